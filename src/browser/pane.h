@@ -1,0 +1,27 @@
+// One list pane of the browser: its folder and the per-pane state that the
+// tracker, the loader and drag and drop share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kestrune {
+
+constexpr std::size_t kMaxPath = 259;  // characters of a full path, without the terminator
+
+struct Pane {
+  int playingRow = -1;       // index in the full list of the row being played
+  int dropTargetRow = -1;
+  std::uint32_t generation = 0;  // bumped by every load
+  std::u16string folder;     // ends with "\"; empty: no folder chosen yet
+
+  void reset() {
+    playingRow = -1;
+    dropTargetRow = -1;
+    generation = 0;
+    folder.clear();
+    folder.reserve(kMaxPath + 1);
+  }
+};
+
+}  // namespace kestrune

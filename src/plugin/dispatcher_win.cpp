@@ -1,0 +1,57 @@
+#include "plugin/dispatcher_win.h"
+
+#include "plugin/host_win.h"
+#include "plugin/state_win.h"
+#include "plugin/tracker_win.h"
+#include "tree/tree_win.h"
+
+namespace kestrune {
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"KestruneDispatcher";
+
+LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  try {
+    switch (message) {
+      case WM_TIMER:
+        if (wparam == kPlayingPollTimer) {
+          pollPlayingStatus();
+          return 0;
+        }
+        break;
+      case kDrivesChanged:
+        rebuildNodesAfterDriveChange();
+        return 0;
+      default:
+        break;
+    }
+  } catch (...) {
+  }
+  return DefWindowProcW(window, message, wparam, lparam);
+}
+
+}  // namespace
+
+void startDispatcher() {
+  PluginState& s = state();
+  if (s.dispatcher) return;
+  HINSTANCE instance = hostWindows().instance;
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = dispatcherProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = kClassName;
+  RegisterClassW(&wc);  // fails harmlessly when already registered
+  s.dispatcher = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+}
+
+void stopDispatcher() {
+  PluginState& s = state();
+  if (s.dispatcher) DestroyWindow(s.dispatcher);
+  s.dispatcher = nullptr;
+  UnregisterClassW(kClassName, hostWindows().instance);
+}
+
+HWND dispatcherWindow() { return state().dispatcher; }
+
+}  // namespace kestrune

@@ -1,0 +1,23 @@
+// The dispatcher: a message-only window on the UI thread. Other threads post
+// to it; it also carries the UI thread's periodic timers.
+#pragma once
+
+#include <windows.h>
+
+namespace kestrune {
+
+// Messages posted to the dispatcher. A payload in lparam, when there is one,
+// passes to the receiver (the sender frees it when the post fails).
+enum DispatcherMessage : UINT {
+  kDrivesChanged = WM_APP + 1,
+};
+
+enum DispatcherTimer : UINT_PTR {
+  kPlayingPollTimer = 1,
+};
+
+void startDispatcher();
+void stopDispatcher();
+HWND dispatcherWindow();
+
+}  // namespace kestrune

@@ -1,0 +1,150 @@
+// The records that cross the boundary between the plugin and its host: the
+// plugin record returned by the export, the companion's statistics record and
+// interface, and the record layouts of the library and player codes. They are
+// fixed by a 32-bit ABI, so their sizes and offsets are checked below. The
+// header is plain C++ (no Windows headers) so that the stand-in host, the
+// companion and the core can share it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace kestrune {
+
+#if defined(_WIN32)
+#define KESTRUNE_CDECL __cdecl
+#else
+#define KESTRUNE_CDECL
+#endif
+
+using HostHandle = void*;  // HWND / HINSTANCE, opaque here
+
+struct PluginRecord {
+  std::int32_t version;
+  const char* description;
+  int(KESTRUNE_CDECL* init)();
+  void(KESTRUNE_CDECL* quit)();
+  std::intptr_t(KESTRUNE_CDECL* messageProc)(std::intptr_t type, std::intptr_t param1,
+                                              std::intptr_t param2, std::intptr_t param3);
+  HostHandle playerWindow;
+  HostHandle libraryWindow;
+  HostHandle instance;
+};
+
+constexpr std::int32_t kPluginRecordVersion = 0x15;
+constexpr const char* kPluginDescription = "Kestrune 1.16";
+
+// A FILETIME as two 32-bit halves, so that the record packs to 28 bytes.
+struct FileTime32 {
+  std::uint32_t low;
+  std::uint32_t high;
+};
+
+struct PlayStats {
+  std::int32_t playCount;
+  std::int32_t rating;
+  std::int32_t playLength;
+  FileTime32 lastPlayed;
+  FileTime32 firstPlayed;
+};
+
+struct CompanionApi {
+  std::uint8_t(KESTRUNE_CDECL* queryStats)(const char16_t* path, PlayStats* stats);
+  void(KESTRUNE_CDECL* fileChanged)(const char16_t* source, const char16_t* destination,
+                                    std::int32_t code);
+};
+using ReturnPollixFn = CompanionApi*(KESTRUNE_CDECL*)();
+
+// Library code 0x101: add a tree node, older form.
+struct AddNodeRecordA {
+  std::intptr_t parentId;
+  const char* title;
+  std::int32_t hasChildren;
+  std::intptr_t nodeId;  // written by the host
+};
+
+// Library code 0x133: add a tree node with a UTF-16 title and an image.
+struct AddNodeRecordW {
+  std::int32_t size;  // 28
+  std::intptr_t nodeId;  // written by the host
+  std::intptr_t parentId;
+  const char16_t* title;
+  std::int32_t titleLength;
+  std::int32_t reserved;  // 0
+  std::int32_t image;
+};
+
+// Library code 0x140: register a tree image from a bitmap resource.
+struct TreeImageRecord {
+  HostHandle instance;
+  std::int32_t resourceId;
+  std::int32_t index;  // -1
+  std::int32_t flags;  // 1
+  std::int32_t reserved1;
+  std::int32_t reserved2;
+};
+
+// Library code 0x400: hand the library the item-cache callback.
+struct ItemCacheRecord {
+  const char* name;  // "ItemCacheEx"
+  std::intptr_t param;
+  std::intptr_t(KESTRUNE_CDECL* callback)(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t);
+};
+
+// Host message numbers and the codes used so far.
+constexpr unsigned kPlayerMessage = 0x400;   // WM_USER, code in lparam
+constexpr unsigned kLibraryMessage = 0x1400; // code in lparam
+
+namespace player {
+constexpr int kVersion = 0;
+constexpr int kPlayingStatus = 104;
+constexpr int kPosition = 105;
+constexpr int kSeek = 106;
+constexpr int kSetPlaylistPos = 121;
+constexpr int kPlaylistLength = 124;
+constexpr int kPluginFolder = 336;
+constexpr int kTrackStarted = 13003;  // announcement seen by the hook
+constexpr int kTitleRequest = 851;
+constexpr int kPlayingPath = 3031;
+constexpr int kPlayingTitle = 3034;
+}  // namespace player
+
+namespace library {
+constexpr int kAddNodeA = 0x101;
+constexpr int kRemoveNode = 0x103;
+constexpr int kSelectNode = 0x105;
+constexpr int kAddNodeW = 0x133;
+constexpr int kAddTreeImage = 0x140;
+constexpr int kItemCache = 0x400;
+constexpr int kService = 0x600;
+}  // namespace library
+
+// Message types of the plugin's message callback.
+namespace plugin_msg {
+constexpr int kFirstNodeMessage = 0x100;
+constexpr int kCreateView = 0x100;
+constexpr int kNodeClick = 0x101;
+constexpr int kDropQuery = 0x102;
+constexpr int kNodeToolTip = 0x103;
+constexpr int kHitTest = 0x104;
+constexpr int kLastNodeMessage = 0x1FF;
+constexpr int kItemCacheRequest = 0x300;
+constexpr int kConfigure = 0x400;
+}  // namespace plugin_msg
+
+#if INTPTR_MAX == INT32_MAX
+static_assert(sizeof(PluginRecord) == 32);
+static_assert(offsetof(PluginRecord, playerWindow) == 20);
+static_assert(offsetof(PluginRecord, instance) == 28);
+static_assert(sizeof(AddNodeRecordA) == 16);
+static_assert(sizeof(AddNodeRecordW) == 28);
+static_assert(offsetof(AddNodeRecordW, image) == 24);
+static_assert(sizeof(TreeImageRecord) == 24);
+static_assert(sizeof(ItemCacheRecord) == 12);
+static_assert(sizeof(CompanionApi) == 8);
+#endif
+static_assert(sizeof(PlayStats) == 28);
+static_assert(offsetof(PlayStats, lastPlayed) == 12);
+static_assert(offsetof(PlayStats, firstPlayed) == 20);
+
+}  // namespace kestrune

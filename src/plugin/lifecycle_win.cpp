@@ -1,0 +1,92 @@
+#include "plugin/lifecycle_win.h"
+
+#include <objbase.h>
+
+#include "dialogs/about_win.h"
+#include "plugin/companion_win.h"
+#include "plugin/dispatcher_win.h"
+#include "plugin/host_win.h"
+#include "plugin/image_list_win.h"
+#include "plugin/menu_defaults.h"
+#include "plugin/menus_win.h"
+#include "plugin/state_win.h"
+#include "plugin/tracker_win.h"
+#include "tree/tree_win.h"
+#include "tree/watcher_win.h"
+
+namespace kestrune {
+
+namespace {
+
+void registerTreeImages(PluginState& s) {
+  for (int i = 0; i < kTreeImageCount; ++i) s.treeImages[i] = -1;
+  if (!registersTreeImages(s.hostVersion)) return;
+  for (int i = 0; i < kTreeImageCount; ++i) s.treeImages[i] = addTreeImage(kTreeImageBitmaps[i]);
+}
+
+void addRootNode(PluginState& s) {
+  s.nodes.clear();
+  s.rootRecord = AddNodeRecordA{0, "Browser", 1, 0};
+  addNode(s.rootRecord);
+  s.nodes.add(NavNode{NodeKind::Root, s.rootRecord.nodeId, {}, u"Browser"});
+}
+
+void initImpl() {
+  PluginState& s = state();
+  findCompanion();                                          // 1
+  for (Pane& pane : s.panes) pane.reset();                  // 2
+  s.currentNode = s.previousNode = -1;
+  s.dropTargetNode = -1;
+  s.hostVersion = askHostVersion();                         // 3
+  registerTreeImages(s);                                    // 4
+  s.options = Options{};                                    // 5
+  startDispatcher();
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // 6
+  s.comInitialised = SUCCEEDED(com);
+  buildListImageList();
+  addRootNode(s);                                           // 7
+  buildNodes(false);                                        // 8
+  loadPopupMenu();                                          // 9
+  startDriveWatcher();                                      // 10
+  startPlayingPoller();
+  installPlayerHook();                                      // 11
+  applyMenuDefaults(s.menu.get(), s.options.dca);           // 12
+  s.dropCursor = LoadCursorW(hostWindows().instance, MAKEINTRESOURCEW(kDropCursor));  // 13
+}
+
+void quitImpl() {
+  PluginState& s = state();
+  stopDriveWatcher();                                       // 1
+  stopPlayingPoller();
+  // 2: the panes' entry lists are emptied here once they exist.
+  // 3: the options file is saved here.
+  removePlayerHook();
+  closeAbout();
+  s.view = nullptr;
+  s.menu.reset();
+  releaseListImageList();
+  if (s.comInitialised) CoUninitialize();
+  s.comInitialised = false;
+  stopDispatcher();
+  releaseCompanion();
+}
+
+}  // namespace
+
+int __cdecl pluginInit() {
+  try {
+    initImpl();
+  } catch (...) {
+    // Nothing may leave a callback of the plugin record.
+  }
+  return 0;
+}
+
+void __cdecl pluginQuit() {
+  try {
+    quitImpl();
+  } catch (...) {
+  }
+}
+
+}  // namespace kestrune

@@ -1,0 +1,15 @@
+// Menu 102: loading it, its default items and enqueue caption, and the root
+// node's popup (About / Configuration).
+#pragma once
+
+#include <windows.h>
+
+namespace kestrune {
+
+void loadPopupMenu();
+// Sets the default items and the enqueue caption of `menu` for `dca`.
+void applyMenuDefaults(HMENU menu, int dca);
+// Shows popup 0 at the cursor, owned by `owner`, and carries out the choice.
+void showRootPopup(HWND owner);
+
+}  // namespace kestrune

@@ -1,0 +1,83 @@
+#include "plugin/messages_win.h"
+
+#include <windows.h>
+
+#include "browser/view_win.h"
+#include "dialogs/about_win.h"
+#include "plugin/dispatch.h"
+#include "plugin/host_win.h"
+#include "plugin/menus_win.h"
+#include "plugin/state_win.h"
+#include "tree/tree_win.h"
+
+namespace kestrune {
+
+namespace {
+
+std::intptr_t onNodeClick(int previous, int current, std::intptr_t kind, HWND owner) {
+  PluginState& s = state();
+  const ClickDecision d = decideNodeClick(previous == current, kind, s.nodes[current].kind, s.options.multiple);
+  switch (d.action) {
+    case ClickAction::ReopenInPane0: reopenNodeInPane0(current); break;
+    case ClickAction::OpenInPane1: openNodeInPane1(current); break;
+    case ClickAction::RootPopup: showRootPopup(owner); break;
+    case ClickAction::None: break;
+  }
+  return d.result;
+}
+
+std::intptr_t onHitTest(std::intptr_t pointParam) {
+  const auto* point = reinterpret_cast<const POINT*>(pointParam);
+  if (!point) return 1;
+  return isOwnViewWindow(WindowFromPoint(*point)) ? -1 : 1;
+}
+
+std::intptr_t onNodeMessage(std::intptr_t type, std::intptr_t node, std::intptr_t param2,
+                            std::intptr_t param3) {
+  PluginState& s = state();
+  s.previousNode = s.currentNode;
+  s.currentNode = s.nodes.find(node);
+  if (s.currentNode < 0) return 0;
+  switch (type) {
+    case plugin_msg::kCreateView:
+      return reinterpret_cast<std::intptr_t>(createNodeView(s.currentNode, reinterpret_cast<HWND>(param2)));
+    case plugin_msg::kNodeClick:
+      return onNodeClick(s.previousNode, s.currentNode, param2, reinterpret_cast<HWND>(param3));
+    case plugin_msg::kDropQuery:
+      s.dropTargetNode = node;
+      return 1;
+    case plugin_msg::kNodeToolTip:
+      return -1;
+    case plugin_msg::kHitTest:
+      return onHitTest(param2);
+    default:
+      return 0;
+  }
+}
+
+std::intptr_t dispatch(std::intptr_t type, std::intptr_t param1, std::intptr_t param2, std::intptr_t param3) {
+  if (type >= plugin_msg::kFirstNodeMessage && type <= plugin_msg::kLastNodeMessage)
+    return onNodeMessage(type, param1, param2, param3);
+  if (type == plugin_msg::kItemCacheRequest) {
+    if (param1 == 0) sendItemCache(param2);
+    return 0;
+  }
+  if (type == plugin_msg::kConfigure) {
+    showAbout(hostWindows().library);
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::intptr_t __cdecl pluginMessageProc(std::intptr_t type, std::intptr_t param1, std::intptr_t param2,
+                                         std::intptr_t param3) {
+  try {
+    return dispatch(type, param1, param2, param3);
+  } catch (...) {
+    return 0;
+  }
+}
+
+}  // namespace kestrune

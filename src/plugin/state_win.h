@@ -1,0 +1,53 @@
+// Plugin-wide state: one instance for the life of the DLL, owned by the host's
+// UI thread. Other threads never write it; they post to the dispatcher.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <array>
+#include <string>
+
+#include "base/handles_win.h"
+#include "browser/pane.h"
+#include "persist/options.h"
+#include "plugin/dispatch.h"
+#include "plugin/host_records.h"
+#include "tree/nodes.h"
+
+namespace kestrune {
+
+struct PluginState {
+  int hostVersion = 0;
+  CompanionApi* companion = nullptr;
+  UniqueModule companionModule;
+
+  std::array<int, kTreeImageCount> treeImages{-1, -1, -1, -1, -1, -1, -1};
+  AddNodeRecordA rootRecord{0, "Browser", 1, 0};
+  NodeTable nodes;
+  int currentNode = -1;
+  int previousNode = -1;
+  std::intptr_t dropTargetNode = -1;
+  std::u16string selectedKey;  // at most 41 characters
+  bool keepFolder = false;
+
+  Options options;
+  std::array<Pane, 2> panes;
+
+  UniqueMenu menu;
+  HCURSOR dropCursor = nullptr;  // shared resource cursor: never destroyed
+  HIMAGELIST listImages = nullptr;
+  UniqueImageList builtInImages;  // owned only when the system list was missing
+  bool builtInIcons = false;
+  int positionIconIndex = 0;
+  bool comInitialised = false;
+
+  HWND view = nullptr;   // the open browser view or options page
+  HWND about = nullptr;  // the About dialog, at most one
+  HWND dispatcher = nullptr;
+};
+
+PluginState& state();
+PluginRecord& pluginRecord();
+
+}  // namespace kestrune

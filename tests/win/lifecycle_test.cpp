@@ -1,0 +1,139 @@
+// Start-up and shut-down of the real DLL in the stand-in host.
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace kestrune::test {
+namespace {
+
+using devhost::LogEntry;
+
+// The host messages of init that this test follows, in the order they came.
+std::vector<std::pair<LogEntry::Target, INT_PTR>> initMessages(const devhost::Host& host) {
+  std::vector<std::pair<LogEntry::Target, INT_PTR>> seen;
+  for (const LogEntry& e : host.log()) {
+    const bool version = e.target == LogEntry::Player && e.code == player::kVersion;
+    const bool library = e.target == LogEntry::Library &&
+                         (e.code == library::kAddTreeImage || e.code == library::kAddNodeA ||
+                          e.code == library::kAddNodeW);
+    if (version || library) seen.emplace_back(e.target, e.code);
+  }
+  return seen;
+}
+
+TEST(Init, AsksVersionThenRegistersTreeImagesThenAddsRoot) {
+  struct Case {
+    int version;
+    bool images;
+  };
+  for (const Case c : {Case{0x5030, true}, Case{0x5031, true}, Case{0x502F, false}, Case{0, false}}) {
+    devhost::Settings settings;
+    settings.version = c.version;
+    LoadedPlugin p(settings);
+    ASSERT_TRUE(p.ok);
+    std::vector<std::pair<LogEntry::Target, INT_PTR>> expected{{LogEntry::Player, player::kVersion}};
+    if (c.images)
+      for (int i = 0; i < 7; ++i) expected.emplace_back(LogEntry::Library, library::kAddTreeImage);
+    expected.emplace_back(LogEntry::Library, library::kAddNodeA);
+    EXPECT_EQ(initMessages(p.host), expected) << std::hex << c.version;
+    EXPECT_EQ(p.host.treeImages(), c.images ? std::vector<int>{3, 125, 123, 131, 132, 133, 134}
+                                            : std::vector<int>{})
+        << std::hex << c.version;
+    const std::vector<devhost::Node> nodes = p.host.nodes();
+    ASSERT_FALSE(nodes.empty());
+    EXPECT_EQ(nodes[0].title, L"Browser");
+    EXPECT_EQ(nodes[0].parent, 0);
+    EXPECT_TRUE(nodes[0].hasChildren);
+    EXPECT_FALSE(nodes[0].wide);
+  }
+}
+
+TEST(Init, RegisteredBitmapsLoadAsTreeImages) {
+  LoadedPlugin p;
+  ASSERT_TRUE(p.ok);
+  for (const LogEntry& e : p.host.logOf(LogEntry::Library, library::kAddTreeImage))
+    EXPECT_GE(e.result, 0) << std::string(e.detail.begin(), e.detail.end());
+}
+
+TEST(Quit, RestoresThePlayerWindowProcedure) {
+  devhost::Host host;
+  const LONG_PTR original = GetWindowLongPtrW(host.player(), GWLP_WNDPROC);
+  ASSERT_TRUE(host.load(pluginDll()));
+  host.init();
+  EXPECT_NE(GetWindowLongPtrW(host.player(), GWLP_WNDPROC), original);
+  // The player still answers through the hook.
+  EXPECT_EQ(SendMessageW(host.player(), WM_USER, 0, player::kVersion), host.settings().version);
+  host.quit();
+  EXPECT_EQ(GetWindowLongPtrW(host.player(), GWLP_WNDPROC), original);
+  host.unload();
+  EXPECT_EQ(GetModuleHandleW(L"ml_kestrune.dll"), nullptr);
+}
+
+// Someone else hooked the player after the plugin: quit cannot take its hook
+// out of the chain, so the hook must stay valid after the host unloads it.
+WNDPROC laterNext = nullptr;
+LRESULT CALLBACK laterHook(HWND w, UINT m, WPARAM wp, LPARAM lp) { return CallWindowProcW(laterNext, w, m, wp, lp); }
+
+TEST(Quit, HookedOverByAnotherPluginStaysSafeAfterUnload) {
+  devhost::Host host;
+  ASSERT_TRUE(host.load(pluginDll()));
+  host.init();
+  laterNext = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(host.player(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&laterHook)));
+  host.quit();
+  host.unload();
+  // The plugin's hook is still called through the chain and still passes on.
+  EXPECT_EQ(SendMessageW(host.player(), WM_USER, 0, player::kVersion), host.settings().version);
+  EXPECT_NE(GetModuleHandleW(L"ml_kestrune.dll"), nullptr);
+  SetWindowLongPtrW(host.player(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(laterNext));
+
+  // A second start in the same process reuses the hook still in the chain.
+  ASSERT_TRUE(host.load(pluginDll()));
+  host.init();
+  EXPECT_EQ(SendMessageW(host.player(), WM_USER, 0, player::kVersion), host.settings().version);
+  host.quit();
+  host.unload();
+}
+
+TEST(Lifecycle, TwentyCyclesLeaveNoThreadWindowOrModule) {
+  const int threadsBefore = threadCount();
+  const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  const DWORD userBefore = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  for (int i = 0; i < 20; ++i) {
+    devhost::Host host;
+    const LONG_PTR original = GetWindowLongPtrW(host.player(), GWLP_WNDPROC);
+    ASSERT_TRUE(host.load(pluginDll()));
+    host.init();
+    ASSERT_FALSE(host.nodes().empty());
+    ASSERT_TRUE(host.selectNode(host.nodes()[0].id));
+    EXPECT_NE(host.view(), nullptr);
+    host.send(plugin_msg::kConfigure);
+    host.pump(20);
+    host.quit();
+    EXPECT_EQ(GetWindowLongPtrW(host.player(), GWLP_WNDPROC), original) << "cycle " << i;
+    host.unload();
+    EXPECT_EQ(GetModuleHandleW(L"ml_kestrune.dll"), nullptr) << "cycle " << i;
+    EXPECT_EQ(FindWindowW(nullptr, L"About Kestrune"), nullptr) << "cycle " << i;
+  }
+  EXPECT_TRUE(waitForThreadCount(threadsBefore, 3000)) << threadCount() << " threads, " << threadsBefore
+                                                       << " before";
+  // Wine may not count GUI objects; where it does, twenty cycles leave none.
+  if (gdiBefore) EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore + 8);
+  if (userBefore) EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), userBefore + 8);
+}
+
+TEST(Quit, StopsTheWatcherThreadPromptly) {
+  devhost::Host host;
+  const int before = threadCount();
+  ASSERT_TRUE(host.load(pluginDll()));
+  host.init();
+  EXPECT_GT(threadCount(), before);
+  const DWORD start = GetTickCount();
+  host.quit();
+  EXPECT_LT(GetTickCount() - start, 3000u);  // well short of a 4-second watcher pass
+  host.unload();
+  EXPECT_TRUE(waitForThreadCount(before, 3000));
+}
+
+}  // namespace
+}  // namespace kestrune::test

@@ -1,0 +1,187 @@
+// The DLL's resources, and the start-up pieces built from them: the menu
+// defaults and the list image list.
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include "plugin/image_list_win.h"
+#include "plugin/menus_win.h"
+#include "plugin/state_win.h"
+#include "support.h"
+
+namespace kestrune::test {
+namespace {
+
+struct Item {
+  std::wstring caption;  // empty: a separator
+  UINT id;
+};
+
+class Resources : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dll = LoadLibraryExW(pluginDll().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(dll, nullptr);
+  }
+  void TearDown() override { FreeLibrary(dll); }
+  HMODULE dll = nullptr;
+};
+
+std::vector<Item> itemsOf(HMENU popup) {
+  std::vector<Item> items;
+  for (int i = 0; i < GetMenuItemCount(popup); ++i) {
+    wchar_t text[64] = {};
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING;
+    info.dwTypeData = text;
+    info.cch = 64;
+    GetMenuItemInfoW(popup, static_cast<UINT>(i), TRUE, &info);
+    items.push_back({(info.fType & MFT_SEPARATOR) ? L"" : text, (info.fType & MFT_SEPARATOR) ? 0 : info.wID});
+  }
+  return items;
+}
+
+bool operator==(const Item& a, const Item& b) { return a.caption == b.caption && a.id == b.id; }
+
+TEST_F(Resources, Menu102PopupsItemsAndCommandIds) {
+  const Item sep{L"", 0};
+  const std::vector<std::vector<Item>> expected = {
+      {{L"About Kestrune", 40002}, {L"Configuration", 40003}},
+      {{L"Play", 40005}, {L"Enqueue", 40006}, sep, {L"Auto-Name", 40016}, sep, {L"Delete", 40007}},
+      {{L"Play", 40005}, {L"Enqueue", 40006}, sep, {L"Map folder", 40009}, sep, {L"Rename", 40021},
+       {L"Delete", 40007}},
+      {{L"Move here", 40012}, {L"Copy here", 40010}, sep, {L"Cancel", 40011}},
+      {{L"Play", 40005}, {L"Enqueue", 40006}, sep, {L"View file info", 40013}, {L"Auto-Name", 40016},
+       {L"Add position", 40022}, sep, {L"Rename", 40021}, {L"Delete", 40007}},
+      {{L"Open", 40014}, sep, {L"Rename", 40021}, {L"Delete", 40007}},
+      {{L"New folder", 40017}},
+      {{L"Play", 40005}, {L"Enqueue", 40006}, sep, {L"View file info", 40013}, sep,
+       {L"Delete position", 40023}},
+  };
+  HMENU menu = LoadMenuW(dll, MAKEINTRESOURCEW(102));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(GetMenuItemCount(menu), 8);
+  for (int p = 0; p < 8; ++p) EXPECT_TRUE(itemsOf(GetSubMenu(menu, p)) == expected[p]) << "popup " << p;
+  DestroyMenu(menu);
+}
+
+TEST_F(Resources, MenuDefaultsFollowTheDoubleClickAction) {
+  struct Case {
+    int dca;
+    int playDefault;
+    const wchar_t* caption;
+  };
+  for (const Case c : {Case{0, 0, L"Enqueue"}, Case{1, 1, L"Enqueue"}, Case{2, 1, L"Enqueue&&play"}}) {
+    HMENU menu = LoadMenuW(dll, MAKEINTRESOURCEW(102));
+    ASSERT_NE(menu, nullptr);
+    applyMenuDefaults(menu, 2);  // a change of setting overwrites an earlier one
+    applyMenuDefaults(menu, c.dca);
+    for (int p : {2, 3, 5}) EXPECT_EQ(GetMenuDefaultItem(GetSubMenu(menu, p), TRUE, 0), 0u) << p;
+    for (int p : {1, 4, 7}) {
+      EXPECT_EQ(GetMenuDefaultItem(GetSubMenu(menu, p), TRUE, 0), static_cast<UINT>(c.playDefault)) << p;
+      wchar_t text[64] = {};
+      GetMenuStringW(GetSubMenu(menu, p), 1, text, 64, MF_BYPOSITION);
+      EXPECT_STREQ(text, c.caption) << "popup " << p << " dca " << c.dca;
+      EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, p), 1), 40006u);
+    }
+    DestroyMenu(menu);
+  }
+}
+
+// Sizes of the images in an icon or cursor group resource.
+std::vector<int> groupSizes(HMODULE dll, int id, LPCWSTR type) {
+#pragma pack(push, 2)
+  struct Entry {
+    BYTE width, height, colors, reserved;
+    WORD planes, bits;
+    DWORD bytes;
+    WORD id;
+  };
+  struct Dir {
+    WORD reserved, type, count;
+  };
+#pragma pack(pop)
+  std::vector<int> sizes;
+  HRSRC res = FindResourceW(dll, MAKEINTRESOURCEW(id), type);
+  if (!res) return sizes;
+  const auto* dir = static_cast<const Dir*>(LockResource(LoadResource(dll, res)));
+  const auto* entries = reinterpret_cast<const Entry*>(dir + 1);
+  for (int i = 0; i < dir->count; ++i)
+    sizes.push_back(type == RT_GROUP_CURSOR ? entries[i].width : (entries[i].width ? entries[i].width : 256));
+  return sizes;
+}
+
+TEST_F(Resources, BitmapsIconsAndCursorHaveTheirSizes) {
+  for (int id : {3, 123, 125, 131, 132, 133, 134}) {
+    HBITMAP bmp = static_cast<HBITMAP>(LoadImageW(dll, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_NE(bmp, nullptr) << id;
+    BITMAP info{};
+    GetObjectW(bmp, sizeof info, &info);
+    EXPECT_EQ(info.bmWidth, 16) << id;
+    EXPECT_EQ(info.bmHeight, 16) << id;
+    EXPECT_EQ(info.bmBitsPixel, 24) << id;
+    DeleteObject(bmp);
+  }
+  struct IconCase {
+    int id;
+    std::vector<int> sizes;
+  };
+  const IconCase icons[] = {{148, {32, 24, 16}}, {161, {32, 24, 16}}, {149, {16}}, {150, {16}}, {151, {16}},
+                            {152, {16}}, {154, {16}}, {155, {16}}, {160, {16}}, {162, {16}}, {165, {16}},
+                            {113, {207}}, {114, {103}}};
+  for (const IconCase& c : icons) {
+    std::vector<int> sizes = groupSizes(dll, c.id, RT_GROUP_ICON);
+    std::vector<int> want = c.sizes;
+    std::sort(sizes.begin(), sizes.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(sizes, want) << "icon " << c.id;
+  }
+  EXPECT_EQ(groupSizes(dll, 140, RT_GROUP_CURSOR), std::vector<int>{32});
+}
+
+// The list image list, driven through the Windows layer of the plugin with
+// the system list taken away.
+HIMAGELIST noSystemList() { return nullptr; }
+
+TEST(ListImageList, SystemListGetsPositionAndPlayingIconsAppended) {
+  HMODULE dll = LoadLibraryW(pluginDll().c_str());
+  ASSERT_NE(dll, nullptr);
+  pluginRecord().instance = dll;
+  buildListImageList();
+  PluginState& s = state();
+  ASSERT_NE(s.listImages, nullptr);
+  EXPECT_FALSE(s.builtInIcons);
+  EXPECT_EQ(ImageList_GetImageCount(s.listImages), s.positionIconIndex + 2);
+  releaseListImageList();
+  pluginRecord().instance = nullptr;
+  FreeLibrary(dll);
+}
+
+TEST(ListImageList, BuiltInListWhenTheShellGivesNone) {
+  HMODULE dll = LoadLibraryW(pluginDll().c_str());
+  ASSERT_NE(dll, nullptr);
+  pluginRecord().instance = dll;
+  const SystemImageListFn saved = systemSmallImageList;
+  systemSmallImageList = &noSystemList;
+  for (int posicon : {0, 1, 2}) {
+    state().options.posicon = posicon;
+    buildListImageList();
+    EXPECT_TRUE(state().builtInIcons);
+    EXPECT_EQ(state().positionIconIndex, 0);
+    ASSERT_NE(state().listImages, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(state().listImages), 5);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(state().listImages, &cx, &cy);
+    EXPECT_EQ(cx, 16);
+    EXPECT_EQ(cy, 16);
+  }
+  releaseListImageList();
+  EXPECT_EQ(state().listImages, nullptr);
+  systemSmallImageList = saved;
+  pluginRecord().instance = nullptr;
+  FreeLibrary(dll);
+}
+
+}  // namespace
+}  // namespace kestrune::test

@@ -1,0 +1,109 @@
+#include "support.h"
+
+#include <tlhelp32.h>
+
+namespace kestrune::test {
+
+std::wstring exeFolder() {
+  wchar_t path[MAX_PATH * 2] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH * 2);
+  std::wstring s(path);
+  return s.substr(0, s.rfind(L'\\'));
+}
+
+std::wstring binFolder() {
+  // Test programs live in bin/ or in a folder of their own below it.
+  std::wstring folder = exeFolder();
+  if (GetFileAttributesW((folder + L"\\ml_kestrune.dll").c_str()) == INVALID_FILE_ATTRIBUTES)
+    folder = folder.substr(0, folder.rfind(L'\\'));
+  return folder;
+}
+
+std::wstring pluginDll() { return binFolder() + L"\\ml_kestrune.dll"; }
+
+LoadedPlugin::LoadedPlugin(devhost::Settings settings) : host(std::move(settings)) {
+  ok = host.load(pluginDll());
+  if (ok) host.init();
+}
+
+LoadedPlugin::~LoadedPlugin() {
+  host.quit();
+  host.unload();
+}
+
+namespace {
+
+struct MenuDriverState {
+  int item = -1;
+  bool saw = false;
+  std::vector<std::wstring> captions;
+  UINT_PTR timer = 0;
+  int ticks = 0;
+};
+MenuDriverState driver;
+
+void CALLBACK menuTimer(HWND, UINT, UINT_PTR, DWORD) {
+  HWND menuWindow = FindWindowW(L"#32768", nullptr);
+  if (!menuWindow || !IsWindowVisible(menuWindow)) {
+    if (++driver.ticks > 200) KillTimer(nullptr, driver.timer);
+    return;
+  }
+  KillTimer(nullptr, driver.timer);
+  driver.timer = 0;
+  driver.saw = true;
+  if (HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0))) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+      wchar_t text[128] = {};
+      GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
+      driver.captions.push_back(text);
+    }
+  }
+  if (driver.item < 0) {
+    PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    return;
+  }
+  for (int i = 0; i <= driver.item; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+}  // namespace
+
+MenuDriver::MenuDriver(int item) {
+  driver = MenuDriverState{};
+  driver.item = item;
+  driver.timer = SetTimer(nullptr, 0, 20, &menuTimer);
+}
+
+MenuDriver::~MenuDriver() {
+  if (driver.timer) KillTimer(nullptr, driver.timer);
+  driver.timer = 0;
+}
+
+bool MenuDriver::sawMenu() const { return driver.saw; }
+std::vector<std::wstring> MenuDriver::captions() const { return driver.captions; }
+
+int threadCount() {
+  HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snap == INVALID_HANDLE_VALUE) return -1;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  int count = 0;
+  const DWORD self = GetCurrentProcessId();
+  for (BOOL more = Thread32First(snap, &entry); more; more = Thread32Next(snap, &entry))
+    if (entry.th32OwnerProcessID == self) ++count;
+  CloseHandle(snap);
+  return count;
+}
+
+bool waitForThreadCount(int count, int milliseconds) {
+  const DWORD start = GetTickCount();
+  for (;;) {
+    if (threadCount() <= count) return true;
+    if (GetTickCount() - start > static_cast<DWORD>(milliseconds)) return false;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(10);
+  }
+}
+
+}  // namespace kestrune::test

@@ -1,0 +1,41 @@
+// Helpers shared by the Wine tests: where the built files are, a plugin
+// loaded into a stand-in host, and a driver for popup menus.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "devhost/devhost.h"
+
+namespace kestrune::test {
+
+std::wstring exeFolder();          // folder of the running test program
+std::wstring binFolder();          // the build's bin folder (holds ml_kestrune.dll)
+std::wstring pluginDll();          // full path of the built ml_kestrune.dll
+
+// A host with the real plugin loaded and initialised.
+struct LoadedPlugin {
+  explicit LoadedPlugin(devhost::Settings settings = {});
+  ~LoadedPlugin();
+  devhost::Host host;
+  bool ok = false;
+};
+
+// Chooses item `item` (by position; -1 dismisses) of the next popup menu that
+// opens on this thread, and records what it showed.
+class MenuDriver {
+ public:
+  explicit MenuDriver(int item);
+  ~MenuDriver();
+  bool sawMenu() const;
+  std::vector<std::wstring> captions() const;  // items of the menu that opened
+};
+
+// Threads of this process right now.
+int threadCount();
+// Waits (pumping messages) until the thread count falls to at most `count`.
+bool waitForThreadCount(int count, int milliseconds);
+
+}  // namespace kestrune::test

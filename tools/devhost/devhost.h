@@ -1,0 +1,88 @@
+// The stand-in host: a player main window and a media-library window with a
+// real tree view and content area, which load a library plugin DLL and drive
+// it exactly as the player's media library would. The Wine tests link this
+// library; devhost.exe is the same host with a window a person can use.
+//
+// Everything runs on the thread that creates the Host (the host's UI thread).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "plugin/host_records.h"
+
+namespace devhost {
+
+struct Settings {
+  int version = 0x5031;        // answer to player code 0
+  std::string pluginFolder;    // answer to code 336 (8-bit); empty: "<exe dir>\Plugins"
+  bool visible = false;        // show the windows (the demo), hidden in tests
+  bool services = true;        // answer library code 0x600 with functions/font
+};
+
+// One message the host received or sent, with its record decoded to text.
+struct LogEntry {
+  enum Target { Player, Library, PlayerCommand, Plugin } target;
+  UINT message;         // window message (0x400, 0x1400, WM_COMMAND) or plugin type
+  INT_PTR code;         // lparam code of player/library messages; plugin: type
+  INT_PTR wparam;       // raw wparam (plugin: param1)
+  std::wstring detail;  // decoded record, e.g. L"title=Browser parent=0 children=1"
+  INT_PTR result;
+};
+
+struct Node {
+  INT_PTR id;
+  INT_PTR parent;
+  std::wstring title;
+  int image;            // -1 for nodes added in the older form
+  bool hasChildren;
+  bool wide;            // added with 0x133
+};
+
+class Host {
+ public:
+  explicit Host(Settings settings = {});
+  ~Host();  // quits and unloads a loaded plugin, destroys the windows
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  Settings& settings();
+
+  bool load(const std::wstring& dllPath);  // LoadLibraryW + the export
+  kestrune::PluginRecord* record() const;  // null before load
+  HMODULE module() const;
+  int init();    // fills the three handles, calls init
+  void quit();   // calls quit (once)
+  void unload(); // FreeLibrary
+
+  // Calls the plugin's message callback, logging it.
+  INT_PTR send(INT_PTR type, INT_PTR p1 = 0, INT_PTR p2 = 0, INT_PTR p3 = 0);
+
+  HWND player() const;
+  HWND library() const;
+  HWND tree() const;
+  HWND content() const;      // the content area
+  HWND view() const;         // the window the plugin returned for the selected node
+
+  std::vector<Node> nodes() const;  // in the order they were added (removed ones gone)
+  const Node* findNode(const std::wstring& title) const;
+  bool selectNode(INT_PTR id);       // as library code 0x105 would
+  INT_PTR clickNode(INT_PTR id, int kind);  // plugin 0x101, param2 kind, param3 library window
+
+  std::vector<int> treeImages() const;  // bitmap resource ids registered with 0x140, in order
+  const std::vector<LogEntry>& log() const;
+  std::vector<LogEntry> logOf(LogEntry::Target target, INT_PTR code) const;
+  void clearLog();
+
+  void pump(int milliseconds);  // runs the message loop for a while
+  void run();                    // message loop until the library window closes (demo)
+  bool screenshot(const std::wstring& pngPath);  // the library window as PNG
+
+  struct Impl;
+ private:
+  Impl* impl_;
+};
+
+}  // namespace devhost
