@@ -32,6 +32,16 @@ struct LogEntry {
   INT_PTR result;
 };
 
+// The player's state that its codes answer from; tests set it directly.
+struct Model {
+  int playingStatus = 0;       // code 104
+  int position = 0;            // code 105 (ms); a successful seek (106) stores it
+  int seekRefusals = 0;        // this many seeks answer -1 before one succeeds
+  std::wstring playingPath;    // code 3031
+  std::wstring playingTitle;   // code 3034
+  std::wstring libraryFolder;  // the sample library (its tags.txt), for tag queries
+};
+
 struct Node {
   INT_PTR id;
   INT_PTR parent;
@@ -49,6 +59,7 @@ class Host {
   Host& operator=(const Host&) = delete;
 
   Settings& settings();
+  Model& model();
 
   bool load(const std::wstring& dllPath);  // LoadLibraryW + the export
   kestrune::PluginRecord* record() const;  // null before load

@@ -1,0 +1,215 @@
+// StringMap: the plugin's map from a UTF-16 key to a value, a hash table of
+// 256 bucket codes with a stable iteration order that the positions file and
+// the positions editor walk by index.
+//
+// Order: the buckets in use, newest bucket first; within a bucket its head,
+// then the keys added to it later, newest first. A lookup goes straight to
+// the bucket's head through a 256-entry index instead of walking the bucket
+// list. Values are held by value: replacing a value destroys the old one,
+// while Remove hands the value back to the caller (take).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrune {
+
+// The low 8 bits of the sum of the key's code units.
+constexpr std::uint8_t bucketCode(std::u16string_view key) {
+  std::uint32_t sum = 0;
+  for (char16_t c : key) sum += c;
+  return static_cast<std::uint8_t>(sum & 0xFF);
+}
+
+template <typename V>
+class StringMap {
+ public:
+  struct Node {
+    std::uint8_t code = 0;
+    std::u16string key;
+    V value{};
+    std::int32_t chainNext = -1;   // next node of the same bucket
+    std::int32_t bucketNext = -1;  // on a bucket head: the next bucket's head
+    std::int32_t bucketPrev = -1;  // on a bucket head: the previous bucket's head
+    bool used = false;
+  };
+
+  // Inserts or replaces. False (map unchanged) when memory ran out.
+  bool set(std::u16string_view key, V value) {
+    if (Node* n = find(key)) {
+      n->value = std::move(value);
+      return true;
+    }
+    std::int32_t index = -1;
+    try {
+      index = allocate();
+      nodes_[index].key.assign(key);
+    } catch (const std::bad_alloc&) {
+      if (index >= 0) release(index);
+      return false;
+    }
+    Node& node = nodes_[index];
+    node.value = std::move(value);
+    node.code = bucketCode(key);
+    node.used = true;
+    link(index);
+    ++count_;
+    cursorIndex_ = -1;
+    return true;
+  }
+
+  const Node* find(std::u16string_view key) const {
+    const std::int32_t i = findIndex(key);
+    return i < 0 ? nullptr : &nodes_[i];
+  }
+  Node* find(std::u16string_view key) {
+    const std::int32_t i = findIndex(key);
+    return i < 0 ? nullptr : &nodes_[i];
+  }
+
+  // The value, or the empty value when the key is absent.
+  V get(std::u16string_view key) const {
+    const Node* n = find(key);
+    return n ? n->value : V{};
+  }
+
+  // Removes the key; the value passes to the caller.
+  std::optional<V> take(std::u16string_view key) {
+    const std::uint8_t code = bucketCode(key);
+    std::int32_t prev = -1;
+    for (std::int32_t i = heads_[code]; i >= 0; prev = i, i = nodes_[i].chainNext) {
+      if (nodes_[i].key != key) continue;
+      if (prev < 0) {
+        unlinkHead(i);
+      } else {
+        nodes_[prev].chainNext = nodes_[i].chainNext;
+      }
+      std::optional<V> value(std::move(nodes_[i].value));
+      release(i);
+      --count_;
+      cursorIndex_ = -1;
+      return value;
+    }
+    return std::nullopt;
+  }
+  bool remove(std::u16string_view key) { return take(key).has_value(); }
+
+  // The n-th node in iteration order, or null. Walking n = 0, 1, 2, ...
+  // continues from the previous position, so a whole walk is linear.
+  const Node* nodeAt(std::int32_t n) const {
+    if (n < 0 || n >= count_) return nullptr;
+    std::int32_t i, at;
+    if (cursorIndex_ >= 0 && n >= cursorIndex_) {
+      i = cursorNode_;
+      at = cursorIndex_;
+    } else {
+      i = head_;
+      at = 0;
+    }
+    for (; at < n; ++at) i = nextInOrder(i);
+    cursorIndex_ = n;
+    cursorNode_ = i;
+    return &nodes_[i];
+  }
+
+  template <typename F>
+  void forEach(F&& f) const {
+    for (std::int32_t b = head_; b >= 0; b = nodes_[b].bucketNext)
+      for (std::int32_t i = b; i >= 0; i = nodes_[i].chainNext) f(nodes_[i].key, nodes_[i].value);
+  }
+
+  std::int32_t count() const { return count_; }
+
+  void clear() {
+    nodes_.clear();
+    free_.clear();
+    heads_.fill(-1);
+    head_ = -1;
+    count_ = 0;
+    cursorIndex_ = -1;
+  }
+
+ private:
+  std::int32_t findIndex(std::u16string_view key) const {
+    for (std::int32_t i = heads_[bucketCode(key)]; i >= 0; i = nodes_[i].chainNext)
+      if (nodes_[i].key == key) return i;
+    return -1;
+  }
+
+  std::int32_t nextInOrder(std::int32_t i) const {
+    if (nodes_[i].chainNext >= 0) return nodes_[i].chainNext;
+    return nodes_[heads_[nodes_[i].code]].bucketNext;
+  }
+
+  std::int32_t allocate() {
+    if (!free_.empty()) {
+      const std::int32_t i = free_.back();
+      free_.pop_back();
+      return i;
+    }
+    free_.reserve(nodes_.size() + 1);  // so that release never allocates
+    nodes_.emplace_back();
+    return static_cast<std::int32_t>(nodes_.size() - 1);
+  }
+
+  void release(std::int32_t i) {
+    nodes_[i] = Node{};
+    free_.push_back(i);
+  }
+
+  void link(std::int32_t i) {
+    Node& node = nodes_[i];
+    const std::int32_t h = heads_[node.code];
+    if (h >= 0) {
+      node.chainNext = nodes_[h].chainNext;
+      nodes_[h].chainNext = i;
+      return;
+    }
+    node.bucketNext = head_;
+    if (head_ >= 0) nodes_[head_].bucketPrev = i;
+    head_ = i;
+    heads_[node.code] = i;
+  }
+
+  // Takes a bucket head out: its chain's first node takes its place in the
+  // bucket list, or the bucket leaves the list.
+  void unlinkHead(std::int32_t i) {
+    Node& old = nodes_[i];
+    const std::int32_t next = old.chainNext;
+    if (next >= 0) {
+      Node& promoted = nodes_[next];
+      promoted.bucketNext = old.bucketNext;
+      promoted.bucketPrev = old.bucketPrev;
+      if (old.bucketNext >= 0) nodes_[old.bucketNext].bucketPrev = next;
+      if (old.bucketPrev >= 0) nodes_[old.bucketPrev].bucketNext = next;
+      else head_ = next;
+      heads_[old.code] = next;
+      return;
+    }
+    if (old.bucketNext >= 0) nodes_[old.bucketNext].bucketPrev = old.bucketPrev;
+    if (old.bucketPrev >= 0) nodes_[old.bucketPrev].bucketNext = old.bucketNext;
+    else head_ = old.bucketNext;
+    heads_[old.code] = -1;
+  }
+
+  std::vector<Node> nodes_;
+  std::vector<std::int32_t> free_;
+  std::array<std::int32_t, 256> heads_ = filledHeads();
+  std::int32_t head_ = -1;
+  std::int32_t count_ = 0;
+  mutable std::int32_t cursorIndex_ = -1;
+  mutable std::int32_t cursorNode_ = -1;
+
+  static constexpr std::array<std::int32_t, 256> filledHeads() {
+    std::array<std::int32_t, 256> a{};
+    for (auto& x : a) x = -1;
+    return a;
+  }
+};
+
+}  // namespace kestrune

@@ -1,0 +1,208 @@
+#include "positions/positions.h"
+
+#include <charconv>
+#include <climits>
+
+namespace kestrune {
+
+std::u16string positionKey(std::u16string_view path) {
+  return path.size() > 3 ? std::u16string(path.substr(3)) : std::u16string();
+}
+
+std::int32_t readTime(std::u16string_view text) {
+  std::size_t i = 0;
+  auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+  while (i < text.size() && blank(text[i])) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
+  std::int64_t value = 0;
+  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+    value = value * 10 + (text[i] - u'0');
+    if (value > static_cast<std::int64_t>(INT_MAX) + 1) value = static_cast<std::int64_t>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<std::int32_t>(value);
+}
+
+std::vector<SongPosition> readParts(std::u16string_view parts) {
+  std::vector<SongPosition> out;
+  bool wantTime = true;
+  std::size_t start = 0;
+  while (start <= parts.size()) {
+    std::size_t bar = parts.find(u'|', start);
+    if (bar == std::u16string_view::npos) bar = parts.size();
+    const std::u16string_view field = parts.substr(start, bar - start);
+    start = bar + 1;
+    if (field.empty()) continue;
+    if (wantTime) {
+      out.push_back({readTime(field), {}});
+    } else {
+      out.back().name.assign(field);
+    }
+    wantTime = !wantTime;
+  }
+  return out;
+}
+
+namespace {
+
+// Appends n as printf's "%02d" writes it.
+void appendTwoDigits(std::u16string& out, std::int32_t n) {
+  char digits[16];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+  (void)ec;
+  const std::size_t length = static_cast<std::size_t>(end - digits);
+  const bool negative = n < 0;
+  out.append(negative ? u"-" : u"");
+  if (length < 2) out.append(2 - length, u'0');
+  for (const char* p = digits + (negative ? 1 : 0); p < end; ++p) out.push_back(static_cast<char16_t>(*p));
+}
+
+std::u16string joinParts(const std::vector<SongPosition>& positions) {
+  std::u16string out;
+  for (const SongPosition& p : positions) {
+    if (!out.empty()) out.push_back(u'|');
+    char digits[16];
+    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, p.seconds);
+    (void)ec;
+    for (const char* c = digits; c < end; ++c) out.push_back(static_cast<char16_t>(*c));
+    out.push_back(u'|');
+    out.append(p.name);
+  }
+  return out;
+}
+
+std::u16string decimal(std::int32_t n) {
+  char digits[16];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+  (void)ec;
+  return std::u16string(digits, end);
+}
+
+}  // namespace
+
+std::u16string positionRowText(std::int32_t seconds, std::u16string_view name) {
+  std::u16string out;
+  appendTwoDigits(out, seconds / 60);
+  out.push_back(u':');
+  appendTwoDigits(out, seconds % 60);
+  out.append(u" - ");
+  out.append(name);
+  if (out.size() > kMaxPositionRowLength) out.resize(kMaxPositionRowLength);
+  return out;
+}
+
+std::optional<std::u16string> PositionStore::lookup(std::u16string_view key) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (const auto* node = map_.find(key)) return node->value;
+  return std::nullopt;
+}
+
+bool PositionStore::addPosition(std::u16string_view key, std::int32_t seconds, std::u16string_view name) {
+  if (name.find(u'|') != std::u16string_view::npos) return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  std::u16string parts;
+  if (const auto* node = map_.find(key)) {
+    parts = node->value;
+    parts.push_back(u'|');
+  }
+  parts += decimal(seconds);
+  parts.push_back(u'|');
+  parts.append(name);
+  if (parts.size() > kMaxPartsLength || key.size() > kMaxPositionKeyLength) return false;
+  if (!map_.set(key, std::move(parts))) return false;
+  changed_ = true;
+  return true;
+}
+
+void PositionStore::deletePosition(std::u16string_view key, std::int32_t seconds) {
+  std::lock_guard<std::mutex> hold(lock_);
+  changed_ = true;
+  const auto* node = map_.find(key);
+  if (!node) return;
+  std::vector<SongPosition> kept;
+  for (SongPosition& p : readParts(node->value))
+    if (p.seconds != seconds) kept.push_back(std::move(p));
+  if (kept.empty()) {
+    map_.remove(key);
+  } else {
+    map_.set(key, joinParts(kept));
+  }
+}
+
+void PositionStore::move(std::u16string_view oldKey, std::u16string_view newKey) {
+  std::lock_guard<std::mutex> hold(lock_);
+  changed_ = true;
+  if (oldKey == newKey || !map_.find(oldKey)) return;
+  std::u16string parts = map_.find(oldKey)->value;
+  if (map_.set(newKey, std::move(parts))) map_.remove(oldKey);
+}
+
+bool PositionStore::copy(std::u16string_view oldKey, std::u16string_view newKey) {
+  std::lock_guard<std::mutex> hold(lock_);
+  const auto* node = map_.find(oldKey);
+  if (node && (node->value.size() > kMaxPartsLength || newKey.size() > kMaxPositionKeyLength)) return false;
+  changed_ = true;
+  if (!node) return true;
+  std::u16string parts = node->value;
+  return map_.set(newKey, std::move(parts));
+}
+
+void PositionStore::remove(std::u16string_view key) {
+  std::lock_guard<std::mutex> hold(lock_);
+  changed_ = true;
+  map_.remove(key);
+}
+
+bool PositionStore::set(std::u16string_view key, std::u16string_view parts) {
+  if (parts.size() > kMaxPartsLength || key.size() > kMaxPositionKeyLength) return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (!map_.set(key, std::u16string(parts))) return false;
+  changed_ = true;
+  return true;
+}
+
+void PositionStore::clear() {
+  std::lock_guard<std::mutex> hold(lock_);
+  changed_ = true;
+  map_.clear();
+}
+
+void PositionStore::loadEntry(std::u16string_view key, std::u16string_view parts) {
+  std::lock_guard<std::mutex> hold(lock_);
+  map_.set(key, std::u16string(parts));
+}
+
+void PositionStore::loadClear() {
+  std::lock_guard<std::mutex> hold(lock_);
+  map_.clear();
+  changed_ = false;
+}
+
+std::int32_t PositionStore::count() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return map_.count();
+}
+
+std::vector<std::pair<std::u16string, std::u16string>> PositionStore::snapshot() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<std::pair<std::u16string, std::u16string>> out;
+  out.reserve(static_cast<std::size_t>(map_.count()));
+  map_.forEach([&](const std::u16string& key, const std::u16string& parts) { out.emplace_back(key, parts); });
+  return out;
+}
+
+std::optional<std::pair<std::u16string, std::u16string>> PositionStore::at(std::int32_t index) const {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (const auto* node = map_.nodeAt(index)) return std::make_pair(node->key, node->value);
+  return std::nullopt;
+}
+
+bool PositionStore::changed() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return changed_;
+}
+
+}  // namespace kestrune

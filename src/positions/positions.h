@@ -1,0 +1,77 @@
+// Song positions: named time marks inside a song. The store maps a song's key
+// (its full path without the first three characters) to its parts string,
+// "time|name|time|name...", and is shared by the UI thread, the loaders and
+// the file-operation workers: every operation holds the store's lock for its
+// whole length.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "persist/string_map.h"
+
+namespace kestrune {
+
+// A parts string is read back from the file with room for 999 characters.
+constexpr std::size_t kMaxPartsLength = 999;
+// A key is read back with room for 260 characters.
+constexpr std::size_t kMaxPositionKeyLength = 260;
+// A position row's text holds at most 259 characters.
+constexpr std::size_t kMaxPositionRowLength = 259;
+
+struct SongPosition {
+  std::int32_t seconds = 0;
+  std::u16string name;
+  bool operator==(const SongPosition&) const = default;
+};
+
+// The key of a song path: the path without its first three characters.
+std::u16string positionKey(std::u16string_view path);
+
+// An integer read as C's atoi reads it: blanks, a sign, digits up to the
+// first other character; no digits give 0; out of range saturates.
+std::int32_t readTime(std::u16string_view text);
+
+// The pairs of a parts string in order: empty fields vanish, and a last time
+// without a name pairs with the empty name.
+std::vector<SongPosition> readParts(std::u16string_view parts);
+
+// "%02d:%02d - %s" of minutes, seconds and the name, cut to 259 characters.
+std::u16string positionRowText(std::int32_t seconds, std::u16string_view name);
+
+class PositionStore {
+ public:
+  std::optional<std::u16string> lookup(std::u16string_view key) const;
+
+  // Each returns false and leaves the store unchanged when it refuses: a
+  // result that could not be read back whole (longer than 999 characters), a
+  // name holding "|", or memory that ran out.
+  bool addPosition(std::u16string_view key, std::int32_t seconds, std::u16string_view name);
+  void deletePosition(std::u16string_view key, std::int32_t seconds);
+  void move(std::u16string_view oldKey, std::u16string_view newKey);
+  bool copy(std::u16string_view oldKey, std::u16string_view newKey);
+  void remove(std::u16string_view key);
+  bool set(std::u16string_view key, std::u16string_view parts);
+  void clear();
+
+  // Loading fills the store without marking it changed.
+  void loadEntry(std::u16string_view key, std::u16string_view parts);
+  void loadClear();
+
+  std::int32_t count() const;
+  // Every song in iteration order, under one hold of the lock.
+  std::vector<std::pair<std::u16string, std::u16string>> snapshot() const;
+  std::optional<std::pair<std::u16string, std::u16string>> at(std::int32_t index) const;
+  bool changed() const;
+
+ private:
+  mutable std::mutex lock_;
+  StringMap<std::u16string> map_;
+  bool changed_ = false;
+};
+
+}  // namespace kestrune

@@ -1,0 +1,158 @@
+#include "model/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace kestrune {
+namespace {
+
+TEST(EntryList, GrowsAndShrinksInBlocksOf32) {
+  std::vector<FileEntry> entries(70);
+  EntryList list;
+  EXPECT_EQ(list.capacity(), 0);
+  struct Step {
+    int count;     // after appending up to this many
+    int capacity;
+  };
+  int n = 0;
+  for (const Step s : {Step{1, 32}, Step{32, 32}, Step{33, 64}, Step{64, 64}, Step{65, 96}}) {
+    while (n < s.count) ASSERT_TRUE(list.append(&entries[n++]));
+    EXPECT_EQ(list.count(), s.count);
+    EXPECT_EQ(list.capacity(), s.capacity) << s.count;
+  }
+  // Removing down to a non-zero multiple of 32 shrinks to exactly that.
+  while (list.count() > 64) list.removeAt(0);
+  EXPECT_EQ(list.capacity(), 64);
+  while (list.count() > 33) list.removeAt(list.count() - 1);
+  EXPECT_EQ(list.capacity(), 64);
+  list.removeAt(5);
+  EXPECT_EQ(list.count(), 32);
+  EXPECT_EQ(list.capacity(), 32);
+  while (list.count() > 0) list.removeAt(0);
+  EXPECT_EQ(list.capacity(), 32);  // the last removal keeps the storage
+  EXPECT_TRUE(list.append(&entries[0]));
+  EXPECT_EQ(list.capacity(), 32);
+}
+
+TEST(EntryList, OutOfRangeAccessAndRemovalChangeNothing) {
+  FileEntry a, b, c;
+  EntryList list;
+  list.removeAt(0);  // no storage yet
+  for (FileEntry* e : {&a, &b, &c}) list.append(e);
+  EXPECT_EQ(list.at(-1), nullptr);
+  EXPECT_EQ(list.at(3), nullptr);
+  list.removeAt(3);
+  list.removeAt(-1);
+  EXPECT_EQ(list.count(), 3);
+  list.removeAt(1);  // closes the gap
+  EXPECT_EQ(list.at(0), &a);
+  EXPECT_EQ(list.at(1), &c);
+  list.release();
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_EQ(list.capacity(), 0);
+}
+
+TEST(Entry, ClassifyFileTable) {
+  struct Case {
+    std::u16string_view name;
+    std::u16string_view hostAnswer;
+    EntryKind kind;
+    bool asksHost;
+  };
+  const Case cases[] = {
+      {u"Song.MP3", u"1", EntryKind::Song, false},
+      {u"clip.RMVB", u"0", EntryKind::Video, false},
+      {u"track01.cda", u"", EntryKind::CdTrack, false},
+      {u"setup.EXE", u"0", EntryKind::Other, false},
+      {u"list.m3u", u"1", EntryKind::Song, false},  // audio class decides first
+      {u"mix.m3u8", u"x", EntryKind::Song, true},
+      {u"radio.PLS", u"", EntryKind::Song, true},
+      {u"notes", u"x", EntryKind::Other, true},
+      {u"tune.ogg", u"0", EntryKind::Song, true},
+      {u"film.mkv", u"1", EntryKind::Video, true},
+      {u"odd.mkv", u"2", EntryKind::Other, true},
+      {u"mix.m3u8", u"1", EntryKind::Video, true},
+      {u"archive.tar.ZIP", u"0", EntryKind::Other, false},
+      {u"a.", u"", EntryKind::Other, true},
+      {u"\u00E9t\u00E9.\u00C4VI", u"", EntryKind::Other, true},  // only A-Z fold: ".ÄVI" is no video
+  };
+  for (const Case& c : cases) {
+    bool asked = false;
+    const EntryKind kind = classifyFile(c.name, [&](std::u16string_view) {
+      asked = true;
+      return std::u16string(c.hostAnswer);
+    });
+    EXPECT_EQ(kind, c.kind) << std::string(c.name.begin(), c.name.end());
+    EXPECT_EQ(asked, c.asksHost) << std::string(c.name.begin(), c.name.end());
+  }
+}
+
+TEST(Entry, DotNamesAndExtensions) {
+  EXPECT_TRUE(isDotName(u"."));
+  EXPECT_TRUE(isDotName(u".."));
+  for (std::u16string_view n : {u"...", u". ", u"a.", u"", u".a"}) EXPECT_FALSE(isDotName(n));
+  EXPECT_EQ(extensionOf(u"a.b.Mp3"), u".Mp3");
+  EXPECT_EQ(extensionOf(u"noext"), u"");
+  EXPECT_TRUE(isAudio(u"x.FLAC"));
+  EXPECT_FALSE(isAudio(u"mp3"));
+  EXPECT_TRUE(isPlaylist(u"x.m3u"));
+  EXPECT_TRUE(isVideo(u"x.Mpeg"));
+  EXPECT_TRUE(isCdTrack(u"Track05.CDA"));
+}
+
+TEST(Entry, CopyLeavesStatisticsSongLinkTrackAndYearBehind) {
+  FileEntry song;
+  song.path = u"C:\\a.mp3";
+  FileEntry row;
+  row.displayName = u"01:30 - Intro";
+  row.path = u"C:\\a.mp3";
+  row.sortName = u"a.mp3";
+  row.songTitle = u"A";
+  row.album = u"Al";
+  row.genre = u"Ge";
+  row.kind = EntryKind::Song;
+  row.positionSeconds = 90;
+  row.song = &song;
+  row.icon = 7;
+  row.normalIcon = 3;
+  row.track = 4;
+  row.year = 1999;
+  row.lengthSeconds = 200;
+  row.stats = std::make_unique<PlayStats>();
+  const auto copy = copyEntry(row);
+  EXPECT_EQ(copy->displayName, row.displayName);
+  EXPECT_EQ(copy->songTitle, u"A");
+  EXPECT_EQ(copy->album, u"Al");
+  EXPECT_EQ(copy->positionSeconds, 90);
+  EXPECT_EQ(copy->lengthSeconds, 200);
+  EXPECT_EQ(copy->song, nullptr);
+  EXPECT_EQ(copy->stats, nullptr);
+  EXPECT_EQ(copy->track, -1);
+  EXPECT_EQ(copy->year, -1);
+  EXPECT_EQ(copy->normalIcon, 7);
+}
+
+TEST(Entry, OnePathListEndsWithTwoNuls) {
+  const std::u16string list = onePathList(u"C:\\x");
+  ASSERT_EQ(list.size(), 6u);
+  EXPECT_EQ(list[4], u'\0');
+  EXPECT_EQ(list[5], u'\0');
+}
+
+TEST(Entry, ClearEntriesReleasesTheFullListAndEmptiesBoth) {
+  EntryList full, visible;
+  for (int i = 0; i < 40; ++i) {
+    auto* e = new FileEntry;
+    e->stats = std::make_unique<PlayStats>();
+    full.append(e);
+    if (i % 2) visible.append(e);
+  }
+  clearEntries(full, visible);  // the sanitizer build reports anything left behind
+  EXPECT_EQ(full.count(), 0);
+  EXPECT_EQ(visible.count(), 0);
+  clearEntries(full, visible);  // an empty pane clears without harm
+}
+
+}  // namespace
+}  // namespace kestrune

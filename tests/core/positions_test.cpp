@@ -1,0 +1,138 @@
+#include "positions/positions.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace kestrune {
+namespace {
+
+TEST(Positions, ReadTimeLikeAtoi) {
+  struct Case {
+    std::u16string_view text;
+    std::int32_t value;
+  };
+  const Case cases[] = {{u"90", 90},        {u"  42x", 42},      {u"-7", -7},         {u"+8", 8},
+                        {u"abc", 0},        {u"", 0},            {u"\t\n 5", 5},      {u"- 5", 0},
+                        {u"99999999999", 2147483647},            {u"-99999999999", -2147483647 - 1},
+                        {u"12:30", 12},     {u"\u0663", 0}};  // Arabic-Indic digits are no digits
+  for (const Case& c : cases) EXPECT_EQ(readTime(c.text), c.value) << std::string(c.text.begin(), c.text.end());
+}
+
+TEST(Positions, ReadPartsTable) {
+  using P = std::vector<SongPosition>;
+  struct Case {
+    std::u16string_view parts;
+    P positions;
+  };
+  const Case cases[] = {
+      {u"90|Intro|330|Drop", P{{90, u"Intro"}, {330, u"Drop"}}},
+      {u"60|Intro|", P{{60, u"Intro"}}},
+      {u"60|Intro", P{{60, u"Intro"}}},
+      {u"|60|Intro", P{{60, u"Intro"}}},
+      {u"60||120|b", P{{60, u"120"}, {0, u""}}},  // "b" is a time of 0 without a name
+      {u"60|a|120", P{{60, u"a"}, {120, u""}}},
+      {u"", P{}},
+      {u"|||", P{}},
+      {u"x|y", P{{0, u"y"}}},
+      {u" 15 |  spaced name ", P{{15, u"  spaced name "}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(readParts(c.parts), c.positions) << std::string(c.parts.begin(), c.parts.end());
+}
+
+TEST(Positions, RowText) {
+  EXPECT_EQ(positionRowText(90, u"Intro"), u"01:30 - Intro");
+  EXPECT_EQ(positionRowText(62 * 60 + 5, u"x"), u"62:05 - x");
+  EXPECT_EQ(positionRowText(0, u""), u"00:00 - ");
+  EXPECT_EQ(positionRowText(6000 * 60, u"a"), u"6000:00 - a");
+  EXPECT_EQ(positionRowText(-5, u"n"), u"00:-5 - n");  // as printf writes a negative time
+  EXPECT_EQ(positionRowText(1, std::u16string(400, u'n')).size(), 259u);
+}
+
+TEST(Positions, KeyDropsTheDrive) {
+  EXPECT_EQ(positionKey(u"C:\\Music\\Mix.mp3"), u"Music\\Mix.mp3");
+  EXPECT_EQ(positionKey(u"C:\\"), u"");
+}
+
+TEST(PositionStore, AddDeleteMoveCopy) {
+  PositionStore store;
+  EXPECT_FALSE(store.changed());
+  EXPECT_TRUE(store.addPosition(u"a.mp3", 60, u"a"));
+  EXPECT_TRUE(store.changed());
+  EXPECT_TRUE(store.addPosition(u"a.mp3", 120, u"b"));
+  EXPECT_TRUE(store.addPosition(u"a.mp3", 60, u"c"));
+  EXPECT_EQ(store.lookup(u"a.mp3"), u"60|a|120|b|60|c");
+  store.deletePosition(u"a.mp3", 60);
+  EXPECT_EQ(store.lookup(u"a.mp3"), u"120|b");
+  store.deletePosition(u"a.mp3", 120);
+  EXPECT_EQ(store.lookup(u"a.mp3"), std::nullopt);  // the last one removes the song
+  EXPECT_EQ(store.count(), 0);
+
+  store.set(u"x", u"1|one");
+  EXPECT_TRUE(store.copy(u"x", u"y"));
+  store.addPosition(u"y", 2, u"two");
+  EXPECT_EQ(store.lookup(u"x"), u"1|one");  // the copy has its own string
+  EXPECT_EQ(store.lookup(u"y"), u"1|one|2|two");
+  store.move(u"y", u"z");
+  EXPECT_EQ(store.lookup(u"y"), std::nullopt);
+  EXPECT_EQ(store.lookup(u"z"), u"1|one|2|two");
+  store.move(u"absent", u"q");
+  EXPECT_EQ(store.lookup(u"q"), std::nullopt);
+  store.move(u"z", u"z");
+  EXPECT_EQ(store.lookup(u"z"), u"1|one|2|two");
+}
+
+TEST(PositionStore, RefusesWhatCouldNotBeReadBackWhole) {
+  PositionStore store;
+  EXPECT_FALSE(store.addPosition(u"k", 1, u"a|b"));
+  EXPECT_FALSE(store.changed());
+  // 995 characters of name + "1|" = 997; one more position no longer fits.
+  EXPECT_TRUE(store.addPosition(u"k", 1, std::u16string(995, u'n')));
+  ASSERT_EQ(store.lookup(u"k")->size(), 997u);
+  EXPECT_FALSE(store.addPosition(u"k", 2, u""));  // "|2|" makes 1000
+  EXPECT_EQ(store.lookup(u"k")->size(), 997u);
+  EXPECT_TRUE(store.set(u"m", std::u16string(999, u'1')));
+  EXPECT_FALSE(store.set(u"m", std::u16string(1000, u'1')));
+  EXPECT_EQ(store.lookup(u"m")->size(), 999u);
+  EXPECT_FALSE(store.set(std::u16string(261, u'k'), u"1|a"));
+}
+
+TEST(PositionStore, LoadDoesNotMarkChanged) {
+  PositionStore store;
+  store.loadEntry(u"a", u"1|x");
+  store.loadEntry(u"a", u"2|y");  // a key twice keeps the later string
+  EXPECT_EQ(store.lookup(u"a"), u"2|y");
+  EXPECT_FALSE(store.changed());
+  store.remove(u"nothing");
+  EXPECT_TRUE(store.changed());
+}
+
+TEST(PositionStore, OperationsFromFourThreadsAtOnce) {
+  PositionStore store;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&store, t] {
+      const std::u16string mine = u"song" + std::u16string(1, static_cast<char16_t>(u'0' + t));
+      for (int i = 0; i < 300; ++i) {
+        store.addPosition(mine, i, u"p");
+        store.addPosition(u"shared", i, u"s");
+        (void)store.lookup(u"shared");
+        store.copy(mine, mine + u"c");
+        (void)store.snapshot();
+        if (i % 50 == 49) store.deletePosition(u"shared", i);
+        if (i % 20 == 0) store.move(mine + u"c", mine + u"m");
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  for (int t = 0; t < 4; ++t) {
+    const std::u16string mine = u"song" + std::u16string(1, static_cast<char16_t>(u'0' + t));
+    // 300 positions of "i|p" would exceed 999 characters: adds stop when full.
+    const auto parts = store.lookup(mine);
+    ASSERT_TRUE(parts.has_value());
+    EXPECT_LE(parts->size(), kMaxPartsLength);
+  }
+}
+
+}  // namespace
+}  // namespace kestrune
