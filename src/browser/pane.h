@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "model/entry.h"
+
 namespace kestrune {
 
 constexpr std::size_t kMaxPath = 259;  // characters of a full path, without the terminator
@@ -14,6 +16,13 @@ struct Pane {
   int dropTargetRow = -1;
   std::uint32_t generation = 0;  // bumped by every load
   std::u16string folder;     // ends with "\"; empty: no folder chosen yet
+  EntryList full;            // every entry of the folder, in load order; owns them
+  EntryList visible;         // the filtered, sorted entries that the list shows
+
+  Pane() = default;
+  Pane(const Pane&) = delete;
+  Pane& operator=(const Pane&) = delete;
+  ~Pane() { clearEntries(full, visible); }
 
   void reset() {
     playingRow = -1;

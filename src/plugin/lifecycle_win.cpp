@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "dialogs/about_win.h"
+#include "persist/options_win.h"
 #include "plugin/companion_win.h"
 #include "plugin/dispatcher_win.h"
 #include "plugin/host_win.h"
@@ -39,7 +40,7 @@ void initImpl() {
   s.dropTargetNode = -1;
   s.hostVersion = askHostVersion();                         // 3
   registerTreeImages(s);                                    // 4
-  s.options = Options{};                                    // 5
+  loadSettings();                                           // 5
   startDispatcher();
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // 6
   s.comInitialised = SUCCEEDED(com);
@@ -58,8 +59,10 @@ void quitImpl() {
   PluginState& s = state();
   stopDriveWatcher();                                       // 1
   stopPlayingPoller();
-  // 2: the panes' entry lists are emptied here once they exist.
-  // 3: the options file is saved here.
+  // Both panes are emptied, whatever `multiple` says now: pane 1 may hold
+  // entries from a two-list view opened before the setting changed.
+  for (Pane& pane : s.panes) clearEntries(pane.full, pane.visible);  // 2
+  saveSettings();                                           // 3
   removePlayerHook();
   closeAbout();
   s.view = nullptr;

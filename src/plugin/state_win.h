@@ -13,6 +13,7 @@
 #include "persist/options.h"
 #include "plugin/dispatch.h"
 #include "plugin/host_records.h"
+#include "positions/positions.h"
 #include "tree/nodes.h"
 
 namespace kestrune {
@@ -32,6 +33,9 @@ struct PluginState {
   bool keepFolder = false;
 
   Options options;
+  std::u16string optionsPath;    // empty: the host names no plugin folder
+  std::u16string positionsPath;
+  PositionStore positions;
   std::array<Pane, 2> panes;
 
   UniqueMenu menu;

@@ -1,0 +1,61 @@
+// A Windows INI file held as its lines, read the way the platform's profile
+// functions read it and changed a section at a time, so that a save can write
+// the whole file at once and keep every line it does not change.
+//
+// Reading follows the profile functions: section and key names compare
+// without case (letters A to Z), blanks around names and values are dropped,
+// a value in a matching pair of quotes loses them, and the first of two equal
+// keys wins.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace kestrune {
+
+// The keys of one section with their values as a profile read returns them.
+class IniSection {
+ public:
+  // The value, or `fallback` when the key is missing; cut to `room`
+  // characters as a read into a buffer of room + 1 characters would be.
+  std::u16string text(std::u16string_view key, std::u16string_view fallback, std::size_t room) const;
+  // An integer as the profile functions read it; `fallback` when the key is
+  // missing or empty.
+  std::int32_t integer(std::u16string_view key, std::int32_t fallback) const;
+  bool has(std::u16string_view key) const;
+  std::size_t size() const { return values_.size(); }
+
+ private:
+  friend class IniFile;
+  const std::u16string* find(std::u16string_view key) const;
+  std::unordered_map<std::u16string, std::u16string> values_;  // key folded
+};
+
+class IniFile {
+ public:
+  static IniFile parse(std::u16string_view text);
+  std::u16string serialize() const;  // lines joined with CR LF
+
+  IniSection section(std::u16string_view name) const;
+
+  // Writes each key as the profile write of key and value would: the first
+  // line of an existing key is replaced, a new key goes to the end of the
+  // section, and a missing section is added at the end of the file.
+  void write(std::u16string_view section, const std::vector<std::pair<std::u16string, std::u16string>>& values);
+
+  const std::vector<std::u16string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::u16string> lines_;
+};
+
+// C's atoi over UTF-16: blanks, a sign, digits up to the first other
+// character; no digits give 0; out of range saturates.
+std::int32_t parseInteger(std::u16string_view text);
+std::u16string decimalText(std::int64_t value);
+
+}  // namespace kestrune

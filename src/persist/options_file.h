@@ -1,0 +1,32 @@
+// The options file's keys: reading the Options record from the section
+// `ml_ex` and the keys a save writes, in their order.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "persist/ini.h"
+#include "persist/options.h"
+
+namespace kestrune {
+
+constexpr std::u16string_view kIniSection = u"ml_ex";
+constexpr std::u16string_view kOptionsFileName = u"ml_kestrune_options.ini";
+constexpr std::u16string_view kPositionsFileName = u"ml_kestrune_parts.ini";
+
+using IniValues = std::vector<std::pair<std::u16string, std::u16string>>;
+
+// Every key with its default when missing; flags are on when not 0. A
+// `numofm` above 32 takes the first 32 folders, a negative one none.
+Options readOptions(const IniSection& section);
+
+// The keys a save writes, in order: the widths only when they changed, the
+// mapped folders only when they changed.
+IniValues optionValues(const Options& options);
+
+// "<folder>\<name>", or empty when the folder is empty or the result would
+// not fit a full path of 259 characters.
+std::u16string fileInFolder(std::u16string_view folder, std::u16string_view name);
+
+}  // namespace kestrune

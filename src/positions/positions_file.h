@@ -1,0 +1,17 @@
+// The positions file's section `ml_ex`: "total", then "song%dpath" and
+// "song%dparts" numbered from 0.
+#pragma once
+
+#include "persist/ini.h"
+#include "persist/options_file.h"
+#include "positions/positions.h"
+
+namespace kestrune {
+
+// Fills the store from the section. A "total" larger than the songs the
+// section holds stops at the numbered keys that are there.
+void readPositions(const IniSection& section, PositionStore& store);
+// The keys a save writes: total, then every song in the store's order.
+IniValues positionValues(const PositionStore& store);
+
+}  // namespace kestrune

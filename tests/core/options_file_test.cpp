@@ -1,0 +1,125 @@
+#include "persist/options_file.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "positions/positions_file.h"
+
+namespace kestrune {
+namespace {
+
+IniSection sectionOf(std::u16string_view text) { return IniFile::parse(text).section(u"ml_ex"); }
+
+std::map<std::u16string, std::u16string> asMap(const IniValues& v) {
+  std::map<std::u16string, std::u16string> m;
+  for (const auto& [k, val] : v) m[k] = val;
+  return m;
+}
+
+TEST(OptionsFile, FirstStartDefaults) {
+  const Options o = readOptions(sectionOf(u""));
+  EXPECT_EQ(o.multiple, 0);
+  EXPECT_EQ(o.sortcol, 0);
+  EXPECT_EQ(o.sortdir, 0);
+  for (auto f : {o.showhd, o.showd, o.showrd, o.shownd, o.showod, o.shownames, o.showe, o.showmp, o.showsize,
+                 o.showcreated, o.showposit, o.showplaying})
+    EXPECT_EQ(f, 1);
+  EXPECT_EQ(o.showlength, 0);
+  EXPECT_EQ(o.cwids[0], 300);
+  EXPECT_EQ(o.cwids[4], 120);
+  EXPECT_EQ(o.cwids[13], 100);
+  EXPECT_TRUE(o.mapped.empty());
+}
+
+TEST(OptionsFile, SaveOrderAndNormalisedValues) {
+  Options o = readOptions(sectionOf(u"[ml_ex]\nmultiple=5\nshowhd=7\ndca=2\nexclude=c;D,e\n"));
+  EXPECT_EQ(o.multiple, 5);
+  EXPECT_EQ(o.showhd, 1);
+  const IniValues v = optionValues(o);
+  std::vector<std::u16string> keys;
+  for (const auto& kv : v) keys.push_back(kv.first);
+  const std::vector<std::u16string> expected = {
+      u"sortdir", u"sortcol", u"shownames", u"showhd", u"showd", u"showrd", u"shownd", u"showod", u"showmp",
+      u"showsize", u"showlength", u"showcreated", u"shownumber", u"showalbum", u"showyear", u"showgenre",
+      u"showfirstp", u"showlastp", u"showpcount", u"showplength", u"showe", u"showposit", u"showplaying",
+      u"posicon", u"onlysongs", u"onlyvids", u"showtitle", u"showbitrate", u"multiple", u"dca", u"exclude"};
+  EXPECT_EQ(keys, expected);  // no widths, no mapped folders while they did not change
+  const auto m = asMap(v);
+  EXPECT_EQ(m.at(u"multiple"), u"5");
+  EXPECT_EQ(m.at(u"showhd"), u"1");
+  EXPECT_EQ(m.at(u"exclude"), u"c;D,e");
+}
+
+TEST(OptionsFile, WidthsAndMappedFoldersOnlyWhenChanged) {
+  Options o;
+  o.widthsChanged = true;
+  o.cwids[2] = 77;
+  o.mappedChanged = true;
+  o.mapped = {{u"D:\\Music\\", u"Music"}, {u"E:\\Mix\\", u"Mix"}};
+  const auto m = asMap(optionValues(o));
+  EXPECT_EQ(m.at(u"cwids2"), u"77");
+  EXPECT_EQ(m.at(u"cwids13"), u"100");
+  EXPECT_EQ(m.at(u"numofm"), u"2");
+  EXPECT_EQ(m.at(u"mappath1"), u"E:\\Mix\\");
+  EXPECT_EQ(m.at(u"mapname0"), u"Music");
+  EXPECT_EQ(m.count(u"mappath2"), 0u);
+}
+
+TEST(OptionsFile, MappedFolderCountIsCapped) {
+  std::u16string many = u"[ml_ex]\n";
+  for (int i = 0; i < 40; ++i)
+    many += u"mappath" + decimalText(i) + u"=C:\\f" + decimalText(i) + u"\\\nmapname" + decimalText(i) + u"=n\n";
+  struct Case {
+    std::u16string_view numofm;
+    std::size_t taken;
+  };
+  for (const Case c : {Case{u"40", 32}, Case{u"-3", 0}, Case{u"2", 2}, Case{u"x", 0}}) {
+    const Options o = readOptions(sectionOf(many + u"numofm=" + std::u16string(c.numofm) + u"\n"));
+    ASSERT_EQ(o.mapped.size(), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(o.mapped.back().path, u"C:\\f" + decimalText(static_cast<int>(c.taken) - 1) + u"\\");
+    }
+  }
+  // Over-long texts are cut as a read into their buffers would cut them.
+  const Options o = readOptions(sectionOf(u"[ml_ex]\nnumofm=1\nmappath0=" + std::u16string(300, u'p') +
+                                          u"\nmapname0=" + std::u16string(50, u'n') + u"\nexclude=" +
+                                          std::u16string(60, u'x')));
+  EXPECT_EQ(o.mapped[0].path.size(), 259u);
+  EXPECT_EQ(o.mapped[0].name.size(), 39u);
+  EXPECT_EQ(o.exclude.size(), 48u);
+}
+
+TEST(OptionsFile, FileInFolder) {
+  EXPECT_EQ(fileInFolder(u"C:\\Player\\Plugins", u"a.ini"), u"C:\\Player\\Plugins\\a.ini");
+  EXPECT_EQ(fileInFolder(u"C:\\", u"a.ini"), u"C:\\a.ini");
+  EXPECT_EQ(fileInFolder(u"", u"a.ini"), u"");
+  EXPECT_EQ(fileInFolder(std::u16string(255, u'f'), u"a.ini"), u"");  // would not fit a full path
+}
+
+TEST(PositionsFile, ReadAndWriteTheNumberedKeys) {
+  PositionStore store;
+  readPositions(sectionOf(u"[ml_ex]\ntotal=3\nsong0path=a.mp3\nsong0parts=1|x\nsong1path=b.mp3\nsong1parts=2|y\n"
+                          u"song2path=a.mp3\nsong2parts=3|z\nsong3path=stale\nsong3parts=9|s\n"),
+                store);
+  EXPECT_EQ(store.count(), 2);
+  EXPECT_EQ(store.lookup(u"a.mp3"), u"3|z");  // a path twice keeps the later string
+  EXPECT_EQ(store.lookup(u"stale"), std::nullopt);
+  EXPECT_FALSE(store.changed());
+  const auto m = asMap(positionValues(store));
+  EXPECT_EQ(m.at(u"total"), u"2");
+  EXPECT_EQ(m.size(), 5u);
+}
+
+TEST(PositionsFile, AHugeTotalStopsAtTheKeysThere) {
+  PositionStore store;
+  readPositions(sectionOf(u"[ml_ex]\ntotal=2000000000\nsong0path=a\nsong0parts=1|x\n"), store);
+  EXPECT_EQ(store.count(), 2);  // "a", and the empty key a missing number reads as
+  EXPECT_EQ(store.lookup(u"a"), u"1|x");
+  PositionStore none;
+  readPositions(sectionOf(u"[ml_ex]\ntotal=-4\nsong0path=a\nsong0parts=1|x\n"), none);
+  EXPECT_EQ(none.count(), 0);
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -1,0 +1,878 @@
+// The stand-in host: the player window and the library window, their answers
+// to the plugin's messages, the plugin's loading and callbacks, the message
+// log, the message loops and the screenshot. See devhost.h.
+#include "devhost/devhost.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cwchar>
+#include <memory>
+#include <mutex>
+#include <type_traits>
+
+#include "png.h"
+
+namespace devhost {
+namespace {
+
+constexpr wchar_t kPlayerClass[] = L"KestrunePlayer";
+constexpr wchar_t kLibraryClass[] = L"KestruneLibrary";
+constexpr wchar_t kContentClass[] = L"KestruneContent";
+constexpr int kTreeWidth = 220;
+constexpr int kLibraryWidth = 1000;
+constexpr int kLibraryHeight = 700;
+constexpr INT_PTR kFirstNodeId = 1000;
+constexpr int kMaxTitle = 259;
+constexpr UINT_PTR kTreeId = 1;
+constexpr UINT_PTR kContentId = 2;
+
+// Services 0x600 hands out functions for; 0x42 is the font.
+constexpr int kFontService = 0x42;
+bool isFunctionService(WPARAM service) {
+  switch (service) {
+    case 1: case 2: case 3: case 0x20: case 0x21: case 0x23: return true;
+    default: return false;
+  }
+}
+
+// What the skinning services point at for now: accepts anything, does nothing.
+INT_PTR __cdecl hostService(...) { return 0; }
+
+// ---- text helpers ----
+
+std::wstring hex(std::uintptr_t v) {
+  std::wstring digits;
+  do {
+    digits.insert(digits.begin(), L"0123456789abcdef"[v & 15]);
+    v >>= 4;
+  } while (v != 0);
+  return L"0x" + digits;
+}
+std::wstring hex(const void* p) { return hex(reinterpret_cast<std::uintptr_t>(p)); }
+std::wstring dec(INT_PTR v) { return std::to_wstring(v); }
+
+std::wstring fromAnsi(const char* text) {
+  if (text == nullptr || *text == '\0') return {};
+  const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+  if (n <= 1) return {};
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text, -1, out.data(), n);
+  out.resize(static_cast<std::size_t>(n - 1));
+  return out;
+}
+
+std::string toAnsi(const std::wstring& text) {
+  if (text.empty()) return {};
+  const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return {};
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
+  out.resize(static_cast<std::size_t>(n - 1));
+  return out;
+}
+
+// The record's UTF-16 title, copied unit by unit rather than viewed as
+// wchar_t. A length that is not positive or too long for a tree item means
+// "terminated": read up to the terminator, at most kMaxTitle units.
+std::wstring wideTitle(const char16_t* title, int length) {
+  std::wstring out;
+  if (title == nullptr) return out;
+  if (length <= 0 || length > kMaxTitle) {
+    for (int i = 0; i < kMaxTitle && title[i] != u'\0'; ++i) out.push_back(static_cast<wchar_t>(title[i]));
+  } else {
+    for (int i = 0; i < length; ++i) out.push_back(static_cast<wchar_t>(title[i]));
+  }
+  return out;
+}
+
+std::wstring exeFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n == 0) return {};
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const auto slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+// ---- GDI and file owners for the screenshot ----
+
+struct ScreenDcRelease { void operator()(HDC dc) const { ReleaseDC(nullptr, dc); } };
+struct DcDelete { void operator()(HDC dc) const { DeleteDC(dc); } };
+struct GdiDelete { void operator()(HGDIOBJ obj) const { DeleteObject(obj); } };
+struct FileClose { void operator()(HANDLE h) const { CloseHandle(h); } };
+using ScreenDc = std::unique_ptr<std::remove_pointer_t<HDC>, ScreenDcRelease>;
+using MemoryDc = std::unique_ptr<std::remove_pointer_t<HDC>, DcDelete>;
+using GdiObject = std::unique_ptr<std::remove_pointer_t<HGDIOBJ>, GdiDelete>;
+using File = std::unique_ptr<std::remove_pointer_t<HANDLE>, FileClose>;
+
+// Puts back the object a DC held before, when the scope ends.
+class SelectIn {
+ public:
+  SelectIn(HDC dc, HGDIOBJ obj) : dc_(dc), old_(SelectObject(dc, obj)) {}
+  ~SelectIn() { SelectObject(dc_, old_); }
+  SelectIn(const SelectIn&) = delete;
+  SelectIn& operator=(const SelectIn&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_;
+};
+
+bool writeFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
+  File file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    (void)file.release();
+    return false;
+  }
+  DWORD written = 0;
+  return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
+}
+
+// The screen rectangle r (clipped to the desktop) as packed RGB rows.
+bool captureScreen(RECT r, int& width, int& height, std::vector<std::uint8_t>& rgb) {
+  const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  RECT clipped{};
+  if (!IntersectRect(&clipped, &r, &screen)) return false;
+  width = clipped.right - clipped.left;
+  height = clipped.bottom - clipped.top;
+
+  ScreenDc screenDc(GetDC(nullptr));
+  if (!screenDc) return false;
+  MemoryDc memoryDc(CreateCompatibleDC(screenDc.get()));
+  GdiObject bitmap(CreateCompatibleBitmap(screenDc.get(), width, height));
+  if (!memoryDc || !bitmap) return false;
+  {
+    SelectIn selected(memoryDc.get(), bitmap.get());
+    if (!BitBlt(memoryDc.get(), 0, 0, width, height, screenDc.get(), clipped.left, clipped.top,
+                SRCCOPY | CAPTUREBLT))
+      return false;
+  }
+  // GetDIBits wants the bitmap deselected; rows come top-down, BGR, padded to 4.
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+  std::vector<std::uint8_t> bgr(stride * static_cast<std::size_t>(height));
+  if (GetDIBits(memoryDc.get(), static_cast<HBITMAP>(bitmap.get()), 0, static_cast<UINT>(height),
+                bgr.data(), &info, DIB_RGB_COLORS) != height)
+    return false;
+
+  rgb.resize(static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(height));
+  std::uint8_t* out = rgb.data();
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t* in = bgr.data() + stride * static_cast<std::size_t>(y);
+    for (int x = 0; x < width; ++x, in += 3, out += 3) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+    }
+  }
+  return true;
+}
+
+// ---- window classes, shared by every Host of the process ----
+
+std::mutex classMutex;
+int classUsers = 0;
+
+LRESULT CALLBACK playerProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK libraryProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK contentProc(HWND, UINT, WPARAM, LPARAM);
+
+void registerClasses() {
+  std::lock_guard<std::mutex> lock(classMutex);
+  if (classUsers++ > 0) return;
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  const struct {
+    const wchar_t* name;
+    WNDPROC proc;
+  } classes[] = {{kPlayerClass, playerProc}, {kLibraryClass, libraryProc}, {kContentClass, contentProc}};
+  for (const auto& c : classes) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = c.proc;
+    wc.cbWndExtra = sizeof(void*);  // the Impl, at offset 0
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = c.name;
+    RegisterClassExW(&wc);
+  }
+}
+
+void unregisterClasses() {
+  std::lock_guard<std::mutex> lock(classMutex);
+  if (--classUsers > 0) return;
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  for (const wchar_t* name : {kPlayerClass, kLibraryClass, kContentClass}) UnregisterClassW(name, instance);
+}
+
+}  // namespace
+
+struct Host::Impl {
+  struct Item {
+    Node node;
+    HTREEITEM item;
+  };
+
+  Settings settings;
+  Model model;
+  HWND player = nullptr;
+  HWND library = nullptr;
+  HWND tree = nullptr;
+  HWND content = nullptr;
+  HWND view = nullptr;
+  HIMAGELIST images = nullptr;
+
+  HMODULE module = nullptr;
+  kestrune::PluginRecord* plugin = nullptr;  // the record the export returned
+  bool initCalled = false;
+  bool quitCalled = false;
+
+  bool selecting = false;  // our own TreeView_SelectItem is running
+  bool closing = false;    // the destructor is destroying the windows
+
+  INT_PTR nextId = kFirstNodeId;
+  std::vector<Item> items;
+  std::vector<int> treeImages;
+  std::vector<LogEntry> log;
+  std::string pluginFolder;  // code 336 answers a pointer into this
+
+  // Entries are made before the call is handled, so that messages sent while
+  // handling it come after it in the log; the result is filled in afterwards.
+  std::size_t beginLog(LogEntry::Target target, UINT message, INT_PTR code, INT_PTR wparam) {
+    log.push_back(LogEntry{target, message, code, wparam, {}, 0});
+    return log.size() - 1;
+  }
+  INT_PTR endLog(std::size_t index, INT_PTR result, std::wstring detail) {
+    log[index].result = result;
+    log[index].detail = std::move(detail);
+    return result;
+  }
+
+  Item* find(INT_PTR id) {
+    for (auto& i : items)
+      if (i.node.id == id) return &i;
+    return nullptr;
+  }
+
+  void createWindows();
+  void destroyWindows();
+
+  LRESULT onPlayerCode(WPARAM wparam, LPARAM code);
+  LRESULT onLibraryCode(WPARAM wparam, LPARAM code);
+  LRESULT onTreeNotify(const NMHDR& header);
+  void layout();
+
+  INT_PTR insertNode(INT_PTR parent, std::wstring title, int image, bool hasChildren, bool wide);
+  INT_PTR addNodeA(WPARAM wparam, std::wstring& detail);
+  INT_PTR addNodeW(WPARAM wparam, std::wstring& detail);
+  void removeNode(INT_PTR id);
+  INT_PTR addTreeImage(WPARAM wparam, std::wstring& detail);
+  INT_PTR service(WPARAM wparam, std::wstring& detail);
+
+  bool select(INT_PTR id);
+  void showView(INT_PTR id);
+  void destroyView();
+  INT_PTR send(INT_PTR type, INT_PTR p1, INT_PTR p2, INT_PTR p3);
+  INT_PTR idAt(POINT screen) const;
+
+  void pump(int milliseconds);
+  bool screenshot(const std::wstring& path);
+  const char* pluginFolderText();
+};
+
+namespace {
+
+Host::Impl* implOf(HWND hwnd) { return reinterpret_cast<Host::Impl*>(GetWindowLongPtrW(hwnd, 0)); }
+
+// Stores the Impl passed to CreateWindowExW; returns it once stored.
+Host::Impl* attachImpl(HWND hwnd, UINT message, LPARAM lparam) {
+  if (message == WM_NCCREATE) {
+    auto* impl = static_cast<Host::Impl*>(reinterpret_cast<CREATESTRUCTW*>(lparam)->lpCreateParams);
+    SetWindowLongPtrW(hwnd, 0, reinterpret_cast<LONG_PTR>(impl));
+    return impl;
+  }
+  return implOf(hwnd);
+}
+
+LRESULT CALLBACK playerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  try {
+    Host::Impl* impl = attachImpl(hwnd, message, lparam);
+    if (impl != nullptr) {
+      switch (message) {
+        case kestrune::kPlayerMessage:
+          return impl->onPlayerCode(wparam, lparam);
+        case WM_COMMAND: {
+          const std::size_t i = impl->beginLog(LogEntry::PlayerCommand, WM_COMMAND, LOWORD(wparam),
+                                               static_cast<INT_PTR>(wparam));
+          return impl->endLog(i, 0, L"id=" + dec(LOWORD(wparam)) + L" lparam=" + hex(lparam));
+        }
+        case WM_NCDESTROY:
+          impl->player = nullptr;
+          break;
+        default:
+          break;
+      }
+    }
+  } catch (...) {
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+LRESULT CALLBACK libraryProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  try {
+    Host::Impl* impl = attachImpl(hwnd, message, lparam);
+    if (impl != nullptr) {
+      switch (message) {
+        case kestrune::kLibraryMessage:
+          return impl->onLibraryCode(wparam, lparam);
+        case WM_NOTIFY: {
+          const auto* header = reinterpret_cast<const NMHDR*>(lparam);
+          if (header->hwndFrom == impl->tree) return impl->onTreeNotify(*header);
+          break;
+        }
+        case WM_SIZE:
+          impl->layout();
+          return 0;
+        case WM_DESTROY:
+          // Closing the library window by hand ends run() (the demo).
+          if (!impl->closing) PostQuitMessage(0);
+          return 0;
+        case WM_NCDESTROY:
+          impl->library = impl->tree = impl->content = impl->view = nullptr;
+          break;
+        default:
+          break;
+      }
+    }
+  } catch (...) {
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+// The content area keeps each of its children (the plugin's view) filling it.
+LRESULT CALLBACK contentProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_SIZE) {
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+      MoveWindow(child, 0, 0, LOWORD(lparam), HIWORD(lparam), TRUE);
+    return 0;
+  }
+  return DefWindowProcW(hwnd, message, wparam, lparam);
+}
+
+}  // namespace
+
+// ---- windows ----
+
+void Host::Impl::createWindows() {
+  INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
+                                           ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&icc);
+  registerClasses();
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+
+  player = CreateWindowExW(0, kPlayerClass, L"Player", WS_OVERLAPPEDWINDOW, 40, 40, 400, 150, nullptr,
+                           nullptr, instance, this);
+  library = CreateWindowExW(0, kLibraryClass, L"Media Library", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                            kLibraryWidth, kLibraryHeight, nullptr, nullptr, instance, this);
+  if (library == nullptr) return;
+  tree = CreateWindowExW(WS_EX_CLIENTEDGE, WC_TREEVIEWW, L"",
+                         WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASLINES | TVS_HASBUTTONS | TVS_LINESATROOT |
+                             TVS_SHOWSELALWAYS,
+                         0, 0, kTreeWidth, kLibraryHeight, library, reinterpret_cast<HMENU>(kTreeId), instance,
+                         nullptr);
+  content = CreateWindowExW(WS_EX_CONTROLPARENT, kContentClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+                            kTreeWidth, 0, kLibraryWidth - kTreeWidth, kLibraryHeight, library,
+                            reinterpret_cast<HMENU>(kContentId), instance, this);
+  images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 8);
+  if (tree != nullptr) TreeView_SetImageList(tree, images, TVSIL_NORMAL);
+  layout();
+  if (settings.visible) {
+    ShowWindow(player, SW_SHOWNOACTIVATE);
+    ShowWindow(library, SW_SHOW);
+    UpdateWindow(library);
+  }
+}
+
+void Host::Impl::destroyWindows() {
+  closing = true;
+  if (library != nullptr) DestroyWindow(library);
+  if (player != nullptr) DestroyWindow(player);
+  if (images != nullptr) ImageList_Destroy(images);
+  images = nullptr;
+  unregisterClasses();
+}
+
+void Host::Impl::layout() {
+  if (library == nullptr) return;
+  RECT rc{};
+  GetClientRect(library, &rc);
+  const int treeWidth = rc.right < kTreeWidth ? rc.right : kTreeWidth;
+  if (tree != nullptr) MoveWindow(tree, 0, 0, treeWidth, rc.bottom, TRUE);
+  if (content != nullptr) MoveWindow(content, treeWidth, 0, rc.right - treeWidth, rc.bottom, TRUE);
+}
+
+// ---- player codes ----
+
+const char* Host::Impl::pluginFolderText() {
+  const std::string folder =
+      settings.pluginFolder.empty() ? toAnsi(exeFolder() + L"\\Plugins") : settings.pluginFolder;
+  // Only rewrite on change, so that pointers handed out earlier stay good.
+  if (folder != pluginFolder) pluginFolder = folder;
+  return pluginFolder.c_str();
+}
+
+LRESULT Host::Impl::onPlayerCode(WPARAM wparam, LPARAM code) {
+  const std::size_t i = beginLog(LogEntry::Player, kestrune::kPlayerMessage, code, static_cast<INT_PTR>(wparam));
+  namespace p = kestrune::player;
+  switch (code) {
+    case p::kVersion:
+      return endLog(i, settings.version, L"version -> " + hex(static_cast<std::uintptr_t>(settings.version)));
+    case p::kPlayingStatus:
+      return endLog(i, model.playingStatus, L"playing status -> " + dec(model.playingStatus));
+    case p::kPosition:
+      return endLog(i, model.position, L"position -> " + dec(model.position));
+    case p::kSeek:
+      if (model.seekRefusals > 0) {
+        --model.seekRefusals;
+        return endLog(i, -1, L"seek ms=" + dec(static_cast<INT_PTR>(wparam)) + L" -> refused");
+      }
+      model.position = static_cast<int>(wparam);
+      return endLog(i, 0, L"seek ms=" + dec(model.position));
+    case p::kPluginFolder: {
+      const char* folder = pluginFolderText();
+      return endLog(i, reinterpret_cast<INT_PTR>(folder), L"plugin folder -> " + fromAnsi(folder));
+    }
+    case p::kPlayingPath:
+      return endLog(i, reinterpret_cast<INT_PTR>(model.playingPath.c_str()),
+                    L"playing path -> " + model.playingPath);
+    case p::kPlayingTitle:
+      return endLog(i, reinterpret_cast<INT_PTR>(model.playingTitle.c_str()),
+                    L"playing title -> " + model.playingTitle);
+    default:
+      return endLog(i, 0, L"unanswered");
+  }
+}
+
+// ---- library codes ----
+
+INT_PTR Host::Impl::insertNode(INT_PTR parent, std::wstring title, int image, bool hasChildren, bool wide) {
+  HTREEITEM parentItem = TVI_ROOT;
+  if (parent != 0) {
+    Item* p = find(parent);
+    if (p == nullptr) return 0;
+    parentItem = p->item;
+  }
+  const INT_PTR id = nextId++;
+  TVINSERTSTRUCTW insert{};
+  insert.hParent = parentItem;
+  insert.hInsertAfter = TVI_LAST;
+  insert.item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_CHILDREN;
+  insert.item.pszText = title.data();
+  insert.item.lParam = id;
+  insert.item.cChildren = hasChildren ? 1 : 0;
+  if (image >= 0) {
+    insert.item.mask |= TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.item.iImage = insert.item.iSelectedImage = image;
+  }
+  const HTREEITEM item = tree != nullptr ? TreeView_InsertItem(tree, &insert) : nullptr;
+  if (parentItem != TVI_ROOT) {
+    // A parent added without the children flag gets its button now.
+    TVITEMW parentFields{};
+    parentFields.mask = TVIF_CHILDREN;
+    parentFields.hItem = parentItem;
+    parentFields.cChildren = 1;
+    TreeView_SetItem(tree, &parentFields);
+    TreeView_Expand(tree, parentItem, TVE_EXPAND);
+  }
+  items.push_back(Item{Node{id, parent, std::move(title), image, hasChildren, wide}, item});
+  return id;
+}
+
+INT_PTR Host::Impl::addNodeA(WPARAM wparam, std::wstring& detail) {
+  auto* record = reinterpret_cast<kestrune::AddNodeRecordA*>(wparam);
+  if (record == nullptr) {
+    detail = L"no record";
+    return 0;
+  }
+  std::wstring title = fromAnsi(record->title);
+  detail = L"parent=" + dec(record->parentId) + L" title=" + title + L" children=" + dec(record->hasChildren);
+  const INT_PTR id = insertNode(record->parentId, std::move(title), -1, record->hasChildren != 0, false);
+  if (id != 0) record->nodeId = id;
+  detail += id != 0 ? L" -> id=" + dec(id) : L" -> unknown parent";
+  return id;
+}
+
+INT_PTR Host::Impl::addNodeW(WPARAM wparam, std::wstring& detail) {
+  auto* record = reinterpret_cast<kestrune::AddNodeRecordW*>(wparam);
+  if (record == nullptr) {
+    detail = L"no record";
+    return 0;
+  }
+  if (record->size != static_cast<std::int32_t>(sizeof(kestrune::AddNodeRecordW))) {
+    detail = L"size=" + dec(record->size) + L" -> refused";
+    return 0;
+  }
+  std::wstring title = wideTitle(record->title, record->titleLength);
+  detail = L"parent=" + dec(record->parentId) + L" title=" + title + L" length=" + dec(record->titleLength) +
+           L" image=" + dec(record->image);
+  const INT_PTR id = insertNode(record->parentId, std::move(title), record->image, false, true);
+  if (id != 0) record->nodeId = id;
+  detail += id != 0 ? L" -> id=" + dec(id) : L" -> unknown parent";
+  return id;
+}
+
+void Host::Impl::removeNode(INT_PTR id) {
+  Item* item = find(id);
+  if (item == nullptr) return;
+  if (tree != nullptr) TreeView_DeleteItem(tree, item->item);  // its children go with it
+  // Drop the node and every node below it; children always follow their parent.
+  std::vector<INT_PTR> gone;
+  std::vector<Item> kept;
+  for (auto& i : items) {
+    if (i.node.id == id || std::find(gone.begin(), gone.end(), i.node.parent) != gone.end())
+      gone.push_back(i.node.id);
+    else
+      kept.push_back(std::move(i));
+  }
+  items = std::move(kept);
+}
+
+INT_PTR Host::Impl::addTreeImage(WPARAM wparam, std::wstring& detail) {
+  auto* record = reinterpret_cast<kestrune::TreeImageRecord*>(wparam);
+  if (record == nullptr) {
+    detail = L"no record";
+    return -1;
+  }
+  treeImages.push_back(record->resourceId);
+  int index = -1;
+  if (HANDLE bitmap = LoadImageW(static_cast<HINSTANCE>(record->instance), MAKEINTRESOURCEW(record->resourceId),
+                                 IMAGE_BITMAP, 16, 16, LR_CREATEDIBSECTION)) {
+    index = ImageList_Add(images, static_cast<HBITMAP>(bitmap), nullptr);
+    DeleteObject(bitmap);
+  }
+  detail = L"instance=" + hex(record->instance) + L" resource=" + dec(record->resourceId) + L" -> index=" +
+           dec(index);
+  return index;
+}
+
+INT_PTR Host::Impl::service(WPARAM wparam, std::wstring& detail) {
+  detail = L"service=" + hex(wparam);
+  if (!settings.services) {
+    detail += L" -> none (services off)";
+    return 0;
+  }
+  if (isFunctionService(wparam)) {
+    detail += L" -> function";
+    return reinterpret_cast<INT_PTR>(&hostService);
+  }
+  if (wparam == kFontService) {
+    detail += L" -> font";
+    return reinterpret_cast<INT_PTR>(GetStockObject(DEFAULT_GUI_FONT));
+  }
+  detail += L" -> none";
+  return 0;
+}
+
+LRESULT Host::Impl::onLibraryCode(WPARAM wparam, LPARAM code) {
+  const std::size_t i = beginLog(LogEntry::Library, kestrune::kLibraryMessage, code, static_cast<INT_PTR>(wparam));
+  namespace l = kestrune::library;
+  std::wstring detail;
+  INT_PTR result = 0;
+  const auto id = static_cast<INT_PTR>(wparam);
+  switch (code) {
+    case l::kAddNodeA:
+      result = addNodeA(wparam, detail);
+      break;
+    case l::kAddNodeW:
+      result = addNodeW(wparam, detail);
+      break;
+    case l::kRemoveNode:
+      detail = L"id=" + dec(id) + (find(id) != nullptr ? L" removed" : L" unknown");
+      removeNode(id);
+      break;
+    case l::kSelectNode:
+      detail = L"id=" + dec(id);
+      result = select(id) ? 1 : 0;
+      if (result == 0) detail += L" unknown";
+      break;
+    case l::kAddTreeImage:
+      result = addTreeImage(wparam, detail);
+      break;
+    case l::kItemCache:
+      if (const auto* record = reinterpret_cast<const kestrune::ItemCacheRecord*>(wparam)) {
+        detail = L"name=" + fromAnsi(record->name) + L" param=" + hex(static_cast<std::uintptr_t>(record->param)) +
+                 L" callback=" + hex(reinterpret_cast<std::uintptr_t>(record->callback));
+      } else {
+        detail = L"no record";
+      }
+      break;
+    case l::kService:
+      result = service(wparam, detail);
+      break;
+    default:
+      detail = L"unanswered";
+      break;
+  }
+  return endLog(i, result, std::move(detail));
+}
+
+// ---- selection and the view ----
+
+bool Host::Impl::select(INT_PTR id) {
+  Item* item = find(id);
+  if (item == nullptr) return false;
+  if (tree != nullptr) {
+    // Our own select raises TVN_SELCHANGED; the flag keeps it from showing the view twice.
+    selecting = true;
+    TreeView_SelectItem(tree, item->item);
+    selecting = false;
+  }
+  showView(id);
+  return true;
+}
+
+void Host::Impl::showView(INT_PTR id) {
+  const INT_PTR result = send(kestrune::plugin_msg::kCreateView, id, reinterpret_cast<INT_PTR>(content), 0);
+  const HWND window = reinterpret_cast<HWND>(result);
+  if (window == nullptr || !IsWindow(window) || content == nullptr) return;
+  if (view != window) destroyView();
+  view = window;
+  if (GetParent(window) != content) SetParent(window, content);
+  RECT rc{};
+  GetClientRect(content, &rc);
+  MoveWindow(window, 0, 0, rc.right, rc.bottom, TRUE);
+  ShowWindow(window, SW_SHOW);
+}
+
+void Host::Impl::destroyView() {
+  if (view != nullptr && IsWindow(view)) DestroyWindow(view);
+  view = nullptr;
+}
+
+INT_PTR Host::Impl::idAt(POINT screen) const {
+  if (tree == nullptr) return 0;
+  TVHITTESTINFO hit{};
+  hit.pt = screen;
+  ScreenToClient(tree, &hit.pt);
+  const HTREEITEM item = TreeView_HitTest(tree, &hit);
+  if (item == nullptr || (hit.flags & TVHT_ONITEM) == 0) return 0;
+  TVITEMW fields{};
+  fields.mask = TVIF_PARAM;
+  fields.hItem = item;
+  return TreeView_GetItem(tree, &fields) ? fields.lParam : 0;
+}
+
+LRESULT Host::Impl::onTreeNotify(const NMHDR& header) {
+  switch (header.code) {
+    case TVN_SELCHANGEDW: {
+      // A user's click or key selects as code 0x105 would; other changes
+      // (our own select, a deleted item) do not.
+      const auto& change = reinterpret_cast<const NMTREEVIEWW&>(header);
+      if (!selecting && (change.action == TVC_BYMOUSE || change.action == TVC_BYKEYBOARD) &&
+          find(change.itemNew.lParam) != nullptr)
+        showView(change.itemNew.lParam);
+      return 0;
+    }
+    case NM_CLICK:
+    case NM_RCLICK: {
+      const DWORD pos = GetMessagePos();
+      const INT_PTR id = idAt(POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))});
+      if (id == 0) return 0;
+      const int kind = header.code == NM_CLICK ? 1 : 0;
+      return send(kestrune::plugin_msg::kNodeClick, id, kind, reinterpret_cast<INT_PTR>(library)) != 0;
+    }
+    default:
+      return 0;
+  }
+}
+
+INT_PTR Host::Impl::send(INT_PTR type, INT_PTR p1, INT_PTR p2, INT_PTR p3) {
+  const std::size_t i = beginLog(LogEntry::Plugin, static_cast<UINT>(type), type, p1);
+  INT_PTR result = 0;
+  if (plugin != nullptr && plugin->messageProc != nullptr) result = plugin->messageProc(type, p1, p2, p3);
+  return endLog(i, result, L"param2=" + hex(static_cast<std::uintptr_t>(p2)) + L" param3=" +
+                               hex(static_cast<std::uintptr_t>(p3)) + (plugin == nullptr ? L" (no plugin)" : L""));
+}
+
+// ---- loops and the screenshot ----
+
+void Host::Impl::pump(int milliseconds) {
+  const ULONGLONG deadline = GetTickCount64() + static_cast<ULONGLONG>(milliseconds < 0 ? 0 : milliseconds);
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return;
+      if (view != nullptr && IsWindow(view) && IsDialogMessageW(view, &msg)) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (now >= deadline) return;
+    MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
+                                MWMO_INPUTAVAILABLE);
+  }
+}
+
+bool Host::Impl::screenshot(const std::wstring& path) {
+  if (library == nullptr) return false;
+  // Hidden (test) hosts are shown for the picture and hidden again.
+  const bool wasVisible = IsWindowVisible(library) != FALSE;
+  SetWindowPos(library, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  RedrawWindow(library, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  UpdateWindow(library);
+  pump(300);
+  RECT r{};
+  GetWindowRect(library, &r);
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  const bool captured = captureScreen(r, width, height, rgb);
+  if (!wasVisible && library != nullptr) ShowWindow(library, SW_HIDE);
+  if (!captured) return false;
+  const std::vector<std::uint8_t> png = encodePng(width, height, rgb);
+  return !png.empty() && writeFile(path, png);
+}
+
+// ---- Host ----
+
+Host::Host(Settings settings) : impl_(new Impl) {
+  impl_->settings = std::move(settings);
+  impl_->createWindows();
+}
+
+Host::~Host() {
+  quit();
+  unload();
+  impl_->destroyWindows();
+  delete impl_;
+}
+
+Settings& Host::settings() { return impl_->settings; }
+Model& Host::model() { return impl_->model; }
+
+bool Host::load(const std::wstring& dllPath) {
+  if (impl_->module != nullptr) unload();
+  HMODULE module = LoadLibraryW(dllPath.c_str());
+  if (module == nullptr) return false;
+  using GetRecord = kestrune::PluginRecord*(__cdecl*)();
+  auto getRecord = reinterpret_cast<GetRecord>(
+      reinterpret_cast<void*>(GetProcAddress(module, "winampGetMediaLibraryPlugin")));
+  kestrune::PluginRecord* record = getRecord != nullptr ? getRecord() : nullptr;
+  if (record == nullptr) {
+    FreeLibrary(module);
+    return false;
+  }
+  impl_->module = module;
+  impl_->plugin = record;
+  impl_->initCalled = impl_->quitCalled = false;
+  return true;
+}
+
+kestrune::PluginRecord* Host::record() const { return impl_->plugin; }
+HMODULE Host::module() const { return impl_->module; }
+
+int Host::init() {
+  kestrune::PluginRecord* record = impl_->plugin;
+  if (record == nullptr || record->init == nullptr) return -1;
+  record->playerWindow = impl_->player;
+  record->libraryWindow = impl_->library;
+  record->instance = impl_->module;
+  impl_->initCalled = true;
+  return record->init();
+}
+
+void Host::quit() {
+  if (impl_->plugin == nullptr || !impl_->initCalled || impl_->quitCalled) return;
+  impl_->quitCalled = true;
+  // The library closes the shown view before it tells the plugin to quit.
+  impl_->destroyView();
+  if (impl_->plugin->quit != nullptr) impl_->plugin->quit();
+}
+
+void Host::unload() {
+  if (impl_->module == nullptr) return;
+  // The plugin's code is about to go: no window may still run it. A view
+  // left behind is destroyed, and a player subclass left behind is undone
+  // (tests check the window procedure after quit, before unloading).
+  impl_->destroyView();
+  if (impl_->player != nullptr) {
+    const auto ours = reinterpret_cast<LONG_PTR>(&playerProc);
+    if (GetWindowLongPtrW(impl_->player, GWLP_WNDPROC) != ours)
+      SetWindowLongPtrW(impl_->player, GWLP_WNDPROC, ours);
+  }
+  FreeLibrary(impl_->module);
+  impl_->module = nullptr;
+  impl_->plugin = nullptr;
+  impl_->initCalled = impl_->quitCalled = false;
+}
+
+INT_PTR Host::send(INT_PTR type, INT_PTR p1, INT_PTR p2, INT_PTR p3) { return impl_->send(type, p1, p2, p3); }
+
+HWND Host::player() const { return impl_->player; }
+HWND Host::library() const { return impl_->library; }
+HWND Host::tree() const { return impl_->tree; }
+HWND Host::content() const { return impl_->content; }
+HWND Host::view() const { return impl_->view != nullptr && IsWindow(impl_->view) ? impl_->view : nullptr; }
+
+std::vector<Node> Host::nodes() const {
+  std::vector<Node> out;
+  out.reserve(impl_->items.size());
+  for (const auto& i : impl_->items) out.push_back(i.node);
+  return out;
+}
+
+const Node* Host::findNode(const std::wstring& title) const {
+  for (const auto& i : impl_->items)
+    if (i.node.title == title) return &i.node;
+  return nullptr;
+}
+
+bool Host::selectNode(INT_PTR id) { return impl_->select(id); }
+
+INT_PTR Host::clickNode(INT_PTR id, int kind) {
+  return impl_->send(kestrune::plugin_msg::kNodeClick, id, kind, reinterpret_cast<INT_PTR>(impl_->library));
+}
+
+std::vector<int> Host::treeImages() const { return impl_->treeImages; }
+const std::vector<LogEntry>& Host::log() const { return impl_->log; }
+
+std::vector<LogEntry> Host::logOf(LogEntry::Target target, INT_PTR code) const {
+  std::vector<LogEntry> out;
+  for (const auto& e : impl_->log)
+    if (e.target == target && e.code == code) out.push_back(e);
+  return out;
+}
+
+void Host::clearLog() { impl_->log.clear(); }
+
+void Host::pump(int milliseconds) { impl_->pump(milliseconds); }
+
+void Host::run() {
+  MSG msg;
+  while (impl_->library != nullptr && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (impl_->view != nullptr && IsWindow(impl_->view) && IsDialogMessageW(impl_->view, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+bool Host::screenshot(const std::wstring& pngPath) { return impl_->screenshot(pngPath); }
+
+}  // namespace devhost

@@ -1,0 +1,135 @@
+// devhost.exe: the stand-in host with windows a person can use. Loads the
+// plugin, initialises it and runs until the library window is closed, or
+// for a fixed time, or just long enough to take a screenshot.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "devhost/devhost.h"
+
+namespace {
+
+struct Options {
+  std::wstring plugin;
+  std::wstring libraryFolder;
+  std::wstring screenshot;
+  std::string pluginFolder;
+  int version = devhost::Settings{}.version;
+  int seconds = -1;
+};
+
+void usage() {
+  std::fputws(L"usage: devhost [--plugin <dll>] [--version <n>] [--plugin-folder <path>]\n"
+              L"               [--library <folder>] [--screenshot <file.png>] [--seconds <n>]\n",
+              stderr);
+}
+
+std::wstring exeFolder() {
+  wchar_t path[MAX_PATH * 4] = {};
+  const DWORD n = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
+  std::wstring folder(path, n < std::size(path) ? n : 0);
+  const auto slash = folder.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring(L".") : folder.substr(0, slash);
+}
+
+std::string toAnsi(const std::wstring& text) {
+  const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return {};
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
+  out.resize(static_cast<std::size_t>(n - 1));
+  return out;
+}
+
+// A whole decimal or 0x-prefixed hexadecimal number.
+bool parseNumber(const std::wstring& text, int& value) {
+  const bool isHex = text.size() > 2 && text[0] == L'0' && (text[1] == L'x' || text[1] == L'X');
+  const wchar_t* start = text.c_str() + (isHex ? 2 : 0);
+  wchar_t* end = nullptr;
+  const long v = std::wcstol(start, &end, isHex ? 16 : 10);
+  if (end == start || *end != L'\0') return false;
+  value = static_cast<int>(v);
+  return true;
+}
+
+bool parse(int argc, wchar_t** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring name = argv[i];
+    if (i + 1 >= argc) {
+      std::fwprintf(stderr, L"devhost: %ls needs a value\n", name.c_str());
+      return false;
+    }
+    const std::wstring value = argv[++i];
+    if (name == L"--plugin") {
+      options.plugin = value;
+    } else if (name == L"--version") {
+      if (!parseNumber(value, options.version)) return false;
+    } else if (name == L"--plugin-folder") {
+      options.pluginFolder = toAnsi(value);
+    } else if (name == L"--library") {
+      options.libraryFolder = value;
+    } else if (name == L"--screenshot") {
+      options.screenshot = value;
+    } else if (name == L"--seconds") {
+      if (!parseNumber(value, options.seconds) || options.seconds < 0) return false;
+    } else {
+      std::fwprintf(stderr, L"devhost: unknown option %ls\n", name.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Runs the loop for the given time, or less if the library window is closed.
+void runFor(devhost::Host& host, int milliseconds) {
+  constexpr int kSlice = 100;
+  for (int elapsed = 0; elapsed < milliseconds && host.library() != nullptr; elapsed += kSlice)
+    host.pump(kSlice);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  Options options;
+  if (!parse(argc, argv, options)) {
+    usage();
+    return 2;
+  }
+  if (options.plugin.empty()) options.plugin = exeFolder() + L"\\ml_kestrune.dll";
+
+  devhost::Settings settings;
+  settings.version = options.version;
+  settings.pluginFolder = options.pluginFolder;
+  settings.visible = true;
+  devhost::Host host(settings);
+  host.model().libraryFolder = options.libraryFolder;
+
+  if (!host.load(options.plugin)) {
+    std::fwprintf(stderr, L"devhost: cannot load %ls (error %lu)\n", options.plugin.c_str(), GetLastError());
+    return 1;
+  }
+  const int initResult = host.init();
+  if (initResult != 0) std::fwprintf(stderr, L"devhost: the plugin's init returned %d\n", initResult);
+  const std::vector<devhost::Node> nodes = host.nodes();
+  if (!nodes.empty()) host.selectNode(nodes.front().id);
+
+  int status = 0;
+  if (!options.screenshot.empty()) {
+    runFor(host, 2000);
+    if (!host.screenshot(options.screenshot)) {
+      std::fwprintf(stderr, L"devhost: cannot write the screenshot %ls\n", options.screenshot.c_str());
+      status = 1;
+    }
+  } else if (options.seconds >= 0) {
+    runFor(host, options.seconds * 1000);
+  } else {
+    host.run();
+  }
+  host.quit();
+  host.unload();
+  return status;
+}
