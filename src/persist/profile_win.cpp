@@ -88,6 +88,10 @@ IniFile readIniFile(const std::u16string& path) {
 bool saveIniSection(const std::u16string& path, std::u16string_view section,
                     const std::vector<std::pair<std::u16string, std::u16string>>& values) {
   if (path.empty()) return false;
+  // A file the user made read-only is not replaced (a profile write would
+  // fail on it too; a rename over it would not on every system).
+  const DWORD attributes = GetFileAttributesW(asW(path));
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
   IniFile file = readIniFile(path);
   file.write(section, values);
   const std::u16string text = file.serialize();

@@ -15,9 +15,10 @@ std::wstring companionInPlace() { return pluginsFolder() + L"\\ml_pollix.dll"; }
 void placeCompanion(const wchar_t* variant) {
   CreateDirectoryW(pluginsFolder().c_str(), nullptr);
   DeleteFileW(companionInPlace().c_str());
-  if (variant)
+  if (variant) {
     ASSERT_TRUE(CopyFileW((binFolder() + L"\\Plugins\\" + variant).c_str(), companionInPlace().c_str(), FALSE))
         << GetLastError();
+  }
 }
 
 struct Case {

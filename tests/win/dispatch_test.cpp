@@ -46,6 +46,8 @@ TEST_F(Dispatch, CreateViewForTheRootIsAChildDialogOfTheGivenParent) {
 
 TEST_F(Dispatch, HitTestOverTheOpenViewAndElsewhere) {
   ASSERT_TRUE(host().selectNode(root));
+  // Other test programs share the desktop: keep this host's window on top.
+  SetWindowPos(host().library(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   host().pump(100);
   RECT view{}, tree{};
   GetWindowRect(host().view(), &view);
@@ -67,7 +69,7 @@ TEST_F(Dispatch, ItemCacheRequestOnlyWhenParam1IsZero) {
   const auto sent = host().logOf(LogEntry::Library, library::kItemCache);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(sent[0].detail.find(L"ItemCacheEx"), std::wstring::npos);
-  EXPECT_NE(sent[0].detail.find(L"1234"), std::wstring::npos);
+  EXPECT_NE(sent[0].detail.find(L" param=1234 "), std::wstring::npos) << sent[0].detail;
 }
 
 TEST_F(Dispatch, RepeatedClickOnTheCurrentNodeAndAForeignNodeBetween) {
@@ -79,21 +81,19 @@ TEST_F(Dispatch, RepeatedClickOnTheCurrentNodeAndAForeignNodeBetween) {
 
 TEST_F(Dispatch, ConfigureKeepsOneAboutDialog) {
   EXPECT_EQ(host().send(plugin_msg::kConfigure), 1);
-  HWND about = FindWindowW(nullptr, L"About Kestrune");
+  HWND about = ownWindow(L"#32770", L"About Kestrune");
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(GetWindow(about, GW_OWNER), host().library());
   ShowWindow(about, SW_MINIMIZE);
   EXPECT_EQ(host().send(plugin_msg::kConfigure), 1);
-  EXPECT_EQ(FindWindowW(nullptr, L"About Kestrune"), about);
+  EXPECT_EQ(ownWindow(L"#32770", L"About Kestrune"), about);
   EXPECT_FALSE(IsIconic(about));
-  int count = 0;
-  for (HWND w = FindWindowW(nullptr, L"About Kestrune"); w; w = FindWindowExW(nullptr, w, nullptr, L"About Kestrune"))
-    ++count;
-  EXPECT_EQ(count, 1);
+  // Dialogs only: a minimised window may leave an icon title of the same text.
+  EXPECT_EQ(ownWindows(L"#32770", L"About Kestrune").size(), 1u);
   SendMessageW(about, WM_COMMAND, IDOK, 0);
   EXPECT_FALSE(IsWindow(about));
   EXPECT_EQ(host().send(plugin_msg::kConfigure), 1);
-  EXPECT_NE(FindWindowW(nullptr, L"About Kestrune"), nullptr);
+  EXPECT_NE(ownWindow(L"#32770", L"About Kestrune"), nullptr);
 }
 
 TEST_F(Dispatch, RootPopupShowsAboutAndConfiguration) {
@@ -101,14 +101,14 @@ TEST_F(Dispatch, RootPopupShowsAboutAndConfiguration) {
   EXPECT_EQ(host().clickNode(root, 0), 1);
   EXPECT_TRUE(menu.sawMenu());
   EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"About Kestrune", L"Configuration"}));
-  EXPECT_EQ(FindWindowW(nullptr, L"About Kestrune"), nullptr);
+  EXPECT_EQ(ownWindow(L"#32770", L"About Kestrune"), nullptr);
 }
 
 TEST_F(Dispatch, RootPopupAboutOpensTheDialogOwnedByParam3) {
   MenuDriver menu(0);
   EXPECT_EQ(host().clickNode(root, 0), 1);
   ASSERT_TRUE(menu.sawMenu());
-  HWND about = FindWindowW(nullptr, L"About Kestrune");
+  HWND about = ownWindow(L"#32770", L"About Kestrune");
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(GetWindow(about, GW_OWNER), host().library());
 }

@@ -36,9 +36,8 @@ TEST(Init, AsksVersionThenRegistersTreeImagesThenAddsRoot) {
       for (int i = 0; i < 7; ++i) expected.emplace_back(LogEntry::Library, library::kAddTreeImage);
     expected.emplace_back(LogEntry::Library, library::kAddNodeA);
     EXPECT_EQ(initMessages(p.host), expected) << std::hex << c.version;
-    EXPECT_EQ(p.host.treeImages(), c.images ? std::vector<int>{3, 125, 123, 131, 132, 133, 134}
-                                            : std::vector<int>{})
-        << std::hex << c.version;
+    const std::vector<int> images = c.images ? std::vector<int>{3, 125, 123, 131, 132, 133, 134} : std::vector<int>{};
+    EXPECT_EQ(p.host.treeImages(), images) << std::hex << c.version;
     const std::vector<devhost::Node> nodes = p.host.nodes();
     ASSERT_FALSE(nodes.empty());
     EXPECT_EQ(nodes[0].title, L"Browser");
@@ -96,10 +95,17 @@ TEST(Quit, HookedOverByAnotherPluginStaysSafeAfterUnload) {
 }
 
 TEST(Lifecycle, TwentyCyclesLeaveNoThreadWindowOrModule) {
-  const int threadsBefore = threadCount();
-  const DWORD gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  const DWORD userBefore = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-  for (int i = 0; i < 20; ++i) {
+  // Counted after the first cycle: the system may start threads of its own
+  // the first time the shell or a dialog is used.
+  int threadsBefore = 0;
+  DWORD gdiBefore = 0, userBefore = 0;
+  for (int i = 0; i < 21; ++i) {
+    if (i == 1) {
+      waitForThreadCount(0, 300);
+      threadsBefore = threadCount();
+      gdiBefore = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+      userBefore = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    }
     devhost::Host host;
     const LONG_PTR original = GetWindowLongPtrW(host.player(), GWLP_WNDPROC);
     ASSERT_TRUE(host.load(pluginDll()));
@@ -113,13 +119,17 @@ TEST(Lifecycle, TwentyCyclesLeaveNoThreadWindowOrModule) {
     EXPECT_EQ(GetWindowLongPtrW(host.player(), GWLP_WNDPROC), original) << "cycle " << i;
     host.unload();
     EXPECT_EQ(GetModuleHandleW(L"ml_kestrune.dll"), nullptr) << "cycle " << i;
-    EXPECT_EQ(FindWindowW(nullptr, L"About Kestrune"), nullptr) << "cycle " << i;
+    EXPECT_EQ(ownWindow(nullptr, L"About Kestrune"), nullptr) << "cycle " << i;
   }
   EXPECT_TRUE(waitForThreadCount(threadsBefore, 3000)) << threadCount() << " threads, " << threadsBefore
                                                        << " before";
   // Wine may not count GUI objects; where it does, twenty cycles leave none.
-  if (gdiBefore) EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore + 8);
-  if (userBefore) EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), userBefore + 8);
+  if (gdiBefore) {
+    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore + 8);
+  }
+  if (userBefore) {
+    EXPECT_LE(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS), userBefore + 8);
+  }
 }
 
 TEST(Quit, StopsTheWatcherThreadPromptly) {

@@ -2,7 +2,10 @@
 // defaults and the list image list.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <commctrl.h>
+
+#include <algorithm>
 
 #include "plugin/image_list_win.h"
 #include "plugin/menus_win.h"

@@ -43,7 +43,7 @@ struct MenuDriverState {
 MenuDriverState driver;
 
 void CALLBACK menuTimer(HWND, UINT, UINT_PTR, DWORD) {
-  HWND menuWindow = FindWindowW(L"#32768", nullptr);
+  HWND menuWindow = ownWindow(L"#32768", nullptr);
   if (!menuWindow || !IsWindowVisible(menuWindow)) {
     if (++driver.ticks > 200) KillTimer(nullptr, driver.timer);
     return;
@@ -59,7 +59,7 @@ void CALLBACK menuTimer(HWND, UINT, UINT_PTR, DWORD) {
     }
   }
   if (driver.item < 0) {
-    PostMessageW(menuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
+    EndMenu();
     return;
   }
   for (int i = 0; i <= driver.item; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
@@ -81,6 +81,21 @@ MenuDriver::~MenuDriver() {
 
 bool MenuDriver::sawMenu() const { return driver.saw; }
 std::vector<std::wstring> MenuDriver::captions() const { return driver.captions; }
+
+std::vector<HWND> ownWindows(const wchar_t* cls, const wchar_t* title) {
+  std::vector<HWND> found;
+  for (HWND w = FindWindowExW(nullptr, nullptr, cls, title); w; w = FindWindowExW(nullptr, w, cls, title)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (process == GetCurrentProcessId()) found.push_back(w);
+  }
+  return found;
+}
+
+HWND ownWindow(const wchar_t* cls, const wchar_t* title) {
+  const std::vector<HWND> found = ownWindows(cls, title);
+  return found.empty() ? nullptr : found.front();
+}
 
 int threadCount() {
   HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);

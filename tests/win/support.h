@@ -33,6 +33,11 @@ class MenuDriver {
   std::vector<std::wstring> captions() const;  // items of the menu that opened
 };
 
+// Top-level windows of this process (other test processes run beside it)
+// with the class (null: any) and title given.
+std::vector<HWND> ownWindows(const wchar_t* cls, const wchar_t* title);
+HWND ownWindow(const wchar_t* cls, const wchar_t* title);
+
 // Threads of this process right now.
 int threadCount();
 // Waits (pumping messages) until the thread count falls to at most `count`.

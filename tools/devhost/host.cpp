@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cwchar>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -259,8 +258,10 @@ struct Host::Impl {
     return log.size() - 1;
   }
   INT_PTR endLog(std::size_t index, INT_PTR result, std::wstring detail) {
-    log[index].result = result;
-    log[index].detail = std::move(detail);
+    if (index < log.size()) {  // a callback may have cleared the log meanwhile
+      log[index].result = result;
+      log[index].detail = std::move(detail);
+    }
     return result;
   }
 
@@ -488,10 +489,10 @@ INT_PTR Host::Impl::insertNode(INT_PTR parent, std::wstring title, int image, bo
   insert.item.pszText = title.data();
   insert.item.lParam = id;
   insert.item.cChildren = hasChildren ? 1 : 0;
-  if (image >= 0) {
-    insert.item.mask |= TVIF_IMAGE | TVIF_SELECTEDIMAGE;
-    insert.item.iImage = insert.item.iSelectedImage = image;
-  }
+  // Without an image of its own a node would show image 0. (-1 would be
+  // I_IMAGECALLBACK, asking us for the image.)
+  insert.item.mask |= TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+  insert.item.iImage = insert.item.iSelectedImage = image >= 0 ? image : I_IMAGENONE;
   const HTREEITEM item = tree != nullptr ? TreeView_InsertItem(tree, &insert) : nullptr;
   if (parentItem != TVI_ROOT) {
     // A parent added without the children flag gets its button now.
@@ -618,7 +619,7 @@ LRESULT Host::Impl::onLibraryCode(WPARAM wparam, LPARAM code) {
       break;
     case l::kItemCache:
       if (const auto* record = reinterpret_cast<const kestrune::ItemCacheRecord*>(wparam)) {
-        detail = L"name=" + fromAnsi(record->name) + L" param=" + hex(static_cast<std::uintptr_t>(record->param)) +
+        detail = L"name=" + fromAnsi(record->name) + L" param=" + dec(record->param) +
                  L" callback=" + hex(reinterpret_cast<std::uintptr_t>(record->callback));
       } else {
         detail = L"no record";
@@ -697,7 +698,10 @@ LRESULT Host::Impl::onTreeNotify(const NMHDR& header) {
       const INT_PTR id = idAt(POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))});
       if (id == 0) return 0;
       const int kind = header.code == NM_CLICK ? 1 : 0;
-      return send(kestrune::plugin_msg::kNodeClick, id, kind, reinterpret_cast<INT_PTR>(library)) != 0;
+      const INT_PTR handled = send(kestrune::plugin_msg::kNodeClick, id, kind, reinterpret_cast<INT_PTR>(library));
+      // Nonzero from NM_CLICK would stop the tree from selecting the item;
+      // from NM_RCLICK it stops the default context menu, which is the point.
+      return header.code == NM_RCLICK && handled != 0;
     }
     default:
       return 0;

@@ -1,0 +1,219 @@
+// The options and positions files through the real profile functions.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "base/text_win.h"
+#include "persist/options_file.h"
+#include "persist/profile_win.h"
+#include "support.h"
+
+namespace kestrune::test {
+namespace {
+
+struct TempFolder {
+  TempFolder() {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    path = std::wstring(temp) + L"kestrune-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(GetTickCount());
+    CreateDirectoryW(path.c_str(), nullptr);
+  }
+  ~TempFolder() {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        const std::wstring file = path + L"\\" + data.cFileName;
+        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(file.c_str());
+      } while (FindNextFileW(find, &data));
+      FindClose(find);
+    }
+    RemoveDirectoryW(path.c_str());
+  }
+  std::wstring file(const wchar_t* name) const { return path + L"\\" + name; }
+  std::string ansi() const { return toAnsi(toU16(path)); }
+  int count() const {
+    int n = 0;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return 0;
+    do {
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++n;
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    return n;
+  }
+  std::wstring path;
+};
+
+std::string bytesOf(const std::wstring& file) {
+  std::ifstream in(file.c_str(), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeBytes(const std::wstring& file, const std::string& bytes) {
+  std::ofstream out(file.c_str(), std::ios::binary);
+  out << bytes;
+}
+
+std::string utf16File(std::wstring_view text) {
+  std::string bytes = "\xFF\xFE";
+  for (wchar_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+std::wstring profile(const std::wstring& file, const wchar_t* key, const wchar_t* section = L"ml_ex") {
+  wchar_t value[2048] = {};
+  GetPrivateProfileStringW(section, key, L"<missing>", value, 2048, file.c_str());
+  return value;
+}
+
+// Every key of every section, as the profile functions list and read them.
+std::vector<std::wstring> everything(const std::wstring& file) {
+  std::vector<std::wstring> out;
+  std::vector<wchar_t> sections(1 << 16), keys(1 << 16);
+  GetPrivateProfileSectionNamesW(sections.data(), static_cast<DWORD>(sections.size()), file.c_str());
+  for (const wchar_t* s = sections.data(); *s; s += wcslen(s) + 1) {
+    GetPrivateProfileStringW(s, nullptr, L"", keys.data(), static_cast<DWORD>(keys.size()), file.c_str());
+    for (const wchar_t* k = keys.data(); *k; k += wcslen(k) + 1)
+      out.push_back(std::wstring(s) + L"/" + k + L"=" + profile(file, k, s));
+  }
+  return out;
+}
+
+TEST(Settings, FirstStartWritesTheDefaultsAsUtf16) {
+  TempFolder folder;
+  {
+    devhost::Settings settings;
+    settings.pluginFolder = folder.ansi();
+    LoadedPlugin p(settings);
+    ASSERT_TRUE(p.ok);
+  }
+  const std::wstring options = folder.file(L"ml_kestrune_options.ini");
+  EXPECT_EQ(bytesOf(options).substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(profile(options, L"showhd"), L"1");
+  EXPECT_EQ(profile(options, L"showlength"), L"0");
+  EXPECT_EQ(profile(options, L"multiple"), L"0");
+  EXPECT_EQ(profile(options, L"exclude"), L"");
+  EXPECT_EQ(profile(options, L"cwids0"), L"<missing>");  // widths did not change
+  EXPECT_EQ(profile(options, L"numofm"), L"<missing>");
+  // The positions did not change: no positions file.
+  EXPECT_EQ(GetFileAttributesW(folder.file(L"ml_kestrune_parts.ini").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(folder.count(), 1);  // no temporary file left behind
+}
+
+TEST(Settings, HandWrittenValuesComeBackNormalisedAndSkippedKeysStay) {
+  TempFolder folder;
+  const std::wstring options = folder.file(L"ml_kestrune_options.ini");
+  writeBytes(options,
+             "[other]\r\nx=1\r\n[ml_ex]\r\nmultiple=5\r\nshowhd=7\r\ncwids0=222\r\nnumofm=1\r\n"
+             "mappath0=D:\\Music\\\r\nmapname0=Music\r\nmappath1=D:\\Old\\\r\nfuture=keep\r\n");
+  {
+    devhost::Settings settings;
+    settings.pluginFolder = folder.ansi();
+    LoadedPlugin p(settings);
+    ASSERT_TRUE(p.ok);
+  }
+  EXPECT_EQ(profile(options, L"multiple"), L"5");
+  EXPECT_EQ(profile(options, L"showhd"), L"1");
+  EXPECT_EQ(profile(options, L"cwids0"), L"222");
+  EXPECT_EQ(profile(options, L"mappath1"), L"D:\\Old\\");
+  EXPECT_EQ(profile(options, L"future"), L"keep");
+  EXPECT_EQ(profile(options, L"x", L"other"), L"1");
+  EXPECT_EQ(bytesOf(options).substr(0, 2), "\xFF\xFE");  // an ANSI file comes back as UTF-16
+}
+
+TEST(Settings, OldHostsAndAbsurdFoldersWriteNothing) {
+  TempFolder folder;
+  struct Case {
+    int version;
+    std::string folder;
+  };
+  const Case cases[] = {{0x5010, folder.ansi()}, {0, folder.ansi()}, {0x5031, ""},
+                        {0x5031, folder.ansi() + "\\" + std::string(300, 'x')}};
+  for (const Case& c : cases) {
+    devhost::Settings settings;
+    settings.version = c.version;
+    settings.pluginFolder = c.folder;
+    {
+      LoadedPlugin p(settings);
+      ASSERT_TRUE(p.ok);
+      EXPECT_EQ(p.host.logOf(devhost::LogEntry::Player, player::kPluginFolder).empty(), c.version < 0x5011);
+    }
+    EXPECT_EQ(folder.count(), 0) << std::hex << c.version << " " << c.folder.size();
+  }
+}
+
+TEST(Settings, NonAnsiTextSurvivesASaveAndARead) {
+  TempFolder folder;
+  const std::u16string path = toU16(folder.file(L"ml_kestrune_parts.ini"));
+  const std::u16string song = u"\u041C\u0443\u0437\u044B\u043A\u0430\\\u65E5\u672C\\\u66F2.mp3";  // Музыка\日本\曲.mp3
+  ASSERT_TRUE(saveIniSection(path, u"ml_ex", {{u"total", u"1"}, {u"song0path", song}, {u"song0parts", u"5|\u00E9t\u00E9"}}));
+  EXPECT_EQ(toU16(profile(toW(path), L"song0path")), song);
+  EXPECT_EQ(toU16(profile(toW(path), L"song0parts")), u"5|\u00E9t\u00E9");
+  const IniSection read = readIniFile(path).section(u"ml_ex");
+  EXPECT_EQ(read.text(u"song0path", u"", 260), song);
+  // A second save through the profile functions keeps the encoding.
+  WritePrivateProfileStringW(L"ml_ex", L"other", L"\u66F2", toW(path).c_str());
+  EXPECT_EQ(readIniFile(path).section(u"ml_ex").text(u"other", u"", 10), u"\u66F2");
+  EXPECT_EQ(readIniFile(path).section(u"ml_ex").text(u"song0path", u"", 260), song);
+  // A UTF-16 file that another program wrote reads the same.
+  const std::wstring other = folder.file(L"other.ini");
+  writeBytes(other, utf16File(L"[ml_ex]\r\nsong0path=" + toW(song) + L"\r\n"));
+  EXPECT_EQ(readIniFile(toU16(other)).section(u"ml_ex").text(u"song0path", u"", 260), song);
+}
+
+TEST(Settings, SaveReadsBackAsTheKeyByKeyWritesWould) {
+  TempFolder folder;
+  const std::string messy =
+      "; kept\r\n[ML_EX]\r\n sortdir = 4 \r\nsortdir=5\r\nunknown=\"quoted\"\r\nexclude=old\r\n\r\n"
+      "[other]\r\nsortdir=9\r\n[ml_ex]\r\nlate=1\r\n";
+  const std::wstring ours = folder.file(L"ours.ini"), theirs = folder.file(L"theirs.ini");
+  writeBytes(ours, messy);
+  writeBytes(theirs, messy);
+  const std::vector<std::pair<std::u16string, std::u16string>> values = {
+      {u"sortdir", u"1"}, {u"exclude", u""}, {u"newkey", u"  padded  "}, {u"quoted", u"\"q\""},
+      {u"path", u"C:\\a b\\c.mp3"}, {u"total", u"0"}};
+  ASSERT_TRUE(saveIniSection(toU16(ours), u"ml_ex", values));
+  for (const auto& [k, v] : values) WritePrivateProfileStringW(L"ml_ex", asW(k), asW(v), theirs.c_str());
+  WritePrivateProfileStringW(nullptr, nullptr, nullptr, theirs.c_str());  // flush the profile cache
+  EXPECT_EQ(everything(ours), everything(theirs));
+}
+
+BOOL WINAPI diskFullWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED) {
+  *written = 0;
+  SetLastError(ERROR_DISK_FULL);
+  return FALSE;
+}
+
+TEST(Settings, AFailedSaveLeavesTheOldFile) {
+  TempFolder folder;
+  const std::wstring file = folder.file(L"ml_kestrune_options.ini");
+  writeBytes(file, "[ml_ex]\r\nsortdir=1\r\n");
+  const std::string before = bytesOf(file);
+
+  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_FALSE(saveIniSection(toU16(file), u"ml_ex", {{u"sortdir", u"2"}}));
+  EXPECT_EQ(bytesOf(file), before);
+  SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+  // A full disk: the write of the temporary file fails half-way.
+  const ProfileCalls saved = profileCalls;
+  profileCalls.writeFile = &diskFullWrite;
+  EXPECT_FALSE(saveIniSection(toU16(file), u"ml_ex", {{u"sortdir", u"3"}}));
+  profileCalls = saved;
+  EXPECT_EQ(bytesOf(file), before);
+  EXPECT_EQ(folder.count(), 1);  // the temporary file is gone
+
+  EXPECT_TRUE(saveIniSection(toU16(file), u"ml_ex", {{u"sortdir", u"4"}}));
+  EXPECT_EQ(profile(file, L"sortdir"), L"4");
+}
+
+}  // namespace
+}  // namespace kestrune::test
