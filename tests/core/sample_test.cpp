@@ -55,7 +55,7 @@ bool isMedia(const fs::path& p) { return kMediaExtensions.count(p.extension().st
 struct Entry {
   bool folder;
   std::uintmax_t size;
-  std::int64_t mtime;  // seconds
+  std::int64_t mtime;  // Unix seconds
   bool operator==(const Entry&) const = default;
 };
 
@@ -63,7 +63,7 @@ struct Entry {
 std::map<std::string, Entry> listing(const fs::path& root) {
   std::map<std::string, Entry> out;
   for (const auto& e : fs::recursive_directory_iterator(root)) {
-    const auto since = e.last_write_time().time_since_epoch();
+    const auto since = std::chrono::file_clock::to_sys(e.last_write_time()).time_since_epoch();
     out[e.path().lexically_relative(root).generic_string()] = {
         e.is_directory(), e.is_directory() ? 0 : e.file_size(),
         std::chrono::duration_cast<std::chrono::seconds>(since).count()};
@@ -198,6 +198,8 @@ TEST(Sample, SameSeedGivesTheSameLibrary) {
   make(dir / "c", 200, 6);
   const auto a = listing(dir / "a");
   ASSERT_EQ(a, listing(dir / "b"));  // names, sizes and times
+  // Times are fixed, not the time of the run: none later than 2025-06-01.
+  for (const auto& [path, e] : a) EXPECT_LE(e.mtime, 1748736000) << path;
   for (const auto& [path, e] : a)
     if (!e.folder) {
       EXPECT_EQ(readAll(dir / "a" / path), readAll(dir / "b" / path)) << path;
