@@ -8,8 +8,10 @@
 namespace kestrune {
 
 namespace {
-
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+}  // namespace
+
+namespace ini_detail {
 
 std::u16string_view trim(std::u16string_view s) {
   while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
@@ -17,11 +19,7 @@ std::u16string_view trim(std::u16string_view s) {
   return s;
 }
 
-std::u16string folded(std::u16string_view s) {
-  std::u16string out(s);
-  for (char16_t& c : out) c = foldAscii(c);
-  return out;
-}
+bool equalsFolded(std::u16string_view a, std::u16string_view b) { return kestrune::equalsFolded(a, b); }
 
 // The section name of a "[name]" line, or false.
 bool sectionName(std::u16string_view line, std::u16string_view& name) {
@@ -48,6 +46,20 @@ std::u16string_view unquoted(std::u16string_view v) {
   if (v.size() >= 2 && ((v.front() == u'"' && v.back() == u'"') || (v.front() == u'\'' && v.back() == u'\'')))
     return v.substr(1, v.size() - 2);
   return v;
+}
+
+}  // namespace ini_detail
+
+namespace {
+
+using ini_detail::keyValue;
+using ini_detail::sectionName;
+using ini_detail::trim;
+
+std::u16string folded(std::u16string_view s) {
+  std::u16string out(s);
+  for (char16_t& c : out) c = foldAscii(c);
+  return out;
 }
 
 }  // namespace
@@ -121,19 +133,10 @@ std::u16string IniFile::serialize() const {
 }
 
 IniSection IniFile::section(std::u16string_view name) const {
-  // As the profile functions do, only the first section of that name counts.
   IniSection result;
-  bool inside = false, seen = false;
-  for (const auto& line : lines_) {
-    std::u16string_view s, key, value;
-    if (sectionName(line, s)) {
-      inside = !seen && equalsFolded(s, name);
-      seen = seen || inside;
-      continue;
-    }
-    if (inside && keyValue(line, key, value))
-      result.values_.emplace(folded(key), std::u16string(unquoted(value)));  // the first one wins
-  }
+  forEachKey(name, [&](std::u16string_view key, std::u16string_view value) {
+    result.values_.emplace(folded(key), std::u16string(value));  // the first one wins
+  });
   return result;
 }
 
@@ -143,7 +146,12 @@ void IniFile::write(std::u16string_view section,
   std::unordered_map<std::u16string, std::size_t> wanted;
   for (std::size_t i = 0; i < values.size(); ++i) wanted[folded(values[i].first)] = i;
   std::vector<bool> placed(values.size(), false);
-  auto lineOf = [](const std::pair<std::u16string, std::u16string>& kv) { return kv.first + u"=" + kv.second; };
+  auto lineOf = [](const std::pair<std::u16string, std::u16string>& kv) {
+    std::u16string line;
+    line.reserve(kv.first.size() + 1 + kv.second.size());
+    line.append(kv.first).append(1, u'=').append(kv.second);
+    return line;
+  };
 
   std::size_t firstSection = lines_.size(), endOfSection = lines_.size();
   bool inside = false, found = false;
@@ -171,7 +179,9 @@ void IniFile::write(std::u16string_view section,
     if (!placed[i] && wanted[folded(values[i].first)] == i) added.push_back(lineOf(values[i]));
   if (added.empty()) return;
   if (!found) {
-    lines_.push_back(u"[" + std::u16string(section) + u"]");
+    std::u16string header(1, u'[');
+    header.append(section).append(1, u']');
+    lines_.push_back(std::move(header));
     lines_.insert(lines_.end(), added.begin(), added.end());
     return;
   }

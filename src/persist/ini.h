@@ -42,6 +42,12 @@ class IniFile {
 
   IniSection section(std::u16string_view name) const;
 
+  // Calls f(key, value) for every key of the first section of that name, in
+  // file order, with blanks dropped and quotes removed as a read would;
+  // repeated keys are all passed (the first is the one a read returns).
+  template <typename F>
+  void forEachKey(std::u16string_view name, F&& f) const;
+
   // Writes each key as the profile write of key and value would: the first
   // line of an existing key is replaced, a new key goes to the end of the
   // section, and a missing section is added at the end of the file.
@@ -52,6 +58,28 @@ class IniFile {
  private:
   std::vector<std::u16string> lines_;
 };
+
+namespace ini_detail {
+bool sectionName(std::u16string_view line, std::u16string_view& name);
+bool keyValue(std::u16string_view line, std::u16string_view& key, std::u16string_view& value);
+std::u16string_view unquoted(std::u16string_view value);
+bool equalsFolded(std::u16string_view a, std::u16string_view b);
+}  // namespace ini_detail
+
+template <typename F>
+void IniFile::forEachKey(std::u16string_view name, F&& f) const {
+  bool inside = false, seen = false;
+  for (const auto& line : lines_) {
+    std::u16string_view s, key, value;
+    if (ini_detail::sectionName(line, s)) {
+      if (seen) return;  // only the first section of a name counts
+      inside = ini_detail::equalsFolded(s, name);
+      seen = inside;
+      continue;
+    }
+    if (inside && ini_detail::keyValue(line, key, value)) f(key, ini_detail::unquoted(value));
+  }
+}
 
 // C's atoi over UTF-16: blanks, a sign, digits up to the first other
 // character; no digits give 0; out of range saturates.

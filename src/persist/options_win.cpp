@@ -18,7 +18,7 @@ void loadSettings() {
   s.optionsPath = fileInFolder(askPluginFolder(), kOptionsFileName);
   s.options = readOptions(readIniFile(s.optionsPath).section(kIniSection));
   s.positionsPath = fileInFolder(askPluginFolder(), kPositionsFileName);
-  readPositions(readIniFile(s.positionsPath).section(kIniSection), s.positions);
+  readPositions(readIniFile(s.positionsPath), s.positions);
 }
 
 void saveSettings() {

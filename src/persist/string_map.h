@@ -3,16 +3,20 @@
 // the positions editor walk by index.
 //
 // Order: the buckets in use, newest bucket first; within a bucket its head,
-// then the keys added to it later, newest first. A lookup goes straight to
-// the bucket's head through a 256-entry index instead of walking the bucket
-// list. Values are held by value: replacing a value destroys the old one,
-// while Remove hands the value back to the caller (take).
+// then the keys added to it later, newest first. The bucket heads are found
+// through a 256-entry index, and a key through a hash index of its own, so
+// that neither a lookup nor a load of tens of thousands of songs walks the
+// long chains that 256 bucket codes give. Values are held by value: replacing
+// a value destroys the old one, while Remove hands the value back to the
+// caller (take).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +40,7 @@ class StringMap {
     std::int32_t chainNext = -1;   // next node of the same bucket
     std::int32_t bucketNext = -1;  // on a bucket head: the next bucket's head
     std::int32_t bucketPrev = -1;  // on a bucket head: the previous bucket's head
+    std::size_t hash = 0;
     bool used = false;
   };
 
@@ -47,6 +52,7 @@ class StringMap {
     }
     std::int32_t index = -1;
     try {
+      reserveIndex(count_ + 1);
       index = allocate();
       nodes_[index].key.assign(key);
     } catch (const std::bad_alloc&) {
@@ -56,8 +62,10 @@ class StringMap {
     Node& node = nodes_[index];
     node.value = std::move(value);
     node.code = bucketCode(key);
+    node.hash = hashOf(key);
     node.used = true;
     link(index);
+    indexInsert(index);
     ++count_;
     cursorIndex_ = -1;
     return true;
@@ -80,22 +88,23 @@ class StringMap {
 
   // Removes the key; the value passes to the caller.
   std::optional<V> take(std::u16string_view key) {
-    const std::uint8_t code = bucketCode(key);
-    std::int32_t prev = -1;
-    for (std::int32_t i = heads_[code]; i >= 0; prev = i, i = nodes_[i].chainNext) {
-      if (nodes_[i].key != key) continue;
-      if (prev < 0) {
-        unlinkHead(i);
-      } else {
-        nodes_[prev].chainNext = nodes_[i].chainNext;
-      }
-      std::optional<V> value(std::move(nodes_[i].value));
-      release(i);
-      --count_;
-      cursorIndex_ = -1;
-      return value;
+    const std::size_t slot = findSlot(key, hashOf(key));
+    if (slot == kNoSlot) return std::nullopt;
+    const std::int32_t i = slots_[slot];
+    if (heads_[nodes_[i].code] == i) {
+      unlinkHead(i);
+    } else {
+      std::int32_t prev = heads_[nodes_[i].code];
+      while (nodes_[prev].chainNext != i) prev = nodes_[prev].chainNext;
+      nodes_[prev].chainNext = nodes_[i].chainNext;
     }
-    return std::nullopt;
+    slots_[slot] = kDeleted;
+    ++deleted_;
+    std::optional<V> value(std::move(nodes_[i].value));
+    release(i);
+    --count_;
+    cursorIndex_ = -1;
+    return value;
   }
   bool remove(std::u16string_view key) { return take(key).has_value(); }
 
@@ -125,9 +134,25 @@ class StringMap {
 
   std::int32_t count() const { return count_; }
 
+  // Makes room for `keys` keys in all; false when memory ran out.
+  bool reserve(std::size_t keys) {
+    try {
+      nodes_.reserve(keys);
+      free_.reserve(keys);
+      reserveIndex(static_cast<std::int32_t>(keys));
+      return true;
+    } catch (const std::bad_alloc&) {
+      return false;
+    } catch (const std::length_error&) {
+      return false;
+    }
+  }
+
   void clear() {
     nodes_.clear();
     free_.clear();
+    slots_.clear();
+    deleted_ = 0;
     heads_.fill(-1);
     head_ = -1;
     count_ = 0;
@@ -135,10 +160,47 @@ class StringMap {
   }
 
  private:
+  static constexpr std::int32_t kEmpty = -1;
+  static constexpr std::int32_t kDeleted = -2;
+  static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
+  static std::size_t hashOf(std::u16string_view key) { return std::hash<std::u16string_view>{}(key); }
+
   std::int32_t findIndex(std::u16string_view key) const {
-    for (std::int32_t i = heads_[bucketCode(key)]; i >= 0; i = nodes_[i].chainNext)
-      if (nodes_[i].key == key) return i;
-    return -1;
+    const std::size_t slot = findSlot(key, hashOf(key));
+    return slot == kNoSlot ? -1 : slots_[slot];
+  }
+
+  // Open addressing with linear probing over node indexes.
+  std::size_t findSlot(std::u16string_view key, std::size_t hash) const {
+    if (slots_.empty()) return kNoSlot;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t s = hash & mask;; s = (s + 1) & mask) {
+      const std::int32_t i = slots_[s];
+      if (i == kEmpty) return kNoSlot;
+      if (i >= 0 && nodes_[i].hash == hash && nodes_[i].key == key) return s;
+    }
+  }
+
+  void indexInsert(std::int32_t node) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t s = nodes_[node].hash & mask;
+    while (slots_[s] >= 0) s = (s + 1) & mask;
+    if (slots_[s] == kDeleted) --deleted_;
+    slots_[s] = node;
+  }
+
+  // Keeps the index at most half full (deleted slots counted), so probes stay short.
+  void reserveIndex(std::int32_t keys) {
+    const std::size_t needed = 2 * (static_cast<std::size_t>(keys) + deleted_);
+    if (slots_.size() >= needed && !slots_.empty()) return;
+    std::size_t size = 16;
+    while (size < 2 * static_cast<std::size_t>(keys) + 2) size *= 2;
+    std::vector<std::int32_t> fresh(size, kEmpty);
+    slots_.swap(fresh);
+    deleted_ = 0;
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+      if (nodes_[i].used) indexInsert(static_cast<std::int32_t>(i));
   }
 
   std::int32_t nextInOrder(std::int32_t i) const {
@@ -199,6 +261,8 @@ class StringMap {
 
   std::vector<Node> nodes_;
   std::vector<std::int32_t> free_;
+  std::vector<std::int32_t> slots_;  // the hash index: node indexes, kEmpty or kDeleted
+  std::size_t deleted_ = 0;
   std::array<std::int32_t, 256> heads_ = filledHeads();
   std::int32_t head_ = -1;
   std::int32_t count_ = 0;

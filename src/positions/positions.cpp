@@ -181,6 +181,11 @@ void PositionStore::loadClear() {
   changed_ = false;
 }
 
+void PositionStore::loadReserve(std::size_t songs) {
+  std::lock_guard<std::mutex> hold(lock_);
+  map_.reserve(songs);
+}
+
 std::int32_t PositionStore::count() const {
   std::lock_guard<std::mutex> hold(lock_);
   return map_.count();

@@ -61,6 +61,7 @@ class PositionStore {
   // Loading fills the store without marking it changed.
   void loadEntry(std::u16string_view key, std::u16string_view parts);
   void loadClear();
+  void loadReserve(std::size_t songs);
 
   std::int32_t count() const;
   // Every song in iteration order, under one hold of the lock.

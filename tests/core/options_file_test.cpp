@@ -99,7 +99,7 @@ TEST(OptionsFile, FileInFolder) {
 
 TEST(PositionsFile, ReadAndWriteTheNumberedKeys) {
   PositionStore store;
-  readPositions(sectionOf(u"[ml_ex]\ntotal=3\nsong0path=a.mp3\nsong0parts=1|x\nsong1path=b.mp3\nsong1parts=2|y\n"
+  readPositions(IniFile::parse(u"[ml_ex]\ntotal=3\nsong0path=a.mp3\nsong0parts=1|x\nsong1path=b.mp3\nsong1parts=2|y\n"
                           u"song2path=a.mp3\nsong2parts=3|z\nsong3path=stale\nsong3parts=9|s\n"),
                 store);
   EXPECT_EQ(store.count(), 2);
@@ -111,13 +111,34 @@ TEST(PositionsFile, ReadAndWriteTheNumberedKeys) {
   EXPECT_EQ(m.size(), 5u);
 }
 
+TEST(PositionsFile, NumberedKeysAsExactReadsWouldFindThem) {
+  PositionStore store;
+  // "song01path" and "song+1path" are other keys than "song1path"; letter
+  // case does not matter; the first of two equal keys wins; "total" may stand last.
+  readPositions(IniFile::parse(u"[ml_ex]\nSONG0PATH=a\nsong0parts=1|x\nsong0path=late\nsong01path=zero\n"
+                               u"song+1path=plus\nsong1Path=b\nsong1parts= \"2|y\" \ntotal=2\n[other]\nsong1path=c\n"),
+                store);
+  EXPECT_EQ(store.count(), 2);
+  EXPECT_EQ(store.lookup(u"a"), u"1|x");
+  EXPECT_EQ(store.lookup(u"b"), u"2|y");
+  // Cut to the room a read gives each key.
+  PositionStore cut;
+  readPositions(IniFile::parse(u"[ml_ex]\ntotal=1\nsong0path=" + std::u16string(300, u'p') + u"\nsong0parts=" +
+                               std::u16string(1200, u'1')),
+                cut);
+  const auto song = cut.at(0);
+  ASSERT_TRUE(song.has_value());
+  EXPECT_EQ(song->first.size(), 260u);
+  EXPECT_EQ(song->second.size(), 999u);
+}
+
 TEST(PositionsFile, AHugeTotalStopsAtTheKeysThere) {
   PositionStore store;
-  readPositions(sectionOf(u"[ml_ex]\ntotal=2000000000\nsong0path=a\nsong0parts=1|x\n"), store);
+  readPositions(IniFile::parse(u"[ml_ex]\ntotal=2000000000\nsong0path=a\nsong0parts=1|x\n"), store);
   EXPECT_EQ(store.count(), 2);  // "a", and the empty key a missing number reads as
   EXPECT_EQ(store.lookup(u"a"), u"1|x");
   PositionStore none;
-  readPositions(sectionOf(u"[ml_ex]\ntotal=-4\nsong0path=a\nsong0parts=1|x\n"), none);
+  readPositions(IniFile::parse(u"[ml_ex]\ntotal=-4\nsong0path=a\nsong0parts=1|x\n"), none);
   EXPECT_EQ(none.count(), 0);
 }
 

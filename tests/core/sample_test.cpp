@@ -86,8 +86,10 @@ std::vector<std::string> lines(const std::string& text) {
 std::vector<std::string> fields(const std::string& line) {
   std::vector<std::string> out(1);
   for (const char c : line) {
-    if (c == '\t') out.emplace_back();
-    else out.back() += c;
+    if (c == '\t')
+      out.emplace_back();
+    else
+      out.back() += c;
   }
   return out;
 }
@@ -287,7 +289,8 @@ TEST(Sample, HasTheOddNamesAndFilesALibraryNeeds) {
     digitFirst |= name[0] >= '0' && name[0] <= '9';
     spaces |= name.find(' ') != std::string::npos;
     longest = std::max(longest, name.size());
-    deepest = std::max<std::size_t>(deepest, static_cast<std::size_t>(std::distance(p.begin(), p.end())));
+    deepest =
+        std::max<std::size_t>(deepest, static_cast<std::size_t>(std::distance(p.begin(), p.end())));
     // Windows folds case: no two names in a folder may differ only in it.
     std::string folded = name;
     for (char& c : folded)
@@ -314,7 +317,7 @@ TEST(Sample, HasTheOddNamesAndFilesALibraryNeeds) {
 
   // The formats are recognisable by their first bytes.
   const std::map<std::string, std::string> magic = {
-      {".mp3", "ID3"}, {".flac", "fLaC"}, {".ogg", "OggS"}, {".wma", "\x30\x26\xB2\x75"},
+      {".mp3", "ID3"},  {".flac", "fLaC"},        {".ogg", "OggS"},   {".wma", "\x30\x26\xB2\x75"},
       {".avi", "RIFF"}, {".jpg", "\xFF\xD8\xFF"}, {".m3u", "#EXTM3U"}};
   std::set<std::string> checked;
   for (const auto& [path, e] : all) {

@@ -136,3 +136,29 @@ TEST(StringMap, NodeAtJumpsBackAndForth) {
 
 }  // namespace
 }  // namespace kestrune
+
+namespace kestrune {
+namespace {
+
+TEST(StringMap, ManyKeysOfOneBucketStayFindableThroughGrowthAndRemoval) {
+  // Every key is made to have bucket code 7, so all share one chain.
+  StringMap<int> m;
+  std::vector<std::u16string> keys;
+  for (int i = 0; i < 3000; ++i) {
+    std::u16string k = u"k" + std::u16string(1, static_cast<char16_t>(0x100 + i));
+    k.push_back(static_cast<char16_t>((7 - bucketCode(k)) & 0xFF));  // fix the code to 7
+    ASSERT_EQ(bucketCode(k), 7);
+    keys.push_back(k);
+    ASSERT_TRUE(m.set(k, i));
+  }
+  for (int i = 0; i < 3000; i += 2) ASSERT_TRUE(m.remove(keys[i]));
+  for (int i = 0; i < 3000; ++i) ASSERT_EQ(m.find(keys[i]) != nullptr, i % 2 == 1) << i;
+  for (int i = 0; i < 3000; i += 2) ASSERT_TRUE(m.set(keys[i], -i));
+  EXPECT_EQ(m.count(), 3000);
+  EXPECT_EQ(m.get(keys[2]), -2);
+  // Newest first within the bucket: the last key set again is the second node.
+  EXPECT_EQ(m.nodeAt(1)->key, keys[2998]);
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -29,9 +29,9 @@ const int kAnchor = 0;  // any object inside this module, to find its handle
 
 std::wstring moduleFolder() {
   HMODULE self = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                              GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                          reinterpret_cast<LPCWSTR>(&kAnchor), &self))
+  if (!GetModuleHandleExW(
+          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+          reinterpret_cast<LPCWSTR>(&kAnchor), &self))
     return {};
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -112,7 +112,7 @@ FileTime32 split(std::uint64_t time) {
 // --- the statistics table ----------------------------------------------------
 
 struct Table {
-  bool present = false;  // the file was there: no fallback rule
+  bool present = false;                                // the file was there: no fallback rule
   std::unordered_map<std::u16string, PlayStats> rows;  // by folded path
 };
 
@@ -195,7 +195,7 @@ BOOL CALLBACK loadTable(PINIT_ONCE, PVOID, PVOID*) {
 // Without a table, every .mp3 path gets statistics derived from a hash of
 // the folded path, so the demo shows varied but stable numbers.
 constexpr std::uint64_t kFirstTime = 133485408000000000ULL;  // 2024-01-01 00:00 UTC
-constexpr std::uint64_t kSpanSeconds = 1096ULL * 86400;       // through 2026-12-31
+constexpr std::uint64_t kSpanSeconds = 1096ULL * 86400;      // through 2026-12-31
 constexpr std::uint64_t kTicksPerSecond = 10000000ULL;
 
 std::uint64_t fnv1a(std::u16string_view text) {

@@ -55,38 +55,39 @@ class Rng {
 enum class Script { Latin, Cyrillic, Japanese, Greek, Arabic };
 
 constexpr std::array<std::string_view, 40> kAdjectives = {
-    "Blue",    "Silent",   "Golden",  "Electric", "Broken",  "Midnight", "Wild",     "Hollow",
-    "Crystal", "Velvet",   "Neon",    "Frozen",   "Burning", "Distant",  "Quiet",    "Secret",
-    "Lonely",  "Bright",   "Dark",    "Paper",    "Iron",    "Summer",   "Winter",   "Northern",
-    "Lost",    "Little",   "Endless", "Gentle",   "Strange", "Sweet",    "Faded",    "Hidden",
-    "Naïve",   "Éternel",  "Süße",    "Crimson",  "Silver",  "Restless", "Tender",   "Savage"};
+    "Blue",    "Silent",  "Golden",  "Electric", "Broken",  "Midnight", "Wild",   "Hollow",
+    "Crystal", "Velvet",  "Neon",    "Frozen",   "Burning", "Distant",  "Quiet",  "Secret",
+    "Lonely",  "Bright",  "Dark",    "Paper",    "Iron",    "Summer",   "Winter", "Northern",
+    "Lost",    "Little",  "Endless", "Gentle",   "Strange", "Sweet",    "Faded",  "Hidden",
+    "Naïve",   "Éternel", "Süße",    "Crimson",  "Silver",  "Restless", "Tender", "Savage"};
 constexpr std::array<std::string_view, 48> kNouns = {
-    "River",  "Heart",    "Sky",    "Dream",   "Road",    "Fire",     "Rain",     "City",
-    "Light",  "Shadow",   "Ocean",  "Mirror",  "Garden",  "Train",    "Window",   "Star",
-    "Moon",   "Storm",    "Island", "Song",    "Echo",    "Forest",   "Desert",   "Harbour",
-    "Tower",  "Signal",   "Engine", "Bridge",  "Flower",  "Ghost",    "Mountain", "Letter",
-    "Café",   "Fiancée",  "Straße", "Façade",  "Jalapeño", "Señorita", "Smörgås", "Ångström",
-    "Canyon", "Lantern",  "Comet",  "Horizon", "Orchid",  "Raven",    "Satellite", "Tide"};
+    "River",  "Heart",   "Sky",    "Dream",   "Road",     "Fire",     "Rain",      "City",
+    "Light",  "Shadow",  "Ocean",  "Mirror",  "Garden",   "Train",    "Window",    "Star",
+    "Moon",   "Storm",   "Island", "Song",    "Echo",     "Forest",   "Desert",    "Harbour",
+    "Tower",  "Signal",  "Engine", "Bridge",  "Flower",   "Ghost",    "Mountain",  "Letter",
+    "Café",   "Fiancée", "Straße", "Façade",  "Jalapeño", "Señorita", "Smörgås",   "Ångström",
+    "Canyon", "Lantern", "Comet",  "Horizon", "Orchid",   "Raven",    "Satellite", "Tide"};
 constexpr std::array<std::string_view, 24> kFirstNames = {
-    "Anna",  "José",   "Zoë",    "Łukasz", "Søren",  "Ingrid", "Mateo",  "Chloé",
-    "Björn", "Amélie", "Nikolai", "Yuki",  "Fatima", "Liam",   "Ngozi",  "Priya",
-    "Oskar", "Inès",   "Marco",  "Aoife",  "Dmitri", "Leïla",  "Tomás",  "Hana"};
+    "Anna",  "José",   "Zoë",     "Łukasz", "Søren",  "Ingrid", "Mateo", "Chloé",
+    "Björn", "Amélie", "Nikolai", "Yuki",   "Fatima", "Liam",   "Ngozi", "Priya",
+    "Oskar", "Inès",   "Marco",   "Aoife",  "Dmitri", "Leïla",  "Tomás", "Hana"};
 constexpr std::array<std::string_view, 24> kLastNames = {
-    "Lindqvist", "Ortega", "Nowak",   "Müller",    "Kowalski", "García", "Dubois",  "Ødegaard",
-    "Novák",     "O'Brien", "van der Berg", "Nguyen", "Takahashi", "Haddad", "Rossi", "Øster",
-    "Schäfer",   "Ionescu", "Moreau", "Fernández", "Kaya",    "Petrov", "Okafor",  "Brennan"};
+    "Lindqvist", "Ortega",    "Nowak", "Müller",  "Kowalski",     "García",
+    "Dubois",    "Ødegaard",  "Novák", "O'Brien", "van der Berg", "Nguyen",
+    "Takahashi", "Haddad",    "Rossi", "Øster",   "Schäfer",      "Ionescu",
+    "Moreau",    "Fernández", "Kaya",  "Petrov",  "Okafor",       "Brennan"};
 constexpr std::array<std::string_view, 16> kGenres = {
-    "Rock", "Pop",  "Jazz",   "Electronic", "Classical", "Hip-Hop",    "Folk",  "Metal",
-    "Blues", "Ambient", "Soundtrack", "World", "Chanson", "Indie", "Soul", "Reggae"};
+    "Rock",  "Pop",     "Jazz",       "Electronic", "Classical", "Hip-Hop", "Folk", "Metal",
+    "Blues", "Ambient", "Soundtrack", "World",      "Chanson",   "Indie",   "Soul", "Reggae"};
 
 constexpr std::array<std::string_view, 16> kCyrillicWords = {
-    "Звезда", "Солнце", "Кровь", "Город",  "Ночь",   "Дождь",  "Песня", "Война",
-    "Небо",   "Река",   "Дорога", "Весна", "Огонь",  "Ветер",  "Зима",  "Камчатка"};
+    "Звезда", "Солнце", "Кровь",  "Город", "Ночь",  "Дождь", "Песня", "Война",
+    "Небо",   "Река",   "Дорога", "Весна", "Огонь", "Ветер", "Зима",  "Камчатка"};
 constexpr std::array<std::string_view, 16> kJapaneseWords = {
     "夜", "海", "雨", "光", "夢", "空", "桜", "風", "星", "月", "街", "心", "森", "雪", "花", "道"};
-constexpr std::array<std::string_view, 12> kGreekWords = {
-    "Θάλασσα", "Ήλιος", "Νύχτα", "Αγάπη", "Καρδιά", "Φως",
-    "Βροχή",   "Όνειρο", "Άνεμος", "Αστέρι", "Δρόμος", "Φεγγάρι"};
+constexpr std::array<std::string_view, 12> kGreekWords = {"Θάλασσα", "Ήλιος",  "Νύχτα",  "Αγάπη",
+                                                          "Καρδιά",  "Φως",    "Βροχή",  "Όνειρο",
+                                                          "Άνεμος",  "Αστέρι", "Δρόμος", "Φεγγάρι"};
 constexpr std::array<std::string_view, 12> kArabicWords = {
     "حبيبي", "نور", "قلبي", "ليل", "بحر", "حلم", "شمس", "قمر", "عيون", "سهر", "وطن", "حياة"};
 
@@ -101,14 +102,22 @@ std::string latinTitle(Rng& r) {
   const auto adj = r.pick(kAdjectives);
   const auto noun = r.pick(kNouns);
   switch (r.below(10)) {
-    case 0: return join("The", " ", noun);
-    case 1: return join(noun, " of the ", r.pick(kNouns));
-    case 2: return join(noun, " & ", r.pick(kNouns));
-    case 3: return join(join(adj, " ", noun), " ", "(Live)");
-    case 4: return join("Don't Leave the", " ", noun);
-    case 5: return join(noun, ", ", join(r.pick(kNouns), ", ", r.pick(kNouns)));
-    case 6: return std::string(noun);
-    default: return join(adj, " ", noun);
+    case 0:
+      return join("The", " ", noun);
+    case 1:
+      return join(noun, " of the ", r.pick(kNouns));
+    case 2:
+      return join(noun, " & ", r.pick(kNouns));
+    case 3:
+      return join(join(adj, " ", noun), " ", "(Live)");
+    case 4:
+      return join("Don't Leave the", " ", noun);
+    case 5:
+      return join(noun, ", ", join(r.pick(kNouns), ", ", r.pick(kNouns)));
+    case 6:
+      return std::string(noun);
+    default:
+      return join(adj, " ", noun);
   }
 }
 
@@ -117,14 +126,16 @@ std::string titleIn(Script script, Rng& r) {
     case Script::Cyrillic:
       return r.percent(50) ? std::string(r.pick(kCyrillicWords))
                            : join(r.pick(kCyrillicWords), " и ", r.pick(kCyrillicWords));
-    case Script::Japanese: return join(r.pick(kJapaneseWords), "の", r.pick(kJapaneseWords));
+    case Script::Japanese:
+      return join(r.pick(kJapaneseWords), "の", r.pick(kJapaneseWords));
     case Script::Greek:
       return r.percent(50) ? std::string(r.pick(kGreekWords))
                            : join(r.pick(kGreekWords), " και ", r.pick(kGreekWords));
     case Script::Arabic:
       return r.percent(50) ? std::string(r.pick(kArabicWords))
                            : join(r.pick(kArabicWords), " و ", r.pick(kArabicWords));
-    case Script::Latin: break;
+    case Script::Latin:
+      break;
   }
   return latinTitle(r);
 }
@@ -132,11 +143,16 @@ std::string titleIn(Script script, Rng& r) {
 std::string albumTitleIn(Script script, Rng& r) {
   if (script != Script::Latin) return titleIn(script, r);
   switch (r.below(8)) {
-    case 0: return join("Live at the", " ", r.pick(kNouns));
-    case 1: return join(r.pick(kNouns), " Vol. ", std::to_string(r.between(2, 4)));
-    case 2: return join("The", " ", join(r.pick(kAdjectives), " ", r.pick(kNouns)));
-    case 3: return std::string(r.pick(kNouns)) + "s";
-    default: return join(r.pick(kAdjectives), " ", r.pick(kNouns));
+    case 0:
+      return join("Live at the", " ", r.pick(kNouns));
+    case 1:
+      return join(r.pick(kNouns), " Vol. ", std::to_string(r.between(2, 4)));
+    case 2:
+      return join("The", " ", join(r.pick(kAdjectives), " ", r.pick(kNouns)));
+    case 3:
+      return std::string(r.pick(kNouns)) + "s";
+    default:
+      return join(r.pick(kAdjectives), " ", r.pick(kNouns));
   }
 }
 
@@ -160,7 +176,8 @@ std::string foldedKey(std::string_view name) {
 }
 
 // Adds " (2)", " (3)"... before the extension until the name is new in `taken`.
-std::string uniqueName(std::set<std::string>& taken, const std::string& stem, std::string_view ext) {
+std::string uniqueName(std::set<std::string>& taken, const std::string& stem,
+                       std::string_view ext) {
   std::string name = stem + std::string(ext);
   for (int n = 2; !taken.insert(foldedKey(name)).second; ++n)
     name = stem + " (" + std::to_string(n) + ")" + std::string(ext);
@@ -175,13 +192,20 @@ constexpr std::array<Kind, 7> kAllKinds = {Kind::Mp3, Kind::Flac, Kind::Ogg, Kin
 
 std::string_view extension(Kind k) {
   switch (k) {
-    case Kind::Mp3: return ".mp3";
-    case Kind::Flac: return ".flac";
-    case Kind::Ogg: return ".ogg";
-    case Kind::M4a: return ".m4a";
-    case Kind::Wma: return ".wma";
-    case Kind::Mp4: return ".mp4";
-    case Kind::Avi: return ".avi";
+    case Kind::Mp3:
+      return ".mp3";
+    case Kind::Flac:
+      return ".flac";
+    case Kind::Ogg:
+      return ".ogg";
+    case Kind::M4a:
+      return ".m4a";
+    case Kind::Wma:
+      return ".wma";
+    case Kind::Mp4:
+      return ".mp4";
+    case Kind::Avi:
+      return ".avi";
   }
   return ".bin";
 }
@@ -190,13 +214,20 @@ bool isVideo(Kind k) { return k == Kind::Mp4 || k == Kind::Avi; }
 
 int bitrateFor(Kind k, Rng& r) {
   switch (k) {
-    case Kind::Mp3: return r.pick(std::array<int, 5>{128, 160, 192, 256, 320});
-    case Kind::Flac: return r.between(600, 1100);
-    case Kind::Ogg: return r.pick(std::array<int, 4>{128, 160, 192, 320});
-    case Kind::M4a: return r.pick(std::array<int, 3>{128, 192, 256});
-    case Kind::Wma: return r.pick(std::array<int, 3>{64, 128, 192});
-    case Kind::Mp4: return r.between(1000, 4000);
-    case Kind::Avi: return r.between(800, 2000);
+    case Kind::Mp3:
+      return r.pick(std::array<int, 5>{128, 160, 192, 256, 320});
+    case Kind::Flac:
+      return r.between(600, 1100);
+    case Kind::Ogg:
+      return r.pick(std::array<int, 4>{128, 160, 192, 320});
+    case Kind::M4a:
+      return r.pick(std::array<int, 3>{128, 192, 256});
+    case Kind::Wma:
+      return r.pick(std::array<int, 3>{64, 128, 192});
+    case Kind::Mp4:
+      return r.between(1000, 4000);
+    case Kind::Avi:
+      return r.between(800, 2000);
   }
   return 128;
 }
@@ -257,9 +288,15 @@ std::vector<Artist> fixedArtists() {
 Artist inventedArtist(Rng& r) {
   Artist a;
   switch (r.below(4)) {
-    case 0: a.name = join("The", " ", join(r.pick(kAdjectives), " ", r.pick(kNouns))) + "s"; break;
-    case 1: a.name = join(r.pick(kAdjectives), " ", r.pick(kNouns)); break;
-    default: a.name = join(r.pick(kFirstNames), " ", r.pick(kLastNames)); break;
+    case 0:
+      a.name = join("The", " ", join(r.pick(kAdjectives), " ", r.pick(kNouns))) + "s";
+      break;
+    case 1:
+      a.name = join(r.pick(kAdjectives), " ", r.pick(kNouns));
+      break;
+    default:
+      a.name = join(r.pick(kFirstNames), " ", r.pick(kLastNames));
+      break;
   }
   a.script = Script::Latin;
   a.genre = std::string(r.pick(kGenres));
@@ -269,14 +306,15 @@ Artist inventedArtist(Rng& r) {
 // A song's name in its folder, after one of the naming habits of real libraries.
 enum class Naming { Numbered, ArtistTitle, TitleOnly };
 
-constexpr std::int64_t kYear2015 = 1420070400;  // 2015-01-01 00:00 UTC
+constexpr std::int64_t kYear2015 = 1420070400;   // 2015-01-01 00:00 UTC
 constexpr std::int64_t kRootStamp = 1748736000;  // 2025-06-01 00:00 UTC
 
 std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 class Planner {
  public:
-  explicit Planner(const Options& options) : rng_(options.seed ^ 0x6b657374756e65ULL), total_(options.songs) {}
+  explicit Planner(const Options& options)
+      : rng_(options.seed ^ 0x6b657374756e65ULL), total_(options.songs) {}
 
   Plan make() {
     const std::size_t big = total_ / 4;
@@ -291,7 +329,8 @@ class Planner {
       Artist artist = nextFixed < fixed.size() ? fixed[nextFixed++] : inventedArtist(rng_);
       artist.name = uniqueName(rootNames_, safeName(artist.name), "");
       artists_.push_back(artist.name);
-      std::string artistFolder = artist.name;
+      const std::string artistFolder = artist.name;
+      const std::size_t artistSlot = plan_.folders.size();
       addFolder(artistFolder, 0);
       const int albums = rng_.between(1, 4);
       int year = rng_.between(1965, 2015);
@@ -308,7 +347,7 @@ class Planner {
         inAlbums -= count;
         year += rng_.between(1, 4);
       }
-      plan_.folders[artistIndex(artistFolder)].stamp = lastStamp_;
+      plan_.folders[artistSlot].stamp = lastStamp_;  // as recent as its latest album
     }
     if (big > 0) addBigFolder(big);
     if (longName) addLongName();
@@ -316,18 +355,16 @@ class Planner {
   }
 
  private:
-  std::size_t artistIndex(const std::string& path) {
-    for (std::size_t i = plan_.folders.size(); i-- > 0;)
-      if (plan_.folders[i].path == path) return i;
-    return 0;
+  void addFolder(const std::string& path, std::int64_t stamp) {
+    plan_.folders.push_back({path, stamp});
   }
 
-  void addFolder(const std::string& path, std::int64_t stamp) { plan_.folders.push_back({path, stamp}); }
-
-  void addAlbum(const Artist& artist, const std::string& artistFolder, const std::string& folderName,
-                const std::string& title, int year, std::size_t count, bool first) {
+  void addAlbum(const Artist& artist, const std::string& artistFolder,
+                const std::string& folderName, const std::string& title, int year,
+                std::size_t count, bool first) {
     const std::string folder = artistFolder + "/" + folderName;
-    const std::int64_t added = kYear2015 + static_cast<std::int64_t>(rng_.below(10LL * 365 * 86400));
+    const std::int64_t added =
+        kYear2015 + static_cast<std::int64_t>(rng_.below(10LL * 365 * 86400));
     lastStamp_ = added;
     addFolder(folder, added);
     // The first album mixes every kind of file; others keep to one format,
@@ -337,7 +374,7 @@ class Planner {
                         : rng_.percent(50) ? Kind::M4a
                         : rng_.percent(50) ? Kind::Ogg
                                            : Kind::Wma;
-    const Naming naming = first ? Naming::Numbered
+    const Naming naming = first              ? Naming::Numbered
                           : rng_.percent(40) ? Naming::Numbered
                           : rng_.percent(50) ? Naming::ArtistTitle
                                              : Naming::TitleOnly;
@@ -355,8 +392,10 @@ class Planner {
       const std::size_t disc = discs && i >= count / 2 ? 1 : 0;
       const int track = static_cast<int>(disc ? i - count / 2 : i) + 1;
       Kind kind = format;
-      if (first && i < kAllKinds.size()) kind = kAllKinds[i];
-      else if (rng_.percent(3)) kind = rng_.percent(60) ? Kind::Mp4 : Kind::Avi;
+      if (first && i < kAllKinds.size())
+        kind = kAllKinds[i];
+      else if (rng_.percent(3))
+        kind = rng_.percent(60) ? Kind::Mp4 : Kind::Avi;
       Song s;
       s.kind = kind;
       s.title = titleIn(artist.script, rng_);
@@ -389,7 +428,8 @@ class Planner {
                                   " tracks.\n",
                               added});
     }
-    if (first || rng_.percent(25)) plan_.others.push_back({folder + "/playlist.m3u", playlist, added});
+    if (first || rng_.percent(25))
+      plan_.others.push_back({folder + "/playlist.m3u", playlist, added});
   }
 
   // One flat folder with a quarter of the songs, named "Artist - Title".
@@ -401,7 +441,8 @@ class Planner {
     for (std::size_t i = 0; i < count; ++i) {
       Song s;
       s.kind = rng_.percent(85) ? Kind::Mp3 : rng_.pick(kAllKinds);
-      s.artist = artists_.empty() ? inventedArtist(rng_).name : artists_[rng_.below(artists_.size())];
+      s.artist =
+          artists_.empty() ? inventedArtist(rng_).name : artists_[rng_.below(artists_.size())];
       s.title = latinTitle(rng_);
       if (isVideo(s.kind)) s.title += " (Video)";
       s.album = "Singles";
@@ -412,7 +453,8 @@ class Planner {
       s.bitrate = bitrateFor(s.kind, rng_);
       s.stamp = added + static_cast<std::int64_t>(i);
       s.size = rng_.between(300, 700);
-      s.path = folder + "/" + uniqueName(taken, safeName(s.artist + " - " + s.title), extension(s.kind));
+      s.path =
+          folder + "/" + uniqueName(taken, safeName(s.artist + " - " + s.title), extension(s.kind));
       plan_.songs.push_back(std::move(s));
     }
   }
@@ -441,7 +483,8 @@ class Planner {
 
   static std::string jpeg() {
     // SOI, a JFIF APP0 segment, a comment, EOI.
-    std::string j = "\xFF\xD8\xFF\xE0" + std::string("\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 16);
+    std::string j = "\xFF\xD8\xFF\xE0" +
+                    std::string("\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 16);
     j += std::string("\xFF\xFE\x00\x10kestrune cover", 18);
     j += std::string(64, '\0');
     j += "\xFF\xD9";
@@ -538,9 +581,9 @@ std::string flac(const Song& s) {
   const std::string vendor = "kestrune sample";
   putLE(comments, vendor.size(), 4);
   comments += vendor;
-  const std::string fields[] = {"TITLE=" + s.title, "ARTIST=" + s.artist, "ALBUM=" + s.album,
-                                "DATE=" + std::to_string(s.year), "GENRE=" + s.genre,
-                                "TRACKNUMBER=" + std::to_string(s.track)};
+  const std::string fields[] = {"TITLE=" + s.title, "ARTIST=" + s.artist,
+                                "ALBUM=" + s.album, "DATE=" + std::to_string(s.year),
+                                "GENRE=" + s.genre, "TRACKNUMBER=" + std::to_string(s.track)};
   putLE(comments, std::size(fields), 4);
   for (const auto& f : fields) {
     putLE(comments, f.size(), 4);
@@ -584,7 +627,8 @@ std::string ogg(const Song& s) {
   page += static_cast<char>(id.size());
   page += id;
   const std::uint32_t crc = oggCrc(page);
-  for (int i = 0; i < 4; ++i) page[22 + static_cast<std::size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
+  for (int i = 0; i < 4; ++i)
+    page[22 + static_cast<std::size_t>(i)] = static_cast<char>((crc >> (8 * i)) & 0xFF);
   fillTo(page, s.size);
   return page;
 }
@@ -647,13 +691,20 @@ std::string avi(const Song& s) {
 
 std::string content(const Song& s) {
   switch (s.kind) {
-    case Kind::Mp3: return mp3(s);
-    case Kind::Flac: return flac(s);
-    case Kind::Ogg: return ogg(s);
-    case Kind::M4a: return isoMedia(s, false);
-    case Kind::Mp4: return isoMedia(s, true);
-    case Kind::Wma: return wma(s);
-    case Kind::Avi: return avi(s);
+    case Kind::Mp3:
+      return mp3(s);
+    case Kind::Flac:
+      return flac(s);
+    case Kind::Ogg:
+      return ogg(s);
+    case Kind::M4a:
+      return isoMedia(s, false);
+    case Kind::Mp4:
+      return isoMedia(s, true);
+    case Kind::Wma:
+      return wma(s);
+    case Kind::Avi:
+      return avi(s);
   }
   return {};
 }
@@ -688,7 +739,8 @@ constexpr std::int64_t kYear2019 = 1546300800;
 std::string statsTable(const Plan& plan, std::uint64_t seed) {
   Rng rng(seed ^ 0x706f6c6c6978ULL);
   std::string out =
-      "# playCount\trating\tplayLength\tlastPlayed\tfirstPlayed\tpath ({root} is the library's folder)\n";
+      "# playCount\trating\tplayLength\tlastPlayed\tfirstPlayed\tpath ({root} is the library's "
+      "folder)\n";
   out.reserve(plan.songs.size() * 110);
   for (const Song& s : plan.songs) {
     if (!rng.percent(70)) continue;
@@ -696,8 +748,10 @@ std::string statsTable(const Plan& plan, std::uint64_t seed) {
     std::uint64_t first = 0, last = 0;
     if (count > 0) {
       const std::int64_t span = kRootStamp - kYear2019;
-      const std::int64_t f = kYear2019 + static_cast<std::int64_t>(rng.below(static_cast<std::uint64_t>(span)));
-      const std::int64_t l = f + static_cast<std::int64_t>(rng.below(static_cast<std::uint64_t>(kRootStamp - f)));
+      const std::int64_t f =
+          kYear2019 + static_cast<std::int64_t>(rng.below(static_cast<std::uint64_t>(span)));
+      const std::int64_t l =
+          f + static_cast<std::int64_t>(rng.below(static_cast<std::uint64_t>(kRootStamp - f)));
       first = kFileTimeOfUnixEpoch + static_cast<std::uint64_t>(f) * kTicks;
       last = kFileTimeOfUnixEpoch + static_cast<std::uint64_t>(l) * kTicks;
     }
@@ -771,12 +825,14 @@ void inParallel(std::size_t count, const Work& work) {
 // then folders, deepest first. Links are deleted, never followed.
 void emptyFolder(const fs::path& root) {
   std::vector<fs::path> files, folders;
-  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
     if (it.depth() == 0 && it->path().filename() == kMarkerName) continue;
     (it->is_directory() && !it->is_symlink() ? folders : files).push_back(it->path());
   }
   inParallel(files.size(), [&](std::size_t i) {
-    if (::unlink(files[i].c_str()) != 0 && errno != ENOENT) fail("cannot delete", files[i].string());
+    if (::unlink(files[i].c_str()) != 0 && errno != ENOENT)
+      fail("cannot delete", files[i].string());
   });
   for (auto f = folders.rbegin(); f != folders.rend(); ++f) fs::remove(*f);
 }
@@ -792,7 +848,8 @@ void prepareRoot(const fs::path& root) {
   if (!fs::is_directory(st)) throw ForeignFolder(root.string() + " exists and is not a folder");
   if (fs::is_empty(root)) return;
   if (!fs::is_regular_file(fs::symlink_status(root / kMarkerName)))
-    throw ForeignFolder(root.string() + " is not empty and was not made by kestrune_sample; "
+    throw ForeignFolder(root.string() +
+                        " is not empty and was not made by kestrune_sample; "
                         "not touching it");
   // The folder itself stays (it may be a mount point or a link); what is in
   // it goes, the marker last, so an interrupted wipe can be run again.
@@ -811,7 +868,8 @@ bool parseCount(std::string_view s, T& value) {
   return r.ec == std::errc() && r.ptr == s.data() + s.size();
 }
 
-constexpr const char* kUsage = "usage: kestrune_sample <output folder> <number of songs> [--seed N]";
+constexpr const char* kUsage =
+    "usage: kestrune_sample <output folder> <number of songs> [--seed N]";
 
 }  // namespace
 
@@ -862,7 +920,8 @@ Summary generate(const Options& options) {
   const std::string root = options.root.string() + "/";
   writeFile(root + kMarkerName,
             "Made by kestrune_sample (seed " + std::to_string(options.seed) + ", " +
-                std::to_string(options.songs) + " songs). Running it again on this folder "
+                std::to_string(options.songs) +
+                " songs). Running it again on this folder "
                 "replaces everything in it.\n",
             kRootStamp);
   for (const Folder& f : plan.folders)

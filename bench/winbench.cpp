@@ -1,0 +1,137 @@
+// Timed driver under Wine. Every figure is printed as one line,
+// "bench <name> <value> <unit>"; ratios compare against a baseline measured
+// in the same run.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "base/text_win.h"
+#include "devhost/devhost.h"
+#include "persist/options_file.h"
+#include "persist/profile_win.h"
+#include "positions/positions_file.h"
+
+namespace {
+
+using namespace kestrune;
+
+double nowMs() {
+  LARGE_INTEGER f, c;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&c);
+  return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+template <typename F>
+double medianMs(int runs, F&& f) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    const double start = nowMs();
+    f();
+    times.push_back(nowMs() - start);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void print(const char* name, double value, const char* unit) { std::printf("bench %s %.3f %s\n", name, value, unit); }
+
+std::wstring exeFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring s(path);
+  return s.substr(0, s.rfind(L'\\'));
+}
+
+std::wstring tempFile(const wchar_t* name) {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  return std::wstring(temp) + name;
+}
+
+// A positions file of `songs` songs with three positions each.
+void writePositionsFile(const std::wstring& path, int songs) {
+  PositionStore store;
+  for (int i = 0; i < songs; ++i) {
+    const std::u16string key = u"Music\\Artist " + decimalText(i % 97) + u"\\Album " + decimalText(i % 13) +
+                               u"\\Song number " + decimalText(i) + u".mp3";
+    store.set(key, u"60|Intro|" + decimalText(120 + i % 60) + u"|Verse|" + decimalText(300 + i % 90) + u"|Outro");
+  }
+  DeleteFileW(path.c_str());
+  (void)saveIniSection(toU16(path), kIniSection, positionValues(store));
+}
+
+double loadBySection(const std::wstring& path, int expected) {
+  return medianMs(5, [&] {
+    PositionStore store;
+    readPositions(readIniFile(toU16(path)), store);
+    if (store.count() != expected) std::printf("warning: loaded %d of %d\n", store.count(), expected);
+  });
+}
+
+void benchPositions() {
+  const std::wstring file10k = tempFile(L"kestrune-bench-10k.ini"), file40k = tempFile(L"kestrune-bench-40k.ini");
+  writePositionsFile(file10k, 10000);
+  writePositionsFile(file40k, 40000);
+  const double section10k = loadBySection(file10k, 10000);
+  const double section40k = loadBySection(file40k, 40000);
+  // The baseline: the same songs read key by key with the profile function.
+  const double keys10k = medianMs(1, [&] {
+    PositionStore store;
+    wchar_t path[261], parts[1000];
+    const int total = static_cast<int>(GetPrivateProfileIntW(L"ml_ex", L"total", 0, file10k.c_str()));
+    for (int i = 0; i < total; ++i) {
+      const std::wstring n = std::to_wstring(i);
+      GetPrivateProfileStringW(L"ml_ex", (L"song" + n + L"path").c_str(), L"", path, 261, file10k.c_str());
+      GetPrivateProfileStringW(L"ml_ex", (L"song" + n + L"parts").c_str(), L"", parts, 1000, file10k.c_str());
+      store.loadEntry(asU16(path), asU16(parts));
+    }
+  });
+  print("positions-load-section-ms", section10k, "ms");
+  print("positions-load-keys-ms", keys10k, "ms");
+  print("positions-load-section-vs-keys", section10k / keys10k, "ratio");
+  print("positions-load-40k-vs-10k", section40k / section10k, "ratio");
+  PositionStore store;
+  readPositions(readIniFile(toU16(file10k)), store);
+  const std::wstring out = tempFile(L"kestrune-bench-save.ini");
+  DeleteFileW(out.c_str());
+  print("positions-save-10k-ms",
+        medianMs(5, [&] { (void)saveIniSection(toU16(out), kIniSection, positionValues(store)); }), "ms");
+  DeleteFileW(file10k.c_str());
+  DeleteFileW(file40k.c_str());
+  DeleteFileW(out.c_str());
+}
+
+void benchLifecycle() {
+  const std::wstring dll = exeFolder() + L"\\ml_kestrune.dll";
+  std::vector<double> init, quit;
+  for (int i = 0; i < 20; ++i) {
+    devhost::Host host;
+    if (!host.load(dll)) return;
+    double start = nowMs();
+    host.init();
+    init.push_back(nowMs() - start);
+    start = nowMs();
+    host.quit();
+    quit.push_back(nowMs() - start);
+    host.unload();
+  }
+  std::sort(init.begin(), init.end());
+  std::sort(quit.begin(), quit.end());
+  print("init-ms", init[init.size() / 2], "ms");
+  print("quit-ms", quit[quit.size() / 2], "ms");
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (GetFileAttributesExW(dll.c_str(), GetFileExInfoStandard, &data))
+    print("dll-size-kib", data.nFileSizeLow / 1024.0, "KiB");
+}
+
+}  // namespace
+
+int main() {
+  benchLifecycle();
+  benchPositions();
+  return 0;
+}
