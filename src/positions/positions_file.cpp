@@ -80,9 +80,12 @@ void readPositions(const IniFile& file, PositionStore& store) {
       song.haveParts = true;
     }
   });
+  // A number without either key is not a song of the file (a hand-written
+  // total above the songs there): it is skipped, not stored as an empty key.
   store.loadReserve(limit);
   for (const Song& song : songs)
-    store.loadEntry(cut(song.path, kMaxPositionKeyLength), cut(song.parts, kMaxPartsLength));
+    if (song.havePath || song.haveParts)
+      store.loadEntry(cut(song.path, kMaxPositionKeyLength), cut(song.parts, kMaxPartsLength));
 }
 
 IniValues positionValues(const PositionStore& store) {

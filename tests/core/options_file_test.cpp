@@ -135,7 +135,7 @@ TEST(PositionsFile, NumberedKeysAsExactReadsWouldFindThem) {
 TEST(PositionsFile, AHugeTotalStopsAtTheKeysThere) {
   PositionStore store;
   readPositions(IniFile::parse(u"[ml_ex]\ntotal=2000000000\nsong0path=a\nsong0parts=1|x\n"), store);
-  EXPECT_EQ(store.count(), 2);  // "a", and the empty key a missing number reads as
+  EXPECT_EQ(store.count(), 1);  // numbers without keys are no songs
   EXPECT_EQ(store.lookup(u"a"), u"1|x");
   PositionStore none;
   readPositions(IniFile::parse(u"[ml_ex]\ntotal=-4\nsong0path=a\nsong0parts=1|x\n"), none);

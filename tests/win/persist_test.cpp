@@ -7,6 +7,7 @@
 #include "base/text_win.h"
 #include "persist/options_file.h"
 #include "persist/profile_win.h"
+#include "positions/positions_file.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -213,6 +214,41 @@ TEST(Settings, AFailedSaveLeavesTheOldFile) {
 
   EXPECT_TRUE(saveIniSection(toU16(file), u"ml_ex", {{u"sortdir", u"4"}}));
   EXPECT_EQ(profile(file, L"sortdir"), L"4");
+}
+
+}  // namespace
+}  // namespace kestrune::test
+
+namespace kestrune::test {
+namespace {
+
+TEST(Positions, UnchangedStoreLeavesTheFileAndAChangedOneKeepsStaleKeys) {
+  TempFolder folder;
+  const std::wstring parts = folder.file(L"ml_kestrune_parts.ini");
+  const std::string original =
+      "[ml_ex]\r\ntotal=99999999\r\nsong0path=Music\\a.mp3\r\nsong0parts=90|Intro|330|Drop\r\n"
+      "song1path=Music\\b.mp3\r\nsong1parts=60|b\r\nsong2path=Music\\c.mp3\r\nsong2parts=5|c\r\n";
+  writeBytes(parts, original);
+  {
+    devhost::Settings settings;
+    settings.pluginFolder = folder.ansi();
+    LoadedPlugin p(settings);
+    ASSERT_TRUE(p.ok);
+  }
+  EXPECT_EQ(bytesOf(parts), original);  // read, not changed, not written
+
+  PositionStore store;
+  readPositions(readIniFile(toU16(parts)), store);
+  ASSERT_EQ(store.count(), 3);
+  store.deletePosition(u"Music\\b.mp3", 60);  // its only position: the song goes
+  ASSERT_TRUE(saveIniSection(toU16(parts), u"ml_ex", positionValues(store)));
+  EXPECT_EQ(profile(parts, L"total"), L"2");
+  EXPECT_EQ(profile(parts, L"song2path"), L"Music\\c.mp3");  // stale, never read again
+  PositionStore again;
+  readPositions(readIniFile(toU16(parts)), again);
+  EXPECT_EQ(again.count(), 2);
+  EXPECT_EQ(again.lookup(u"Music\\a.mp3"), u"90|Intro|330|Drop");
+  EXPECT_EQ(again.lookup(u"Music\\b.mp3"), std::nullopt);
 }
 
 }  // namespace
