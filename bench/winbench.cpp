@@ -10,6 +10,9 @@
 
 #include "base/text_win.h"
 #include "devhost/devhost.h"
+#include "model/loader_win.h"
+#include "plugin/dispatcher_win.h"
+#include "plugin/state_win.h"
 #include "persist/options_file.h"
 #include "persist/profile_win.h"
 #include "positions/positions_file.h"
@@ -128,10 +131,104 @@ void benchLifecycle() {
     print("dll-size-kib", data.nFileSizeLow / 1024.0, "KiB");
 }
 
+// ---- Folder loads ----------------------------------------------------------
+
+bool rowsShown = false;
+void onRowsShown(int pane) {
+  if (state().panes[pane].visible.count() > 0) rowsShown = true;
+}
+
+// Runs this thread's messages until `done` or `milliseconds` have passed.
+template <typename F>
+bool pumpUntil(F&& done, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > milliseconds) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  return true;
+}
+
+std::size_t bareListing(const std::wstring& folder) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                 FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  std::size_t n = 0;
+  do ++n;
+  while (FindNextFileW(find, &data));
+  FindClose(find);
+  return n;
+}
+
+// Milliseconds from Start load to the rows being shown (median of `runs`).
+double firstRowsMs(devhost::Host& host, const std::wstring& folder, int runs) {
+  std::vector<double> times;
+  for (int i = 0; i < runs; ++i) {
+    state().panes[0].folder = toU16(folder);
+    rowsShown = false;
+    const double start = nowMs();
+    startLoad(0);
+    if (!pumpUntil([] { return rowsShown; }, 120000)) return -1;
+    times.push_back(nowMs() - start);
+    pumpUntil([] { return !state().panes[0].loading; }, 120000);
+  }
+  (void)host;
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// The library holds a flat "Big Folder" made by the sample generator.
+void benchLoads(const std::wstring& library) {
+  const std::wstring folder = library + L"\\Big Folder\\";
+  const std::size_t files = bareListing(folder);
+  if (files < 1000) {
+    std::printf("warning: %ls holds %u names; no load figures\n", folder.c_str(), static_cast<unsigned>(files));
+    return;
+  }
+  devhost::Host host;
+  host.model().logQueries = false;
+  host.model().loadTags(library);
+  pluginRecord().playerWindow = host.player();
+  pluginRecord().libraryWindow = host.library();
+  pluginRecord().instance = GetModuleHandleW(nullptr);
+  PluginState& s = state();
+  s.options = Options{};
+  startDispatcher();
+  HWND view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  s.view = view;
+  paneRowsChanged = onRowsShown;
+
+  bareListing(folder);  // warm the file system's caches for both
+  const double bare = medianMs(7, [&] { bareListing(folder); });
+  const double enumeration = firstRowsMs(host, folder, 7);
+  s.options.showalbum = s.options.showgenre = s.options.showlength = 1;
+  const double withTags = firstRowsMs(host, folder, 5);
+  std::printf("bench bare-listing-%u-ms %.3f ms\n", static_cast<unsigned>(files), bare);
+  print("enumeration-ms", enumeration, "ms");
+  print("enumeration-vs-bare", enumeration / bare, "x");
+  print("first-rows-ms", withTags, "ms");
+  print("first-rows-vs-bare", withTags / bare, "x");
+  const double full = medianMs(3, [&] {
+    startLoad(0);
+    pumpUntil([] { return !state().panes[0].loading; }, 300000);
+  });
+  print("full-load-with-tags-ms", full, "ms");
+
+  abandonLoads();
+  for (Pane& pane : s.panes) clearEntries(pane.full, pane.visible);
+  s.view = nullptr;
+  DestroyWindow(view);
+  stopDispatcher();
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   benchLifecycle();
   benchPositions();
+  if (argc > 1) benchLoads(toW(fromAnsi(argv[1])));
   return 0;
 }

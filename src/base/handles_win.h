@@ -70,7 +70,14 @@ struct ModuleTraits {
   static void close(HMODULE h) { FreeLibrary(h); }
 };
 
+struct FindTraits {
+  static HANDLE none() { return INVALID_HANDLE_VALUE; }
+  static bool valid(HANDLE h) { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+  static void close(HANDLE h) { FindClose(h); }
+};
+
 using UniqueHandle = Unique<HANDLE, KernelHandleTraits>;
+using UniqueFind = Unique<HANDLE, FindTraits>;
 using UniqueWindow = Unique<HWND, WindowTraits>;
 using UniqueMenu = Unique<HMENU, MenuTraits>;
 using UniqueIcon = Unique<HICON, IconTraits>;

@@ -19,6 +19,14 @@ struct Pane {
   EntryList full;            // every entry of the folder, in load order; owns them
   EntryList visible;         // the filtered, sorted entries that the list shows
 
+  bool loading = false;          // a loader is running for the pane
+  std::int64_t totalSizeKiB = 0;
+  std::int32_t totalLengthSeconds = 0;
+  std::int32_t folderCount = 0;
+  std::int32_t fileCount = 0;
+  std::u16string searchText;     // at most 510 characters
+  std::string statusText;        // 8-bit, as the status control shows it
+
   Pane() = default;
   Pane(const Pane&) = delete;
   Pane& operator=(const Pane&) = delete;
@@ -28,6 +36,7 @@ struct Pane {
     playingRow = -1;
     dropTargetRow = -1;
     generation = 0;
+    loading = false;
     folder.clear();
     folder.reserve(kMaxPath + 1);
   }

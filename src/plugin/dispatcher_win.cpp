@@ -1,5 +1,6 @@
 #include "plugin/dispatcher_win.h"
 
+#include "model/loader_win.h"
 #include "plugin/host_win.h"
 #include "plugin/state_win.h"
 #include "plugin/tracker_win.h"
@@ -22,6 +23,11 @@ LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM
         break;
       case kDrivesChanged:
         rebuildNodesAfterDriveChange();
+        return 0;
+      case kLoadEnumerated:
+      case kLoadUpdates:
+      case kLoadCompleted:
+        onLoadMessage(message, lparam);
         return 0;
       default:
         break;
@@ -47,7 +53,13 @@ void startDispatcher() {
 
 void stopDispatcher() {
   PluginState& s = state();
-  if (s.dispatcher) DestroyWindow(s.dispatcher);
+  if (s.dispatcher) {
+    // Payloads still queued belong to no one once the window is gone.
+    MSG msg;
+    while (PeekMessageW(&msg, s.dispatcher, kLoadEnumerated, kLastPayloadMessage, PM_REMOVE))
+      discardLoadMessage(msg.message, msg.lParam);
+    DestroyWindow(s.dispatcher);
+  }
   s.dispatcher = nullptr;
   UnregisterClassW(kClassName, hostWindows().instance);
 }

@@ -10,6 +10,10 @@ namespace kestrune {
 // passes to the receiver (the sender frees it when the post fails).
 enum DispatcherMessage : UINT {
   kDrivesChanged = WM_APP + 1,
+  kLoadEnumerated = WM_APP + 2,  // a folder load's entries
+  kLoadUpdates = WM_APP + 3,     // a batch of its completed fields
+  kLoadCompleted = WM_APP + 4,   // the load has nothing more to give
+  kLastPayloadMessage = kLoadCompleted,
 };
 
 enum DispatcherTimer : UINT_PTR {

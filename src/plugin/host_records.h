@@ -91,6 +91,23 @@ struct ItemCacheRecord {
   std::intptr_t(KESTRUNE_CDECL* callback)(std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t);
 };
 
+// Player code 3026: one metadata item of a file as text.
+struct MetadataRecord {
+  const char16_t* file;
+  const char16_t* key;  // "type", "track", "year", "bitrate", "album", "genre"
+  char16_t* answer;
+  std::int32_t size;  // characters of the answer buffer
+};
+
+// Player code 1291: play length and formatted title of a file.
+struct LengthTitleRecord {
+  const char16_t* file;
+  std::int32_t reserved;  // 0
+  std::int32_t length;    // seconds, written by the player
+  char16_t* title;
+  std::int32_t size;  // characters of the title buffer
+};
+
 // Host message numbers and the codes used so far.
 constexpr unsigned kPlayerMessage = 0x400;   // WM_USER, code in lparam
 constexpr unsigned kLibraryMessage = 0x1400; // code in lparam
@@ -103,6 +120,8 @@ constexpr int kSeek = 106;
 constexpr int kSetPlaylistPos = 121;
 constexpr int kPlaylistLength = 124;
 constexpr int kPluginFolder = 336;
+constexpr int kLengthTitle = 1291;
+constexpr int kMetadata = 3026;
 constexpr int kTrackStarted = 13003;  // announcement seen by the hook
 constexpr int kTitleRequest = 851;
 constexpr int kPlayingPath = 3031;
@@ -142,6 +161,9 @@ static_assert(offsetof(AddNodeRecordW, image) == 24);
 static_assert(sizeof(TreeImageRecord) == 24);
 static_assert(sizeof(ItemCacheRecord) == 12);
 static_assert(sizeof(CompanionApi) == 8);
+static_assert(sizeof(MetadataRecord) == 16);
+static_assert(sizeof(LengthTitleRecord) == 20);
+static_assert(offsetof(LengthTitleRecord, length) == 8);
 #endif
 static_assert(sizeof(PlayStats) == 28);
 static_assert(offsetof(PlayStats, lastPlayed) == 12);

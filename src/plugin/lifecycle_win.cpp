@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "dialogs/about_win.h"
+#include "model/loader_win.h"
 #include "persist/options_win.h"
 #include "plugin/companion_win.h"
 #include "plugin/dispatcher_win.h"
@@ -59,6 +60,7 @@ void quitImpl() {
   PluginState& s = state();
   stopDriveWatcher();                                       // 1
   stopPlayingPoller();
+  abandonLoads();
   // Both panes are emptied, whatever `multiple` says now: pane 1 may hold
   // entries from a two-list view opened before the setting changed.
   for (Pane& pane : s.panes) clearEntries(pane.full, pane.visible);  // 2

@@ -29,6 +29,11 @@ LRESULT CALLBACK playerHookProc(HWND window, UINT message, WPARAM wparam, LPARAM
 
 }  // namespace
 
+std::atomic<bool> titlePassThrough{false};
+
+void raiseTitlePassThrough() { titlePassThrough = true; }
+bool takeTitlePassThrough() { return titlePassThrough.exchange(false); }
+
 TrackerState& trackerState() {
   static TrackerState instance;
   return instance;

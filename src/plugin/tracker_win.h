@@ -17,4 +17,9 @@ struct TrackerState {
 };
 TrackerState& trackerState();
 
+// Raised by a thread just before it asks the player for a file's title, so
+// that the hook lets the player's next title request through unanswered.
+void raiseTitlePassThrough();
+bool takeTitlePassThrough();
+
 }  // namespace kestrune

@@ -107,7 +107,7 @@ std::string fromBackslashes(std::string path) {
 }
 
 Summary make(const fs::path& root, std::size_t songs, std::uint64_t seed = 1) {
-  return generate({root, songs, seed});
+  return generate({root, songs, seed, std::nullopt});
 }
 
 TEST(Sample, SummaryMatchesWhatIsOnDisk) {
@@ -134,6 +134,20 @@ TEST(Sample, SummaryMatchesWhatIsOnDisk) {
     EXPECT_EQ(s.otherFiles, others);
     EXPECT_EQ(inBig, songs / 4);
     EXPECT_TRUE(fs::is_regular_file(root / kMarkerName));
+  }
+}
+
+TEST(Sample, BigFolderOfAGivenSize) {
+  const std::pair<std::size_t, std::size_t> cases[] = {{10, 0}, {10, 10}, {50, 2000 / 100}};
+  for (const auto& [songs, big] : cases) {
+    TempDir dir;
+    Options o{dir / "lib", songs, 1, big};
+    const Summary s = generate(o);
+    EXPECT_EQ(s.songs, songs);
+    std::size_t inBig = 0;
+    for (const auto& [path, e] : listing(dir / "lib"))
+      if (!e.folder && isMedia(path) && path.rfind("Big Folder/", 0) == 0) ++inBig;
+    EXPECT_EQ(inBig, big) << songs << " " << big;
   }
 }
 
@@ -337,6 +351,7 @@ TEST(Sample, ParsesItsCommandLine) {
   };
   const Good good[] = {
       {{"out", "10"}, 10, 1},
+      {{"out", "10", "--big", "10"}, 10, 1},
       {{"out", "0"}, 0, 1},
       {{"out", "100000", "--seed", "7"}, 100000, 7},
       {{"--seed=18446744073709551615", "out", "3"}, 3, 18446744073709551615ULL},

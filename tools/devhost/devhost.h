@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "plugin/host_records.h"
@@ -40,6 +41,20 @@ struct Model {
   std::wstring playingPath;    // code 3031
   std::wstring playingTitle;   // code 3034
   std::wstring libraryFolder;  // the sample library (its tags.txt), for tag queries
+
+  // Tags of files by full path (letters A-Z folded), answered by codes 3026
+  // and 1291. loadTags() fills them from a sample library's tags.txt.
+  struct Tag {
+    std::wstring title, artist, album, year, genre, track, bitrate;
+    int length = 0;
+  };
+  std::unordered_map<std::wstring, Tag> tags;
+  bool loadTags(const std::wstring& root);
+
+  // How the player fills answer buffers: as a player should; not at all; or
+  // to the last character without a terminator when the text is too long.
+  enum class Answers { Normal, Nothing, Unterminated } answers = Answers::Normal;
+  bool logQueries = true;  // log codes 3026 and 1291 (benchmarks turn it off)
 };
 
 struct Node {

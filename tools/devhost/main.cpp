@@ -106,7 +106,7 @@ int wmain(int argc, wchar_t** argv) {
   settings.pluginFolder = options.pluginFolder;
   settings.visible = true;
   devhost::Host host(settings);
-  host.model().libraryFolder = options.libraryFolder;
+  if (!options.libraryFolder.empty()) host.model().loadTags(options.libraryFolder);
 
   if (!host.load(options.plugin)) {
     std::fwprintf(stderr, L"devhost: cannot load %ls (error %lu)\n", options.plugin.c_str(), GetLastError());

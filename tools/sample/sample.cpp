@@ -314,11 +314,11 @@ std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 class Planner {
  public:
   explicit Planner(const Options& options)
-      : rng_(options.seed ^ 0x6b657374756e65ULL), total_(options.songs) {}
+      : rng_(options.seed ^ 0x6b657374756e65ULL), total_(options.songs), big_(options.big) {}
 
   Plan make() {
-    const std::size_t big = total_ / 4;
-    const bool longName = total_ >= 4;
+    const std::size_t big = big_ ? *big_ : total_ / 4;
+    const bool longName = total_ >= 4 && total_ > big;
     std::size_t inAlbums = total_ - big - (longName ? 1 : 0);
 
     addFolder("Empty Folder", kRootStamp - 86400);
@@ -493,6 +493,7 @@ class Planner {
 
   Rng rng_;
   std::size_t total_;
+  std::optional<std::size_t> big_;
   Plan plan_;
   std::set<std::string> rootNames_{foldedKey("Empty Folder"), foldedKey("Big Folder"),
                                    foldedKey("tags.txt"), foldedKey("ml_pollix.txt")};
@@ -869,7 +870,7 @@ bool parseCount(std::string_view s, T& value) {
 }
 
 constexpr const char* kUsage =
-    "usage: kestrune_sample <output folder> <number of songs> [--seed N]";
+    "usage: kestrune_sample <output folder> <number of songs> [--seed N] [--big N]";
 
 }  // namespace
 
@@ -880,6 +881,16 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string_view a = args[i];
     std::string_view seedText;
+    if (a == "--big") {
+      std::size_t big = 0;
+      if (i + 1 >= args.size() || o.big || !parseCount(args[i + 1], big)) {
+        error = "--big needs a number of songs, once";
+        return std::nullopt;
+      }
+      o.big = big;
+      ++i;
+      continue;
+    }
     if (a == "--seed") {
       if (i + 1 >= args.size()) {
         error = "--seed needs a number";
@@ -909,6 +920,10 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
   if (!parseCount(positional[1], o.songs) || o.songs > kMaxSongs) {
     error = "the number of songs must be 0 to " + std::to_string(kMaxSongs) + ", not " +
             std::string(positional[1]);
+    return std::nullopt;
+  }
+  if (o.big && *o.big > o.songs) {
+    error = "--big cannot exceed the number of songs";
     return std::nullopt;
   }
   return o;

@@ -20,6 +20,8 @@ struct Options {
   std::filesystem::path root;  // the library's folder
   std::size_t songs = 0;       // media files, videos included
   std::uint64_t seed = 1;
+  // Songs in the flat "Big Folder"; none given: a quarter of the songs.
+  std::optional<std::size_t> big;
 };
 
 // What generate() made, besides the root folder itself.
@@ -39,7 +41,8 @@ class ForeignFolder : public std::runtime_error {
 inline constexpr const char* kMarkerName = ".kestrune-sample";
 inline constexpr std::size_t kMaxSongs = 1000000;
 
-// Arguments after the program name: <output folder> <number of songs> [--seed N].
+// Arguments after the program name:
+// <output folder> <number of songs> [--seed N] [--big N].
 // Gives nothing and an error message for a bad command line.
 std::optional<Options> parseArguments(const std::vector<std::string>& args, std::string& error);
 

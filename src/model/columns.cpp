@@ -1,0 +1,97 @@
+#include "model/columns.h"
+
+#include <algorithm>
+
+namespace kestrune {
+
+namespace {
+
+struct ColumnInfo {
+  ColumnId id;
+  std::uint8_t Options::*shownBy;  // null for the name column, which is always shown
+  bool needsCompanion;
+  const char16_t* title;
+  std::int32_t resetWidth;
+};
+
+// In display order. "Last played" stands before "First played", although its
+// code is the higher one.
+constexpr std::array<ColumnInfo, 13> kColumns = {{
+    {ColumnId::Name, nullptr, false, nullptr, 0},
+    {ColumnId::Track, &Options::shownumber, false, u"#", 25},
+    {ColumnId::Size, &Options::showsize, false, u"Size", 54},
+    {ColumnId::Length, &Options::showlength, false, u"Length", 45},
+    {ColumnId::Bitrate, &Options::showbitrate, false, u"Bitrate", 45},
+    {ColumnId::Album, &Options::showalbum, false, u"Album", 110},
+    {ColumnId::Year, &Options::showyear, false, u"Year", 36},
+    {ColumnId::Genre, &Options::showgenre, false, u"Genre", 93},
+    {ColumnId::Created, &Options::showcreated, false, u"Created", 100},
+    {ColumnId::PlayCount, &Options::showpcount, true, u"Play #", 40},
+    {ColumnId::PlayLength, &Options::showplength, true, u"Play len", 50},
+    {ColumnId::LastPlayed, &Options::showlastp, true, u"Last played", 100},
+    {ColumnId::FirstPlayed, &Options::showfirstp, true, u"First played", 100},
+}};
+
+const ColumnInfo* infoOf(ColumnId id) {
+  for (const ColumnInfo& c : kColumns)
+    if (c.id == id) return &c;
+  return nullptr;
+}
+
+// Widths below this leave the name column unreadable.
+constexpr std::int32_t kMinNameWidth = 160;
+// Room for the list's scroll bar and border.
+constexpr std::int32_t kNameWidthMargin = 20;
+
+}  // namespace
+
+void buildColumnMap(ColumnMap& map, const Options& options, bool companionPresent) {
+  map.slots = nameColumnOnly();
+  std::size_t next = 1;
+  for (const ColumnInfo& c : kColumns) {
+    if (!c.shownBy) continue;
+    if (c.needsCompanion && !companionPresent) continue;
+    if (!(options.*c.shownBy)) continue;
+    map.slots[next++] = c.id;
+  }
+}
+
+ColumnId columnOf(const ColumnMap& map, std::int32_t displayIndex) {
+  if (displayIndex < 0 || static_cast<std::size_t>(displayIndex) >= kColumnSlots) return ColumnId::None;
+  return map.slots[static_cast<std::size_t>(displayIndex)];
+}
+
+std::int32_t indexOf(const ColumnMap& map, ColumnId column) {
+  if (column == ColumnId::None) return -1;
+  const auto it = std::find(map.slots.begin(), map.slots.end(), column);
+  return it == map.slots.end() ? -1 : static_cast<std::int32_t>(it - map.slots.begin());
+}
+
+std::u16string columnTitle(const ColumnMap& map, const Options& options, std::int32_t displayIndex) {
+  const ColumnId id = columnOf(map, displayIndex);
+  if (id == ColumnId::Name) return options.showtitle ? u"Title" : u"Filename";
+  const ColumnInfo* info = infoOf(id);
+  return info ? std::u16string(info->title) : std::u16string(u" ");
+}
+
+std::int32_t resetWidthOf(ColumnId column) {
+  const ColumnInfo* info = infoOf(column);
+  return info ? info->resetWidth : 0;
+}
+
+void resetWidths(const ColumnMap& map, Options& options, std::int32_t windowWidth) {
+  std::int64_t sum = 0;
+  for (std::size_t i = 1; i < kColumnSlots && i < options.cwids.size(); ++i) {
+    const ColumnId id = map.slots[i];
+    if (id == ColumnId::None) break;
+    options.cwids[i] = resetWidthOf(id);
+    sum += options.cwids[i];
+  }
+  // Side by side, each list gets half of the window.
+  const std::int64_t available = options.multiple == 1 ? windowWidth / 2 : windowWidth;
+  const std::int64_t name = available - sum - kNameWidthMargin;
+  options.cwids[0] = static_cast<std::int32_t>(std::clamp<std::int64_t>(name, kMinNameWidth, INT32_MAX));
+  options.widthsChanged = true;
+}
+
+}  // namespace kestrune

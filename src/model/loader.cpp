@@ -1,0 +1,114 @@
+#include "model/loader.h"
+
+#include "persist/ini.h"
+#include "positions/positions.h"
+
+namespace kestrune {
+
+bool isMediaKind(EntryKind kind) {
+  return kind == EntryKind::Song || kind == EntryKind::Video || kind == EntryKind::CdTrack;
+}
+
+bool isDriveRoot(std::u16string_view folder) {
+  const std::size_t last = folder.rfind(u'\\');
+  return last == 2;
+}
+
+EagerQueries eagerQueries(const Options& o, EntryKind kind) {
+  EagerQueries q;
+  const bool songOrVideo = kind == EntryKind::Song || kind == EntryKind::Video;
+  q.lengthAndTitle = o.sortcol == kSortLength || (o.sortcol == kSortName && o.showtitle && songOrVideo) ||
+                     kind == EntryKind::CdTrack;
+  q.titleNamesEntry = q.lengthAndTitle && (kind == EntryKind::CdTrack || o.showtitle);
+  const bool media = isMediaKind(kind);
+  q.track = o.sortcol == kSortTrack && media;
+  q.stats = o.sortcol == kSortRating && media;
+  q.year = o.sortcol == kSortYear && media;
+  return q;
+}
+
+CompletionQueries completionQueries(const Options& o, EntryKind kind, std::int32_t lengthSeconds,
+                                    bool companionPresent) {
+  CompletionQueries q;
+  if (!isMediaKind(kind)) return q;
+  const bool songOrVideo = kind == EntryKind::Song || kind == EntryKind::Video;
+  q.lengthAndTitle = (o.showlength || o.showtitle) && o.sortcol != kSortLength &&
+                     !(o.showtitle && o.sortcol == kSortName) && songOrVideo && lengthSeconds == 0;
+  q.titleNamesEntry = q.lengthAndTitle && o.showtitle;
+  q.track = o.sortcol != kSortTrack && o.shownumber;
+  q.year = o.sortcol != kSortYear && o.showyear;
+  q.bitrate = o.showbitrate;
+  q.album = o.showalbum;
+  q.genre = o.showgenre;
+  q.stats = o.sortcol != kSortRating && companionPresent &&
+            (o.showfirstp || o.showlastp || o.showpcount || o.showplength);
+  return q;
+}
+
+bool passesFileFilter(const Options& o, EntryKind kind) {
+  if (kind == EntryKind::Folder) return true;
+  if (o.onlysongs)
+    return kind == EntryKind::Song || kind == EntryKind::CdTrack || (o.onlyvids && kind == EntryKind::Video);
+  if (o.onlyvids) return kind == EntryKind::Video;
+  return true;
+}
+
+bool readNumber(std::u16string_view answer, std::int32_t& value) {
+  if (answer.empty()) return false;
+  value = parseInteger(answer);
+  return true;
+}
+
+std::u16string withoutExtension(std::u16string_view name) {
+  const std::size_t dot = name.rfind(u'.');
+  return std::u16string(dot == std::u16string_view::npos ? name : name.substr(0, dot));
+}
+
+std::vector<std::unique_ptr<FileEntry>> positionRows(FileEntry& song, std::u16string_view parts,
+                                                     std::u16string_view songTitle, std::int32_t positionIcon) {
+  std::vector<std::unique_ptr<FileEntry>> rows;
+  for (const SongPosition& p : readParts(parts)) {
+    auto row = std::make_unique<FileEntry>();
+    row->kind = EntryKind::Song;
+    row->displayName = positionRowText(p.seconds, p.name);
+    row->path = song.path;
+    row->sortName = song.sortName;
+    row->songTitle = std::u16string(songTitle);
+    row->positionSeconds = p.seconds;
+    row->song = &song;
+    row->icon = row->normalIcon = positionIcon;
+    row->bitrate = row->track = row->year = 0;
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
+std::unique_ptr<FileEntry> parentEntry(std::int32_t icon) {
+  auto e = std::make_unique<FileEntry>();
+  e->kind = EntryKind::Parent;
+  e->displayName = e->path = e->sortName = u"..";
+  e->icon = e->normalIcon = icon;
+  return e;
+}
+
+std::int32_t IconCache::iconFor(std::u16string_view path, bool isFolder, const AskShell& askShell) {
+  const std::size_t dot = path.rfind(u'.');
+  if (dot == std::u16string_view::npos) return isFolder ? askShell(path) : 0;
+  const std::u16string_view ext = path.substr(dot);
+  if (ext == u".exe") return askShell(path);
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (const std::int32_t cached = byExtension_.get(ext)) return cached;
+  }
+  const std::int32_t icon = askShell(path);
+  std::lock_guard<std::mutex> hold(lock_);
+  byExtension_.set(ext, icon);
+  return icon;
+}
+
+void IconCache::clear() {
+  std::lock_guard<std::mutex> hold(lock_);
+  byExtension_.clear();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,83 @@
+// The decisions of a folder load that need no OS: which metadata a file gets
+// in the enumeration pass and which in the completion pass, the file filter,
+// position rows, numeric answers of the player, and the icon cache.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/entry.h"
+#include "persist/options.h"
+#include "persist/string_map.h"
+
+namespace kestrune {
+
+// Sort keys that the enumeration pass serves.
+enum SortKey : std::int32_t { kSortName = 0, kSortTrack = 1, kSortSize = 2, kSortLength = 3, kSortYear = 6,
+                              kSortCreated = 8, kSortRating = 13 };
+
+bool isMediaKind(EntryKind kind);  // Song, Video or CdTrack
+bool isDriveRoot(std::u16string_view folder);  // "X:\"
+
+// What the enumeration pass asks for one classified file.
+struct EagerQueries {
+  bool lengthAndTitle = false;
+  bool titleNamesEntry = false;  // the title becomes displayName and sortName
+  bool track = false;
+  bool year = false;
+  bool stats = false;
+};
+EagerQueries eagerQueries(const Options& options, EntryKind kind);
+
+// What the completion pass asks for a media entry that is not a position row.
+struct CompletionQueries {
+  bool lengthAndTitle = false;
+  bool titleNamesEntry = false;
+  bool track = false;
+  bool year = false;
+  bool bitrate = false;
+  bool album = false;
+  bool genre = false;
+  bool stats = false;
+};
+CompletionQueries completionQueries(const Options& options, EntryKind kind, std::int32_t lengthSeconds,
+                                    bool companionPresent);
+
+// The `onlysongs` / `onlyvids` filter.
+bool passesFileFilter(const Options& options, EntryKind kind);
+
+// A numeric answer of the player: nothing when empty, else read like atoi.
+bool readNumber(std::u16string_view answer, std::int32_t& value);
+
+// The name without its extension (cut at the last "."), for titles shown
+// before the player has given one.
+std::u16string withoutExtension(std::u16string_view name);
+
+// The position rows of a song for its parts string, in order.
+std::vector<std::unique_ptr<FileEntry>> positionRows(FileEntry& song, std::u16string_view parts,
+                                                     std::u16string_view songTitle, std::int32_t positionIcon);
+
+// The parent entry "..".
+std::unique_ptr<FileEntry> parentEntry(std::int32_t icon);
+
+// Icon indexes by extension, shared by both panes' loaders.
+class IconCache {
+ public:
+  using AskShell = std::function<std::int32_t(std::u16string_view path)>;
+  // The small-icon index for a path: ".exe" files and folders without a "."
+  // in their path always ask the shell; files without one get 0; other
+  // extensions are asked once.
+  std::int32_t iconFor(std::u16string_view path, bool isFolder, const AskShell& askShell);
+  void clear();
+
+ private:
+  std::mutex lock_;
+  StringMap<std::int32_t> byExtension_;
+};
+
+}  // namespace kestrune

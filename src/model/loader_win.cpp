@@ -1,0 +1,541 @@
+#include "model/loader_win.h"
+
+#include <shellapi.h>
+
+#include <atomic>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "base/handles_win.h"
+#include "base/text_win.h"
+#include "base/thread_win.h"
+#include "model/loader.h"
+#include "model/sorting.h"
+#include "model/status.h"
+#include "plugin/dispatcher_win.h"
+#include "plugin/host_win.h"
+#include "plugin/state_win.h"
+#include "plugin/tracker_win.h"
+#include "positions/positions.h"
+
+namespace kestrune {
+
+namespace {
+
+void noPane(int) {}
+void noRow(int, std::int32_t) {}
+
+std::int32_t askShellForIcon(std::u16string_view path) {
+  SHFILEINFOW info{};
+  std::wstring text = toW(path);
+  UINT flags = SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
+  if (text.size() > kMaxPath) {
+    // The shell takes no longer path; the icon of a name with the same
+    // extension is the one it would show.
+    const std::size_t slash = text.rfind(L'\\');
+    text.erase(0, slash == std::wstring::npos ? 0 : slash + 1);
+    flags |= SHGFI_USEFILEATTRIBUTES;
+  }
+  if (!SHGetFileInfoW(text.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info, flags)) return 0;
+  return info.iIcon;
+}
+
+}  // namespace
+
+PaneFn paneRowsChanged = noPane;
+PaneRowFn paneRowChanged = noRow;
+PaneFn paneStatusChanged = noPane;
+ShellIconFn shellIconIndex = askShellForIcon;
+
+int statusControlId(int pane, bool twoLists) {
+  if (pane == 1) return 1074;
+  return twoLists ? 1073 : 1001;
+}
+
+namespace {
+
+constexpr std::size_t kUpdateBatch = 64;
+constexpr DWORD kUpdateBatchMs = 40;
+
+// Load ids grow for the life of the process, so that a payload of a load
+// from before a quit and a new init can never pass for a current one.
+std::atomic<std::uint32_t> lastLoadId{0};
+std::atomic<std::uint32_t> activeLoads[2] = {0, 0};
+
+IconCache& iconCache() {
+  static IconCache cache;
+  return cache;
+}
+
+// What a load thread needs, copied when the load starts: the thread reads
+// nothing of the plugin's state except the positions store, which locks.
+struct LoadJob {
+  int pane = 0;
+  std::uint32_t id = 0;
+  Options options;
+  std::u16string folder;
+  CompanionApi* companion = nullptr;
+  HMODULE companionModule = nullptr;  // a reference of our own, freed by the job
+  HWND player = nullptr;
+  HWND dispatcher = nullptr;
+  bool builtInIcons = false;
+  std::int32_t positionIcon = 0;
+
+  ~LoadJob() {
+    if (companionModule) FreeLibrary(companionModule);
+  }
+  bool current() const { return activeLoads[pane].load(std::memory_order_acquire) == id; }
+};
+
+// The enumeration's result: every entry of the folder in list order.
+struct EnumeratedPayload {
+  int pane;
+  std::uint32_t id;
+  std::vector<std::unique_ptr<FileEntry>> entries;
+};
+
+enum UpdateField : std::uint32_t {
+  kLength = 1, kTitle = 2, kTrack = 4, kYear = 8, kBitrate = 16, kAlbum = 32, kGenre = 64, kStats = 128,
+};
+
+struct FieldUpdate {
+  std::int32_t index = 0;  // in the full list
+  std::uint32_t fields = 0;
+  std::int32_t lengthSeconds = 0;
+  std::int32_t track = -1;
+  std::int32_t year = -1;
+  std::int32_t bitrate = -1;
+  std::u16string title;
+  std::u16string album;
+  std::u16string genre;
+  std::unique_ptr<PlayStats> stats;
+};
+
+struct UpdatesPayload {
+  int pane;
+  std::uint32_t id;
+  std::vector<FieldUpdate> updates;
+};
+
+struct CompletedPayload {
+  int pane;
+  std::uint32_t id;
+};
+
+template <typename Payload>
+void post(const LoadJob& job, UINT message, std::unique_ptr<Payload> payload) {
+  if (!job.current()) return;
+  if (PostMessageW(job.dispatcher, message, 0, reinterpret_cast<LPARAM>(payload.get()))) payload.release();
+}
+
+// ---- Host queries, on the load thread -------------------------------------
+
+std::u16string askMetadata(const LoadJob& job, const std::u16string& path, const char16_t* key,
+                           std::int32_t size) {
+  char16_t answer[64] = {};
+  MetadataRecord record{path.c_str(), key, answer, size};
+  SendMessageW(job.player, kPlayerMessage, reinterpret_cast<WPARAM>(&record), player::kMetadata);
+  // The player may fill the buffer to its last character without a terminator.
+  std::size_t length = 0;
+  while (length < static_cast<std::size_t>(size) && answer[length]) ++length;
+  return std::u16string(answer, length);
+}
+
+void askNumber(const LoadJob& job, const std::u16string& path, const char16_t* key, std::int32_t size,
+               std::int32_t& value) {
+  readNumber(askMetadata(job, path, key, size), value);
+}
+
+struct LengthTitle {
+  std::int32_t length = 0;
+  std::u16string title;
+};
+
+LengthTitle askLengthTitle(const LoadJob& job, const std::u16string& path, std::int32_t size) {
+  char16_t title[128] = {};
+  LengthTitleRecord record{path.c_str(), 0, 0, title, size};
+  raiseTitlePassThrough();
+  SendMessageW(job.player, kPlayerMessage, reinterpret_cast<WPARAM>(&record), player::kLengthTitle);
+  std::size_t length = 0;
+  while (length < static_cast<std::size_t>(size) && title[length]) ++length;
+  return {record.length, std::u16string(title, length)};
+}
+
+std::unique_ptr<PlayStats> askStats(const LoadJob& job, const std::u16string& path, std::uint64_t created) {
+  if (!job.companion || !job.companion->queryStats) return nullptr;
+  auto stats = std::make_unique<PlayStats>();
+  *stats = PlayStats{};
+  if (!job.companion->queryStats(path.c_str(), stats.get())) return nullptr;
+  stats->firstPlayed = FileTime32{static_cast<std::uint32_t>(created), static_cast<std::uint32_t>(created >> 32)};
+  return stats;
+}
+
+// ---- Enumeration pass -----------------------------------------------------
+
+// What the completion pass still has to fetch for one entry of the list.
+struct PendingEntry {
+  std::int32_t index;
+  EntryKind kind;
+  std::int32_t lengthSeconds;
+  std::uint64_t created;
+  std::u16string path;
+};
+
+std::wstring searchPattern(const std::u16string& folder) {
+  std::wstring pattern = toW(folder);
+  pattern += L'*';
+  if (pattern.size() <= kMaxPath) return pattern;
+  // Longer paths need the form that skips the old length limit.
+  if (pattern.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + pattern.substr(2);
+  return L"\\\\?\\" + pattern;
+}
+
+UniqueFind findFirst(const std::wstring& pattern, WIN32_FIND_DATAW& data) {
+  HANDLE found = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                  FIND_FIRST_EX_LARGE_FETCH);
+  if (found == INVALID_HANDLE_VALUE && GetLastError() == ERROR_INVALID_PARAMETER)
+    found = FindFirstFileW(pattern.c_str(), &data);  // a system without the newer forms
+  return UniqueFind(found);
+}
+
+std::int32_t sizeInKiB(const WIN32_FIND_DATAW& data) {
+  const std::uint64_t bytes = (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  const std::uint64_t kib = bytes / 1024;
+  return kib > 0x7fffffffu ? 0x7fffffff : static_cast<std::int32_t>(kib);
+}
+
+// One name of the folder made into its entry and position rows. Nothing when
+// the load was abandoned meanwhile.
+struct Built {
+  std::unique_ptr<FileEntry> entry;
+  std::vector<std::unique_ptr<FileEntry>> rows;
+};
+
+bool buildEntry(const LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
+  const Options& o = job.options;
+  const std::u16string_view name = asU16(data.cFileName);
+  const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  auto e = std::make_unique<FileEntry>();
+  e->path.reserve(job.folder.size() + name.size());
+  e->path.append(job.folder).append(name);
+  e->displayName = name;
+  e->sortName = name;
+  e->sizeKiB = sizeInKiB(data);
+  e->created = (static_cast<std::uint64_t>(data.ftCreationTime.dwHighDateTime) << 32) |
+               data.ftCreationTime.dwLowDateTime;
+  e->kind = isFolder ? EntryKind::Folder : EntryKind::Other;
+  auto shell = [](std::u16string_view path) { return shellIconIndex(path); };
+  if (isFolder) {
+    e->icon = job.builtInIcons ? 2 : iconCache().iconFor(e->path, true, shell);
+    if (e->icon < 0) e->icon = 1;
+  } else {
+    e->icon = job.builtInIcons ? 3 : iconCache().iconFor(e->path, false, shell);
+    if (e->icon < 0) e->icon = 3;
+  }
+  if (!job.current()) return false;
+
+  if (!isFolder) {
+    e->kind = classifyFile(name, [&](std::u16string_view) { return askMetadata(job, e->path, u"type", 2); });
+    if (isMediaKind(e->kind) && (e->icon < 0 || job.builtInIcons)) e->icon = 4;
+
+    const EagerQueries eager = eagerQueries(o, e->kind);
+    std::u16string lastTitle;
+    if (eager.lengthAndTitle) {
+      LengthTitle answer = askLengthTitle(job, e->path, 120);
+      e->lengthSeconds = answer.length;
+      // A player that gives no title leaves the file's name, not a blank row.
+      if (eager.titleNamesEntry && !answer.title.empty()) e->displayName = e->sortName = answer.title;
+      lastTitle = std::move(answer.title);
+    }
+    if (o.showtitle && e->lengthSeconds == 0 && e->kind == EntryKind::Song)
+      e->displayName = withoutExtension(e->displayName);
+    if (eager.track) askNumber(job, e->path, u"track", 8, e->track);
+    if (eager.stats) e->stats = askStats(job, e->path, e->created);
+    if (eager.year) askNumber(job, e->path, u"year", 8, e->year);
+    if (!job.current()) return false;
+
+    if (e->kind == EntryKind::Song && o.showposit) {
+      if (const std::optional<std::u16string> parts = state().positions.lookup(positionKey(e->path))) {
+        if (e->lengthSeconds == 0) {
+          LengthTitle answer = askLengthTitle(job, e->path, 50);
+          e->lengthSeconds = answer.length;
+          lastTitle = std::move(answer.title);
+        }
+        built.rows = positionRows(*e, *parts, lastTitle, job.positionIcon);
+      }
+    }
+  }
+  e->normalIcon = e->icon;
+  built.entry = std::move(e);
+  return true;
+}
+
+// Lists the folder into `entries`; false when the load was abandoned.
+bool enumerate(const LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries,
+               std::vector<PendingEntry>& pending) {
+  if (!isDriveRoot(job.folder)) entries.push_back(parentEntry(job.builtInIcons ? 2 : 1));
+  if (job.folder.empty()) return true;
+  WIN32_FIND_DATAW data;
+  UniqueFind find = findFirst(searchPattern(job.folder), data);
+  if (!find) return true;  // missing folder, no medium, access denied: an empty folder
+  const bool companion = job.companion != nullptr;
+  do {
+    if (!job.current()) return false;
+    if (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
+    if (isDotName(asU16(data.cFileName))) continue;
+    Built built;
+    try {
+      if (!buildEntry(job, data, built)) return false;
+    } catch (const std::bad_alloc&) {
+      continue;  // no partial entry enters the list
+    }
+    if (!passesFileFilter(job.options, built.entry->kind)) continue;
+    for (auto& row : built.rows) entries.push_back(std::move(row));
+    const FileEntry& e = *built.entry;
+    const CompletionQueries later = completionQueries(job.options, e.kind, e.lengthSeconds, companion);
+    if (later.lengthAndTitle || later.track || later.year || later.bitrate || later.album || later.genre ||
+        later.stats)
+      pending.push_back(PendingEntry{static_cast<std::int32_t>(entries.size()), e.kind, e.lengthSeconds,
+                                     e.created, e.path});
+    entries.push_back(std::move(built.entry));
+  } while (FindNextFileW(find.get(), &data));
+  return true;
+}
+
+// ---- Completion pass ------------------------------------------------------
+
+FieldUpdate complete(const LoadJob& job, const PendingEntry& p) {
+  const CompletionQueries q = completionQueries(job.options, p.kind, p.lengthSeconds, job.companion != nullptr);
+  FieldUpdate u;
+  u.index = p.index;
+  if (q.lengthAndTitle) {
+    LengthTitle answer = askLengthTitle(job, p.path, 120);
+    u.fields |= kLength;
+    u.lengthSeconds = answer.length;
+    if (q.titleNamesEntry && !answer.title.empty()) {
+      u.fields |= kTitle;
+      u.title = std::move(answer.title);
+    }
+  }
+  if (q.track) {
+    u.fields |= kTrack;
+    askNumber(job, p.path, u"track", 8, u.track);
+  }
+  if (q.year) {
+    u.fields |= kYear;
+    askNumber(job, p.path, u"year", 8, u.year);
+  }
+  if (q.bitrate) {
+    u.fields |= kBitrate;
+    askNumber(job, p.path, u"bitrate", 5, u.bitrate);
+  }
+  if (q.album) {
+    u.fields |= kAlbum;
+    u.album = askMetadata(job, p.path, u"album", 50);
+  }
+  if (q.genre) {
+    u.fields |= kGenre;
+    u.genre = askMetadata(job, p.path, u"genre", 50);
+  }
+  if (q.stats) {
+    u.fields |= kStats;
+    u.stats = askStats(job, p.path, p.created);
+  }
+  return u;
+}
+
+void completionPass(const LoadJob& job, const std::vector<PendingEntry>& pending) {
+  auto batch = std::make_unique<UpdatesPayload>(UpdatesPayload{job.pane, job.id, {}});
+  DWORD lastPost = GetTickCount();
+  for (const PendingEntry& p : pending) {
+    if (!job.current()) return;
+    batch->updates.push_back(complete(job, p));
+    // Batches keep the UI thread's work per message small, and a slow player
+    // still shows its rows filling in.
+    if (batch->updates.size() >= kUpdateBatch || GetTickCount() - lastPost >= kUpdateBatchMs) {
+      post(job, kLoadUpdates, std::move(batch));
+      batch = std::make_unique<UpdatesPayload>(UpdatesPayload{job.pane, job.id, {}});
+      lastPost = GetTickCount();
+    }
+  }
+  if (!batch->updates.empty()) post(job, kLoadUpdates, std::move(batch));
+}
+
+void loaderMain(void* context) {
+  std::unique_ptr<LoadJob> job(static_cast<LoadJob*>(context));
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the shell's icons
+  try {
+    auto enumerated = std::make_unique<EnumeratedPayload>(EnumeratedPayload{job->pane, job->id, {}});
+    std::vector<PendingEntry> pending;
+    if (enumerate(*job, enumerated->entries, pending)) {
+      post(*job, kLoadEnumerated, std::move(enumerated));
+      completionPass(*job, pending);
+      post(*job, kLoadCompleted, std::make_unique<CompletedPayload>(CompletedPayload{job->pane, job->id}));
+    }
+  } catch (...) {
+    // Out of memory: the load ends; what reached the pane stays.
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+}
+
+// ---- UI thread ------------------------------------------------------------
+
+bool isCurrent(int pane, std::uint32_t id) {
+  return pane >= 0 && pane < 2 && id != 0 && activeLoads[pane].load(std::memory_order_acquire) == id;
+}
+
+void showStatusText(int index) {
+  PluginState& s = state();
+  if (s.view)
+    SetDlgItemTextA(s.view, statusControlId(index, s.options.multiple != 0), s.panes[index].statusText.c_str());
+  paneStatusChanged(index);
+}
+
+void takeEnumerated(std::unique_ptr<EnumeratedPayload> payload) {
+  if (!isCurrent(payload->pane, payload->id)) return;
+  Pane& pane = state().panes[payload->pane];
+  ++pane.generation;
+  for (auto& entry : payload->entries) {
+    if (!pane.full.append(entry.get())) break;  // out of memory: the rest is left out
+    entry.release();
+  }
+  refreshPane(payload->pane);
+}
+
+void applyUpdate(Pane& pane, FieldUpdate& u, int index) {
+  FileEntry* e = pane.full.at(u.index);
+  if (!e || e->isPosition()) return;
+  if (u.fields & kLength) {
+    e->lengthSeconds = u.lengthSeconds;
+    pane.totalLengthSeconds += u.lengthSeconds;
+  }
+  if (u.fields & kTitle) {
+    e->displayName = u.title;
+    e->sortName = std::move(u.title);
+  }
+  if (u.fields & kTrack) e->track = u.track;
+  if (u.fields & kYear) e->year = u.year;
+  if (u.fields & kBitrate) e->bitrate = u.bitrate;
+  if (u.fields & kAlbum) e->album = std::move(u.album);
+  if (u.fields & kGenre) e->genre = std::move(u.genre);
+  if (u.fields & kStats) e->stats = std::move(u.stats);
+  paneRowChanged(index, e->row);
+}
+
+void takeUpdates(std::unique_ptr<UpdatesPayload> payload) {
+  if (!isCurrent(payload->pane, payload->id)) return;
+  Pane& pane = state().panes[payload->pane];
+  for (FieldUpdate& u : payload->updates) applyUpdate(pane, u, payload->pane);
+}
+
+void takeCompleted(std::unique_ptr<CompletedPayload> payload) {
+  if (!isCurrent(payload->pane, payload->id)) return;
+  Pane& pane = state().panes[payload->pane];
+  writePaneStatus(payload->pane);
+  pane.loading = false;
+  activeLoads[payload->pane].store(0, std::memory_order_release);
+}
+
+}  // namespace
+
+void refreshPane(int index) {
+  PluginState& s = state();
+  if (!s.view || index < 0 || index > 1) return;
+  Pane& pane = s.panes[index];
+  SetDlgItemTextW(s.view, index == 0 ? 1007 : 1008, asW(pane.folder));
+  refreshEntries(pane, SortSettings{s.options.sortcol, s.options.sortdir});
+  paneRowsChanged(index);
+  writePaneStatus(index);
+}
+
+void writePaneStatus(int index) {
+  if (index < 0 || index > 1) return;
+  PluginState& s = state();
+  s.panes[index].statusText = statusLine(statusInputs(s.panes[index], s.options));
+  showStatusText(index);
+}
+
+void startLoad(int index) {
+  if (index < 0 || index > 1) return;
+  PluginState& s = state();
+  Pane& pane = s.panes[index];
+  std::uint32_t id = lastLoadId.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (id == 0) id = lastLoadId.fetch_add(1, std::memory_order_relaxed) + 1;
+  activeLoads[index].store(id, std::memory_order_release);  // the old thread stops at its next check
+  ++pane.generation;
+  pane.playingRow = -1;
+  pane.statusText = "Loading folder contents...";
+  showStatusText(index);
+  clearEntries(pane.full, pane.visible);
+  pane.totalSizeKiB = 0;
+  pane.totalLengthSeconds = 0;
+  pane.folderCount = pane.fileCount = 0;
+  paneRowsChanged(index);
+  pane.loading = true;
+
+  auto job = std::make_unique<LoadJob>();
+  job->pane = index;
+  job->id = id;
+  job->options = s.options;
+  job->folder = pane.folder;
+  job->player = hostWindows().player;
+  job->dispatcher = s.dispatcher;
+  job->builtInIcons = s.builtInIcons;
+  job->positionIcon = s.positionIconIndex;
+  if (s.companion && s.companion->queryStats &&
+      GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                         reinterpret_cast<LPCWSTR>(s.companion->queryStats), &job->companionModule))
+    job->companion = s.companion;  // the thread's own reference keeps the companion loaded
+  if (startPinnedThread(loaderMain, job.get())) {
+    job.release();
+    return;
+  }
+  // No thread: the pane shows what an unreadable folder shows.
+  activeLoads[index].store(0, std::memory_order_release);
+  pane.loading = false;
+  refreshPane(index);
+}
+
+void abandonLoads() {
+  PluginState& s = state();
+  for (int i = 0; i < 2; ++i) {
+    activeLoads[i].store(0, std::memory_order_release);
+    s.panes[i].loading = false;
+  }
+}
+
+void onLoadMessage(UINT message, LPARAM payload) {
+  switch (message) {
+    case kLoadEnumerated:
+      takeEnumerated(std::unique_ptr<EnumeratedPayload>(reinterpret_cast<EnumeratedPayload*>(payload)));
+      break;
+    case kLoadUpdates:
+      takeUpdates(std::unique_ptr<UpdatesPayload>(reinterpret_cast<UpdatesPayload*>(payload)));
+      break;
+    case kLoadCompleted:
+      takeCompleted(std::unique_ptr<CompletedPayload>(reinterpret_cast<CompletedPayload*>(payload)));
+      break;
+    default:
+      break;
+  }
+}
+
+void discardLoadMessage(UINT message, LPARAM payload) {
+  switch (message) {
+    case kLoadEnumerated:
+      delete reinterpret_cast<EnumeratedPayload*>(payload);
+      break;
+    case kLoadUpdates:
+      delete reinterpret_cast<UpdatesPayload*>(payload);
+      break;
+    case kLoadCompleted:
+      delete reinterpret_cast<CompletedPayload*>(payload);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace kestrune

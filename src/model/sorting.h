@@ -1,0 +1,68 @@
+// Sorting and filtering of a pane's entries: the entry order under a sort
+// key and direction, the name order ("The " and "~" rules), the search
+// text's words and the word match, and the refresh that rebuilds a pane's
+// visible list and totals from its full list.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "browser/pane.h"
+#include "model/entry.h"
+#include "persist/options.h"
+
+namespace kestrune {
+
+// The `sortcol` and `sortdir` settings.
+struct SortSettings {
+  // Sort keys; all but rating are the ColumnIds of the matching columns.
+  static constexpr std::int32_t kName = 0;
+  static constexpr std::int32_t kTrack = 1;
+  static constexpr std::int32_t kSize = 2;
+  static constexpr std::int32_t kLength = 3;
+  static constexpr std::int32_t kYear = 6;
+  static constexpr std::int32_t kCreated = 8;
+  static constexpr std::int32_t kRating = 13;
+
+  std::int32_t key = kName;
+  std::int32_t direction = 0;  // 0 ascending, 1 descending
+};
+
+SortSettings sortSettingsOf(const Options& options);
+
+// Name order: a leading "the " (any case) and the spaces after it are
+// ignored, names starting with "~" come first, the rest compare with A to Z
+// folded. Negative, 0 or positive.
+int nameCompare(std::u16string_view a, std::u16string_view b);
+
+// The entry order: negative when `a` sorts before `b`. Entries are grouped
+// by kind (in the direction, but always ascending under the rating key),
+// then ordered by the key in the direction, with the creation time breaking
+// ties of track, year and rating. A position row sorts as its song and
+// directly after it, its rows earliest first in both directions. Entries
+// still level are ordered by their exact sort name and then by identity, so
+// the order is a strict weak order; 0 only for the same entry or two rows of
+// one song at the same time.
+int compareEntries(const FileEntry& a, const FileEntry& b, SortSettings s);
+
+// Sorts the list by compareEntries (rows level with each other keep their
+// relative order) and sets every entry's `row` to its new index.
+void sortVisible(EntryList& visible, SortSettings s);
+
+// The words of a search text: spaces and tabs separate words except between
+// double quotes; a quote pair that encloses nothing ends the list.
+std::vector<std::u16string> splitWords(std::u16string_view text);
+
+// True when the word occurs in the text, A to Z folded; an empty word occurs
+// in every text.
+bool containsWord(std::u16string_view text, std::u16string_view word);
+
+// Rebuilds pane.visible from pane.full: the entries whose sort name contains
+// every word of pane.searchText, sorted; recomputes the pane's totals (size
+// and length of the passing entries that are not position rows, folder and
+// file counts). Leaves the controls and the status line to the caller.
+void refreshEntries(Pane& pane, SortSettings s);
+
+}  // namespace kestrune

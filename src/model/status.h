@@ -1,0 +1,33 @@
+// The status line under each list: folder and file counts, whether a search
+// hides entries, the file filter in force, the total size and, with the
+// length column shown, the total play length. 8-bit ASCII text, formatted
+// the same whatever the C locale says.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "browser/pane.h"
+#include "persist/options.h"
+
+namespace kestrune {
+
+struct StatusInputs {
+  std::int32_t fullCount = 0;     // entries of the pane's full list
+  std::int32_t visibleCount = 0;  // entries of the pane's visible list
+  std::int32_t folderCount = 0;
+  std::int32_t fileCount = 0;
+  std::int64_t totalSizeKiB = 0;
+  std::int64_t totalLengthSeconds = 0;
+  bool onlysongs = false;
+  bool onlyvids = false;
+  bool showlength = false;
+};
+
+// For example "Found: 2 folders, 10 audio files (0.9 MB) [0:06:07]".
+std::string statusLine(const StatusInputs& in);
+
+// The inputs of a pane's line: its list counts and totals, and the settings.
+StatusInputs statusInputs(const Pane& pane, const Options& options);
+
+}  // namespace kestrune

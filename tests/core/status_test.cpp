@@ -1,0 +1,118 @@
+#include "model/status.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <string>
+
+namespace kestrune {
+namespace {
+
+struct Case {
+  const char* what;
+  StatusInputs in;
+  std::string expected;
+};
+
+StatusInputs counts(std::int32_t full, std::int32_t visible, std::int32_t folders, std::int32_t files,
+                    std::int64_t kib = 0, std::int64_t seconds = 0) {
+  StatusInputs in;
+  in.fullCount = full;
+  in.visibleCount = visible;
+  in.folderCount = folders;
+  in.fileCount = files;
+  in.totalSizeKiB = kib;
+  in.totalLengthSeconds = seconds;
+  return in;
+}
+
+StatusInputs with(StatusInputs in, bool songs, bool vids, bool length) {
+  in.onlysongs = songs;
+  in.onlyvids = vids;
+  in.showlength = length;
+  return in;
+}
+
+TEST(StatusLine, BuildsEachPartInOrder) {
+  const Case cases[] = {
+      {"empty folder", counts(0, 0, 0, 0), "0 files "},
+      {"one folder, no files", counts(2, 2, 1, 0), "1 folder, 0 files "},
+      {"a folder of songs", with(counts(13, 13, 2, 10, 874, 367), true, false, true),
+       "2 folders, 10 audio files (0.9 MB) [0:06:07]"},
+      {"a search keeps one song", with(counts(13, 2, 0, 1, 4100, 245), true, false, true),
+       "Found: 1 audio file (4.1 MB) [0:04:05]"},
+      {"length not shown", with(counts(3, 3, 0, 3, 2000, 99999), false, false, false), "3 files (2.0 MB)"},
+      {"length unknown", with(counts(3, 3, 0, 3, 2000, 0), false, false, true), "3 files (2.0 MB)"},
+      {"no files: no size and no length", with(counts(4, 4, 3, 0, 5000, 600), false, false, true),
+       "3 folders, 0 files "},
+      {"hours past two digits", with(counts(1, 1, 0, 1, 0, 100000), false, false, true),
+       "1 file (0.0 MB) [27:46:40]"},
+      {"hours unbounded", with(counts(1, 1, 0, 1, 0, 3600LL * 1000000 + 61), false, false, true),
+       "1 file (0.0 MB) [1000000:01:01]"},
+      {"videos only", with(counts(5, 5, 0, 5, 12345), false, true, false), "5 video files (12.3 MB)"},
+      {"audio and video", with(counts(5, 5, 0, 5, 999), true, true, false), "5 audio/video files (1.0 MB)"},
+      {"a filter word with no files", with(counts(1, 0, 0, 0), true, false, false), "Found: 0 audio files "},
+      {"sizes past 32 bits", counts(1, 1, 0, 1, 5000000000LL), "1 file (5000000.0 MB)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(statusLine(c.in), c.expected) << c.what;
+}
+
+TEST(StatusLine, SizeRoundsAsOneDecimalPrintfDoes) {
+  // Ties and near-ties of KiB / 1000: 250 / 1000 is exactly 0.25 and goes to
+  // even; 350 / 1000 is just below 0.35 and 450 / 1000 just above 0.45.
+  const Case cases[] = {
+      {"exact tie, to even", counts(1, 1, 0, 1, 250), "1 file (0.2 MB)"},
+      {"exact tie, to even (up)", counts(1, 1, 0, 1, 750), "1 file (0.8 MB)"},
+      {"just below a tie", counts(1, 1, 0, 1, 350), "1 file (0.3 MB)"},
+      {"just above a tie", counts(1, 1, 0, 1, 450), "1 file (0.5 MB)"},
+      {"tie, to even", counts(1, 1, 0, 1, 1250), "1 file (1.2 MB)"},
+      {"small", counts(1, 1, 0, 1, 49), "1 file (0.0 MB)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(statusLine(c.in), c.expected) << c.what;
+
+  // And the same text as printf gives, over a range of totals (this process
+  // runs in the "C" locale).
+  for (std::int64_t kib = 0; kib < 200000; kib += 7) {
+    char want[64];
+    std::snprintf(want, sizeof want, "1 file (%.1f MB)", static_cast<double>(kib) / 1000.0);
+    ASSERT_EQ(statusLine(counts(1, 1, 0, 1, kib)), want) << kib;
+  }
+}
+
+TEST(StatusLine, IgnoresTheCLocale) {
+  const char* const commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "de_DE"};
+  const std::string previous = std::setlocale(LC_ALL, nullptr);
+  const char* found = nullptr;
+  for (const char* name : commaLocales)
+    if (std::setlocale(LC_ALL, name)) {
+      found = name;
+      break;
+    }
+  if (!found) GTEST_SKIP() << "no locale with a decimal comma installed";
+  const std::string line = statusLine(counts(1, 1, 0, 1, 874, 0));
+  std::setlocale(LC_ALL, previous.c_str());
+  EXPECT_EQ(line, "1 file (0.9 MB)") << found;
+}
+
+TEST(StatusLine, InputsComeFromThePaneAndTheSettings) {
+  Pane pane;
+  FileEntry entries[3];
+  for (FileEntry& e : entries) pane.visible.append(&e);
+  pane.visible.removeAt(2);  // visible list 2, full list empty: "Found: "
+  pane.folderCount = 1;
+  pane.fileCount = 1;
+  pane.totalSizeKiB = 1500;
+  pane.totalLengthSeconds = 75;
+  Options o;
+  o.onlysongs = 0;
+  o.onlyvids = 1;
+  o.showlength = 1;
+  const StatusInputs in = statusInputs(pane, o);
+  EXPECT_EQ(in.fullCount, 0);
+  EXPECT_EQ(in.visibleCount, 2);
+  EXPECT_EQ(statusLine(in), "Found: 1 folder, 1 video file (1.5 MB) [0:01:15]");
+}
+
+}  // namespace
+}  // namespace kestrune

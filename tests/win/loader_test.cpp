@@ -1,0 +1,477 @@
+// The folder loader, driven directly on this thread as the UI thread, with
+// the stand-in host's player answering the tag queries from a table.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/text_win.h"
+#include "model/loader.h"
+#include "model/loader_win.h"
+#include "plugin/dispatcher_win.h"
+#include "plugin/state_win.h"
+#include "support.h"
+
+namespace kestrune::test {
+namespace {
+
+using devhost::LogEntry;
+
+std::wstring folded(std::wstring s) {
+  for (wchar_t& c : s)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+  return s;
+}
+
+// What the list seams saw: rows rebuilt per pane (with the first column of
+// every visible row at that moment) and rows redrawn.
+struct Seen {
+  std::vector<std::vector<std::wstring>> rebuilds[2];
+  std::vector<std::wstring> redrawnPaths[2];
+};
+Seen* seen = nullptr;
+
+void onRows(int pane) {
+  std::vector<std::wstring> names;
+  for (FileEntry* e : state().panes[pane].visible) names.push_back(toW(e->displayName));
+  seen->rebuilds[pane].push_back(std::move(names));
+}
+void onRow(int pane, std::int32_t row) {
+  FileEntry* e = state().panes[pane].visible.at(row);
+  seen->redrawnPaths[pane].push_back(e ? toW(e->path) : L"<no row>");
+}
+
+int shellCalls = 0;
+std::int32_t fakeShellIcon(std::u16string_view) {
+  ++shellCalls;
+  return 7;
+}
+
+std::int32_t statsCalls = 0;
+std::uint8_t __cdecl fakeStats(const char16_t* path, PlayStats* stats) {
+  ++statsCalls;
+  const std::wstring p = asW(path);
+  if (p.find(L"known") == std::wstring::npos) return 0;
+  stats->playCount = 3;
+  stats->rating = 4;
+  return 1;
+}
+void __cdecl fakeFileChanged(const char16_t*, const char16_t*, std::int32_t) {}
+CompanionApi fakeCompanion{fakeStats, fakeFileChanged};
+
+class Loader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    seen = &saw;
+    pluginRecord().playerWindow = host.player();
+    pluginRecord().libraryWindow = host.library();
+    pluginRecord().instance = GetModuleHandleW(nullptr);
+    PluginState& s = state();
+    s.options = Options{};
+    s.options.showcreated = 0;
+    s.options.showsize = 1;
+    s.builtInIcons = false;
+    s.positionIconIndex = 42;
+    startDispatcher();
+    view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    s.view = view;
+    paneRowsChanged = onRows;
+    paneRowChanged = onRow;
+    shellIconIndex = fakeShellIcon;
+
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    root = std::wstring(temp) + L"kestrune-loader-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    CreateDirectoryW(root.c_str(), nullptr);
+  }
+  void TearDown() override {
+    abandonLoads();
+    PluginState& s = state();
+    for (Pane& pane : s.panes) {
+      clearEntries(pane.full, pane.visible);
+      pane.reset();
+    }
+    s.positions.clear();
+    s.companion = nullptr;
+    s.view = nullptr;
+    DestroyWindow(view);
+    stopDispatcher();
+    paneRowsChanged = [](int) {};
+    paneRowChanged = [](int, std::int32_t) {};
+    seen = nullptr;
+    removeTree(root);
+  }
+
+  static void removeTree(const std::wstring& folder) {
+    const std::wstring longForm = L"\\\\?\\" + folder;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((longForm + L"*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        const std::wstring name = data.cFileName;
+        if (name == L"." || name == L"..") continue;
+        SetFileAttributesW((longForm + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+          removeTree(folder + name + L"\\");
+        else
+          DeleteFileW((longForm + name).c_str());
+      } while (FindNextFileW(find, &data));
+      FindClose(find);
+    }
+    RemoveDirectoryW(longForm.c_str());
+  }
+
+  // Makes a file of `bytes` bytes (path relative to the fixture's root).
+  bool file(const std::wstring& relative, DWORD bytes = 0, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
+    HANDLE h = CreateFileW((L"\\\\?\\" + root + relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           attributes, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    std::vector<char> data(bytes, 'x');
+    DWORD written = 0;
+    if (bytes) WriteFile(h, data.data(), bytes, &written, nullptr);
+    CloseHandle(h);
+    return true;
+  }
+  bool folder(const std::wstring& relative, DWORD attributes = 0) {
+    const std::wstring path = L"\\\\?\\" + root + relative;
+    if (!CreateDirectoryW(path.c_str(), nullptr)) return false;
+    if (attributes) SetFileAttributesW(path.c_str(), attributes);
+    return true;
+  }
+  void tag(const std::wstring& relative, devhost::Model::Tag t) { host.model().tags[folded(root + relative)] = t; }
+
+  // Starts a load of `relative` (a folder under the root, ending in "\") in
+  // `pane` and pumps until it has completed.
+  bool load(int pane, const std::wstring& relative = L"", bool wait = true) {
+    state().panes[pane].folder = toU16(root + relative);
+    startLoad(pane);
+    return !wait || waitIdle(pane);
+  }
+  bool waitIdle(int pane) {
+    for (int i = 0; i < 1000 && state().panes[pane].loading; ++i) host.pump(10);
+    host.pump(20);
+    return !state().panes[pane].loading;
+  }
+
+  std::vector<std::wstring> names(const EntryList& list) const {
+    std::vector<std::wstring> out;
+    for (FileEntry* e : list) out.push_back(toW(e->displayName));
+    return out;
+  }
+  FileEntry* find(int pane, const std::wstring& displayName) {
+    for (FileEntry* e : state().panes[pane].full)
+      if (toW(e->displayName) == displayName) return e;
+    return nullptr;
+  }
+  // Queries of one code that named files under the root, as "name size".
+  std::vector<std::wstring> queries(int code, const std::wstring& key = L"") {
+    std::vector<std::wstring> out;
+    for (const LogEntry& e : host.logOf(LogEntry::Player, code)) {
+      if (!key.empty() && e.detail.find(L" key=" + key + L" ") == std::wstring::npos) continue;
+      const std::size_t at = e.detail.find(root);
+      if (at == std::wstring::npos) continue;
+      const std::size_t end = e.detail.find(L" ", at + root.size());
+      out.push_back(e.detail.substr(at + root.size(), end - at - root.size()));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  devhost::Host host;
+  HWND view = nullptr;
+  std::wstring root;
+  Seen saw;
+};
+
+TEST_F(Loader, ListsAFolderGroupedAndSortedWithItsStatusLine) {
+  ASSERT_TRUE(folder(L"Album.mp3"));
+  // Wine reports names that start with "." as hidden; the attributes given
+  // here also hold where its file system keeps them.
+  ASSERT_TRUE(folder(L".Hidden folder", FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(file(L"b.mp3", 3 * 1024));
+  ASSERT_TRUE(file(L"a.txt", 100));
+  ASSERT_TRUE(file(L"clip.avi", 2048));
+  ASSERT_TRUE(file(L"mix.m3u8"));
+  ASSERT_TRUE(file(L"notes"));
+  ASSERT_TRUE(file(L".hidden.mp3", 0, FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(file(L"system.mp3", 0, FILE_ATTRIBUTE_SYSTEM));
+  const bool systemKept = (GetFileAttributesW((root + L"system.mp3").c_str()) & FILE_ATTRIBUTE_SYSTEM) != 0;
+  ASSERT_TRUE(load(0));
+  const Pane& pane = state().panes[0];
+  EXPECT_EQ(pane.full.at(0)->kind, EntryKind::Parent);
+  std::vector<std::wstring> expected{L"..", L"Album.mp3", L"a.txt", L"notes", L"b.mp3", L"mix.m3u8"};
+  if (!systemKept) expected.push_back(L"system.mp3");
+  expected.push_back(L"clip.avi");
+  EXPECT_EQ(names(pane.visible), expected);
+  EXPECT_EQ(find(0, L"Album.mp3")->kind, EntryKind::Folder);
+  EXPECT_EQ(find(0, L"mix.m3u8")->kind, EntryKind::Song);
+  EXPECT_EQ(find(0, L"notes")->kind, EntryKind::Other);
+  EXPECT_EQ(find(0, L"b.mp3")->sizeKiB, 3);
+  for (std::int32_t i = 0; i < pane.visible.count(); ++i) EXPECT_EQ(pane.visible.at(i)->row, i);
+  EXPECT_EQ(pane.statusText, systemKept ? "1 folder, 5 files (0.0 MB)" : "1 folder, 6 files (0.0 MB)");
+  EXPECT_EQ(pane.generation, 2u);  // once at the start, once when the rows arrived
+  // Only files whose extension decides nothing are asked for their type.
+  EXPECT_EQ(queries(player::kMetadata, L"type"), (std::vector<std::wstring>{L"mix.m3u8", L"notes"}));
+  // The shell is asked once per extension; folders with a "." use the cache too.
+  EXPECT_EQ(shellCalls, 4);  // .mp3 (for the folder Album.mp3), .txt, .avi, .m3u8; none for "notes"
+  EXPECT_EQ(find(0, L"notes")->icon, 0);
+  EXPECT_EQ(find(0, L"b.mp3")->icon, 7);
+  EXPECT_EQ(find(0, L"b.mp3")->normalIcon, 7);
+}
+
+TEST_F(Loader, DriveRootHasNoParentEntry) {
+  state().panes[0].folder = u"C:\\";
+  startLoad(0);
+  ASSERT_TRUE(waitIdle(0));
+  ASSERT_GT(state().panes[0].full.count(), 0);
+  for (FileEntry* e : state().panes[0].full) EXPECT_NE(e->kind, EntryKind::Parent);
+}
+
+TEST_F(Loader, MissingFolderLoadsAsAnEmptyFolder) {
+  ASSERT_TRUE(load(0, L"gone\\"));
+  EXPECT_EQ(names(state().panes[0].visible), std::vector<std::wstring>{L".."});
+  EXPECT_EQ(state().panes[0].statusText, "0 files ");
+}
+
+TEST_F(Loader, PositionRowsComeBeforeTheirSongInLoadOrderAndUnderItOnDisplay) {
+  ASSERT_TRUE(file(L"b.mp3", 1024));
+  ASSERT_TRUE(file(L"c.mp3", 1024));
+  tag(L"b.mp3", {L"Bee", L"Artist", L"", L"", L"", L"", L"", 200});
+  state().positions.set(toU16(root.substr(3) + L"b.mp3"), u"90|Intro|754|Finale");
+  ASSERT_TRUE(load(0));
+  const Pane& pane = state().panes[0];
+  EXPECT_EQ(names(pane.full), (std::vector<std::wstring>{L"..", L"01:30 - Intro", L"12:34 - Finale", L"b.mp3",
+                                                         L"c.mp3"}));
+  EXPECT_EQ(names(pane.visible), (std::vector<std::wstring>{L"..", L"b.mp3", L"01:30 - Intro", L"12:34 - Finale",
+                                                            L"c.mp3"}));
+  FileEntry* song = find(0, L"b.mp3");
+  FileEntry* row = find(0, L"12:34 - Finale");
+  EXPECT_EQ(row->song, song);
+  EXPECT_EQ(row->positionSeconds, 754);
+  EXPECT_EQ(row->icon, 42);
+  EXPECT_EQ(toW(row->songTitle), L"Artist - Bee");
+  EXPECT_EQ(song->lengthSeconds, 200);
+  // The rows' title came with a title buffer of 50; no other song was asked.
+  EXPECT_EQ(queries(player::kLengthTitle), (std::vector<std::wstring>{L"b.mp3"}));
+  EXPECT_NE(host.logOf(LogEntry::Player, player::kLengthTitle).back().detail.find(L" size=50 "), std::wstring::npos);
+  EXPECT_EQ(pane.statusText, "2 files (0.0 MB)");  // rows are not files
+}
+
+TEST_F(Loader, FileFilterDropsASongTogetherWithItsRows) {
+  ASSERT_TRUE(file(L"b.mp3"));
+  ASSERT_TRUE(file(L"film.avi"));
+  ASSERT_TRUE(folder(L"sub"));
+  state().positions.set(toU16(root.substr(3) + L"b.mp3"), u"10|x");
+  state().options.onlyvids = 1;
+  ASSERT_TRUE(load(0));
+  EXPECT_EQ(names(state().panes[0].visible), (std::vector<std::wstring>{L"..", L"sub", L"film.avi"}));
+  EXPECT_EQ(state().panes[0].full.count(), 3);
+  EXPECT_EQ(state().panes[0].statusText, "1 folder, 1 video file (0.0 MB)");
+}
+
+// Which files the enumeration pass asks, per sort key. With no columns
+// beyond the defaults the completion pass asks nothing, so every query seen
+// was an eager one.
+TEST_F(Loader, EnumerationAsksOnlyWhatTheSortKeyNeeds) {
+  ASSERT_TRUE(file(L"a.mp3"));
+  ASSERT_TRUE(file(L"known.flac"));
+  ASSERT_TRUE(file(L"setup.exe"));
+  ASSERT_TRUE(file(L"pack.zip"));
+  ASSERT_TRUE(file(L"film.avi"));
+  ASSERT_TRUE(file(L"t01.cda"));
+  state().companion = &fakeCompanion;
+  struct Case {
+    std::int32_t sortcol;
+    int code;
+    const wchar_t* key;
+    std::vector<std::wstring> asked;
+  };
+  const std::vector<std::wstring> media{L"a.mp3", L"film.avi", L"known.flac", L"t01.cda"};
+  const std::vector<Case> cases{
+      {kSortName, player::kLengthTitle, L"", {L"t01.cda"}},
+      {kSortLength, player::kLengthTitle, L"",
+       {L"a.mp3", L"film.avi", L"known.flac", L"pack.zip", L"setup.exe", L"t01.cda"}},
+      {kSortTrack, player::kMetadata, L"track", media},
+      {kSortYear, player::kMetadata, L"year", media},
+      {kSortSize, player::kMetadata, L"track", {}},
+  };
+  for (const Case& c : cases) {
+    host.clearLog();
+    state().options.sortcol = c.sortcol;
+    ASSERT_TRUE(load(0));
+    EXPECT_EQ(queries(c.code, c.key), c.asked) << "sort key " << c.sortcol;
+  }
+  statsCalls = 0;
+  state().options.sortcol = kSortRating;
+  ASSERT_TRUE(load(0));
+  EXPECT_EQ(statsCalls, 4);
+  ASSERT_NE(find(0, L"known.flac")->stats, nullptr);
+  EXPECT_EQ(find(0, L"known.flac")->stats->rating, 4);
+  EXPECT_EQ(find(0, L"a.mp3")->stats, nullptr);
+  // A CD track shows the player's title whatever the title setting says.
+  EXPECT_NE(find(0, L"t01"), nullptr);
+}
+
+TEST_F(Loader, TitlesShowAsNamesWithoutExtensionUntilTheCompletionPassGivesThem) {
+  ASSERT_TRUE(file(L"one.mp3"));
+  ASSERT_TRUE(file(L"two.mp3"));
+  tag(L"one.mp3", {L"First", L"Band", L"", L"", L"", L"", L"", 61});
+  state().options.showtitle = 1;
+  state().options.showlength = 1;
+  state().options.sortcol = kSortSize;
+  ASSERT_TRUE(load(0));
+  ASSERT_FALSE(saw.rebuilds[0].empty());
+  EXPECT_EQ(saw.rebuilds[0].back(), (std::vector<std::wstring>{L"..", L"one", L"two"}));
+  EXPECT_NE(find(0, L"Band - First"), nullptr);
+  EXPECT_NE(find(0, L"two"), nullptr);  // the player formats an unknown file by its name
+  EXPECT_EQ(find(0, L"Band - First")->lengthSeconds, 61);
+  EXPECT_EQ(saw.redrawnPaths[0].size(), 2u);
+  EXPECT_EQ(state().panes[0].statusText, "2 files (0.0 MB) [0:01:01]");
+}
+
+TEST_F(Loader, CompletionPassFillsTheShownColumns) {
+  ASSERT_TRUE(file(L"known.mp3"));
+  ASSERT_TRUE(file(L"readme.txt"));
+  tag(L"known.mp3", {L"T", L"A", L"Album X", L"1999", L"Jazz", L"7/12", L"320", 10});
+  state().companion = &fakeCompanion;
+  Options& o = state().options;
+  o.shownumber = o.showyear = o.showbitrate = o.showalbum = o.showgenre = o.showpcount = 1;
+  ASSERT_TRUE(load(0));
+  FileEntry* e = find(0, L"known.mp3");
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->track, 7);
+  EXPECT_EQ(e->year, 1999);
+  EXPECT_EQ(e->bitrate, 320);
+  EXPECT_EQ(toW(e->album), L"Album X");
+  EXPECT_EQ(toW(e->genre), L"Jazz");
+  ASSERT_NE(e->stats, nullptr);
+  EXPECT_EQ(e->stats->firstPlayed.low, static_cast<std::uint32_t>(e->created));
+  EXPECT_EQ(saw.redrawnPaths[0], std::vector<std::wstring>{root + L"known.mp3"});
+  EXPECT_EQ(queries(player::kMetadata, L"album"), std::vector<std::wstring>{L"known.mp3"});
+}
+
+TEST_F(Loader, PlayerThatAnswersNothingOrOverfillsItsBuffers) {
+  ASSERT_TRUE(file(L"s.mp3"));
+  ASSERT_TRUE(file(L"mix.xyz"));
+  const std::wstring longText(80, L'q');
+  tag(L"s.mp3", {std::wstring(200, L'q'), L"", longText, L"123456789012", longText, L"", L"", 5});
+  Options& o = state().options;
+  o.shownumber = o.showyear = o.showalbum = o.showgenre = o.showtitle = 1;
+  host.model().answers = devhost::Model::Answers::Nothing;
+  ASSERT_TRUE(load(0));
+  FileEntry* e = find(0, L"s");  // no title: the name without its extension
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->track, -1);
+  EXPECT_EQ(e->year, -1);
+  EXPECT_TRUE(e->album.empty());
+  EXPECT_EQ(e->lengthSeconds, 0);
+  EXPECT_EQ(find(0, L"mix.xyz")->kind, EntryKind::Other);
+
+  host.model().answers = devhost::Model::Answers::Unterminated;
+  ASSERT_TRUE(load(0));
+  e = find(0, std::wstring(120, L'q'));
+  ASSERT_NE(e, nullptr) << "the title is cut at its buffer of 120";
+  EXPECT_EQ(e->album.size(), 50u);
+  EXPECT_EQ(e->genre.size(), 50u);
+  EXPECT_EQ(e->year, 12345678);  // eight characters of "123456789012"
+}
+
+TEST_F(Loader, LongNamesAndPathsAreListedWhole) {
+  const std::wstring name255 = std::wstring(251, L'n') + L".mp3";
+  ASSERT_TRUE(file(name255));
+  ASSERT_TRUE(folder(std::wstring(200, L'd')));
+  const std::wstring deep = std::wstring(200, L'd') + L"\\";
+  ASSERT_TRUE(file(deep + std::wstring(100, L'f') + L".mp3"));
+  ASSERT_TRUE(load(0));
+  EXPECT_NE(find(0, name255), nullptr);
+  ASSERT_TRUE(load(0, deep));
+  const FileEntry* e = find(0, std::wstring(100, L'f') + L".mp3");
+  ASSERT_NE(e, nullptr);
+  EXPECT_GT(e->path.size(), kMaxPath);
+  EXPECT_EQ(toW(e->path), root + deep + std::wstring(100, L'f') + L".mp3");
+}
+
+TEST_F(Loader, NamesWithUnpairedSurrogates) {
+  const std::wstring odd = std::wstring(L"odd") + wchar_t(0xD800) + L".mp3";
+  if (!file(odd)) GTEST_SKIP() << "this file system cannot hold the name";
+  ASSERT_TRUE(load(0));
+  EXPECT_EQ(state().panes[0].full.count(), 2);
+}
+
+TEST_F(Loader, ThePartsStringAtItsLimitGivesEveryRow) {
+  ASSERT_TRUE(file(L"b.mp3"));
+  std::u16string parts;
+  int rows = 0;
+  while (parts.size() + 12 <= 999) {
+    if (!parts.empty()) parts += u'|';
+    parts += u"100|name";
+    parts += static_cast<char16_t>(u'a' + rows % 26);
+    ++rows;
+  }
+  parts.append(999 - parts.size(), u'z');
+  ASSERT_EQ(parts.size(), 999u);
+  ASSERT_TRUE(state().positions.set(toU16(root.substr(3) + L"b.mp3"), parts));
+  ASSERT_TRUE(load(0));
+  EXPECT_EQ(state().panes[0].full.count(), 2 + rows);
+}
+
+// A person clicking through folders faster than they load: only the last
+// folder's rows may ever reach the pane, and no old completion pass redraws.
+TEST_F(Loader, RapidReloadsShowOnlyTheLastFolder) {
+  ASSERT_TRUE(folder(L"A"));
+  ASSERT_TRUE(folder(L"B"));
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(file(L"A\\a" + std::to_wstring(i) + L".mp3"));
+    ASSERT_TRUE(file(L"B\\b" + std::to_wstring(i) + L".mp3"));
+  }
+  state().options.showalbum = 1;  // gives every song a completion query and a redraw
+  const int threadsBefore = threadCount();
+  for (int i = 0; i < 200; ++i) {
+    load(0, i % 2 ? L"B\\" : L"A\\", false);
+    if (i % 7 == 0) host.pump(1);  // let some loads get part of the way
+  }
+  load(0, L"B\\", false);
+  ASSERT_TRUE(waitIdle(0));
+  const Pane& pane = state().panes[0];
+  ASSERT_EQ(pane.full.count(), 21);
+  for (FileEntry* e : pane.full) EXPECT_TRUE(e->kind == EntryKind::Parent || toW(e->path).find(root + L"B\\") == 0);
+  // Redraws between the last start and its completion name only B's songs.
+  for (const std::wstring& p : saw.redrawnPaths[0]) EXPECT_NE(p, L"<no row>");
+  std::set<std::wstring> redrawnOfB;
+  for (const std::wstring& p : saw.redrawnPaths[0])
+    if (p.find(root + L"B\\") == 0) redrawnOfB.insert(p);
+  EXPECT_EQ(redrawnOfB.size(), 20u);
+  EXPECT_TRUE(waitForThreadCount(threadsBefore, 10000)) << "abandoned loaders must end";
+}
+
+TEST_F(Loader, BothPanesLoadAtOnce) {
+  ASSERT_TRUE(folder(L"A"));
+  ASSERT_TRUE(folder(L"B"));
+  ASSERT_TRUE(file(L"A\\x.mp3"));
+  ASSERT_TRUE(file(L"B\\y.avi"));
+  ASSERT_TRUE(file(L"B\\z.avi"));
+  state().options.multiple = 1;
+  load(0, L"A\\", false);
+  load(1, L"B\\", false);
+  ASSERT_TRUE(waitIdle(0));
+  ASSERT_TRUE(waitIdle(1));
+  EXPECT_EQ(names(state().panes[0].visible), (std::vector<std::wstring>{L"..", L"x.mp3"}));
+  EXPECT_EQ(names(state().panes[1].visible), (std::vector<std::wstring>{L"..", L"y.avi", L"z.avi"}));
+}
+
+TEST_F(Loader, QueuedPayloadsOfAStoppedDispatcherAreFreed) {
+  ASSERT_TRUE(file(L"a.mp3"));
+  load(0, L"", false);
+  Sleep(200);  // the thread posts its entries; nobody pumps
+  stopDispatcher();  // frees the queued batch (the leak checker of a debug heap would see it)
+  startDispatcher();
+  EXPECT_EQ(state().panes[0].full.count(), 0);
+}
+
+}  // namespace
+}  // namespace kestrune::test
