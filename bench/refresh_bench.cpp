@@ -146,7 +146,20 @@ Pane& benchPane() {
   return *pane;
 }
 
+// A two-word search that keeps most entries, so that the sort still has
+// nearly all of them to order.
 void refresh_100k(benchmark::State& state) {
+  Pane& pane = benchPane();
+  pane.searchText = u"e a";
+  for (auto _ : state) {
+    refreshEntries(pane, SortSettings{SortSettings::kName, 0});
+    benchmark::DoNotOptimize(pane.visible.count());
+  }
+  state.counters["entries"] = pane.visible.count();
+  pane.searchText.clear();
+}
+
+void refresh_100k_no_search(benchmark::State& state) {
   Pane& pane = benchPane();
   pane.searchText.clear();
   for (auto _ : state) {
@@ -155,6 +168,7 @@ void refresh_100k(benchmark::State& state) {
   }
   state.counters["entries"] = pane.visible.count();
 }
+BENCHMARK(refresh_100k_no_search)->Unit(benchmark::kMillisecond);
 BENCHMARK(refresh_100k)->Unit(benchmark::kMillisecond);
 
 void std_sort_100k(benchmark::State& state) {

@@ -209,6 +209,7 @@ void benchLoads(const std::wstring& library) {
   std::printf("bench bare-listing-%u-ms %.3f ms\n", static_cast<unsigned>(files), bare);
   print("enumeration-ms", enumeration, "ms");
   print("enumeration-vs-bare", enumeration / bare, "x");
+
   print("first-rows-ms", withTags, "ms");
   print("first-rows-vs-bare", withTags / bare, "x");
   const double full = medianMs(3, [&] {

@@ -8,17 +8,28 @@
 
 namespace kestrune {
 
-bool EntryList::resize(std::int32_t slots) {
+// The list's slots follow the 32-slot rule (capacity()), but the storage
+// behind them grows geometrically and shrinks only when mostly empty: filling
+// or emptying a list of 100,000 entries slot block by slot block would copy
+// it thousands of times.
+bool EntryList::reserveStorage(std::int32_t slots) {
   std::unique_ptr<FileEntry*[]> storage(new (std::nothrow) FileEntry*[static_cast<std::size_t>(slots)]);
   if (!storage) return false;
   std::copy(items_.get(), items_.get() + std::min(count_, slots), storage.get());
   items_ = std::move(storage);
-  capacity_ = slots;
+  storage_ = slots;
   return true;
 }
 
 bool EntryList::append(FileEntry* entry) {
-  if (count_ % kBlock == 0 && !resize(count_ + kBlock)) return false;
+  if (count_ % kBlock == 0) {
+    const std::int32_t slots = count_ + kBlock;
+    if (slots > storage_) {
+      const std::int32_t grown = storage_ > 0x3fffffff / 2 ? slots : std::max(slots, storage_ * 2);
+      if (!reserveStorage(grown) && !reserveStorage(slots)) return false;
+    }
+    capacity_ = slots;
+  }
   items_[count_++] = entry;
   return true;
 }
@@ -31,14 +42,18 @@ void EntryList::removeAt(std::int32_t index) {
   if (!items_ || index < 0 || index >= count_) return;
   std::copy(items_.get() + index + 1, items_.get() + count_, items_.get() + index);
   --count_;
-  // A failed shrink keeps the larger storage, which is still correct.
-  if (count_ != 0 && count_ % kBlock == 0) (void)resize(count_);
+  if (count_ != 0 && count_ % kBlock == 0) {
+    capacity_ = count_;
+    // A failed shrink keeps the larger storage, which is still correct.
+    if (storage_ >= 4 * count_) (void)reserveStorage(2 * count_);
+  }
 }
 
 void EntryList::release() {
   items_.reset();
   count_ = 0;
   capacity_ = 0;
+  storage_ = 0;
 }
 
 std::unique_ptr<FileEntry> copyEntry(const FileEntry& e) {

@@ -56,7 +56,10 @@ class EntryList {
   FileEntry* at(std::int32_t index) const;
   void removeAt(std::int32_t index);
   void release();  // frees the storage only, never the entries
-  void clearKeepingStorage() { count_ = 0; }
+  void clearKeepingStorage() {
+    count_ = 0;
+    capacity_ = 0;
+  }
 
   std::int32_t count() const { return count_; }
   std::int32_t capacity() const { return capacity_; }
@@ -64,10 +67,11 @@ class EntryList {
   FileEntry* const* end() const { return items_.get() + count_; }
 
  private:
-  bool resize(std::int32_t slots);
+  bool reserveStorage(std::int32_t slots);
   std::unique_ptr<FileEntry*[]> items_;
   std::int32_t count_ = 0;
-  std::int32_t capacity_ = 0;
+  std::int32_t capacity_ = 0;  // slots by the 32-slot rule
+  std::int32_t storage_ = 0;   // slots actually allocated, at least capacity_
 };
 
 // A separate copy for a file-operation job: no statistics, no song link,

@@ -98,7 +98,9 @@ std::int32_t IconCache::iconFor(std::u16string_view path, bool isFolder, const A
   if (ext == u".exe") return askShell(path);
   {
     std::lock_guard<std::mutex> hold(lock_);
-    if (const std::int32_t cached = byExtension_.get(ext)) return cached;
+    // Every answer is kept, 0 included: an extension the shell knows no icon
+    // for would otherwise cost a shell call for every file that has it.
+    if (const auto* cached = byExtension_.find(ext)) return cached->value;
   }
   const std::int32_t icon = askShell(path);
   std::lock_guard<std::mutex> hold(lock_);

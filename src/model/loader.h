@@ -71,7 +71,7 @@ class IconCache {
   using AskShell = std::function<std::int32_t(std::u16string_view path)>;
   // The small-icon index for a path: ".exe" files and folders without a "."
   // in their path always ask the shell; files without one get 0; other
-  // extensions are asked once.
+  // extensions are asked once, whatever the shell answered.
   std::int32_t iconFor(std::u16string_view path, bool isFolder, const AskShell& askShell);
   void clear();
 

@@ -6,8 +6,10 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "base/ascii.h"
 #include "base/handles_win.h"
 #include "base/text_win.h"
 #include "base/thread_win.h"
@@ -21,7 +23,6 @@
 #include "positions/positions.h"
 
 namespace kestrune {
-
 namespace {
 
 void noPane(int) {}
@@ -82,6 +83,12 @@ struct LoadJob {
   HWND dispatcher = nullptr;
   bool builtInIcons = false;
   std::int32_t positionIcon = 0;
+  // The player's "type" answers of this load by extension (A-Z folded).
+  std::unordered_map<std::u16string, std::u16string> typeByExtension;
+  // Icons of the extensions this load has met: a folder holds few, and the
+  // shared cache takes a lock.
+  std::vector<std::pair<std::u16string, std::int32_t>> iconByExtension;
+  bool positionsEmpty = false;  // no song has positions: no lookups
 
   ~LoadJob() {
     if (companionModule) FreeLibrary(companionModule);
@@ -146,6 +153,19 @@ std::u16string askMetadata(const LoadJob& job, const std::u16string& path, const
 void askNumber(const LoadJob& job, const std::u16string& path, const char16_t* key, std::int32_t size,
                std::int32_t& value) {
   readNumber(askMetadata(job, path, key, size), value);
+}
+
+// The player decides a file's type by its extension, and a sent message to
+// its window costs far more than listing the file: ask once per extension
+// and load.
+std::u16string askType(LoadJob& job, const std::u16string& path, std::u16string_view name) {
+  std::u16string extension(extensionOf(name));
+  for (char16_t& c : extension) c = foldAscii(c);
+  const auto known = job.typeByExtension.find(extension);
+  if (known != job.typeByExtension.end()) return known->second;
+  std::u16string answer = askMetadata(job, path, u"type", 2);
+  job.typeByExtension.emplace(std::move(extension), answer);
+  return answer;
 }
 
 struct LengthTitle {
@@ -213,7 +233,21 @@ struct Built {
   std::vector<std::unique_ptr<FileEntry>> rows;
 };
 
-bool buildEntry(const LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
+std::int32_t iconOf(LoadJob& job, std::u16string_view path, bool isFolder) {
+  constexpr std::size_t kRemembered = 16;
+  const std::size_t dot = path.rfind(u'.');
+  const std::u16string_view extension = dot == std::u16string_view::npos ? u"" : path.substr(dot);
+  const bool cacheable = !extension.empty() && extension != u".exe";
+  if (cacheable)
+    for (const auto& [known, icon] : job.iconByExtension)
+      if (known == extension) return icon;
+  const std::int32_t icon =
+      iconCache().iconFor(path, isFolder, [](std::u16string_view p) { return shellIconIndex(p); });
+  if (cacheable && job.iconByExtension.size() < kRemembered) job.iconByExtension.emplace_back(extension, icon);
+  return icon;
+}
+
+bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
   const Options& o = job.options;
   const std::u16string_view name = asU16(data.cFileName);
   const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -226,18 +260,17 @@ bool buildEntry(const LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) 
   e->created = (static_cast<std::uint64_t>(data.ftCreationTime.dwHighDateTime) << 32) |
                data.ftCreationTime.dwLowDateTime;
   e->kind = isFolder ? EntryKind::Folder : EntryKind::Other;
-  auto shell = [](std::u16string_view path) { return shellIconIndex(path); };
   if (isFolder) {
-    e->icon = job.builtInIcons ? 2 : iconCache().iconFor(e->path, true, shell);
+    e->icon = job.builtInIcons ? 2 : iconOf(job, e->path, true);
     if (e->icon < 0) e->icon = 1;
   } else {
-    e->icon = job.builtInIcons ? 3 : iconCache().iconFor(e->path, false, shell);
+    e->icon = job.builtInIcons ? 3 : iconOf(job, e->path, false);
     if (e->icon < 0) e->icon = 3;
   }
   if (!job.current()) return false;
 
   if (!isFolder) {
-    e->kind = classifyFile(name, [&](std::u16string_view) { return askMetadata(job, e->path, u"type", 2); });
+    e->kind = classifyFile(name, [&](std::u16string_view) { return askType(job, e->path, name); });
     if (isMediaKind(e->kind) && (e->icon < 0 || job.builtInIcons)) e->icon = 4;
 
     const EagerQueries eager = eagerQueries(o, e->kind);
@@ -256,8 +289,9 @@ bool buildEntry(const LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) 
     if (eager.year) askNumber(job, e->path, u"year", 8, e->year);
     if (!job.current()) return false;
 
-    if (e->kind == EntryKind::Song && o.showposit) {
-      if (const std::optional<std::u16string> parts = state().positions.lookup(positionKey(e->path))) {
+    if (e->kind == EntryKind::Song && o.showposit && !job.positionsEmpty) {
+      const std::u16string_view key = e->path.size() > 3 ? std::u16string_view(e->path).substr(3) : u"";
+      if (const std::optional<std::u16string> parts = state().positions.lookup(key)) {
         if (e->lengthSeconds == 0) {
           LengthTitle answer = askLengthTitle(job, e->path, 50);
           e->lengthSeconds = answer.length;
@@ -273,7 +307,7 @@ bool buildEntry(const LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) 
 }
 
 // Lists the folder into `entries`; false when the load was abandoned.
-bool enumerate(const LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries,
+bool enumerate(LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries,
                std::vector<PendingEntry>& pending) {
   if (!isDriveRoot(job.folder)) entries.push_back(parentEntry(job.builtInIcons ? 2 : 1));
   if (job.folder.empty()) return true;
@@ -484,6 +518,7 @@ void startLoad(int index) {
   job->dispatcher = s.dispatcher;
   job->builtInIcons = s.builtInIcons;
   job->positionIcon = s.positionIconIndex;
+  job->positionsEmpty = s.positions.count() == 0;
   if (s.companion && s.companion->queryStats &&
       GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
                          reinterpret_cast<LPCWSTR>(s.companion->queryStats), &job->companionModule))

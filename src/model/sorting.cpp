@@ -26,32 +26,47 @@ bool startsWithTilde(std::u16string_view name) { return !name.empty() && name.fr
 // A position row sorts as its song.
 const FileEntry* anchorOf(const FileEntry& e) { return e.isPosition() && e.song ? e.song : &e; }
 
-// Maps an unsigned value onto the signed range, keeping its order.
-constexpr std::int64_t orderedSigned(std::uint64_t v) {
-  return static_cast<std::int64_t>(v ^ (std::uint64_t{1} << 63));
+// Maps a signed value onto the unsigned range, keeping its order.
+constexpr std::uint64_t ordered(std::int64_t v) {
+  return static_cast<std::uint64_t>(v) ^ (std::uint64_t{1} << 63);
 }
-
-// The first four folded code units of a name, high unit first, padded with 0:
-// two names whose prefixes differ compare as their prefixes do.
-std::uint64_t foldedPrefix(std::u16string_view name) {
-  std::uint64_t p = 0;
-  for (std::size_t i = 0; i < 4; ++i) p = (p << 16) | (i < name.size() ? foldAscii(name[i]) : 0u);
-  return p;
-}
-constexpr std::size_t kPrefixUnits = 4;
 
 int threeWay(std::int64_t a, std::int64_t b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
-// Everything a comparison needs, computed once per entry and sort, with the
-// direction already applied wherever it applies (bitwise not reverses the
-// order of a signed value without overflow).
-struct SortKey {
-  FileEntry* entry;  // null for an entry that is only compared
+constexpr std::size_t kWords = 4;
+constexpr std::size_t kInlineNameUnits = 8 * (kWords - 1);
+
+// The first code units of a name as bytes, eight to a word, high byte
+// first, into `count` words. A unit of 0xFF or more becomes 0xFF and ends
+// the bytes; what is missing is 0. Two names whose bytes differ compare as
+// their bytes do; equal bytes leave the order open.
+void packName(std::u16string_view name, std::uint64_t* words, std::size_t count) {
+  std::uint8_t bytes[kInlineNameUnits] = {};
+  const std::size_t room = count * 8;
+  for (std::size_t i = 0; i < name.size() && i < room; ++i) {
+    if (name[i] >= 0xFF) {
+      bytes[i] = 0xFF;
+      break;
+    }
+    bytes[i] = static_cast<std::uint8_t>(name[i]);
+  }
+  for (std::size_t w = 0; w < count; ++w) {
+    std::uint64_t v = 0;
+    for (std::size_t b = 0; b < 8; ++b) v = (v << 8) | bytes[w * 8 + b];
+    words[w] = v;
+  }
+}
+
+// Everything a comparison needs, computed once per entry and sort. The
+// words hold, in order of weight, what compares as plain numbers, with the
+// direction already applied (the bitwise not of a word reverses its order):
+// the kind group (under the name key with the "~" class), then either the
+// first bytes of the folded name, or the key's value, the creation time and
+// the first bytes of the exact name.
+struct EntryKey {
+  std::uint64_t word[kWords];
+  const char16_t* folded;  // name key: the anchor's name without its article, folded
   const FileEntry* anchor;
-  const char16_t* folded;  // the anchor's name without its article, folded (name key only)
-  std::int64_t group;      // kind group, and under the name key the "~" class
-  std::int64_t primary;    // the key's value; under the name key the folded prefix
-  std::int64_t secondary;  // the creation time for the keys that break ties by it
   std::int64_t within;     // order under one anchor: the song, then its rows by time
   std::uint32_t foldedLength;
   std::uint32_t index;     // position before the sort, for a stable result
@@ -62,7 +77,10 @@ class KeySet {
   explicit KeySet(SortSettings s)
       : key_(s.key), descending_(s.direction != 0), byName_(s.key == SortSettings::kName) {}
 
-  void reserve(std::size_t n) { keys_.reserve(n); }
+  void reserve(std::size_t n) {
+    keys_.reserve(n);
+    entries_.reserve(n);
+  }
 
   // An entry whose place is to be written back into a list.
   void add(FileEntry* e) { push(*e, e); }
@@ -74,29 +92,30 @@ class KeySet {
   void foldNames() {
     if (!byName_) return;
     std::size_t total = 0;
-    for (const SortKey& k : keys_) total += withoutArticle(k.anchor->sortName).size();
+    for (const EntryKey& k : keys_) total += k.anchor->sortName.size();
     folded_.resize(total);
     char16_t* out = folded_.data();
-    for (SortKey& k : keys_) {
+    for (EntryKey& k : keys_) {
       const std::u16string_view name = withoutArticle(k.anchor->sortName);
       k.folded = out;
       k.foldedLength = static_cast<std::uint32_t>(name.size());
       for (const char16_t c : name) *out++ = foldAscii(c);
-      k.primary = directed(orderedSigned(foldedPrefix(name)));
+      // Names starting with "~" lead their kind group.
+      const std::int64_t group = static_cast<std::int64_t>(k.word[0]) * 2 + (startsWithTilde(name) ? 0 : 1);
+      k.word[0] = directed(ordered(group));
+      packName(std::u16string_view(k.folded, k.foldedLength), k.word + 1, kWords - 1);
+      for (std::size_t w = 1; w < kWords; ++w) k.word[w] = directed(k.word[w]);
     }
   }
 
-  int compare(const SortKey& a, const SortKey& b) const {
-    if (a.group != b.group) return a.group < b.group ? -1 : 1;
-    if (a.primary != b.primary) return a.primary < b.primary ? -1 : 1;
+  int compare(const EntryKey& a, const EntryKey& b) const {
+    for (std::size_t w = 0; w < kWords; ++w)
+      if (a.word[w] != b.word[w]) return a.word[w] < b.word[w] ? -1 : 1;
     if (byName_) {
-      // Equal prefixes: the first min(4, lengths) units are equal.
-      const std::size_t from = std::min<std::size_t>({kPrefixUnits, a.foldedLength, b.foldedLength});
-      const int c = std::u16string_view(a.folded + from, a.foldedLength - from)
-                        .compare(std::u16string_view(b.folded + from, b.foldedLength - from));
+      const int c = std::u16string_view(a.folded, a.foldedLength)
+                        .compare(std::u16string_view(b.folded, b.foldedLength));
       if (c != 0) return directed(c < 0 ? -1 : 1);
     }
-    if (a.secondary != b.secondary) return a.secondary < b.secondary ? -1 : 1;
     if (a.anchor != b.anchor) {
       // Different entries that the key finds level: their exact sort names,
       // then their identity, so that a song and its rows stay together.
@@ -110,7 +129,7 @@ class KeySet {
   }
 
   void sort() {
-    std::sort(keys_.begin(), keys_.end(), [this](const SortKey& a, const SortKey& b) {
+    std::sort(keys_.begin(), keys_.end(), [this](const EntryKey& a, const EntryKey& b) {
       const int c = compare(a, b);
       return c != 0 ? c < 0 : a.index < b.index;
     });
@@ -119,67 +138,71 @@ class KeySet {
   // Writes the order into the list and numbers the rows.
   void writeTo(EntryList& list) const {
     list.clearKeepingStorage();
-    for (const SortKey& k : keys_) {
-      if (!list.append(k.entry)) break;  // out of memory: the list ends here
-      k.entry->row = list.count() - 1;
+    for (const EntryKey& k : keys_) {
+      FileEntry* e = entries_[k.index];
+      if (!list.append(e)) break;  // out of memory: the list ends here
+      e->row = list.count() - 1;
     }
   }
 
-  const std::vector<SortKey>& keys() const { return keys_; }
+  const std::vector<EntryKey>& keys() const { return keys_; }
 
  private:
   void push(const FileEntry& e, FileEntry* writable) {
     const FileEntry& a = *anchorOf(e);
-    SortKey k{};
-    k.entry = writable;
+    EntryKey k{};
     k.anchor = &a;
     k.index = static_cast<std::uint32_t>(keys_.size());
     k.within = (&e == &a) ? std::numeric_limits<std::int64_t>::min() : e.positionSeconds;
 
     const std::int64_t kind = std::max<std::int32_t>(static_cast<std::int32_t>(a.kind), 0);
-    // The rating key groups kinds in ascending order whatever the direction.
-    k.group = descending_ && key_ != SortSettings::kRating ? -kind : kind;
-
     switch (key_) {
       case SortSettings::kName:
-        // Filled in by foldNames once every entry is in; the "~" class joins
-        // the group so that those names lead (or, descending, trail) a kind.
-        k.group = k.group * 2 + ((startsWithTilde(withoutArticle(a.sortName)) ? 0 : 1) ^ (descending_ ? 1 : 0));
+        k.word[0] = static_cast<std::uint64_t>(kind);  // foldNames completes the words
         break;
       case SortSettings::kTrack:
       case SortSettings::kYear: {
         // Entries without the number follow those with one (precede, descending).
         const std::int32_t v = key_ == SortSettings::kTrack ? a.track : a.year;
-        k.primary = directed(v >= 0 ? v : std::numeric_limits<std::int64_t>::max());
-        k.secondary = directed(orderedSigned(a.created));
+        k.word[1] = directed(ordered(v >= 0 ? v : std::numeric_limits<std::int64_t>::max()));
+        k.word[2] = directed(a.created);
         break;
       }
       case SortSettings::kSize:
-        k.primary = directed(std::max<std::int32_t>(a.sizeKiB, 0));
+        k.word[1] = directed(ordered(std::max<std::int32_t>(a.sizeKiB, 0)));
         break;
       case SortSettings::kLength:
-        k.primary = directed(std::max<std::int32_t>(a.lengthSeconds, 0));
+        k.word[1] = directed(ordered(std::max<std::int32_t>(a.lengthSeconds, 0)));
         break;
       case SortSettings::kCreated:
-        k.primary = directed(orderedSigned(a.created));
+        k.word[1] = directed(a.created);
         break;
       case SortSettings::kRating:
-        k.primary = directed(a.stats ? a.stats->rating : -1);
-        k.secondary = directed(orderedSigned(a.created));
+        k.word[1] = directed(ordered(a.stats ? a.stats->rating : -1));
+        k.word[2] = directed(a.created);
         break;
       default:
         break;  // only the kind groups order the list
     }
+    if (key_ != SortSettings::kName) {
+      // The rating key groups kinds in ascending order whatever the direction.
+      k.word[0] = key_ == SortSettings::kRating ? ordered(kind) : directed(ordered(kind));
+      // The start of the exact sort name, which breaks the ties of the key.
+      packName(a.sortName, k.word + 3, 1);
+      k.word[3] = directed(k.word[3]);
+    }
     keys_.push_back(k);
+    entries_.push_back(writable);
   }
 
-  std::int64_t directed(std::int64_t v) const { return descending_ ? ~v : v; }
+  std::uint64_t directed(std::uint64_t v) const { return descending_ ? ~v : v; }
   int directed(int c) const { return descending_ ? -c : c; }
 
   std::int32_t key_;
   bool descending_;
   bool byName_;
-  std::vector<SortKey> keys_;
+  std::vector<EntryKey> keys_;
+  std::vector<FileEntry*> entries_;  // by EntryKey::index
   std::vector<char16_t> folded_;
 };
 
@@ -294,8 +317,8 @@ void refreshEntries(Pane& pane, SortSettings s) {
     keys.add(e);
   }
   pane.totalSizeKiB = size;
-  pane.totalLengthSeconds = static_cast<std::int32_t>(
-      std::clamp<std::int64_t>(length, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+  using Int32 = std::numeric_limits<std::int32_t>;
+  pane.totalLengthSeconds = static_cast<std::int32_t>(std::clamp<std::int64_t>(length, Int32::min(), Int32::max()));
   pane.folderCount = folders;
   pane.fileCount = files;
 

@@ -196,14 +196,13 @@ TEST(IconCache, AsksTheShellOncePerExtensionExceptExeAndDotlessFolders) {
   EXPECT_EQ(asked.count(u"C:\\a\\notes"), 0u);
 }
 
-TEST(IconCache, AnIndexOfZeroIsAskedAgain) {
+TEST(IconCache, AnIndexOfZeroIsKeptToo) {
   IconCache cache;
   int calls = 0;
   auto shell = [&](std::u16string_view) { return calls++ == 0 ? 0 : 3; };
   EXPECT_EQ(cache.iconFor(u"x.ogg", false, shell), 0);
-  EXPECT_EQ(cache.iconFor(u"y.ogg", false, shell), 3);
-  EXPECT_EQ(cache.iconFor(u"z.ogg", false, shell), 3);
-  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(cache.iconFor(u"y.ogg", false, shell), 0);
+  EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

@@ -246,6 +246,25 @@ TEST(SortVisible, PositionRowsStayUnderTheirSongEarliestFirst) {
   }
 }
 
+// The entry order under the name key is the name order, also where names
+// differ only past their first two dozen units or in units above 0xFE.
+TEST(CompareEntries, FollowsNameCompareForSongs) {
+  const std::u16string_view names[] = {
+      u"\u0100b", u"\uffffa", u"\u00ffz", u"\u0100a", u"\u00fe", u"a\u0100", u"a",
+      u"The Rolling Stones - 01 Angie a.mp3", u"the rolling stones - 01 angie B.mp3",
+      u"Rolling Stones - 01 Angie.mp3", u"Rolling Stones - 01 Angie", u"~", u"The ~", {u"a\0", 2}, {u"a\0\0b", 4}};
+  Folder f;
+  std::vector<FileEntry*> songs;
+  for (const std::u16string_view n : names) songs.push_back(&f.add(K::Song, n));
+  for (const FileEntry* a : songs)
+    for (const FileEntry* b : songs) {
+      const int want = sign(nameCompare(a->sortName, b->sortName));
+      if (want == 0) continue;
+      EXPECT_EQ(sign(compareEntries(*a, *b, kByName)), want) << ascii(a->sortName) << " / " << ascii(b->sortName);
+      EXPECT_EQ(sign(compareEntries(*a, *b, kByNameDown)), -want) << ascii(a->sortName) << " / " << ascii(b->sortName);
+    }
+}
+
 // "a" with its rows and "A" are level by name; a row used to compare by
 // exact name with its song but folded with every other entry, a cycle.
 TEST(CompareEntries, SongsLevelByNameKeepTheirRows) {
@@ -367,7 +386,8 @@ class RandomFolder {
       e->lengthSeconds = static_cast<std::int32_t>(pick(4)) - 1;
       static constexpr std::array<std::uint64_t, 4> kTimes = {0, 1, 0x8000000000000000ULL, ~0ULL};
       e->created = kTimes[pick(kTimes.size())];
-      if (pick(3)) e->stats = std::make_unique<PlayStats>(PlayStats{0, static_cast<std::int32_t>(pick(4)) - 1, 0, {}, {}});
+      const auto rating = static_cast<std::int32_t>(pick(4)) - 1;
+      if (pick(3)) e->stats = std::make_unique<PlayStats>(PlayStats{0, rating, 0, {}, {}});
       FileEntry& song = *e;
       entries_.push_back(std::move(e));
       if (song.kind == K::Song && pick(3) == 0) {
@@ -394,8 +414,11 @@ class RandomFolder {
 
  private:
   std::u16string randomName() {
-    static constexpr std::u16string_view kUnits = u"aAbB ~tThHeE_\u00e9";
-    std::u16string s;
+    // Units past 0xFE and NUL too, which need care where names are packed
+    // into bytes.
+    static constexpr std::u16string_view kUnits{u"aAbB ~tThHeE_\u00e9\u00ff\u0100\uffff\0", 18};
+    // Sometimes a long common start, so that names differ only far in.
+    std::u16string s = pick(4) == 0 ? u"The Artist - 01 Song Title" : u"";
     for (std::size_t n = pick(6); n > 0; --n) s.push_back(kUnits[pick(kUnits.size())]);
     return s;
   }
@@ -537,7 +560,8 @@ TEST(ContainsWord, MatchesAnywhereWithAToZFolded) {
       {u"\u00c9t\u00e9", u"\u00e9t\u00e9", false}, {u"..", u".", true},
       {u"a_b", u"A_B", true},             {u"a_b", u"aZb", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(containsWord(c.text, c.word), c.expected) << ascii(c.text) << " / " << ascii(c.word);
+  for (const Case& c : cases)
+    EXPECT_EQ(containsWord(c.text, c.word), c.expected) << ascii(c.text) << " / " << ascii(c.word);
 }
 
 // ---------------------------------------------------------------------------

@@ -54,6 +54,15 @@ TEST_F(Dispatch, HitTestOverTheOpenViewAndElsewhere) {
   GetWindowRect(host().tree(), &tree);
   POINT overView{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
   POINT overTree{(tree.left + tree.right) / 2, (tree.top + tree.bottom) / 2};
+  // A window of another test program may cover ours for a moment.
+  auto ours = [&](POINT pt, HWND target) {
+    HWND at = WindowFromPoint(pt);
+    return at == target || IsChild(target, at);
+  };
+  for (int i = 0; i < 50 && !(ours(overView, host().view()) && ours(overTree, host().tree())); ++i) {
+    SetWindowPos(host().library(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    host().pump(50);
+  }
   EXPECT_EQ(host().send(plugin_msg::kHitTest, root, reinterpret_cast<INT_PTR>(&overView)), -1);
   EXPECT_EQ(host().send(plugin_msg::kHitTest, root, reinterpret_cast<INT_PTR>(&overTree)), 1);
   EXPECT_EQ(host().send(plugin_msg::kHitTest, root, 0), 1);  // no point given

@@ -431,6 +431,8 @@ TEST_F(Loader, RapidReloadsShowOnlyTheLastFolder) {
   }
   state().options.showalbum = 1;  // gives every song a completion query and a redraw
   const int threadsBefore = threadCount();
+  DWORD handlesBefore = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);
   for (int i = 0; i < 200; ++i) {
     load(0, i % 2 ? L"B\\" : L"A\\", false);
     if (i % 7 == 0) host.pump(1);  // let some loads get part of the way
@@ -447,6 +449,9 @@ TEST_F(Loader, RapidReloadsShowOnlyTheLastFolder) {
     if (p.find(root + L"B\\") == 0) redrawnOfB.insert(p);
   EXPECT_EQ(redrawnOfB.size(), 20u);
   EXPECT_TRUE(waitForThreadCount(threadsBefore, 10000)) << "abandoned loaders must end";
+  DWORD handlesAfter = 0;
+  GetProcessHandleCount(GetCurrentProcess(), &handlesAfter);
+  EXPECT_LE(handlesAfter, handlesBefore + 2) << "no find or thread handle may be left open";
 }
 
 TEST_F(Loader, BothPanesLoadAtOnce) {
