@@ -146,11 +146,10 @@ Pane& benchPane() {
   return *pane;
 }
 
-// A two-word search that keeps most entries, so that the sort still has
-// nearly all of them to order.
-void refresh_100k(benchmark::State& state) {
+// Refreshes the 100,000-entry pane under a search text.
+void refreshWith(benchmark::State& state, const char16_t* search) {
   Pane& pane = benchPane();
-  pane.searchText = u"e a";
+  pane.searchText = search;
   for (auto _ : state) {
     refreshEntries(pane, SortSettings{SortSettings::kName, 0});
     benchmark::DoNotOptimize(pane.visible.count());
@@ -159,15 +158,10 @@ void refresh_100k(benchmark::State& state) {
   pane.searchText.clear();
 }
 
-void refresh_100k_no_search(benchmark::State& state) {
-  Pane& pane = benchPane();
-  pane.searchText.clear();
-  for (auto _ : state) {
-    refreshEntries(pane, SortSettings{SortSettings::kName, 0});
-    benchmark::DoNotOptimize(pane.visible.count());
-  }
-  state.counters["entries"] = pane.visible.count();
-}
+// A two-word search that keeps most entries, so that the sort still has
+// nearly all of them to order.
+void refresh_100k(benchmark::State& state) { refreshWith(state, u"e a"); }
+void refresh_100k_no_search(benchmark::State& state) { refreshWith(state, u""); }
 BENCHMARK(refresh_100k_no_search)->Unit(benchmark::kMillisecond);
 BENCHMARK(refresh_100k)->Unit(benchmark::kMillisecond);
 
@@ -183,16 +177,7 @@ void std_sort_100k(benchmark::State& state) {
 }
 BENCHMARK(std_sort_100k)->Unit(benchmark::kMillisecond);
 
-void refresh_100k_search(benchmark::State& state) {
-  Pane& pane = benchPane();
-  pane.searchText = u"the \"love \"";
-  for (auto _ : state) {
-    refreshEntries(pane, SortSettings{SortSettings::kName, 0});
-    benchmark::DoNotOptimize(pane.visible.count());
-  }
-  state.counters["entries"] = pane.visible.count();
-  pane.searchText.clear();
-}
+void refresh_100k_search(benchmark::State& state) { refreshWith(state, u"the \"love \""); }
 BENCHMARK(refresh_100k_search)->Unit(benchmark::kMillisecond);
 
 // A column click: the visible list re-sorted, without the filter.

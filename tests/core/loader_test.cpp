@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace kestrune {
 namespace {
@@ -203,6 +206,28 @@ TEST(IconCache, AnIndexOfZeroIsKeptToo) {
   EXPECT_EQ(cache.iconFor(u"x.ogg", false, shell), 0);
   EXPECT_EQ(cache.iconFor(u"y.ogg", false, shell), 0);
   EXPECT_EQ(calls, 1);
+}
+
+// Both panes' loaders share the cache.
+TEST(IconCache, SharedByThreads) {
+  IconCache cache;
+  std::atomic<int> calls{0};
+  auto shell = [&](std::u16string_view path) {
+    ++calls;
+    return static_cast<std::int32_t>(path.back());
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        const std::u16string path = u"C:\\f" + std::u16string(1, static_cast<char16_t>(u'a' + i % 20)) + u".x" +
+                                    std::u16string(1, static_cast<char16_t>(u'a' + i % 20));
+        EXPECT_EQ(cache.iconFor(path, false, shell), static_cast<std::int32_t>(path.back()));
+      }
+    });
+  for (auto& t : threads) t.join();
+  EXPECT_GE(calls.load(), 20);
+  EXPECT_LE(calls.load(), 80);  // each extension asked at most once per thread that raced for it
 }
 
 }  // namespace
