@@ -13,6 +13,8 @@
 #include "model/loader_win.h"
 #include "plugin/dispatcher_win.h"
 #include "plugin/state_win.h"
+#include "tree/drives_win.h"
+#include "tree/tree_win.h"
 #include "persist/options_file.h"
 #include "persist/profile_win.h"
 #include "positions/positions_file.h"
@@ -225,11 +227,39 @@ void benchLoads(const std::wstring& library) {
   stopDispatcher();
 }
 
+// ---- Tree ------------------------------------------------------------------
+
+HANDLE deadDriveRelease = nullptr;
+bool deadVolumeName(const std::u16string& root, std::u16string& name) {
+  if (root == u"M:\\") WaitForSingleObject(deadDriveRelease, 60000);  // a drive that never answers
+  return realDriveSystem().volumeName(root, name);
+}
+
+// Build nodes with the test prefix's drives, and with one of them dead.
+void benchTree() {
+  devhost::Host host;
+  host.adopt(&pluginRecord());
+  host.init();
+  print("build-nodes-ms", medianMs(9, [] { buildNodes(false); }), "ms");
+  print("build-nodes-count", static_cast<double>(state().nodes.size()), "nodes");
+  deadDriveRelease = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  driveSystem().volumeName = deadVolumeName;
+  const double start = nowMs();
+  buildNodes(false);
+  print("dead-drive-ui-hold-ms", nowMs() - start, "ms");
+  SetEvent(deadDriveRelease);
+  driveSystem() = realDriveSystem();
+  host.quit();
+  Sleep(100);
+  CloseHandle(deadDriveRelease);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   benchLifecycle();
   benchPositions();
+  benchTree();
   if (argc > 1) benchLoads(toW(fromAnsi(argv[1])));
   return 0;
 }

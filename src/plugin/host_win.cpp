@@ -46,6 +46,13 @@ std::intptr_t addNode(AddNodeRecordA& record) {
   return record.nodeId;
 }
 
+std::intptr_t addNode(AddNodeRecordW& record) {
+  sendLibrary(library::kAddNodeW, reinterpret_cast<WPARAM>(&record));
+  return record.nodeId;
+}
+
+void removeNode(std::intptr_t nodeId) { sendLibrary(library::kRemoveNode, static_cast<WPARAM>(nodeId)); }
+
 bool selectNode(std::intptr_t nodeId) {
   return sendLibrary(library::kSelectNode, static_cast<WPARAM>(nodeId)) != 0;
 }

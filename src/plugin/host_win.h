@@ -30,6 +30,8 @@ std::u16string askPluginFolder();
 
 int addTreeImage(int bitmapId);          // the image index, or -1
 std::intptr_t addNode(AddNodeRecordA& record);  // the new node id (also in the record)
+std::intptr_t addNode(AddNodeRecordW& record);
+void removeNode(std::intptr_t nodeId);
 bool selectNode(std::intptr_t nodeId);
 void sendItemCache(std::intptr_t param);
 

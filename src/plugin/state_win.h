@@ -11,6 +11,7 @@
 #include "base/handles_win.h"
 #include "browser/pane.h"
 #include "persist/options.h"
+#include "persist/string_map.h"
 #include "plugin/dispatch.h"
 #include "plugin/host_records.h"
 #include "positions/positions.h"
@@ -31,6 +32,7 @@ struct PluginState {
   std::intptr_t dropTargetNode = -1;
   std::u16string selectedKey;  // at most 41 characters
   bool keepFolder = false;
+  StringMap<std::u16string> lastFolders;  // node root folder -> folder pane 0 last showed
 
   Options options;
   std::u16string optionsPath;    // empty: the host names no plugin folder

@@ -16,6 +16,7 @@ struct NavNode {
   std::intptr_t id = 0;      // the host's node id; 0 when the host gave none
   std::u16string path;       // root folder of a drive or mapped folder
   std::u16string title;
+  std::int32_t index = -1;   // the drive's catalogue index or the mapped folder's index
 };
 
 class NodeTable {
@@ -24,6 +25,9 @@ class NodeTable {
   static constexpr std::size_t kRoom = 1 + 26 + 32;
 
   void clear() { nodes_.clear(); }
+  void truncate(std::size_t count) {
+    if (nodes_.size() > count) nodes_.resize(count);
+  }
   bool add(NavNode node);  // false when the table is full
   std::size_t size() const { return nodes_.size(); }
   const NavNode& operator[](std::size_t i) const { return nodes_[i]; }

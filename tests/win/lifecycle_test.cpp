@@ -35,7 +35,14 @@ TEST(Init, AsksVersionThenRegistersTreeImagesThenAddsRoot) {
     if (c.images)
       for (int i = 0; i < 7; ++i) expected.emplace_back(LogEntry::Library, library::kAddTreeImage);
     expected.emplace_back(LogEntry::Library, library::kAddNodeA);
-    EXPECT_EQ(initMessages(p.host), expected) << std::hex << c.version;
+    // Then the drive and mapped-folder nodes under the root, in the form the host takes.
+    std::vector<std::pair<LogEntry::Target, INT_PTR>> seen = initMessages(p.host);
+    ASSERT_GE(seen.size(), expected.size());
+    const INT_PTR childForm = c.version > 0x5030 ? library::kAddNodeW : library::kAddNodeA;
+    for (std::size_t i = expected.size(); i < seen.size(); ++i)
+      EXPECT_EQ(seen[i], std::make_pair(LogEntry::Library, childForm)) << i;
+    seen.resize(expected.size());
+    EXPECT_EQ(seen, expected) << std::hex << c.version;
     const std::vector<int> images = c.images ? std::vector<int>{3, 125, 123, 131, 132, 133, 134} : std::vector<int>{};
     EXPECT_EQ(p.host.treeImages(), images) << std::hex << c.version;
     const std::vector<devhost::Node> nodes = p.host.nodes();

@@ -77,6 +77,9 @@ class Host {
   Model& model();
 
   bool load(const std::wstring& dllPath);  // LoadLibraryW + the export
+  // Takes a plugin record linked into this program (white-box tests); its
+  // instance handle is then the program's own.
+  void adopt(kestrune::PluginRecord* record);
   kestrune::PluginRecord* record() const;  // null before load
   HMODULE module() const;
   int init();    // fills the three handles, calls init
@@ -95,6 +98,7 @@ class Host {
   std::vector<Node> nodes() const;  // in the order they were added (removed ones gone)
   const Node* findNode(const std::wstring& title) const;
   bool selectNode(INT_PTR id);       // as library code 0x105 would
+  INT_PTR shownNode() const;         // the node whose view the host asked for last
   INT_PTR clickNode(INT_PTR id, int kind);  // plugin 0x101, param2 kind, param3 library window
 
   std::vector<int> treeImages() const;  // bitmap resource ids registered with 0x140, in order

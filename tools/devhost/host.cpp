@@ -239,6 +239,7 @@ struct Host::Impl {
 
   HMODULE module = nullptr;
   kestrune::PluginRecord* plugin = nullptr;  // the record the export returned
+  INT_PTR shownId = 0;                       // the node whose view was asked for last
   bool initCalled = false;
   bool quitCalled = false;
 
@@ -802,6 +803,7 @@ bool Host::Impl::select(INT_PTR id) {
 }
 
 void Host::Impl::showView(INT_PTR id) {
+  shownId = id;
   const INT_PTR result = send(kestrune::plugin_msg::kCreateView, id, reinterpret_cast<INT_PTR>(content), 0);
   const HWND window = reinterpret_cast<HWND>(result);
   if (window == nullptr || !IsWindow(window) || content == nullptr) return;
@@ -940,6 +942,12 @@ bool Host::load(const std::wstring& dllPath) {
   return true;
 }
 
+void Host::adopt(kestrune::PluginRecord* record) {
+  if (impl_->module != nullptr) unload();
+  impl_->plugin = record;
+  impl_->initCalled = impl_->quitCalled = false;
+}
+
 kestrune::PluginRecord* Host::record() const { return impl_->plugin; }
 HMODULE Host::module() const { return impl_->module; }
 
@@ -948,7 +956,7 @@ int Host::init() {
   if (record == nullptr || record->init == nullptr) return -1;
   record->playerWindow = impl_->player;
   record->libraryWindow = impl_->library;
-  record->instance = impl_->module;
+  record->instance = impl_->module != nullptr ? impl_->module : GetModuleHandleW(nullptr);
   impl_->initCalled = true;
   return record->init();
 }
@@ -1000,6 +1008,7 @@ const Node* Host::findNode(const std::wstring& title) const {
 }
 
 bool Host::selectNode(INT_PTR id) { return impl_->select(id); }
+INT_PTR Host::shownNode() const { return impl_->shownId; }
 
 INT_PTR Host::clickNode(INT_PTR id, int kind) {
   return impl_->send(kestrune::plugin_msg::kNodeClick, id, kind, reinterpret_cast<INT_PTR>(impl_->library));

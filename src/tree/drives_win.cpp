@@ -1,0 +1,169 @@
+#include "tree/drives_win.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "base/text_win.h"
+#include "base/thread_win.h"
+
+namespace kestrune {
+
+namespace {
+
+std::vector<std::u16string> systemLogicalDrives() {
+  wchar_t buffer[27 * 4 + 1] = {};
+  const DWORD n = GetLogicalDriveStringsW(static_cast<DWORD>(std::size(buffer) - 1), buffer);
+  std::vector<std::u16string> roots;
+  if (n == 0 || n >= std::size(buffer)) return roots;
+  for (const wchar_t* p = buffer; *p; p += wcslen(p) + 1) roots.push_back(toU16(p));
+  return roots;
+}
+
+std::int32_t systemDriveType(const std::u16string& root) { return static_cast<std::int32_t>(GetDriveTypeW(asW(root))); }
+
+bool systemHasMedium(const std::u16string& root) {
+  ULARGE_INTEGER available, total, free;
+  return GetDiskFreeSpaceExW(asW(root), &available, &total, &free) != 0;
+}
+
+bool systemVolumeName(const std::u16string& root, std::u16string& name) {
+  wchar_t buffer[kVolumeNameRoom + 1] = {};
+  if (!GetVolumeInformationW(asW(root), buffer, static_cast<DWORD>(std::size(buffer)), nullptr, nullptr, nullptr,
+                             nullptr, 0))
+    return false;
+  buffer[kVolumeNameRoom] = 0;
+  name = toU16(buffer);
+  return true;
+}
+
+// One drive's free-space and volume queries, shared by the thread that runs
+// them and the enumeration that waits for them.
+struct DriveQuery {
+  std::u16string root;
+  DriveSystem system;
+  UniqueHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  bool hasMedium = false;
+  std::u16string volumeName;
+  std::atomic<bool> late{false};  // the enumeration stopped waiting for it
+};
+
+std::atomic<bool> lateAnswer{false};
+
+// Queries still running, or finished after their enumeration stopped
+// waiting, by root. A dead drive has at most one thread at a time.
+std::mutex queriesLock;
+std::map<std::u16string, std::shared_ptr<DriveQuery>>& queries() {
+  static std::map<std::u16string, std::shared_ptr<DriveQuery>> table;
+  return table;
+}
+
+void queryMain(void* context) {
+  std::unique_ptr<std::shared_ptr<DriveQuery>> holder(static_cast<std::shared_ptr<DriveQuery>*>(context));
+  DriveQuery& q = **holder;
+  q.hasMedium = q.system.hasMedium(q.root);
+  std::u16string name;
+  if (q.system.volumeName(q.root, name)) q.volumeName = std::move(name);
+  SetEvent(q.done.get());
+  if (q.late.load()) lateAnswer = true;
+}
+
+// Starts the query of a drive, or finds the one still running for it (then
+// `started` is false: an earlier build already waited for it in vain).
+std::shared_ptr<DriveQuery> queryFor(const std::u16string& root, const DriveSystem& system, bool& started) {
+  std::lock_guard<std::mutex> hold(queriesLock);
+  auto& table = queries();
+  started = false;
+  if (const auto it = table.find(root); it != table.end()) return it->second;
+  auto q = std::make_shared<DriveQuery>();
+  q->root = root;
+  q->system = system;
+  if (!q->done) return nullptr;
+  auto* context = new std::shared_ptr<DriveQuery>(q);
+  if (!startPinnedThread(queryMain, context)) {
+    delete context;
+    return nullptr;
+  }
+  table.emplace(root, q);
+  started = true;
+  return q;
+}
+
+void forget(const std::u16string& root) {
+  std::lock_guard<std::mutex> hold(queriesLock);
+  queries().erase(root);
+}
+
+bool isDone(const DriveQuery& q) { return WaitForSingleObject(q.done.get(), 0) == WAIT_OBJECT_0; }
+
+}  // namespace
+
+DriveSystem realDriveSystem() {
+  return DriveSystem{systemLogicalDrives, systemDriveType, systemHasMedium, systemVolumeName};
+}
+
+DriveSystem& driveSystem() {
+  static DriveSystem system = realDriveSystem();
+  return system;
+}
+
+bool takeLateDriveAnswer() { return lateAnswer.exchange(false); }
+
+std::vector<DriveRecord> enumerateDrives(const Options& options) {
+  const DriveSystem system = driveSystem();
+  SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS);
+
+  struct Candidate {
+    DriveFacts facts;
+    std::shared_ptr<DriveQuery> query;
+    bool started = false;
+  };
+  std::vector<Candidate> candidates;
+  for (const std::u16string& root : system.logicalDrives()) {
+    if (isExcluded(root, options.exclude)) continue;
+    const std::int32_t type = system.driveType(root);
+    if (!driveTypeShown(type, options)) continue;
+    Candidate c;
+    c.facts.root = root;
+    c.facts.type = type;
+    c.query = queryFor(root, system, c.started);
+    candidates.push_back(std::move(c));
+  }
+
+  // All drives answer in parallel; the wait is bounded in all.
+  const DWORD start = GetTickCount();
+  for (Candidate& c : candidates) {
+    if (!c.query || !c.started) continue;
+    const DWORD elapsed = GetTickCount() - start;
+    waitPumpingSent(c.query->done.get(), elapsed >= kDriveAnswerWait ? 0 : kDriveAnswerWait - elapsed);
+  }
+
+  std::vector<DriveRecord> catalogue;
+  for (Candidate& c : candidates) {
+    if (c.query && isDone(*c.query)) {
+      c.facts.hasMedium = c.query->hasMedium;
+      c.facts.volumeName = c.query->volumeName;
+      forget(c.facts.root);
+    } else {
+      // Not answered yet: listed by its root path, never dropped.
+      c.facts.hasMedium = true;
+      if (c.query) {
+        c.query->late = true;
+        if (isDone(*c.query)) lateAnswer = true;  // it answered just now
+      }
+    }
+    if (auto record = driveRecord(c.facts, options)) catalogue.push_back(std::move(*record));
+  }
+  return catalogue;
+}
+
+bool folderExists(const std::u16string& path) {
+  if (path.size() < 2) return false;
+  std::u16string folder = path.substr(0, path.size() - 1);
+  if (folder.size() == 2 && folder[1] == u':') folder += u'\\';  // "D:" alone names the current folder of D
+  const DWORD attributes = GetFileAttributesW(asW(folder));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+}  // namespace kestrune

@@ -1,0 +1,207 @@
+// The tree build and the drive watcher with drives that Wine cannot fake: a
+// drive that comes while the plugin runs, and one that never answers. The
+// plugin's code is linked into this program and its drive calls replaced.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "base/text_win.h"
+#include "plugin/state_win.h"
+#include "support.h"
+#include "tree/drives_win.h"
+#include "tree/tree_win.h"
+#include "tree/watcher_win.h"
+
+namespace kestrune::test {
+namespace {
+
+struct FakeDrive {
+  std::int32_t type = kDriveFixed;
+  bool medium = true;
+  std::u16string volume;
+  bool hangs = false;  // the volume query waits for `release`
+};
+
+std::mutex drivesLock;
+std::map<std::u16string, FakeDrive> fakeDrives;
+HANDLE release = nullptr;
+
+std::vector<std::u16string> fakeLogicalDrives() {
+  std::lock_guard<std::mutex> hold(drivesLock);
+  std::vector<std::u16string> roots;
+  for (const auto& [root, drive] : fakeDrives) roots.push_back(root);
+  return roots;
+}
+FakeDrive fakeDrive(const std::u16string& root) {
+  std::lock_guard<std::mutex> hold(drivesLock);
+  const auto it = fakeDrives.find(root);
+  return it == fakeDrives.end() ? FakeDrive{kDriveNoRoot, false, {}, false} : it->second;
+}
+std::int32_t fakeType(const std::u16string& root) { return fakeDrive(root).type; }
+bool fakeMedium(const std::u16string& root) { return fakeDrive(root).medium; }
+bool fakeVolume(const std::u16string& root, std::u16string& name) {
+  const FakeDrive d = fakeDrive(root);
+  if (d.hangs) WaitForSingleObject(release, 30000);
+  name = d.volume;
+  return true;
+}
+
+void setDrive(const std::u16string& root, FakeDrive drive) {
+  std::lock_guard<std::mutex> hold(drivesLock);
+  fakeDrives[root] = drive;
+}
+
+class TreeWatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    {
+      std::lock_guard<std::mutex> hold(drivesLock);
+      fakeDrives = {{u"C:\\", {kDriveFixed, true, u"System", false}}, {u"D:\\", {kDriveCd, false, u"", false}}};
+    }
+    driveSystem() = DriveSystem{fakeLogicalDrives, fakeType, fakeMedium, fakeVolume};
+    watcherInterval = 100;
+    threadsBefore = threadCount();
+  }
+  void TearDown() override {
+    SetEvent(release);
+    host.reset();
+    driveSystem() = realDriveSystem();
+    waitForThreadCount(threadsBefore, 5000);
+    CloseHandle(release);
+  }
+  void start(int version = 0x5031) {
+    devhost::Settings settings;
+    settings.version = version;
+    host = std::make_unique<devhost::Host>(settings);
+    host->adopt(&pluginRecord());
+    host->init();
+  }
+  std::vector<std::wstring> titles() const {
+    std::vector<std::wstring> out;
+    for (const devhost::Node& n : host->nodes())
+      if (n.parent != 0) out.push_back(n.title);
+    return out;
+  }
+  // Pumps until the host's tree holds a node titled `title` (or not).
+  bool waitForNode(const std::wstring& title, bool present, int milliseconds) {
+    for (int waited = 0; waited < milliseconds; waited += 20) {
+      if ((host->findNode(title) != nullptr) == present) return true;
+      host->pump(20);
+    }
+    return (host->findNode(title) != nullptr) == present;
+  }
+
+  std::unique_ptr<devhost::Host> host;
+  int threadsBefore = 0;
+};
+
+TEST_F(TreeWatch, ADriveThatComesGetsItsNodeWithinOneWatcherPass) {
+  start();
+  EXPECT_EQ(titles(), (std::vector<std::wstring>{L"System (C:)", L"D:\\"}));
+  host->pump(300);  // the watcher's first pass only records
+  EXPECT_EQ(titles().size(), 2u);
+  setDrive(u"E:\\", {kDriveRemovable, true, u"Stick", false});
+  const int passes = watcherPasses;
+  ASSERT_TRUE(waitForNode(L"Stick (E:)", true, 3000));
+  EXPECT_LE(watcherPasses - passes, 2);
+  EXPECT_EQ(titles(), (std::vector<std::wstring>{L"System (C:)", L"D:\\", L"Stick (E:)"}));
+  // A medium that comes into the empty CD drive is a change too.
+  setDrive(u"D:\\", {kDriveCd, true, u"Audio CD", false});
+  ASSERT_TRUE(waitForNode(L"Audio CD (D:)", true, 3000));
+}
+
+TEST_F(TreeWatch, ChangesOfAnExcludedDriveRebuildNothing) {
+  start();
+  state().options.exclude = u"d";
+  buildNodes(false);
+  host->pump(300);
+  host->clearLog();
+  setDrive(u"D:\\", {kDriveCd, true, u"Disc", false});
+  host->pump(600);
+  EXPECT_TRUE(host->logOf(devhost::LogEntry::Library, library::kAddNodeW).empty());
+}
+
+TEST_F(TreeWatch, ARebuildWhileAViewIsOpenSelectsItsNodeAgainAndKeepsItsFolder) {
+  start();
+  const devhost::Node* c = host->findNode(L"System (C:)");
+  ASSERT_NE(c, nullptr);
+  const INT_PTR oldId = c->id;
+  ASSERT_TRUE(host->selectNode(oldId));
+  host->clickNode(oldId, 1);  // opening the node sets the selected key to its root
+  host->pump(50);
+  state().panes[0].folder = u"C:\\windows\\";  // the person went into a sub-folder
+  host->pump(300);
+  setDrive(u"F:\\", {kDriveFixed, true, u"More", false});
+  ASSERT_TRUE(waitForNode(L"More (F:)", true, 3000));
+  host->pump(100);
+  const devhost::Node* again = host->findNode(L"System (C:)");
+  ASSERT_NE(again, nullptr);
+  EXPECT_NE(again->id, oldId) << "a new node";
+  EXPECT_EQ(host->shownNode(), again->id) << "the open node is selected again";
+  EXPECT_TRUE(state().keepFolder);
+  // Its next opening keeps the folder instead of going back to the root.
+  host->clickNode(again->id, 1);
+  EXPECT_FALSE(state().keepFolder);
+  EXPECT_EQ(state().panes[0].folder, u"C:\\windows\\") << "kept, not reset to the root";
+}
+
+TEST_F(TreeWatch, OpeningANodeResetsPane0AndRecordsItsLastFolder) {
+  start();
+  const devhost::Node* c = host->findNode(L"System (C:)");
+  ASSERT_NE(c, nullptr);
+  ASSERT_TRUE(host->selectNode(c->id));
+  state().panes[0].folder = u"C:\\windows\\";
+  host->clickNode(c->id, 1);
+  EXPECT_EQ(state().panes[0].folder, u"C:\\");
+  ASSERT_NE(state().lastFolders.find(u"C:\\"), nullptr);
+  EXPECT_EQ(state().lastFolders.find(u"C:\\")->value, u"C:\\");
+  EXPECT_EQ(state().selectedKey, u"C:\\");
+}
+
+TEST_F(TreeWatch, ADriveThatNeverAnswersHoldsTheBuildAtMostTwoSeconds) {
+  setDrive(u"N:\\", {kDriveRemote, true, u"Slow share", true});
+  const DWORD before = GetTickCount();
+  start();
+  const DWORD held = GetTickCount() - before;
+  EXPECT_LT(held, kDriveAnswerWait + 1500);
+  EXPECT_GE(held, kDriveAnswerWait - 100);
+  EXPECT_EQ(titles(), (std::vector<std::wstring>{L"System (C:)", L"D:\\", L"N:\\"}))
+      << "listed by its root path, never dropped";
+  // A second build does not start another query of the dead drive, nor wait.
+  const DWORD again = GetTickCount();
+  buildNodes(false);
+  EXPECT_LT(GetTickCount() - again, kDriveAnswerWait);
+  // Once it answers, the watcher's next pass brings its label.
+  SetEvent(release);
+  EXPECT_TRUE(waitForNode(L"Slow share (N:)", true, 3000));
+}
+
+TEST_F(TreeWatch, QuitStopsTheWatcherInTheMiddleOfItsWait) {
+  watcherInterval = 60000;
+  start();
+  host->pump(200);
+  const DWORD before = GetTickCount();
+  host->quit();
+  EXPECT_LT(GetTickCount() - before, 1000u);
+  EXPECT_TRUE(waitForThreadCount(threadsBefore, 3000));
+}
+
+TEST_F(TreeWatch, OldHostsGetEightBitTitlesWithoutImages) {
+  start(0x5030);
+  const auto added = host->logOf(devhost::LogEntry::Library, library::kAddNodeA);
+  EXPECT_EQ(added.size(), 3u);  // the root and two drives
+  EXPECT_TRUE(host->logOf(devhost::LogEntry::Library, library::kAddNodeW).empty());
+  for (const devhost::Node& n : host->nodes()) {
+    EXPECT_FALSE(n.wide);
+    EXPECT_EQ(n.image, -1);
+  }
+}
+
+}  // namespace
+}  // namespace kestrune::test
