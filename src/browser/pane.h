@@ -18,6 +18,7 @@ struct Pane {
   std::u16string folder;     // ends with "\"; empty: no folder chosen yet
   EntryList full;            // every entry of the folder, in load order; owns them
   EntryList visible;         // the filtered, sorted entries that the list shows
+  bool visibleBuilt = false; // a refresh has built `visible` since the last load started
 
   bool loading = false;          // a loader is running for the pane
   std::int64_t totalSizeKiB = 0;
@@ -37,6 +38,7 @@ struct Pane {
     dropTargetRow = -1;
     generation = 0;
     loading = false;
+    visibleBuilt = false;
     folder.clear();
     folder.reserve(kMaxPath + 1);
   }

@@ -1,5 +1,16 @@
 #include "browser/view_win.h"
 
+#include <commctrl.h>
+
+#include <array>
+
+#include "base/text_win.h"
+#include "browser/cells.h"
+#include "browser/layout.h"
+#include "browser/list_control_win.h"
+#include "model/columns.h"
+#include "model/loader_win.h"
+#include "model/playback_win.h"
 #include "plugin/dispatch.h"
 #include "plugin/host_win.h"
 #include "plugin/state_win.h"
@@ -8,9 +19,296 @@ namespace kestrune {
 
 namespace {
 
-// Until the browser and the options page have their own procedures, both
-// views are plain child dialogs that only keep the plugin's record of them.
-INT_PTR CALLBACK viewProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+constexpr int kListIds[2] = {1031, 1032};
+constexpr UINT_PTR kRestoreTimer = 32;
+constexpr UINT kHostViewMessage = 0x8800;
+
+using ColourFn = COLORREF(__cdecl*)(int which);
+using DialogHookFn = INT_PTR(__cdecl*)(HWND, UINT, WPARAM, LPARAM);
+using LayoutFn = void(__cdecl*)(HWND, LayoutRow*, int);
+
+// The view-wide state; the lists' wrappers outlive the views.
+struct BrowserView {
+  int cx = 0;
+  int cy = 0;
+  bool panelOpen = false;
+  ColourFn colour = nullptr;
+  DialogHookFn hook = nullptr;
+  LayoutFn layoutInit = nullptr;
+  LayoutFn layout = nullptr;
+  std::array<LayoutRow, 9> tableA = layoutTableA();
+  std::array<LayoutRow, 14> tableB = layoutTableB();
+  std::array<ListControl, 2> lists;
+  ColumnMap columns;
+};
+
+BrowserView& view() {
+  static BrowserView instance;
+  return instance;
+}
+
+bool twoLists() { return state().options.multiple != 0; }
+
+int paneOfList(UINT_PTR id) { return id == 1031 ? 0 : id == 1032 ? 1 : -1; }
+
+HWND listWindow(int pane) {
+  if (pane < 0 || pane > 1 || !state().view) return nullptr;
+  return view().lists[pane].window;
+}
+
+// ---- The seams the loader and the tracker show rows through -------------
+
+void showRows(int pane) {
+  HWND list = listWindow(pane);
+  if (!list) return;
+  const int count = state().panes[pane].visible.count();
+  ListView_SetItemCountEx(list, 0, 0);
+  ListView_SetItemCountEx(list, count, 0);
+  if (count > 0) ListView_RedrawItems(list, 0, count - 1);
+}
+
+void showRow(int pane, std::int32_t row) {
+  if (HWND list = listWindow(pane)) ListView_RedrawItems(list, row, row);
+}
+
+// ---- Cells ---------------------------------------------------------------
+
+// The Created column in local time, by the time-zone rules of its own date.
+CalendarTime localCalendar(std::uint64_t fileTime) {
+  FILETIME ft{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
+  SYSTEMTIME utc{}, local{};
+  if (!FileTimeToSystemTime(&ft, &utc) || !SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local))
+    return utcCalendar(fileTime);
+  return CalendarTime{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute};
+}
+
+// Answers the list's request for a cell. Text-only requests are answered as
+// well: the list control asks for the other columns' texts in that form.
+void answerCell(NMLVDISPINFOW& info) {
+  const int pane = paneOfList(info.hdr.idFrom);
+  if (pane < 0) return;
+  LVITEMW& item = info.item;
+  const EntryList& rows = state().panes[pane].visible;
+  if (item.iItem < 0 || item.iItem >= rows.count()) return;
+  if (item.mask & LVIF_NORECOMPUTE) return;
+  const FileEntry& e = *rows.at(item.iItem);
+  if (item.mask & LVIF_IMAGE) item.iImage = e.icon;
+  if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0)
+    writeCellText(e, columnOf(view().columns, item.iSubItem), state().companion != nullptr, localCalendar,
+                  reinterpret_cast<char16_t*>(item.pszText), static_cast<std::size_t>(item.cchTextMax));
+}
+
+// ---- Start-up ------------------------------------------------------------
+
+COLORREF colourOf(int which, COLORREF fallback) {
+  const ColourFn colour = view().colour;
+  return colour ? colour(which) : fallback;
+}
+
+void applyColours(HWND list) {
+  ListView_SetTextColor(list, colourOf(1, 0xFFFFFF));
+  const COLORREF background = colourOf(0, 0);
+  ListView_SetBkColor(list, background);
+  ListView_SetTextBkColor(list, background);
+}
+
+bool sortable(ColumnId column) {
+  switch (column) {
+    case ColumnId::Name:
+    case ColumnId::Track:
+    case ColumnId::Size:
+    case ColumnId::Length:
+    case ColumnId::Year:
+    case ColumnId::Created: return true;
+    default: return false;
+  }
+}
+
+void setUpList(int pane, bool checkImages) {
+  PluginState& s = state();
+  BrowserView& v = view();
+  HWND list = v.lists[pane].window;
+  if (!list) return;
+  if (s.listImages || !checkImages) {
+    ListView_SetImageList(list, s.listImages, LVSIL_NORMAL);
+    ListView_SetImageList(list, s.listImages, LVSIL_SMALL);
+  }
+  v.lists[pane].refreshFont();
+  applyColours(list);
+  skinList(list);
+  for (std::int32_t i = 0; i < static_cast<std::int32_t>(kColumnSlots); ++i) {
+    const ColumnId column = columnOf(v.columns, i);
+    if (column == ColumnId::None) break;
+    v.lists[pane].insertColumn(columnTitle(v.columns, s.options, i),
+                               i < static_cast<std::int32_t>(kColumnWidthCount) ? s.options.cwids[i] : 0);
+    if (sortable(column) && static_cast<std::int32_t>(column) == s.options.sortcol)
+      showSortMark(list, i, s.options.sortdir == 0);
+  }
+}
+
+void initView(HWND dialog) {
+  PluginState& s = state();
+  BrowserView& v = view();
+  s.view = dialog;
+  v.colour = reinterpret_cast<ColourFn>(askSkinItem(1));
+  v.hook = reinterpret_cast<DialogHookFn>(askSkinItem(2));
+  (void)askSkinItem(3);
+  v.layoutInit = reinterpret_cast<LayoutFn>(askSkinItem(0x20));
+  v.layout = reinterpret_cast<LayoutFn>(askSkinItem(0x21));
+  v.tableA = layoutTableA();
+  v.tableB = layoutTableB();
+  if (v.layoutInit) {
+    v.layoutInit(dialog, v.tableA.data(), static_cast<int>(v.tableA.size()));
+    v.layoutInit(dialog, v.tableB.data(), static_cast<int>(v.tableB.size()));
+  }
+  buildColumnMap(v.columns, s.options, s.companion != nullptr);
+  const int panes = twoLists() ? 2 : 1;
+  for (int i = 0; i < panes; ++i) {
+    v.lists[i].library = hostWindows().library;
+    v.lists[i].attach(GetDlgItem(dialog, kListIds[i]));
+    setPaneListWindow(i, v.lists[i].window);
+  }
+  setUpList(0, true);
+  if (panes == 2) setUpList(1, false);
+  SetTimer(dialog, kRestoreTimer, 5, nullptr);
+}
+
+// The folders the view opens with: pane 0 the node's last folder (or the
+// folder kept across a rebuild), pane 1 what it showed in the last view.
+void restoreFolders(HWND dialog) {
+  KillTimer(dialog, kRestoreTimer);
+  PluginState& s = state();
+  const int node = s.currentNode;
+  Pane& first = s.panes[0];
+  if (s.keepFolder) {
+    s.keepFolder = false;
+  } else if (node > 0 && static_cast<std::size_t>(node) < s.nodes.size()) {
+    const NavNode& n = s.nodes[node];
+    const auto* last = s.lastFolders.find(n.path);
+    first.folder = last ? last->value : n.path;
+  }
+  if (!first.folder.empty()) startLoad(0);
+  if (!twoLists()) return;
+  Pane& second = s.panes[1];
+  if (second.full.count() > 0) {
+    refreshPane(1);
+  } else {
+    if (second.folder.empty()) second.folder = first.folder;
+    if (!second.folder.empty()) startLoad(1);
+  }
+}
+
+// ---- Size ----------------------------------------------------------------
+
+void place(HWND dialog, const ControlPlace& p) {
+  if (HWND control = GetDlgItem(dialog, p.id))
+    SetWindowPos(control, nullptr, p.x, p.y, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void onSize(HWND dialog, WPARAM type, LPARAM size) {
+  if (type == SIZE_MINIMIZED) return;
+  BrowserView& v = view();
+  v.cx = LOWORD(size);
+  v.cy = HIWORD(size);
+  if (v.layout) v.layout(dialog, v.tableB.data(), static_cast<int>(v.tableB.size()));
+  switch (state().options.multiple) {
+    case 0:
+      if (v.layout) v.layout(dialog, v.tableA.data(), static_cast<int>(v.tableA.size()));
+      if (v.panelOpen)
+        if (HWND list = GetDlgItem(dialog, 1031))
+          SetWindowPos(list, nullptr, 0, 0, v.cx, v.cy - 95, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      break;
+    case 1:
+      for (const ControlPlace& p : sideBySideLayout(v.cx, v.cy, v.panelOpen)) place(dialog, p);
+      break;
+    default:
+      for (const ControlPlace& p : stackedLayout(v.cx, v.cy, v.panelOpen)) place(dialog, p);
+      break;
+  }
+}
+
+void onDisplayChange() {
+  BrowserView& v = view();
+  for (int i = 0; i < (twoLists() ? 2 : 1); ++i) {
+    if (!v.lists[i].window) continue;
+    applyColours(v.lists[i].window);
+    v.lists[i].refreshFont();
+  }
+}
+
+void onDestroy(HWND dialog) {
+  PluginState& s = state();
+  KillTimer(dialog, kRestoreTimer);
+  // Pane 0 reloads with the next view; pane 1 keeps its folder and rows.
+  abandonLoad(0);
+  clearEntries(s.panes[0].full, s.panes[0].visible);
+  if (HWND list = view().lists[0].window) ListView_SetItemCountEx(list, 0, 0);
+  for (int i = 0; i < 2; ++i) {
+    view().lists[i].window = nullptr;
+    setPaneListWindow(i, nullptr);
+  }
+  s.currentNode = -1;
+  if (s.view == dialog) s.view = nullptr;
+}
+
+// The host's message 0x8800: {kind, data, result}.
+struct HostViewRecord {
+  std::int32_t kind;
+  std::int32_t data;
+  std::int32_t result;
+};
+
+void onHostViewMessage(WPARAM record, LPARAM code) {
+  if (code != 0x100) return;
+  auto* r = reinterpret_cast<HostViewRecord*>(record);
+  if (!r || r->kind != 6) return;
+  r->result = 1;
+  if (r->data != 0) refreshPane(0);
+}
+
+INT_PTR CALLBACK browserProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  try {
+    if (DialogHookFn hook = view().hook; hook && state().view == dialog)
+      if (const INT_PTR answer = hook(dialog, message, wparam, lparam)) {
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, answer);
+        return TRUE;
+      }
+    switch (message) {
+      case WM_INITDIALOG:
+        initView(dialog);
+        return TRUE;
+      case WM_SIZE:
+        onSize(dialog, wparam, lparam);
+        return FALSE;
+      case WM_DISPLAYCHANGE:
+        onDisplayChange();
+        return TRUE;
+      case WM_DESTROY:
+        onDestroy(dialog);
+        return FALSE;
+      case WM_TIMER:
+        if (wparam == kRestoreTimer) restoreFolders(dialog);
+        return TRUE;
+      case WM_NOTIFY: {
+        auto* header = reinterpret_cast<NMHDR*>(lparam);
+        if (header && header->code == LVN_GETDISPINFOW && paneOfList(header->idFrom) >= 0)
+          answerCell(*reinterpret_cast<NMLVDISPINFOW*>(lparam));
+        return FALSE;
+      }
+      case kHostViewMessage:
+        onHostViewMessage(wparam, lparam);
+        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
+        return TRUE;
+      default:
+        return FALSE;
+    }
+  } catch (...) {
+    return FALSE;  // nothing may leave a dialog procedure
+  }
+}
+
+// The options page is a plain dialog until it gets its own procedure.
+INT_PTR CALLBACK optionsProc(HWND dialog, UINT message, WPARAM, LPARAM) {
   switch (message) {
     case WM_INITDIALOG:
       return TRUE;
@@ -26,16 +324,24 @@ INT_PTR CALLBACK viewProc(HWND dialog, UINT message, WPARAM, LPARAM) {
 
 HWND createNodeView(int nodeIndex, HWND parent) {
   PluginState& s = state();
-  const int templateId = nodeIndex == 0 ? kOptionsPageTemplate : browserTemplate(s.options.multiple);
-  HWND view = CreateDialogParamW(hostWindows().instance, MAKEINTRESOURCEW(templateId), parent, &viewProc, 0);
-  if (view) s.view = view;
-  return view;
+  paneRowsChanged = showRows;
+  paneRowChanged = showRow;
+  HWND created = nullptr;
+  if (nodeIndex == 0) {
+    created = CreateDialogParamW(hostWindows().instance, MAKEINTRESOURCEW(kOptionsPageTemplate), parent,
+                                 &optionsProc, 0);
+  } else {
+    created = CreateDialogParamW(hostWindows().instance, MAKEINTRESOURCEW(browserTemplate(s.options.multiple)),
+                                 parent, &browserProc, 0);
+  }
+  if (created) s.view = created;
+  return created;
 }
 
 bool isOwnViewWindow(HWND window) {
-  HWND view = state().view;
-  if (!view || !window || !IsWindow(view)) return false;
-  return window == view || IsChild(view, window);
+  HWND v = state().view;
+  if (!v || !window || !IsWindow(v)) return false;
+  return window == v || IsChild(v, window);
 }
 
 }  // namespace kestrune

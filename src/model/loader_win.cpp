@@ -435,6 +435,7 @@ void takeEnumerated(std::unique_ptr<EnumeratedPayload> payload) {
     if (!pane.full.append(entry.get())) break;  // out of memory: the rest is left out
     entry.release();
   }
+  findPlayingRows();
   refreshPane(payload->pane);
 }
 
@@ -503,6 +504,7 @@ void startLoad(int index) {
   pane.statusText = "Loading folder contents...";
   showStatusText(index);
   clearEntries(pane.full, pane.visible);
+  pane.visibleBuilt = false;
   pane.totalSizeKiB = 0;
   pane.totalLengthSeconds = 0;
   pane.folderCount = pane.fileCount = 0;
@@ -531,6 +533,12 @@ void startLoad(int index) {
   activeLoads[index].store(0, std::memory_order_release);
   pane.loading = false;
   refreshPane(index);
+}
+
+void abandonLoad(int index) {
+  if (index < 0 || index > 1) return;
+  activeLoads[index].store(0, std::memory_order_release);
+  state().panes[index].loading = false;
 }
 
 void abandonLoads() {

@@ -19,6 +19,8 @@ namespace kestrune {
 void startLoad(int pane);
 // Abandons every running load (quit). Their threads stop at their next check.
 void abandonLoads();
+// Abandons one pane's running load (its view closed).
+void abandonLoad(int pane);
 
 // Filters, sorts and shows a pane's entries and writes its status line. Does
 // nothing while no browser view is open. UI thread.

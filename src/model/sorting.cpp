@@ -295,6 +295,7 @@ bool containsWord(std::u16string_view text, std::u16string_view word) {
 }
 
 void refreshEntries(Pane& pane, SortSettings s) {
+  pane.visibleBuilt = true;
   std::vector<std::u16string> words = splitWords(pane.searchText);
   for (std::u16string& w : words) w = folded(w);
 

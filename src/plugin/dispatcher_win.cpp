@@ -20,6 +20,10 @@ LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM
           pollPlayingStatus();
           return 0;
         }
+        if (wparam == kSeekRetryTimer) {
+          retrySeek();
+          return 0;
+        }
         break;
       case kDrivesChanged:
         rebuildNodesAfterDriveChange();

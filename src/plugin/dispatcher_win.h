@@ -18,6 +18,7 @@ enum DispatcherMessage : UINT {
 
 enum DispatcherTimer : UINT_PTR {
   kPlayingPollTimer = 1,
+  kSeekRetryTimer = 2,
 };
 
 void startDispatcher();

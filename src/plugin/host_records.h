@@ -99,6 +99,26 @@ struct MetadataRecord {
   std::int32_t size;  // characters of the answer buffer
 };
 
+// Library code 0x504: {list, 1} after a list went to the skin with 0x500.
+struct SkinListRecord {
+  HostHandle list;
+  std::int32_t flag;
+};
+// Library code 0x505: the sort mark of a list's column (1 ascending).
+struct SortMarkRecord {
+  HostHandle list;
+  std::int32_t column;
+  std::int32_t ascending;
+};
+
+// Player message 851: the player asks for a file's title; the title buffer
+// holds 260 characters.
+struct TitleRequestRecord {
+  const char16_t* file;
+  char16_t* title;
+};
+constexpr std::size_t kTitleRequestRoom = 260;
+
 // Player code 1291: play length and formatted title of a file.
 struct LengthTitleRecord {
   const char16_t* file;
@@ -106,6 +126,33 @@ struct LengthTitleRecord {
   std::int32_t length;    // seconds, written by the player
   char16_t* title;
   std::int32_t size;  // characters of the title buffer
+};
+
+// Library code 0x302: play or enqueue a path list or an item list.
+namespace play_payload {
+constexpr std::int32_t kItemList = 6;
+constexpr std::int32_t kPathList = 7;
+}  // namespace play_payload
+
+struct PlayRequestRecord {
+  std::int32_t kind;    // play_payload
+  const void* payload;  // kind 7: a one-path list (path and two NULs); kind 6: a PlayItemList
+  std::int32_t enqueue; // 0 replace the playlist and play, 1 add to it
+};
+
+// A playlist item: 32 words, all zero but the path, title and length.
+struct PlayItemRecord {
+  const char16_t* path;         // word 0
+  const char16_t* title;        // word 1
+  std::int32_t reserved1[12];   // words 2-13
+  std::int32_t lengthSeconds;   // word 14
+  std::int32_t reserved2[17];   // words 15-31
+};
+
+struct PlayItemList {
+  PlayItemRecord* items;
+  std::int32_t count;
+  std::int32_t allocated;  // item records the array has room for
 };
 
 // Host message numbers and the codes used so far.
@@ -134,9 +181,18 @@ constexpr int kRemoveNode = 0x103;
 constexpr int kSelectNode = 0x105;
 constexpr int kAddNodeW = 0x133;
 constexpr int kAddTreeImage = 0x140;
+constexpr int kPlayRequest = 0x302;
 constexpr int kItemCache = 0x400;
 constexpr int kService = 0x600;
+constexpr int kSkinList = 0x500;
+constexpr int kSkinListColumns = 0x504;
+constexpr int kSortMark = 0x505;
 }  // namespace library
+
+// Commands to the player window (WM_COMMAND, id in wparam).
+namespace player_command {
+constexpr int kPlay = 40045;
+}  // namespace player_command
 
 // Message types of the plugin's message callback.
 namespace plugin_msg {
@@ -164,6 +220,13 @@ static_assert(sizeof(CompanionApi) == 8);
 static_assert(sizeof(MetadataRecord) == 16);
 static_assert(sizeof(LengthTitleRecord) == 20);
 static_assert(offsetof(LengthTitleRecord, length) == 8);
+static_assert(sizeof(PlayRequestRecord) == 12);
+static_assert(offsetof(PlayRequestRecord, enqueue) == 8);
+static_assert(sizeof(PlayItemList) == 12);
+static_assert(offsetof(PlayItemList, allocated) == 8);
+static_assert(sizeof(PlayItemRecord) == 128);
+static_assert(offsetof(PlayItemRecord, title) == 4);
+static_assert(offsetof(PlayItemRecord, lengthSeconds) == 56);
 #endif
 static_assert(sizeof(PlayStats) == 28);
 static_assert(offsetof(PlayStats, lastPlayed) == 12);

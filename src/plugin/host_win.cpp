@@ -27,6 +27,20 @@ int askHostVersion() { return static_cast<int>(sendPlayer(player::kVersion)); }
 
 int askPlayingStatus() { return static_cast<int>(sendPlayer(player::kPlayingStatus)); }
 
+namespace {
+// The player's own string: read up to a long path, never past it.
+std::u16string playerText(int code) {
+  const auto* text = reinterpret_cast<const wchar_t*>(sendPlayer(code));
+  if (!text) return {};
+  return std::u16string(boundedWide(text, 32767));
+}
+}  // namespace
+
+std::u16string askPlayingPath() { return playerText(player::kPlayingPath); }
+std::u16string askPlayingTitle() { return playerText(player::kPlayingTitle); }
+
+bool seekPlayer(int milliseconds) { return sendPlayer(player::kSeek, static_cast<WPARAM>(milliseconds)) != -1; }
+
 std::u16string askPluginFolder() {
   // The host's buffer is read up to a full path; a longer answer is absurd and
   // is dropped rather than cut into another folder's path.
@@ -53,6 +67,19 @@ std::intptr_t addNode(AddNodeRecordW& record) {
 
 void removeNode(std::intptr_t nodeId) { sendLibrary(library::kRemoveNode, static_cast<WPARAM>(nodeId)); }
 
+std::intptr_t askSkinItem(int service) { return sendLibrary(library::kService, static_cast<WPARAM>(service)); }
+
+void skinList(HWND list) {
+  sendLibrary(library::kSkinList, reinterpret_cast<WPARAM>(list));
+  SkinListRecord record{list, 1};
+  sendLibrary(library::kSkinListColumns, reinterpret_cast<WPARAM>(&record));
+}
+
+void showSortMark(HWND list, int column, bool ascending) {
+  SortMarkRecord record{list, column, ascending ? 1 : 0};
+  sendLibrary(library::kSortMark, reinterpret_cast<WPARAM>(&record));
+}
+
 bool selectNode(std::intptr_t nodeId) {
   return sendLibrary(library::kSelectNode, static_cast<WPARAM>(nodeId)) != 0;
 }
@@ -60,6 +87,20 @@ bool selectNode(std::intptr_t nodeId) {
 void sendItemCache(std::intptr_t param) {
   ItemCacheRecord record{"ItemCacheEx", param, &pluginMessageProc};
   sendLibrary(library::kItemCache, reinterpret_cast<WPARAM>(&record));
+}
+
+void sendPlayRequest(PlayRequestRecord& record) {
+  sendLibrary(library::kPlayRequest, reinterpret_cast<WPARAM>(&record));
+}
+
+int askPlaylistLength() { return static_cast<int>(sendPlayer(player::kPlaylistLength)); }
+
+void setPlaylistPosition(int position) {
+  sendPlayer(player::kSetPlaylistPos, static_cast<WPARAM>(position));
+}
+
+void playerCommand(int id) {
+  if (HWND player = hostWindows().player) SendMessageW(player, WM_COMMAND, static_cast<WPARAM>(id), 0);
 }
 
 }  // namespace kestrune

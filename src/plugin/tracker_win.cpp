@@ -2,11 +2,17 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
+#include <optional>
 
+#include "base/text_win.h"
+#include "model/loader_win.h"
 #include "plugin/dispatcher_win.h"
 #include "plugin/host_win.h"
 #include "plugin/state_win.h"
+#include "plugin/title_time.h"
 
 namespace kestrune {
 
@@ -22,6 +28,17 @@ std::atomic<bool> hookActive{false};
 bool hookPinned = false;
 
 LRESULT CALLBACK playerHookProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (hookActive.load() && message == kPlayerMessage) {
+    try {
+      if (lparam == player::kTrackStarted) {
+        onTrackStart();
+      } else if (lparam == player::kTitleRequest) {
+        if (onTitleRequest(reinterpret_cast<TitleRequestRecord*>(wparam))) return 1;
+      }
+    } catch (...) {
+      // Nothing may leave the player's window procedure.
+    }
+  }
   WNDPROC previous = previousProc.load();
   if (!previous) return DefWindowProcW(window, message, wparam, lparam);
   return CallWindowProcW(previous, window, message, wparam, lparam);
@@ -75,6 +92,125 @@ void removePlayerHook() {
   hookPinned = true;
 }
 
+namespace {
+
+constexpr UINT kSeekRetryMs = 50;
+constexpr DWORD kSeekGiveUpMs = 5000;
+
+bool statisticsShown(const Options& o) { return o.showpcount || o.showplength || o.showfirstp || o.showlastp; }
+
+int paneCount() { return state().options.multiple != 0 ? 2 : 1; }
+
+FileEntry* playingEntry(int pane) {
+  Pane& p = state().panes[pane];
+  return p.playingRow < 0 ? nullptr : p.full.at(p.playingRow);
+}
+
+void redraw(int pane, const FileEntry& e) { paneRowChanged(pane, e.row); }
+
+void countPlay(int pane) {
+  FileEntry* e = playingEntry(pane);
+  if (!e) return;
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  FILETIME ft{};
+  SystemTimeToFileTime(&now, &ft);
+  const FileTime32 when{ft.dwLowDateTime, ft.dwHighDateTime};
+  if (e->stats) {
+    ++e->stats->playCount;
+    e->stats->lastPlayed = when;
+  } else {
+    e->stats = std::make_unique<PlayStats>(PlayStats{1, 0, 0, when, when});
+  }
+  redraw(pane, *e);
+}
+
+void stopSeekRetry() {
+  TrackerState& t = trackerState();
+  t.pendingSeekMs = -1;
+  if (HWND dispatcher = dispatcherWindow()) KillTimer(dispatcher, kSeekRetryTimer);
+}
+
+// Seeks to a position's time. A player that cannot seek yet is asked again
+// from a short timer, not in a loop: it may need to handle messages first.
+void seekToPosition(int seconds) {
+  stopSeekRetry();
+  const int ms = seconds > 0x7fffffff / 1000 ? 0x7fffffff : seconds * 1000;
+  if (seekPlayer(ms)) return;
+  TrackerState& t = trackerState();
+  HWND dispatcher = dispatcherWindow();
+  if (!dispatcher) return;
+  t.pendingSeekMs = ms;
+  t.seekDeadline = GetTickCount() + kSeekGiveUpMs;
+  SetTimer(dispatcher, kSeekRetryTimer, kSeekRetryMs, nullptr);
+}
+
+}  // namespace
+
+void retrySeek() {
+  TrackerState& t = trackerState();
+  if (t.pendingSeekMs < 0) {
+    stopSeekRetry();
+    return;
+  }
+  if (seekPlayer(t.pendingSeekMs) || static_cast<LONG>(GetTickCount() - t.seekDeadline) >= 0) stopSeekRetry();
+}
+
+void findPlayingRows() {
+  PluginState& s = state();
+  const std::u16string& playing = trackerState().playingPath;
+  for (int i = 0; i < paneCount(); ++i) {
+    Pane& pane = s.panes[i];
+    std::int32_t found = -1;
+    if (!playing.empty())
+      for (std::int32_t r = 0; r < pane.full.count(); ++r) {
+        const FileEntry* e = pane.full.at(r);
+        if (!e->isPosition() && e->path == playing) {
+          found = r;
+          break;
+        }
+      }
+    if (FileEntry* old = playingEntry(i)) {
+      old->icon = old->normalIcon;
+      redraw(i, *old);
+    }
+    pane.playingRow = found;
+  }
+}
+
+void onTrackStart() {
+  TrackerState& t = trackerState();
+  stopSeekRetry();  // a new track cancels the seek of the last one
+  if (const std::optional<std::int32_t> seconds = titleSeconds(askPlayingTitle())) seekToPosition(*seconds);
+  t.polledStatus = 1;
+  t.playingPath = askPlayingPath();
+  findPlayingRows();
+  const PluginState& s = state();
+  if (s.companion && statisticsShown(s.options))
+    for (int i = 0; i < paneCount(); ++i) countPlay(i);
+}
+
+bool onTitleRequest(TitleRequestRecord* record) {
+  if (takeTitlePassThrough()) return false;
+  if (!record) return false;
+  const int status = askPlayingStatus();
+  if (status == 0) {
+    if (!record->file || !record->title) return false;
+    const std::u16string path = std::u16string(boundedWide(asW(record->file), 32767));
+    if (askPlayingPath() != path) return false;
+    const std::u16string title = askPlayingTitle();
+    if (!titleSeconds(title)) return false;
+    const std::size_t n = std::min<std::size_t>(title.size(), kTitleRequestRoom - 1);
+    std::copy(title.begin(), title.begin() + static_cast<std::ptrdiff_t>(n), record->title);
+    record->title[n] = 0;
+    return true;
+  }
+  // Playing or paused: a position's title already in the buffer stays.
+  if (!record->title) return false;
+  const std::u16string held = std::u16string(boundedWide(asW(record->title), kTitleRequestRoom));
+  return titleSeconds(held).has_value();
+}
+
 void startPlayingPoller() {
   trackerState() = TrackerState{};
   if (HWND dispatcher = dispatcherWindow()) SetTimer(dispatcher, kPlayingPollTimer, 1000, nullptr);
@@ -82,11 +218,32 @@ void startPlayingPoller() {
 
 void stopPlayingPoller() {
   if (HWND dispatcher = dispatcherWindow()) KillTimer(dispatcher, kPlayingPollTimer);
+  stopSeekRetry();
 }
 
+// Runs on the UI thread (the dispatcher's timer), so its writes to rows never
+// race a pane's reload; a pane being loaded has no playing row.
 void pollPlayingStatus() {
   TrackerState& t = trackerState();
+  PluginState& s = state();
+  const int previous = t.polledStatus;
   t.polledStatus = askPlayingStatus();
+  const int playingIcon = s.positionIconIndex + 1;
+  for (int i = 0; i < paneCount(); ++i) {
+    FileEntry* e = playingEntry(i);
+    if (!e) continue;
+    if (t.polledStatus == 1) {
+      e->icon = (s.options.showplaying && t.blinkOn) ? playingIcon : e->normalIcon;
+      if (s.companion && e->stats) {
+        ++e->stats->playLength;
+        ++e->stats->rating;
+      }
+      redraw(i, *e);
+    } else if (previous == 1 && s.options.showplaying) {
+      e->icon = e->normalIcon;
+      redraw(i, *e);
+    }
+  }
   t.blinkOn = !t.blinkOn;
 }
 

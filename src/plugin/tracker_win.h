@@ -2,6 +2,10 @@
 // procedure, and the once-a-second poll of the playing status.
 #pragma once
 
+#include <string>
+
+#include "plugin/host_records.h"
+
 namespace kestrune {
 
 void installPlayerHook();
@@ -14,8 +18,21 @@ void pollPlayingStatus();
 struct TrackerState {
   int polledStatus = 0;  // last answer to the playing-status query
   bool blinkOn = false;
+  std::u16string playingPath;  // as the player reported it at the last track start
+  int pendingSeekMs = -1;      // a seek the player has refused so far; -1 none
+  unsigned long seekDeadline = 0;  // tick count after which the seek is given up
 };
 TrackerState& trackerState();
+
+// Marks the rows of the playing path in the panes (their full lists'
+// indexes), putting back the normal icon of the row marked before.
+void findPlayingRows();
+// Handlers of the player messages the hook answers (player's thread).
+void onTrackStart();
+// True when the request was answered and must not reach the player.
+bool onTitleRequest(TitleRequestRecord* record);
+// One retry of a seek the player refused (dispatcher timer).
+void retrySeek();
 
 // Raised by a thread just before it asks the player for a file's title, so
 // that the hook lets the player's next title request through unanswered.

@@ -21,6 +21,11 @@ struct Settings {
   std::string pluginFolder;    // answer to code 336 (8-bit); empty: "<exe dir>\Plugins"
   bool visible = false;        // show the windows (the demo), hidden in tests
   bool services = true;        // answer library code 0x600 with functions/font
+  // Each skin item of code 0x600 can be withheld, to test the plugin without it.
+  bool colourFunction = true;  // 1: list colours
+  bool dialogHook = true;      // 2: the hook in front of the view's procedure
+  bool layoutFunctions = true; // 0x20, 0x21: the anchor layout
+  bool font = true;            // 0x42: the list font
 };
 
 // One message the host received or sent, with its record decoded to text.
@@ -55,6 +60,15 @@ struct Model {
   // to the last character without a terminator when the text is too long.
   enum class Answers { Normal, Nothing, Unterminated } answers = Answers::Normal;
   bool logQueries = true;  // log codes 3026 and 1291 (benchmarks turn it off)
+
+  // The playlist that play requests (library code 0x302) build: enqueue 0
+  // replaces it, 1 appends. Path requests carry no title or length.
+  struct PlaylistItem {
+    std::wstring path, title;
+    int length = 0;
+  };
+  std::vector<PlaylistItem> playlist;
+  int playlistPosition = 0;  // set by code 121; code 124 answers the playlist's length
 };
 
 struct Node {

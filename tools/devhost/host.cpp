@@ -36,8 +36,61 @@ bool isFunctionService(WPARAM service) {
   }
 }
 
-// What the skinning services point at for now: accepts anything, does nothing.
+// What the skinning services without a function of their own point at:
+// accepts anything, does nothing.
 INT_PTR __cdecl hostService(...) { return 0; }
+
+// The skin's list colours: as the system draws its own lists.
+COLORREF __cdecl hostColour(int which) { return GetSysColor(which == 1 ? COLOR_WINDOWTEXT : COLOR_WINDOW); }
+
+// The skin's dialog hook handles nothing itself.
+INT_PTR __cdecl hostDialogHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
+
+// A row of a plugin's layout table: control id, anchor flags (one hex digit
+// per edge: left, top, right, bottom; 1 keeps the edge's distance from the
+// view's right or bottom edge), then the four edges the host keeps.
+struct LayoutRow {
+  std::int32_t id;
+  std::int32_t anchors;
+  std::int32_t edges[4];
+};
+static_assert(sizeof(LayoutRow) == 24);
+
+bool anchored(std::int32_t anchors, int edge) { return ((anchors >> (12 - 4 * edge)) & 0xF) != 0; }
+
+// Notes each control's edges, anchored ones as their distance from the
+// view's right or bottom edge.
+void __cdecl hostLayoutInit(HWND view, LayoutRow* rows, int count) {
+  RECT client{};
+  GetClientRect(view, &client);
+  for (int i = 0; rows != nullptr && i < count; ++i) {
+    HWND control = GetDlgItem(view, rows[i].id);
+    if (control == nullptr) continue;
+    RECT rc{};
+    GetWindowRect(control, &rc);
+    MapWindowPoints(nullptr, view, reinterpret_cast<POINT*>(&rc), 2);
+    const LONG edge[4] = {rc.left, rc.top, rc.right, rc.bottom};
+    const LONG size[4] = {client.right, client.bottom, client.right, client.bottom};
+    for (int e = 0; e < 4; ++e)
+      rows[i].edges[e] = static_cast<std::int32_t>(anchored(rows[i].anchors, e) ? size[e] - edge[e] : edge[e]);
+  }
+}
+
+// Puts every control of the table where its anchors say for the view's size.
+void __cdecl hostLayout(HWND view, LayoutRow* rows, int count) {
+  RECT client{};
+  GetClientRect(view, &client);
+  const LONG size[4] = {client.right, client.bottom, client.right, client.bottom};
+  for (int i = 0; rows != nullptr && i < count; ++i) {
+    HWND control = GetDlgItem(view, rows[i].id);
+    if (control == nullptr) continue;
+    LONG edge[4];
+    for (int e = 0; e < 4; ++e)
+      edge[e] = anchored(rows[i].anchors, e) ? size[e] - rows[i].edges[e] : rows[i].edges[e];
+    SetWindowPos(control, nullptr, edge[0], edge[1], edge[2] - edge[0], edge[3] - edge[1],
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
 
 // ---- text helpers ----
 
@@ -288,6 +341,7 @@ struct Host::Impl {
   void removeNode(INT_PTR id);
   INT_PTR addTreeImage(WPARAM wparam, std::wstring& detail);
   INT_PTR service(WPARAM wparam, std::wstring& detail);
+  void playRequest(WPARAM wparam, std::wstring& detail);
 
   bool select(INT_PTR id);
   void showView(INT_PTR id);
@@ -619,6 +673,13 @@ LRESULT Host::Impl::onPlayerCode(WPARAM wparam, LPARAM code) {
     case p::kPlayingTitle:
       return endLog(i, reinterpret_cast<INT_PTR>(model.playingTitle.c_str()),
                     L"playing title -> " + model.playingTitle);
+    case p::kPlaylistLength: {
+      const auto length = static_cast<INT_PTR>(model.playlist.size());
+      return endLog(i, length, L"playlist length -> " + dec(length));
+    }
+    case p::kSetPlaylistPos:
+      model.playlistPosition = static_cast<int>(wparam);
+      return endLog(i, 0, L"playlist position=" + dec(model.playlistPosition));
     default:
       return endLog(i, 0, L"unanswered");
   }
@@ -732,16 +793,105 @@ INT_PTR Host::Impl::service(WPARAM wparam, std::wstring& detail) {
     detail += L" -> none (services off)";
     return 0;
   }
+  const bool offered = (wparam == 1 && settings.colourFunction) || (wparam == 2 && settings.dialogHook) ||
+                       ((wparam == 0x20 || wparam == 0x21) && settings.layoutFunctions) ||
+                       (wparam == 3 || wparam == 0x23);
+  if (isFunctionService(wparam) && !offered) {
+    detail += L" -> none (switched off)";
+    return 0;
+  }
+  switch (wparam) {
+    case 1:
+      detail += L" -> colour function";
+      return reinterpret_cast<INT_PTR>(&hostColour);
+    case 2:
+      detail += L" -> dialog hook";
+      return reinterpret_cast<INT_PTR>(&hostDialogHook);
+    case 0x20:
+      detail += L" -> layout init";
+      return reinterpret_cast<INT_PTR>(&hostLayoutInit);
+    case 0x21:
+      detail += L" -> layout";
+      return reinterpret_cast<INT_PTR>(&hostLayout);
+    default:
+      break;
+  }
   if (isFunctionService(wparam)) {
     detail += L" -> function";
     return reinterpret_cast<INT_PTR>(&hostService);
   }
   if (wparam == kFontService) {
+    if (!settings.font) {
+      detail += L" -> none (switched off)";
+      return 0;
+    }
+    // A font of its own for every request: the plugin deletes the one it holds.
     detail += L" -> font";
-    return reinterpret_cast<INT_PTR>(GetStockObject(DEFAULT_GUI_FONT));
+    return reinterpret_cast<INT_PTR>(CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                                 DEFAULT_PITCH | FF_SWISS, L"Tahoma"));
   }
   detail += L" -> none";
   return 0;
+}
+
+namespace {
+
+// A plugin's wide string, read no further than a long path.
+std::wstring boundedWide(const char16_t* s, std::size_t limit = 32767) {
+  std::wstring out;
+  for (std::size_t n = 0; s != nullptr && n < limit && s[n] != u'\0'; ++n)
+    out.push_back(static_cast<wchar_t>(s[n]));
+  return out;
+}
+
+constexpr std::size_t kMaxPlayItems = 4096;
+
+}  // namespace
+
+// Library code 0x302: kind 7 carries paths, each ended by a NUL and the list
+// by a second one; kind 6 an item list. The detail names the kind, the flag
+// and every path (and item's title and length) in order.
+void Host::Impl::playRequest(WPARAM wparam, std::wstring& detail) {
+  const auto* record = reinterpret_cast<const kestrune::PlayRequestRecord*>(wparam);
+  if (record == nullptr) {
+    detail = L"no record";
+    return;
+  }
+  detail = L"kind=" + dec(record->kind) + L" enqueue=" + dec(record->enqueue);
+  std::vector<Model::PlaylistItem> added;
+  if (record->kind == kestrune::play_payload::kPathList) {
+    const auto* list = static_cast<const char16_t*>(record->payload);
+    for (std::size_t at = 0; list != nullptr && list[at] != u'\0' && added.size() < kMaxPlayItems;) {
+      std::wstring path = boundedWide(list + at);
+      at += path.size() + 1;
+      detail += L" path=" + path;
+      added.push_back(Model::PlaylistItem{std::move(path), {}, 0});
+    }
+  } else if (record->kind == kestrune::play_payload::kItemList) {
+    const auto* list = static_cast<const kestrune::PlayItemList*>(record->payload);
+    if (list == nullptr || list->items == nullptr) {
+      detail += L" no items";
+      return;
+    }
+    detail += L" count=" + dec(list->count) + L" allocated=" + dec(list->allocated);
+    for (std::int32_t n = 0; n < list->count && n < list->allocated && added.size() < kMaxPlayItems; ++n) {
+      const kestrune::PlayItemRecord& item = list->items[n];
+      Model::PlaylistItem entry{boundedWide(item.path), boundedWide(item.title), item.lengthSeconds};
+      detail += L" path=" + entry.path + L" title=" + entry.title + L" length=" + dec(entry.length);
+      // The player reads nothing else of the record: every other word is 0.
+      const auto zero = [](std::int32_t w) { return w == 0; };
+      const bool clean = std::all_of(std::begin(item.reserved1), std::end(item.reserved1), zero) &&
+                         std::all_of(std::begin(item.reserved2), std::end(item.reserved2), zero);
+      if (!clean) detail += L" (other words set)";
+      added.push_back(std::move(entry));
+    }
+  } else {
+    detail += L" -> unknown kind";
+    return;
+  }
+  if (record->enqueue == 0) model.playlist.clear();
+  model.playlist.insert(model.playlist.end(), added.begin(), added.end());
 }
 
 LRESULT Host::Impl::onLibraryCode(WPARAM wparam, LPARAM code) {
@@ -779,6 +929,9 @@ LRESULT Host::Impl::onLibraryCode(WPARAM wparam, LPARAM code) {
       break;
     case l::kService:
       result = service(wparam, detail);
+      break;
+    case l::kPlayRequest:
+      playRequest(wparam, detail);
       break;
     default:
       detail = L"unanswered";

@@ -1,0 +1,73 @@
+// Geometry of the browser view's controls: the two anchor tables that the
+// host's layout functions fill and apply, and the hand layout of the views
+// that the host does not lay out (the two-list views, and the one-list view
+// while the inline panel takes room at the bottom). Pixel arithmetic only.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kestrune {
+
+// One row of a host layout table. The host reads the id and the anchors and
+// keeps the control's edges in the four values, which start at zero; it
+// takes the table as a plain array of these 24-byte rows.
+struct LayoutRow {
+  std::int32_t id;
+  std::int32_t anchors;  // kAnchor* flags
+  std::int32_t left;
+  std::int32_t top;
+  std::int32_t right;
+  std::int32_t bottom;
+};
+static_assert(sizeof(LayoutRow) == 24);
+static_assert(offsetof(LayoutRow, id) == 0);
+static_assert(offsetof(LayoutRow, anchors) == 4);
+static_assert(offsetof(LayoutRow, left) == 8);
+static_assert(offsetof(LayoutRow, top) == 12);
+static_assert(offsetof(LayoutRow, right) == 16);
+static_assert(offsetof(LayoutRow, bottom) == 20);
+
+// An anchored edge keeps its distance from the view's right edge (left and
+// right) or bottom edge (top and bottom) while the view is resized.
+inline constexpr std::int32_t kAnchorLeft = 0x1000;
+inline constexpr std::int32_t kAnchorTop = 0x0100;
+inline constexpr std::int32_t kAnchorRight = 0x0010;
+inline constexpr std::int32_t kAnchorBottom = 0x0001;
+
+using LayoutTableA = std::array<LayoutRow, 9>;
+using LayoutTableB = std::array<LayoutRow, 14>;
+
+// Table A: the one-list view's own controls. Table B: the inline panel.
+// The host writes into the rows, so the view keeps a copy of its own for as
+// long as the host may use it.
+LayoutTableA layoutTableA();
+LayoutTableB layoutTableB();
+
+// Where a control goes, in pixels of the view's client area.
+struct ControlPlace {
+  int id;
+  int x, y, width, height;
+  bool operator==(const ControlPlace&) const = default;
+};
+
+// A control resized where it stands.
+struct ControlSize {
+  int id;
+  int width, height;
+  bool operator==(const ControlSize&) const = default;
+};
+
+// The hand layout of the two-list views for a client area of cx x cy, with
+// the inline panel open or closed. A tiny view gives negative sizes, which
+// the window manager takes as zero.
+std::vector<ControlPlace> sideBySideLayout(int cx, int cy, bool panelOpen);
+std::vector<ControlPlace> stackedLayout(int cx, int cy, bool panelOpen);
+
+// List 1031 of the one-list view: cx x (cy - 95) with the panel open,
+// cx x (cy - 45) once the panel gives the room back.
+ControlSize oneListLayout(int cx, int cy, bool panelOpen);
+
+}  // namespace kestrune

@@ -1,0 +1,171 @@
+// The now-playing tracker: the hook on the player window (track starts and
+// title requests) and the once-a-second poll, with the plugin's code linked
+// into this program and a stand-in player.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "base/text_win.h"
+#include "model/loader_win.h"
+#include "plugin/state_win.h"
+#include "plugin/tracker_win.h"
+#include "support.h"
+
+namespace kestrune::test {
+namespace {
+
+using devhost::LogEntry;
+
+std::vector<std::pair<int, int>>* redraws = nullptr;
+void noteRedraw(int pane, std::int32_t row) {
+  if (redraws) redraws->emplace_back(pane, row);
+}
+
+class Tracker : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    redraws = &seen;
+    host.adopt(&pluginRecord());
+    host.init();
+    paneRowChanged = noteRedraw;
+  }
+  void TearDown() override {
+    paneRowChanged = [](int, std::int32_t) {};
+    redraws = nullptr;
+  }
+
+  // A pane holding these songs, as a load would leave it.
+  void fill(int pane, const std::vector<std::u16string>& paths) {
+    Pane& p = state().panes[pane];
+    clearEntries(p.full, p.visible);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      auto* e = new FileEntry;
+      e->path = paths[i];
+      e->kind = EntryKind::Song;
+      e->icon = e->normalIcon = 10 + static_cast<int>(i);
+      e->row = static_cast<int>(i);
+      p.full.append(e);
+      p.visible.append(e);
+    }
+  }
+  LRESULT trackStart(const std::wstring& path, const std::wstring& title) {
+    host.model().playingPath = path;
+    host.model().playingTitle = title;
+    host.model().playingStatus = 1;
+    return SendMessageW(host.player(), WM_USER, 0, player::kTrackStarted);
+  }
+  int seeks() { return static_cast<int>(host.logOf(LogEntry::Player, player::kSeek).size()); }
+
+  devhost::Host host;
+  std::vector<std::pair<int, int>> seen;
+};
+
+TEST_F(Tracker, APositionTitleSeeksOnceThePlayerCan) {
+  host.model().seekRefusals = 3;
+  const DWORD before = GetTickCount();
+  trackStart(L"C:\\m\\song.mp3", L"12:05 - x - Artist - Song");
+  EXPECT_LT(GetTickCount() - before, 200u) << "the track start never waits for the seek";
+  EXPECT_EQ(seeks(), 1);
+  for (int i = 0; i < 50 && host.model().position == 0; ++i) host.pump(20);
+  EXPECT_EQ(host.model().position, 725 * 1000);
+  EXPECT_EQ(seeks(), 4);
+  host.pump(200);
+  EXPECT_EQ(seeks(), 4) << "no seek after one was taken";
+}
+
+TEST_F(Tracker, ASeekRefusedForeverGivesUp) {
+  host.model().seekRefusals = 1 << 30;
+  trackStart(L"C:\\m\\song.mp3", L"3:15 - Live");
+  host.pump(5600);
+  const int tried = seeks();
+  EXPECT_GT(tried, 5);
+  host.pump(300);
+  EXPECT_EQ(seeks(), tried) << "the retries stopped after about 5 seconds";
+}
+
+TEST_F(Tracker, ANewTrackCancelsAPendingSeek) {
+  host.model().seekRefusals = 1 << 30;
+  trackStart(L"C:\\m\\a.mp3", L"1:00 - a");
+  host.pump(100);
+  trackStart(L"C:\\m\\b.mp3", L"Plain title");
+  const int tried = seeks();
+  host.pump(300);
+  EXPECT_EQ(seeks(), tried);
+}
+
+TEST_F(Tracker, MarksThePlayingRowBlinkingAndClearsItOnStop) {
+  state().options.multiple = 1;
+  fill(0, {u"C:\\m\\a.mp3", u"C:\\m\\b.mp3"});
+  fill(1, {u"C:\\m\\b.mp3"});
+  trackStart(L"C:\\m\\b.mp3", L"b");
+  EXPECT_EQ(state().panes[0].playingRow, 1);
+  EXPECT_EQ(state().panes[1].playingRow, 0);
+  const int playingIcon = state().positionIconIndex + 1;
+  FileEntry* row0 = state().panes[0].full.at(1);
+  FileEntry* row1 = state().panes[1].full.at(0);
+  std::vector<int> icons;
+  for (int tick = 0; tick < 4; ++tick) {
+    pollPlayingStatus();
+    icons.push_back(row0->icon);
+    EXPECT_EQ(row1->icon, row0->icon == playingIcon ? playingIcon : row1->normalIcon);
+  }
+  EXPECT_NE(icons[0], icons[1]);
+  EXPECT_EQ(icons[0], icons[2]);
+  host.model().playingStatus = 0;
+  pollPlayingStatus();
+  EXPECT_EQ(row0->icon, row0->normalIcon);
+  EXPECT_EQ(row1->icon, row1->normalIcon);
+  // Another song: the old row shows its normal icon and nothing is marked.
+  trackStart(L"C:\\m\\elsewhere.mp3", L"x");
+  EXPECT_EQ(state().panes[0].playingRow, -1);
+  EXPECT_EQ(state().panes[1].playingRow, -1);
+}
+
+TEST_F(Tracker, ShowPlayingOffKeepsTheNormalIcon) {
+  state().options.showplaying = 0;
+  fill(0, {u"C:\\m\\a.mp3"});
+  trackStart(L"C:\\m\\a.mp3", L"a");
+  for (int tick = 0; tick < 3; ++tick) {
+    pollPlayingStatus();
+    EXPECT_EQ(state().panes[0].full.at(0)->icon, state().panes[0].full.at(0)->normalIcon);
+  }
+}
+
+TEST_F(Tracker, TitleRequestsKeepPositionTitles) {
+  struct Case {
+    int status;
+    bool passThrough;
+    const wchar_t* file;
+    const wchar_t* buffer;  // what the player put in the record's buffer
+    LRESULT answered;
+    const wchar_t* after;
+  };
+  const Case cases[] = {
+      {0, false, L"C:\\m\\a.mp3", L"", 1, L"01:30 - Intro - A"},       // stopped, the playing file
+      {0, false, L"C:\\m\\other.mp3", L"", 0, L""},                    // stopped, another file
+      {0, true, L"C:\\m\\a.mp3", L"", 0, L""},                         // raised by a loader: passes
+      {1, false, L"C:\\m\\a.mp3", L"01:30 - Intro - A", 1, L"01:30 - Intro - A"},
+      {1, false, L"C:\\m\\a.mp3", L"Artist - Title", 0, L"Artist - Title"},
+  };
+  for (const Case& c : cases) {
+    host.model().playingPath = L"C:\\m\\a.mp3";
+    host.model().playingTitle = L"01:30 - Intro - A";
+    host.model().playingStatus = c.status;
+    if (c.passThrough) raiseTitlePassThrough();
+    std::u16string file = toU16(c.file);
+    char16_t buffer[kTitleRequestRoom] = {};
+    const std::u16string initial = toU16(c.buffer);
+    std::copy(initial.begin(), initial.end(), buffer);
+    TitleRequestRecord record{file.c_str(), buffer};
+    const LRESULT r = SendMessageW(host.player(), WM_USER, reinterpret_cast<WPARAM>(&record), player::kTitleRequest);
+    EXPECT_EQ(r, c.answered) << c.file << " " << c.status;
+    EXPECT_EQ(std::wstring(asW(buffer)), c.after);
+    EXPECT_FALSE(takeTitlePassThrough());
+  }
+}
+
+}  // namespace
+}  // namespace kestrune::test

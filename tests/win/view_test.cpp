@@ -1,0 +1,186 @@
+// The browser view through the real DLL: the lists it makes, the texts the
+// list controls really show for a fixture folder, the skin's fallbacks, the
+// hand layout of the two-list views, and pane 1 surviving a new view.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+#include <vector>
+
+#include "support.h"
+
+namespace kestrune::test {
+namespace {
+
+using devhost::LogEntry;
+
+std::wstring folded(std::wstring s) {
+  for (wchar_t& c : s)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+  return s;
+}
+
+class View : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    root = std::wstring(temp) + L"kestrune-view-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+    CreateDirectoryW(root.c_str(), nullptr);
+    music = root + L"Music\\";
+    CreateDirectoryW(music.c_str(), nullptr);
+    CreateDirectoryW((music + L"Sub").c_str(), nullptr);
+    file(L"b.mp3", 5 * 1024);
+    file(L"a.txt", 2048);
+    ini = root + L"ml_kestrune_options.ini";
+    set(L"exclude", L"c;m;n;o;p;q;r;z");
+    set(L"numofm", L"1");
+    set(L"mappath0", music.c_str());
+    set(L"mapname0", L"Music");
+    set(L"showlength", L"1");
+    set(L"shownumber", L"1");
+    set(L"showcreated", L"0");
+  }
+  void TearDown() override {
+    DeleteFileW((music + L"b.mp3").c_str());
+    DeleteFileW((music + L"a.txt").c_str());
+    RemoveDirectoryW((music + L"Sub").c_str());
+    RemoveDirectoryW(music.c_str());
+    DeleteFileW(ini.c_str());
+    RemoveDirectoryW(root.c_str());
+  }
+  void file(const std::wstring& name, DWORD bytes) {
+    HANDLE h = CreateFileW((music + name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    std::vector<char> data(bytes, 'x');
+    DWORD written = 0;
+    WriteFile(h, data.data(), bytes, &written, nullptr);
+    CloseHandle(h);
+  }
+  void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
+  devhost::Settings settings() const {
+    devhost::Settings s;
+    s.visible = true;
+    s.pluginFolder = std::string(root.begin(), root.end() - 1);
+    return s;
+  }
+  // Opens the mapped folder's view and waits until pane 0 shows `rows` rows.
+  HWND open(LoadedPlugin& p, int rows, int listId = 1031) {
+    const devhost::Node* node = p.host.findNode(L"Music");
+    if (!node || !p.host.selectNode(node->id)) return nullptr;
+    HWND list = GetDlgItem(p.host.view(), listId);
+    for (int i = 0; i < 200 && list && ListView_GetItemCount(list) != rows; ++i) p.host.pump(20);
+    p.host.pump(300);  // the completion pass fills in the columns
+    return list;
+  }
+  static std::wstring cell(HWND list, int row, int column) {
+    wchar_t text[260] = {};
+    ListView_GetItemText(list, row, column, text, 260);
+    return text;
+  }
+  static std::vector<std::wstring> columnTitles(HWND list) {
+    std::vector<std::wstring> out;
+    HWND header = ListView_GetHeader(list);
+    for (int i = 0; i < Header_GetItemCount(header); ++i) {
+      wchar_t text[64] = {};
+      HDITEMW item{};
+      item.mask = HDI_TEXT;
+      item.pszText = text;
+      item.cchTextMax = 64;
+      Header_GetItem(header, i, &item);
+      out.push_back(text);
+    }
+    return out;
+  }
+
+  std::wstring root, music, ini;
+};
+
+TEST_F(View, TheListShowsEveryColumnsText) {
+  LoadedPlugin p(settings());
+  ASSERT_TRUE(p.ok);
+  p.host.model().tags[folded(music + L"b.mp3")] = {L"Bee", L"Band", L"", L"", L"", L"4", L"", 125};
+  HWND list = open(p, 4);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(columnTitles(list), (std::vector<std::wstring>{L"Filename", L"#", L"Size", L"Length"}));
+  ASSERT_EQ(ListView_GetItemCount(list), 4);
+  const std::vector<std::vector<std::wstring>> expected{
+      {L"..", L"", L"", L""}, {L"Sub", L"", L"", L""}, {L"a.txt", L"", L"2", L""}, {L"b.mp3", L"4", L"5", L"2:05"}};
+  for (int row = 0; row < 4; ++row)
+    for (int column = 0; column < 4; ++column)
+      EXPECT_EQ(cell(list, row, column), expected[row][column]) << row << "," << column;
+  wchar_t status[128] = {};
+  GetDlgItemTextW(p.host.view(), 1001, status, 128);
+  EXPECT_STREQ(status, L"1 folder, 2 files (0.0 MB) [0:02:05]");
+  EXPECT_EQ(ListView_GetExtendedListViewStyle(list), static_cast<DWORD>(LVS_EX_FULLROWSELECT | LVS_EX_UNDERLINEHOT));
+  // The skin got the list, and the name column shows the sort mark.
+  EXPECT_FALSE(p.host.logOf(LogEntry::Library, 0x500).empty());
+  EXPECT_FALSE(p.host.logOf(LogEntry::Library, 0x504).empty());
+  EXPECT_EQ(p.host.logOf(LogEntry::Library, 0x505).size(), 1u);
+}
+
+TEST_F(View, WithoutTheSkinsColoursTheListsAreWhiteOnBlack) {
+  devhost::Settings s = settings();
+  s.colourFunction = false;
+  s.font = false;
+  LoadedPlugin p(s);
+  ASSERT_TRUE(p.ok);
+  HWND list = open(p, 4);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(ListView_GetTextColor(list), 0xFFFFFFu);
+  EXPECT_EQ(ListView_GetBkColor(list), 0u);
+  SendMessageW(p.host.view(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+  EXPECT_EQ(ListView_GetTextColor(list), 0xFFFFFFu);
+  EXPECT_EQ(ListView_GetTextBkColor(list), 0u);
+}
+
+TEST_F(View, SideBySideListsAreLaidOutByHand) {
+  set(L"multiple", L"1");
+  LoadedPlugin p(settings());
+  ASSERT_TRUE(p.ok);
+  ASSERT_NE(open(p, 4), nullptr);
+  HWND v = p.host.view();
+  SetWindowPos(v, nullptr, 0, 0, 301 + 0, 400, SWP_NOMOVE | SWP_NOZORDER);
+  RECT client{};
+  GetClientRect(v, &client);
+  const int h = client.right / 2;
+  RECT right{};
+  GetWindowRect(GetDlgItem(v, 1032), &right);
+  MapWindowPoints(nullptr, v, reinterpret_cast<POINT*>(&right), 2);
+  EXPECT_EQ(right.left, h);
+  EXPECT_EQ(right.right - right.left, h);
+  EXPECT_EQ(right.top, 18);
+  EXPECT_EQ(right.bottom - right.top, client.bottom - 35);
+  // Minimising changes nothing.
+  SendMessageW(v, WM_SIZE, SIZE_MINIMIZED, 0);
+  RECT again{};
+  GetWindowRect(GetDlgItem(v, 1032), &again);
+  MapWindowPoints(nullptr, v, reinterpret_cast<POINT*>(&again), 2);
+  EXPECT_EQ(again.left, right.left);
+  EXPECT_EQ(again.right, right.right);
+}
+
+TEST_F(View, ANewViewShowsPane1AsItWas) {
+  set(L"multiple", L"2");
+  LoadedPlugin p(settings());
+  ASSERT_TRUE(p.ok);
+  HWND list = open(p, 4, 1032);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(ListView_GetItemCount(list), 4);
+  const devhost::Node* node = p.host.findNode(L"Music");
+  ASSERT_NE(node, nullptr);
+  const INT_PTR id = node->id;
+  // Another node, then back: pane 1 comes back without a new load.
+  const INT_PTR rootId = p.host.nodes().at(0).id;
+  ASSERT_TRUE(p.host.selectNode(rootId));
+  p.host.clearLog();
+  ASSERT_TRUE(p.host.selectNode(id));
+  HWND again = GetDlgItem(p.host.view(), 1032);
+  for (int i = 0; i < 100 && ListView_GetItemCount(again) != 4; ++i) p.host.pump(20);
+  EXPECT_EQ(ListView_GetItemCount(again), 4);
+  EXPECT_EQ(cell(again, 3, 0), L"b.mp3");
+}
+
+}  // namespace
+}  // namespace kestrune::test
