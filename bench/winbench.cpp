@@ -237,7 +237,12 @@ bool deadVolumeName(const std::u16string& root, std::u16string& name) {
 
 // Build nodes with the test prefix's drives, and with one of them dead.
 void benchTree() {
-  devhost::Host host;
+  // A plugin folder of its own: the options saved at quit must not reach the tests.
+  const std::wstring folder = tempFile(L"kestrune-bench-plugins");
+  CreateDirectoryW(folder.c_str(), nullptr);
+  devhost::Settings settings;
+  settings.pluginFolder = toAnsi(toU16(folder));
+  devhost::Host host(settings);
   host.adopt(&pluginRecord());
   host.init();
   print("build-nodes-ms", medianMs(9, [] { buildNodes(false); }), "ms");
@@ -252,6 +257,8 @@ void benchTree() {
   host.quit();
   Sleep(100);
   CloseHandle(deadDriveRelease);
+  DeleteFileW((folder + L"\\ml_kestrune_options.ini").c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace

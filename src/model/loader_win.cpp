@@ -183,12 +183,26 @@ LengthTitle askLengthTitle(const LoadJob& job, const std::u16string& path, std::
   return {record.length, std::u16string(title, length)};
 }
 
+// A file time in local time, by the time-zone rules in force on its date.
+std::uint64_t localFileTime(std::uint64_t utc) {
+  const FILETIME in{static_cast<DWORD>(utc), static_cast<DWORD>(utc >> 32)};
+  SYSTEMTIME u{}, l{};
+  FILETIME out{};
+  if (!FileTimeToSystemTime(&in, &u) || !SystemTimeToTzSpecificLocalTime(nullptr, &u, &l) ||
+      !SystemTimeToFileTime(&l, &out))
+    return utc;
+  return (static_cast<std::uint64_t>(out.dwHighDateTime) << 32) | out.dwLowDateTime;
+}
+
 std::unique_ptr<PlayStats> askStats(const LoadJob& job, const std::u16string& path, std::uint64_t created) {
   if (!job.companion || !job.companion->queryStats) return nullptr;
   auto stats = std::make_unique<PlayStats>();
   *stats = PlayStats{};
   if (!job.companion->queryStats(path.c_str(), stats.get())) return nullptr;
-  stats->firstPlayed = FileTime32{static_cast<std::uint32_t>(created), static_cast<std::uint32_t>(created >> 32)};
+  // The tracker writes local times into the statistics: the creation time
+  // standing in for the first play is made local too.
+  const std::uint64_t local = localFileTime(created);
+  stats->firstPlayed = FileTime32{static_cast<std::uint32_t>(local), static_cast<std::uint32_t>(local >> 32)};
   return stats;
 }
 

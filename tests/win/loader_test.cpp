@@ -350,7 +350,15 @@ TEST_F(Loader, CompletionPassFillsTheShownColumns) {
   EXPECT_EQ(toW(e->album), L"Album X");
   EXPECT_EQ(toW(e->genre), L"Jazz");
   ASSERT_NE(e->stats, nullptr);
-  EXPECT_EQ(e->stats->firstPlayed.low, static_cast<std::uint32_t>(e->created));
+  // The creation time stands in for the first play, in local time.
+  const FILETIME created{static_cast<DWORD>(e->created), static_cast<DWORD>(e->created >> 32)};
+  SYSTEMTIME utc{}, local{};
+  FILETIME expected{};
+  ASSERT_TRUE(FileTimeToSystemTime(&created, &utc));
+  ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local));
+  ASSERT_TRUE(SystemTimeToFileTime(&local, &expected));
+  EXPECT_EQ(e->stats->firstPlayed.low, expected.dwLowDateTime);
+  EXPECT_EQ(e->stats->firstPlayed.high, expected.dwHighDateTime);
   EXPECT_EQ(saw.redrawnPaths[0], std::vector<std::wstring>{root + L"known.mp3"});
   EXPECT_EQ(queries(player::kMetadata, L"album"), std::vector<std::wstring>{L"known.mp3"});
 }

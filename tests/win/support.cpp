@@ -21,6 +21,34 @@ std::wstring binFolder() {
 
 std::wstring pluginDll() { return binFolder() + L"\\ml_kestrune.dll"; }
 
+TempPluginFolder::TempPluginFolder() {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  static int made = 0;
+  path = std::wstring(temp) + L"kestrune-plugins-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+         std::to_wstring(++made);
+  CreateDirectoryW(path.c_str(), nullptr);
+}
+
+TempPluginFolder::~TempPluginFolder() {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileW((path + L"\\" + data.cFileName).c_str());
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryW(path.c_str());
+}
+
+std::string TempPluginFolder::ansi() const {
+  const int n = WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, nullptr, 0, nullptr, nullptr);
+  std::string out(n > 0 ? static_cast<std::size_t>(n - 1) : 0, '\0');
+  if (n > 1) WideCharToMultiByte(CP_ACP, 0, path.c_str(), -1, out.data(), n, nullptr, nullptr);
+  return out;
+}
+
 LoadedPlugin::LoadedPlugin(devhost::Settings settings) : host(std::move(settings)) {
   ok = host.load(pluginDll());
   if (ok) host.init();

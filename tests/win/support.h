@@ -38,6 +38,16 @@ class MenuDriver {
 std::vector<HWND> ownWindows(const wchar_t* cls, const wchar_t* title);
 HWND ownWindow(const wchar_t* cls, const wchar_t* title);
 
+// A plugin folder of the test's own, empty, removed with its files at the
+// end: the plugin saves its options there at quit, and tests running after
+// this one must not read them.
+struct TempPluginFolder {
+  TempPluginFolder();
+  ~TempPluginFolder();
+  std::string ansi() const;  // as the host hands it over
+  std::wstring path;
+};
+
 // Threads of this process right now.
 int threadCount();
 // Waits (pumping messages) until the thread count falls to at most `count`.

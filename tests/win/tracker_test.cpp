@@ -10,6 +10,7 @@
 
 #include "base/text_win.h"
 #include "model/loader_win.h"
+#include "model/playback_win.h"
 #include "plugin/state_win.h"
 #include "plugin/tracker_win.h"
 #include "support.h"
@@ -59,7 +60,14 @@ class Tracker : public ::testing::Test {
   }
   int seeks() { return static_cast<int>(host.logOf(LogEntry::Player, player::kSeek).size()); }
 
-  devhost::Host host;
+  static devhost::Settings ownFolder(const TempPluginFolder& folder) {
+    devhost::Settings s;
+    s.pluginFolder = folder.ansi();
+    return s;
+  }
+
+  TempPluginFolder plugins;  // declared first: outlives the host
+  devhost::Host host{ownFolder(plugins)};
   std::vector<std::pair<int, int>> seen;
 };
 
@@ -74,6 +82,32 @@ TEST_F(Tracker, APositionTitleSeeksOnceThePlayerCan) {
   EXPECT_EQ(seeks(), 4);
   host.pump(200);
   EXPECT_EQ(seeks(), 4) << "no seek after one was taken";
+}
+
+bool everyRow(int, int) { return true; }
+
+// The whole way: a position row played from its row reaches the player as a
+// playlist item, and the track start seeks to the position's time.
+TEST_F(Tracker, APositionRowPlayedFromItsRowStartsAtItsTime) {
+  Pane& pane = state().panes[0];
+  auto* row = new FileEntry;
+  row->path = u"C:\\m\\song.mp3";
+  row->kind = EntryKind::Song;
+  row->positionSeconds = 725;
+  row->displayName = u"12:05 - Solo";
+  row->songTitle = u"Artist - Song";
+  pane.full.append(row);
+  pane.visible.append(row);
+  pane.visibleBuilt = true;
+  isRowSelected = everyRow;
+  playEntries(0, 0);
+  isRowSelected = listRowSelected;
+  ASSERT_EQ(host.model().playlist.size(), 1u);
+  EXPECT_EQ(host.model().playlist[0].title, L"12:05 - Solo - Artist - Song");
+  host.model().seekRefusals = 3;
+  ASSERT_TRUE(host.playItem(0));
+  for (int i = 0; i < 50 && host.model().position == 0; ++i) host.pump(20);
+  EXPECT_EQ(host.model().position, 725 * 1000);
 }
 
 TEST_F(Tracker, ASeekRefusedForeverGivesUp) {

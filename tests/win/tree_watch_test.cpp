@@ -78,6 +78,7 @@ class TreeWatch : public ::testing::Test {
   void start(int version = 0x5031) {
     devhost::Settings settings;
     settings.version = version;
+    settings.pluginFolder = plugins.ansi();
     host = std::make_unique<devhost::Host>(settings);
     host->adopt(&pluginRecord());
     host->init();
@@ -97,6 +98,7 @@ class TreeWatch : public ::testing::Test {
     return (host->findNode(title) != nullptr) == present;
   }
 
+  TempPluginFolder plugins;  // outlives the host, which saves the options at quit
   std::unique_ptr<devhost::Host> host;
   int threadsBefore = 0;
 };

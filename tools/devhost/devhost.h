@@ -113,6 +113,9 @@ class Host {
   const Node* findNode(const std::wstring& title) const;
   bool selectNode(INT_PTR id);       // as library code 0x105 would
   INT_PTR shownNode() const;         // the node whose view the host asked for last
+  // Plays a playlist item as a player does: asks the hooked window for the
+  // item's title (message 851), then announces the track start (13003).
+  bool playItem(std::size_t index);
   INT_PTR clickNode(INT_PTR id, int kind);  // plugin 0x101, param2 kind, param3 library window
 
   std::vector<int> treeImages() const;  // bitmap resource ids registered with 0x140, in order

@@ -43,8 +43,20 @@ INT_PTR __cdecl hostService(...) { return 0; }
 // The skin's list colours: as the system draws its own lists.
 COLORREF __cdecl hostColour(int which) { return GetSysColor(which == 1 ? COLOR_WINDOWTEXT : COLOR_WINDOW); }
 
-// The skin's dialog hook handles nothing itself.
-INT_PTR __cdecl hostDialogHook(HWND, UINT, WPARAM, LPARAM) { return 0; }
+// The skin's dialog hook draws the views' owner-drawn buttons and leaves
+// every other message to the view.
+INT_PTR __cdecl hostDialogHook(HWND, UINT message, WPARAM, LPARAM lparam) {
+  if (message != WM_DRAWITEM) return 0;
+  const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
+  if (item == nullptr || item->CtlType != ODT_BUTTON) return 0;
+  RECT rc = item->rcItem;
+  DrawFrameControl(item->hDC, &rc, DFC_BUTTON, DFCS_BUTTONPUSH | ((item->itemState & ODS_SELECTED) ? DFCS_PUSHED : 0));
+  wchar_t text[64] = {};
+  GetWindowTextW(item->hwndItem, text, 64);
+  SetBkMode(item->hDC, TRANSPARENT);
+  DrawTextW(item->hDC, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  return 1;
+}
 
 // A row of a plugin's layout table: control id, anchor flags (one hex digit
 // per edge: left, top, right, bottom; 1 keeps the edge's distance from the
@@ -1162,6 +1174,28 @@ const Node* Host::findNode(const std::wstring& title) const {
 
 bool Host::selectNode(INT_PTR id) { return impl_->select(id); }
 INT_PTR Host::shownNode() const { return impl_->shownId; }
+
+bool Host::playItem(std::size_t index) {
+  Model& m = impl_->model;
+  if (index >= m.playlist.size() || impl_->player == nullptr) return false;
+  const Model::PlaylistItem item = m.playlist[index];
+  m.playlistPosition = static_cast<int>(index);
+  m.playingPath = item.path;
+  m.playingTitle = item.title;
+  if (m.playingTitle.empty()) {
+    const std::size_t slash = item.path.rfind(L'\\');
+    m.playingTitle = item.path.substr(slash == std::wstring::npos ? 0 : slash + 1);
+  }
+  m.playingStatus = 1;
+  std::u16string path(item.path.begin(), item.path.end());
+  char16_t title[kestrune::kTitleRequestRoom] = {};
+  const std::size_t n = std::min<std::size_t>(m.playingTitle.size(), kestrune::kTitleRequestRoom - 1);
+  for (std::size_t k = 0; k < n; ++k) title[k] = static_cast<char16_t>(m.playingTitle[k]);
+  kestrune::TitleRequestRecord request{path.c_str(), title};
+  SendMessageW(impl_->player, WM_USER, reinterpret_cast<WPARAM>(&request), kestrune::player::kTitleRequest);
+  SendMessageW(impl_->player, WM_USER, 0, kestrune::player::kTrackStarted);
+  return true;
+}
 
 INT_PTR Host::clickNode(INT_PTR id, int kind) {
   return impl_->send(kestrune::plugin_msg::kNodeClick, id, kind, reinterpret_cast<INT_PTR>(impl_->library));

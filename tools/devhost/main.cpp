@@ -17,6 +17,7 @@ struct Options {
   std::wstring plugin;
   std::wstring libraryFolder;
   std::wstring screenshot;
+  std::wstring select;  // title of the node to open; none: the root
   std::string pluginFolder;
   int version = devhost::Settings{}.version;
   int seconds = -1;
@@ -24,7 +25,8 @@ struct Options {
 
 void usage() {
   std::fputws(L"usage: devhost [--plugin <dll>] [--version <n>] [--plugin-folder <path>]\n"
-              L"               [--library <folder>] [--screenshot <file.png>] [--seconds <n>]\n",
+              L"               [--library <folder>] [--select <node title>]\n"
+              L"               [--screenshot <file.png>] [--seconds <n>]\n",
               stderr);
 }
 
@@ -72,6 +74,8 @@ bool parse(int argc, wchar_t** argv, Options& options) {
       options.pluginFolder = toAnsi(value);
     } else if (name == L"--library") {
       options.libraryFolder = value;
+    } else if (name == L"--select") {
+      options.select = value;
     } else if (name == L"--screenshot") {
       options.screenshot = value;
     } else if (name == L"--seconds") {
@@ -115,11 +119,18 @@ int wmain(int argc, wchar_t** argv) {
   const int initResult = host.init();
   if (initResult != 0) std::fwprintf(stderr, L"devhost: the plugin's init returned %d\n", initResult);
   const std::vector<devhost::Node> nodes = host.nodes();
-  if (!nodes.empty()) host.selectNode(nodes.front().id);
+  const devhost::Node* chosen = options.select.empty() ? nullptr : host.findNode(options.select);
+  if (!options.select.empty() && chosen == nullptr)
+    std::fwprintf(stderr, L"devhost: no node titled %ls\n", options.select.c_str());
+  if (chosen != nullptr) {
+    host.selectNode(chosen->id);
+  } else if (!nodes.empty()) {
+    host.selectNode(nodes.front().id);
+  }
 
   int status = 0;
   if (!options.screenshot.empty()) {
-    runFor(host, 2000);
+    runFor(host, 3000);
     if (!host.screenshot(options.screenshot)) {
       std::fwprintf(stderr, L"devhost: cannot write the screenshot %ls\n", options.screenshot.c_str());
       status = 1;
