@@ -49,7 +49,14 @@ std::string TempPluginFolder::ansi() const {
   return out;
 }
 
-LoadedPlugin::LoadedPlugin(devhost::Settings settings) : host(std::move(settings)) {
+namespace {
+devhost::Settings withFolder(devhost::Settings settings, const TempPluginFolder& folder) {
+  if (settings.pluginFolder.empty()) settings.pluginFolder = folder.ansi();
+  return settings;
+}
+}  // namespace
+
+LoadedPlugin::LoadedPlugin(devhost::Settings settings) : host(withFolder(std::move(settings), folder)) {
   ok = host.load(pluginDll());
   if (ok) host.init();
 }

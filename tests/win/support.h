@@ -15,10 +15,22 @@ std::wstring exeFolder();          // folder of the running test program
 std::wstring binFolder();          // the build's bin folder (holds ml_kestrune.dll)
 std::wstring pluginDll();          // full path of the built ml_kestrune.dll
 
-// A host with the real plugin loaded and initialised.
+// A plugin folder of the test's own, empty, removed with its files at the
+// end: the plugin saves its options there at quit, and tests running after
+// this one must not read them.
+struct TempPluginFolder {
+  TempPluginFolder();
+  ~TempPluginFolder();
+  std::string ansi() const;  // as the host hands it over
+  std::wstring path;
+};
+
+// A host with the real plugin loaded and initialised. Without a plugin
+// folder in the settings it gets one of its own.
 struct LoadedPlugin {
   explicit LoadedPlugin(devhost::Settings settings = {});
   ~LoadedPlugin();
+  TempPluginFolder folder;  // outlives the host
   devhost::Host host;
   bool ok = false;
 };
@@ -37,16 +49,6 @@ class MenuDriver {
 // with the class (null: any) and title given.
 std::vector<HWND> ownWindows(const wchar_t* cls, const wchar_t* title);
 HWND ownWindow(const wchar_t* cls, const wchar_t* title);
-
-// A plugin folder of the test's own, empty, removed with its files at the
-// end: the plugin saves its options there at quit, and tests running after
-// this one must not read them.
-struct TempPluginFolder {
-  TempPluginFolder();
-  ~TempPluginFolder();
-  std::string ansi() const;  // as the host hands it over
-  std::wstring path;
-};
 
 // Threads of this process right now.
 int threadCount();
