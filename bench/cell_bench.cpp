@@ -18,37 +18,7 @@
 
 #include "browser/cells.h"
 
-// Every allocation of the program goes through these, so that the cell loop
-// can be checked for allocating nothing.
-namespace {
-std::size_t g_allocations = 0;
-
-void* countedAlloc(std::size_t n) {
-  ++g_allocations;
-  return std::malloc(n == 0 ? 1 : n);
-}
-
-// Out of line, so that the compiler does not pair an inlined free with the
-// new-expressions that it sees and warn of a mismatch.
-[[gnu::noinline]] void countedFree(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = countedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = countedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { countedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { countedFree(p); }
+#include "counting_new.h"
 
 namespace {
 
@@ -177,13 +147,13 @@ std::size_t g_cellAllocations = 0;
 std::size_t askEveryCell(const Fixture& f) {
   char16_t buffer[kBufferSize];
   std::size_t written = 0;
-  const std::size_t before = g_allocations;
+  const std::size_t before = bench_alloc::allocations;
   for (const FileEntry* e : f.visible)
     for (int c = 0; c < kColumns; ++c) {
       written += writeCellText(*e, static_cast<ColumnId>(c), true, utcCalendar, buffer, kBufferSize);
       benchmark::DoNotOptimize(buffer);
     }
-  g_cellAllocations += g_allocations - before;
+  g_cellAllocations += bench_alloc::allocations - before;
   return written;
 }
 

@@ -18,39 +18,7 @@
 #include "browser/pane.h"
 #include "model/sorting.h"
 
-// Every allocation of the program goes through these, so that a window of
-// code can be measured for the heap bytes it asks for.
-namespace {
-std::size_t g_allocatedBytes = 0;
-std::size_t g_allocations = 0;
-
-void* countedAlloc(std::size_t n) {
-  g_allocatedBytes += n;
-  ++g_allocations;
-  return std::malloc(n == 0 ? 1 : n);
-}
-
-// Out of line, so that the compiler does not pair an inlined free with the
-// new-expressions that it sees and warn of a mismatch.
-[[gnu::noinline]] void countedFree(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = countedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = countedAlloc(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return countedAlloc(n); }
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { countedFree(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { countedFree(p); }
+#include "counting_new.h"
 
 namespace {
 
@@ -227,7 +195,7 @@ std::size_t entryHeapBytes() {
   constexpr int kCount = 1000;
   std::vector<FileEntry*> made;
   made.reserve(kCount);
-  const std::size_t before = g_allocatedBytes;
+  const std::size_t before = bench_alloc::allocatedBytes;
   for (int i = 0; i < kCount; ++i) {
     auto* e = new FileEntry;
     e->kind = EntryKind::Song;
@@ -237,7 +205,7 @@ std::size_t entryHeapBytes() {
     e->path.append(folder).append(name);
     made.push_back(e);
   }
-  const std::size_t bytes = (g_allocatedBytes - before) / kCount;
+  const std::size_t bytes = (bench_alloc::allocatedBytes - before) / kCount;
   for (FileEntry* e : made) delete e;
   return bytes;
 }

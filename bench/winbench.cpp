@@ -2,6 +2,7 @@
 // "bench <name> <value> <unit>"; ratios compare against a baseline measured
 // in the same run.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -261,12 +262,97 @@ void benchTree() {
   RemoveDirectoryW(folder.c_str());
 }
 
+// ---- Scrolling a big list ----------------------------------------------------
+
+// Opens the flat folder of `library` in a real view and pages down from the
+// first row to the last, painting after every page as a person's scroll does.
+void benchScroll(const std::wstring& library) {
+  const std::wstring folder = tempFile(L"kestrune-bench-scroll");
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring ini = folder + L"\\ml_kestrune_options.ini";
+  const std::wstring big = library + L"\\Big Folder\\";
+  WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;m;n;o;p;q;r;z", ini.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"numofm", L"1", ini.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"mappath0", big.c_str(), ini.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"mapname0", L"Big", ini.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"showlength", L"1", ini.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"shownumber", L"1", ini.c_str());
+  {
+    devhost::Settings settings;
+    settings.visible = true;
+    settings.pluginFolder = toAnsi(toU16(folder));
+    devhost::Host host(settings);
+    host.model().logQueries = false;
+    host.model().loadTags(library);
+    if (host.load(exeFolder() + L"\\ml_kestrune.dll") && host.init() == 0) {
+      const devhost::Node* node = host.findNode(L"Big");
+      if (node && host.selectNode(node->id)) {
+        HWND list = GetDlgItem(host.view(), 1031);
+        const double start = nowMs();
+        pumpUntil([&] { return ListView_GetItemCount(list) > 1000; }, 120000);
+        const int rows = ListView_GetItemCount(list);
+        print("view-first-rows-ms", nowMs() - start, "ms");
+        SetFocus(list);
+        ListView_SetItemState(list, 0, LVIS_FOCUSED | LVIS_SELECTED, LVIS_FOCUSED | LVIS_SELECTED);
+        int pages = 0;
+        const double scroll = nowMs();
+        const int perPage = std::max(1, ListView_GetCountPerPage(list));
+        // A few hundred pages give the time per page; the whole way down is
+        // that many times over (the list draws only the rows it shows).
+        constexpr int kMeasuredPages = 250;
+        while (ListView_GetTopIndex(list) + perPage < rows && pages < kMeasuredPages) {
+          const int top = ListView_GetTopIndex(list);
+          SendMessageW(list, WM_KEYDOWN, VK_NEXT, 0);
+          SendMessageW(list, WM_KEYUP, VK_NEXT, 0);
+          UpdateWindow(list);
+          ++pages;
+          if (ListView_GetTopIndex(list) == top && pages > 2) {
+            std::printf("warning: the list stopped scrolling at row %d of %d\n", top, rows);
+            break;
+          }
+        }
+        const double total = nowMs() - scroll;
+        const double perPageMs = pages ? total / pages : 0;
+        print("scroll-page-ms", perPageMs, "ms");
+        std::printf("bench scroll-%d-rows-pagedown-estimate-ms %.0f ms (%d pages of %d rows)\n", rows,
+                    perPageMs * (rows / perPage), rows / perPage, perPage);
+        // The same pages scrolled without moving the selection: what the list
+        // costs to draw, apart from its keyboard handling.
+        SendMessageW(list, WM_KEYDOWN, VK_HOME, 0);
+        RECT item{};
+        ListView_GetItemRect(list, 0, &item, LVIR_BOUNDS);
+        const int pageHeight = perPage * std::max<int>(1, item.bottom - item.top);
+        const double drawn = nowMs();
+        for (int i = 0; i < kMeasuredPages; ++i) {
+          ListView_Scroll(list, 0, pageHeight);
+          UpdateWindow(list);
+        }
+        print("scroll-page-draw-only-ms", (nowMs() - drawn) / kMeasuredPages, "ms");
+        const double end = nowMs();
+        SendMessageW(list, WM_KEYDOWN, VK_END, 0);
+        SendMessageW(list, WM_KEYUP, VK_END, 0);
+        UpdateWindow(list);
+        print("scroll-end-key-ms", nowMs() - end, "ms");
+      }
+    }
+    host.quit();
+    host.unload();
+  }
+  DeleteFileW(ini.c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 3 && std::string(argv[3]) == "--scroll-only") {
+    benchScroll(toW(fromAnsi(argv[2])));
+    return 0;
+  }
   benchLifecycle();
   benchPositions();
   benchTree();
   if (argc > 1) benchLoads(toW(fromAnsi(argv[1])));
+  if (argc > 2) benchScroll(toW(fromAnsi(argv[2])));
   return 0;
 }

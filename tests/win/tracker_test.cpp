@@ -158,6 +158,33 @@ TEST_F(Tracker, MarksThePlayingRowBlinkingAndClearsItOnStop) {
   EXPECT_EQ(state().panes[1].playingRow, -1);
 }
 
+TEST_F(Tracker, PlaysAreCountedInBothPanesOnlyWithTheCompanion) {
+  ASSERT_NE(state().companion, nullptr) << "the test companion sits in Plugins beside this program";
+  state().options.multiple = 1;
+  state().options.showpcount = 1;
+  fill(0, {u"C:\\m\\a.mp3"});
+  fill(1, {u"C:\\m\\a.mp3"});
+  trackStart(L"C:\\m\\a.mp3", L"a");
+  trackStart(L"C:\\m\\a.mp3", L"a");
+  for (int pane = 0; pane < 2; ++pane) {
+    const FileEntry* e = state().panes[pane].full.at(0);
+    ASSERT_NE(e->stats, nullptr) << pane;
+    EXPECT_EQ(e->stats->playCount, 2) << pane;
+    EXPECT_NE(e->stats->firstPlayed.high, 0u) << "the first play's time, in local time";
+  }
+  // A second played while playing adds to the play length and the rating.
+  pollPlayingStatus();
+  EXPECT_EQ(state().panes[0].full.at(0)->stats->playLength, 1);
+  EXPECT_EQ(state().panes[0].full.at(0)->stats->rating, 1);
+  // Without the companion a track start changes no statistics.
+  CompanionApi* companion = state().companion;
+  state().companion = nullptr;
+  fill(0, {u"C:\\m\\b.mp3"});
+  trackStart(L"C:\\m\\b.mp3", L"b");
+  EXPECT_EQ(state().panes[0].full.at(0)->stats, nullptr);
+  state().companion = companion;
+}
+
 TEST_F(Tracker, ShowPlayingOffKeepsTheNormalIcon) {
   state().options.showplaying = 0;
   fill(0, {u"C:\\m\\a.mp3"});

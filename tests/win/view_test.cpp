@@ -135,6 +135,50 @@ TEST_F(View, WithoutTheSkinsColoursTheListsAreWhiteOnBlack) {
   EXPECT_EQ(ListView_GetTextBkColor(list), 0u);
 }
 
+// The one-list view leaves its layout to the host's anchor functions: the
+// search box keeps its distance from the right edge. Without them the
+// controls keep their template places.
+TEST_F(View, TheOneListViewFollowsTheHostsLayout) {
+  for (const bool layout : {true, false}) {
+    devhost::Settings s = settings();
+    s.layoutFunctions = layout;
+    LoadedPlugin p(s);
+    ASSERT_TRUE(p.ok);
+    ASSERT_NE(open(p, 4), nullptr);
+    HWND v = p.host.view();
+    auto searchBox = [&] {
+      RECT rc{};
+      GetWindowRect(GetDlgItem(v, 1006), &rc);
+      MapWindowPoints(nullptr, v, reinterpret_cast<POINT*>(&rc), 2);
+      return rc;
+    };
+    SetWindowPos(v, nullptr, 0, 0, 600, 400, SWP_NOMOVE | SWP_NOZORDER);
+    const RECT before = searchBox();
+    SetWindowPos(v, nullptr, 0, 0, 700, 400, SWP_NOMOVE | SWP_NOZORDER);
+    const RECT after = searchBox();
+    EXPECT_EQ(after.left - before.left, layout ? 100 : 0) << layout;
+    EXPECT_EQ(after.right - after.left, before.right - before.left) << layout;
+  }
+}
+
+TEST_F(View, TheHostsMessage8800) {
+  LoadedPlugin p(settings());
+  ASSERT_TRUE(p.ok);
+  ASSERT_NE(open(p, 4), nullptr);
+  struct Record {
+    std::int32_t kind, data, result;
+  };
+  Record asked{6, 0, 0}, other{5, 1, 0};
+  EXPECT_EQ(SendMessageW(p.host.view(), 0x8800, reinterpret_cast<WPARAM>(&asked), 0x100), 0);
+  EXPECT_EQ(asked.result, 1);
+  SendMessageW(p.host.view(), 0x8800, reinterpret_cast<WPARAM>(&other), 0x100);
+  EXPECT_EQ(other.result, 0);
+  Record wrongCode{6, 1, 0};
+  SendMessageW(p.host.view(), 0x8800, reinterpret_cast<WPARAM>(&wrongCode), 0x101);
+  EXPECT_EQ(wrongCode.result, 0);
+  SendMessageW(p.host.view(), 0x8800, 0, 0x100);  // no record: nothing happens
+}
+
 TEST_F(View, SideBySideListsAreLaidOutByHand) {
   set(L"multiple", L"1");
   LoadedPlugin p(settings());
