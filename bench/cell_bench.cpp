@@ -19,6 +19,7 @@
 #include "browser/cells.h"
 
 #include "counting_new.h"
+#include "recorder.h"
 
 namespace {
 
@@ -183,19 +184,6 @@ void bare_copy_100k(benchmark::State& state) {
 }
 BENCHMARK(bare_copy_100k)->Unit(benchmark::kMillisecond);
 
-// Records the mean real time per iteration of each benchmark while the
-// console report goes on as usual.
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  Recorder() : ConsoleReporter(OO_Tabular) {}
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred && r.iterations > 0)
-        seconds[r.run_name.function_name] = r.real_accumulated_time / static_cast<double>(r.iterations);
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> seconds;
-};
 
 }  // namespace
 
