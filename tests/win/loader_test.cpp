@@ -22,12 +22,6 @@ namespace {
 
 using devhost::LogEntry;
 
-std::wstring folded(std::wstring s) {
-  for (wchar_t& c : s)
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
-  return s;
-}
-
 // What the list seams saw: rows rebuilt per pane (with the first column of
 // every visible row at that moment) and rows redrawn.
 struct Seen {

@@ -50,6 +50,13 @@ class MenuDriver {
 std::vector<HWND> ownWindows(const wchar_t* cls, const wchar_t* title);
 HWND ownWindow(const wchar_t* cls, const wchar_t* title);
 
+// A path with A-Z folded, as the stand-in host keys its tag table.
+inline std::wstring folded(std::wstring s) {
+  for (wchar_t& c : s)
+    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+  return s;
+}
+
 // Threads of this process right now.
 int threadCount();
 // Waits (pumping messages) until the thread count falls to at most `count`.

@@ -16,12 +16,6 @@ namespace {
 
 using devhost::LogEntry;
 
-std::wstring folded(std::wstring s) {
-  for (wchar_t& c : s)
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
-  return s;
-}
-
 class View : public ::testing::Test {
  protected:
   void SetUp() override {
