@@ -64,7 +64,10 @@ void showRows(int pane) {
   const int count = state().panes[pane].visible.count();
   ListView_SetItemCountEx(list, 0, 0);
   ListView_SetItemCountEx(list, count, 0);
-  if (count > 0) ListView_RedrawItems(list, 0, count - 1);
+  // Every row is drawn anew. One invalidation of the list does it: asking
+  // for each row's redraw costs a rectangle per row, and a folder may hold
+  // a hundred thousand.
+  InvalidateRect(list, nullptr, FALSE);
 }
 
 void showRow(int pane, std::int32_t row) {
