@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,30 @@ TEST_F(View, TheListShowsEveryColumnsText) {
   EXPECT_FALSE(p.host.logOf(LogEntry::Library, 0x500).empty());
   EXPECT_FALSE(p.host.logOf(LogEntry::Library, 0x504).empty());
   EXPECT_EQ(p.host.logOf(LogEntry::Library, 0x505).size(), 1u);
+}
+
+TEST_F(View, TheCreatedColumnShowsLocalTime) {
+  set(L"showcreated", L"1");
+  set(L"shownumber", L"0");
+  set(L"showlength", L"0");
+  LoadedPlugin p(settings());
+  ASSERT_TRUE(p.ok);
+  HWND list = open(p, 4);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(columnTitles(list), (std::vector<std::wstring>{L"Filename", L"Size", L"Created"}));
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExW((music + L"b.mp3").c_str(), GetFileExInfoStandard, &data));
+  SYSTEMTIME utc{}, local{};
+  ASSERT_TRUE(FileTimeToSystemTime(&data.ftCreationTime, &utc));
+  TIME_ZONE_INFORMATION zone{};
+  ASSERT_TRUE(GetTimeZoneInformationForYear(utc.wYear, nullptr, &zone));
+  ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(&zone, &utc, &local));
+  wchar_t expected[64];
+  swprintf(expected, 64, L"%02d/%02d/%d  %02d:%02d", local.wMonth, local.wDay, local.wYear, local.wHour,
+           local.wMinute);
+  EXPECT_EQ(cell(list, 3, 0), L"b.mp3");
+  EXPECT_EQ(cell(list, 3, 2), expected);
+  EXPECT_EQ(cell(list, 0, 2), L"") << "the parent row shows no date";
 }
 
 TEST_F(View, WithoutTheSkinsColoursTheListsAreWhiteOnBlack) {
