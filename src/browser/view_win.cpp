@@ -111,8 +111,9 @@ CalendarTime localCalendar(std::uint64_t fileTime) {
   return CalendarTime{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute};
 }
 
-// Answers the list's request for a cell. Text-only requests are answered as
-// well: the list control asks for the other columns' texts in that form.
+// Answers the list's request for a cell. Requests for the text alone are
+// answered too: a list control may ask for the other columns' texts in that
+// form, and every column must show its text.
 void answerCell(NMLVDISPINFOW& info) {
   const int pane = paneOfList(info.hdr.idFrom);
   if (pane < 0) return;
