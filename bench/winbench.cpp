@@ -345,6 +345,10 @@ void benchScroll(const std::wstring& library) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[2]) == "--loads-only") {
+    benchLoads(toW(fromAnsi(argv[1])));
+    return 0;
+  }
   if (argc > 3 && std::string(argv[3]) == "--scroll-only") {
     benchScroll(toW(fromAnsi(argv[2])));
     return 0;
