@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "base/local_time_win.h"
 #include "base/text_win.h"
 #include "browser/cells.h"
 #include "browser/layout.h"
@@ -76,38 +77,10 @@ void showRow(int pane, std::int32_t row) {
 
 // ---- Cells ---------------------------------------------------------------
 
-// The time-zone rules of recent years, fetched once each: a cell answer
-// must not go to the system's time-zone tables for every date it shows.
-struct ZoneYear {
-  USHORT year = 0;
-  bool known = false;
-  TIME_ZONE_INFORMATION zone{};
-};
-std::array<ZoneYear, 64> zoneYears;
-std::size_t nextZoneYear = 0;
-
-const TIME_ZONE_INFORMATION* zoneFor(USHORT year) {
-  for (const ZoneYear& z : zoneYears)
-    if (z.known && z.year == year) return &z.zone;
-  ZoneYear& slot = zoneYears[nextZoneYear];
-  nextZoneYear = (nextZoneYear + 1) % zoneYears.size();
-  slot.year = year;
-  slot.known = GetTimeZoneInformationForYear(year, nullptr, &slot.zone) != 0;
-  return slot.known ? &slot.zone : nullptr;
-}
-
-// The zone changed (the time or the settings did): fetch the rules anew.
-void forgetZones() {
-  for (ZoneYear& z : zoneYears) z.known = false;
-}
-
 // The Created column in local time, by the time-zone rules of its own year.
 CalendarTime localCalendar(std::uint64_t fileTime) {
-  FILETIME ft{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
-  SYSTEMTIME utc{}, local{};
-  if (!FileTimeToSystemTime(&ft, &utc)) return utcCalendar(fileTime);
-  const TIME_ZONE_INFORMATION* zone = zoneFor(utc.wYear);
-  if (!SystemTimeToTzSpecificLocalTime(zone, &utc, &local)) return utcCalendar(fileTime);
+  SYSTEMTIME local{};
+  if (!localSystemTime(fileTime, local)) return utcCalendar(fileTime);
   return CalendarTime{local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute};
 }
 
@@ -315,7 +288,7 @@ INT_PTR CALLBACK browserProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
         return TRUE;
       case WM_TIMECHANGE:
       case WM_SETTINGCHANGE:
-        forgetZones();
+        forgetTimeZones();
         return FALSE;
       case WM_DESTROY:
         onDestroy(dialog);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/ascii.h"
+#include "base/local_time_win.h"
 #include "base/handles_win.h"
 #include "base/text_win.h"
 #include "base/thread_win.h"
@@ -181,17 +182,6 @@ LengthTitle askLengthTitle(const LoadJob& job, const std::u16string& path, std::
   std::size_t length = 0;
   while (length < static_cast<std::size_t>(size) && title[length]) ++length;
   return {record.length, std::u16string(title, length)};
-}
-
-// A file time in local time, by the time-zone rules in force on its date.
-std::uint64_t localFileTime(std::uint64_t utc) {
-  const FILETIME in{static_cast<DWORD>(utc), static_cast<DWORD>(utc >> 32)};
-  SYSTEMTIME u{}, l{};
-  FILETIME out{};
-  if (!FileTimeToSystemTime(&in, &u) || !SystemTimeToTzSpecificLocalTime(nullptr, &u, &l) ||
-      !SystemTimeToFileTime(&l, &out))
-    return utc;
-  return (static_cast<std::uint64_t>(out.dwHighDateTime) << 32) | out.dwLowDateTime;
 }
 
 std::unique_ptr<PlayStats> askStats(const LoadJob& job, const std::u16string& path, std::uint64_t created) {
@@ -453,7 +443,7 @@ void takeEnumerated(std::unique_ptr<EnumeratedPayload> payload) {
   refreshPane(payload->pane);
 }
 
-void applyUpdate(Pane& pane, FieldUpdate& u, int index) {
+void applyUpdate(Pane& pane, FieldUpdate& u, int paneIndex) {
   FileEntry* e = pane.full.at(u.index);
   if (!e || e->isPosition()) return;
   if (u.fields & kLength) {
@@ -470,7 +460,7 @@ void applyUpdate(Pane& pane, FieldUpdate& u, int index) {
   if (u.fields & kAlbum) e->album = std::move(u.album);
   if (u.fields & kGenre) e->genre = std::move(u.genre);
   if (u.fields & kStats) e->stats = std::move(u.stats);
-  paneRowChanged(index, e->row);
+  paneRowChanged(paneIndex, e->row);
 }
 
 void takeUpdates(std::unique_ptr<UpdatesPayload> payload) {

@@ -349,7 +349,9 @@ TEST_F(Loader, CompletionPassFillsTheShownColumns) {
   SYSTEMTIME utc{}, local{};
   FILETIME expected{};
   ASSERT_TRUE(FileTimeToSystemTime(&created, &utc));
-  ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local));
+  TIME_ZONE_INFORMATION zone{};
+  ASSERT_TRUE(GetTimeZoneInformationForYear(utc.wYear, nullptr, &zone));  // the rules of that year
+  ASSERT_TRUE(SystemTimeToTzSpecificLocalTime(&zone, &utc, &local));
   ASSERT_TRUE(SystemTimeToFileTime(&local, &expected));
   EXPECT_EQ(e->stats->firstPlayed.low, expected.dwLowDateTime);
   EXPECT_EQ(e->stats->firstPlayed.high, expected.dwHighDateTime);
