@@ -41,9 +41,11 @@ CompletionQueries completionQueries(const Options& o, EntryKind kind, std::int32
   q.album = o.showalbum;
   q.genre = o.showgenre;
   q.stats = o.sortcol != kSortRating && companionPresent &&
-            (o.showfirstp || o.showlastp || o.showpcount || o.showplength);
+            statisticsColumnsShown(o);
   return q;
 }
+
+bool statisticsColumnsShown(const Options& o) { return o.showfirstp || o.showlastp || o.showpcount || o.showplength; }
 
 bool passesFileFilter(const Options& o, EntryKind kind) {
   if (kind == EntryKind::Folder) return true;

@@ -48,6 +48,9 @@ struct CompletionQueries {
 CompletionQueries completionQueries(const Options& options, EntryKind kind, std::int32_t lengthSeconds,
                                     bool companionPresent);
 
+// One of the four play-statistics columns is switched on.
+bool statisticsColumnsShown(const Options& options);
+
 // The `onlysongs` / `onlyvids` filter.
 bool passesFileFilter(const Options& options, EntryKind kind);
 

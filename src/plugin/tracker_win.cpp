@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "base/text_win.h"
+#include "model/loader.h"
 #include "model/loader_win.h"
 #include "plugin/dispatcher_win.h"
 #include "plugin/host_win.h"
@@ -97,8 +98,6 @@ namespace {
 constexpr UINT kSeekRetryMs = 50;
 constexpr DWORD kSeekGiveUpMs = 5000;
 
-bool statisticsShown(const Options& o) { return o.showpcount || o.showplength || o.showfirstp || o.showlastp; }
-
 int paneCount() { return state().options.multiple != 0 ? 2 : 1; }
 
 FileEntry* playingEntry(int pane) {
@@ -186,7 +185,7 @@ void onTrackStart() {
   t.playingPath = askPlayingPath();
   findPlayingRows();
   const PluginState& s = state();
-  if (s.companion && statisticsShown(s.options))
+  if (s.companion && statisticsColumnsShown(s.options))
     for (int i = 0; i < paneCount(); ++i) countPlay(i);
 }
 
