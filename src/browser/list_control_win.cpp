@@ -18,13 +18,13 @@ void ListControl::attach(HWND list) {
 
 void ListControl::refreshFont() {
   if (font) {
-    font.reset();
+    font = nullptr;
     if (window) SendMessageW(window, WM_SETFONT, 0, FALSE);
   }
   if (library && libraryFont) {
     const auto given = reinterpret_cast<HFONT>(askSkinItem(kListFontService));
     if (given) {
-      font.reset(given);
+      font = given;
       if (window) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(given), FALSE);
     }
   }

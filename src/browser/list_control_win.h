@@ -11,16 +11,12 @@
 
 namespace kestrune {
 
-struct FontTraits {
-  static HFONT none() { return nullptr; }
-  static bool valid(HFONT f) { return f != nullptr; }
-  static void close(HFONT f) { DeleteObject(f); }
-};
-using UniqueFont = Unique<HFONT, FontTraits>;
-
 struct ListControl {
   HWND window = nullptr;
-  UniqueFont font;
+  // The library's font while the list uses it. It stays the library's: a
+  // host may share one font between its windows, so the list only stops
+  // using it and never deletes it.
+  HFONT font = nullptr;
   bool libraryFont = true;  // ask the library for the list font
   HWND library = nullptr;
 

@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "base/local_time_win.h"
 #include "base/text_win.h"
@@ -181,6 +183,7 @@ void initView(HWND dialog) {
 void restoreFolders(HWND dialog) {
   KillTimer(dialog, kRestoreTimer);
   PluginState& s = state();
+  if (s.view != dialog) return;  // a newer view has taken the panes over
   const int node = s.currentNode;
   Pane& first = s.panes[0];
   if (s.keepFolder) {
@@ -239,19 +242,49 @@ void onDisplayChange() {
   }
 }
 
+void forgetView(HWND window) {
+  std::vector<HWND>& views = state().views;
+  views.erase(std::remove(views.begin(), views.end(), window), views.end());
+}
+
+// Pane 0's rows go with the view that shows them; the generation moves on,
+// so that nothing holding one of its rows acts on it afterwards.
+void releasePane0Rows() {
+  Pane& pane = state().panes[0];
+  abandonLoad(0);
+  clearEntries(pane.full, pane.visible);
+  pane.visibleBuilt = false;
+  pane.playingRow = -1;
+  pane.totalSizeKiB = 0;
+  pane.totalLengthSeconds = 0;
+  pane.folderCount = pane.fileCount = 0;
+  ++pane.generation;
+}
+
+// The library creates the next node's view before it destroys the one it
+// replaces. So a view's destroy lets go only of what is still its own: the
+// lists it showed (and with pane 0's list, pane 0's rows) and, while it is
+// the view created last, the current node. What a newer view has taken over
+// stays with that view. Pane 1 keeps its folder and rows for the next view.
 void onDestroy(HWND dialog) {
   PluginState& s = state();
+  BrowserView& v = view();
   KillTimer(dialog, kRestoreTimer);
-  // Pane 0 reloads with the next view; pane 1 keeps its folder and rows.
-  abandonLoad(0);
-  clearEntries(s.panes[0].full, s.panes[0].visible);
-  if (HWND list = view().lists[0].window) ListView_SetItemCountEx(list, 0, 0);
+  forgetView(dialog);
   for (int i = 0; i < 2; ++i) {
-    view().lists[i].window = nullptr;
+    HWND list = v.lists[i].window;
+    if (!list || !IsChild(dialog, list)) continue;
+    if (i == 0) {
+      releasePane0Rows();
+      ListView_SetItemCountEx(list, 0, 0);
+    }
+    v.lists[i].window = nullptr;
     setPaneListWindow(i, nullptr);
   }
-  s.currentNode = -1;
-  if (s.view == dialog) s.view = nullptr;
+  if (s.view == dialog) {
+    s.view = nullptr;
+    s.currentNode = -1;
+  }
 }
 
 // The host's message 0x8800: {kind, data, result}.
@@ -269,10 +302,35 @@ void onHostViewMessage(WPARAM record, LPARAM code) {
   if (r->data != 0) refreshPane(0);
 }
 
+// Messages whose answer is the dialog procedure's return value itself
+// rather than DWLP_MSGRESULT (a brush, a focus flag, an index, an icon).
+bool answeredByReturnValue(UINT message) {
+  switch (message) {
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_INITDIALOG:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
+      return true;
+    default:
+      return false;
+  }
+}
+
 INT_PTR CALLBACK browserProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   try {
-    if (DialogHookFn hook = view().hook; hook && state().view == dialog)
+    // The host's hook, once known, sees every message of every view, from a
+    // new view's first message to an old view's last.
+    if (DialogHookFn hook = view().hook)
       if (const INT_PTR answer = hook(dialog, message, wparam, lparam)) {
+        if (answeredByReturnValue(message)) return answer;
         SetWindowLongPtrW(dialog, DWLP_MSGRESULT, answer);
         return TRUE;
       }
@@ -320,6 +378,7 @@ INT_PTR CALLBACK optionsProc(HWND dialog, UINT message, WPARAM, LPARAM) {
     case WM_INITDIALOG:
       return TRUE;
     case WM_DESTROY:
+      forgetView(dialog);
       if (state().view == dialog) state().view = nullptr;
       return FALSE;
     default:
@@ -341,8 +400,21 @@ HWND createNodeView(int nodeIndex, HWND parent) {
     created = CreateDialogParamW(hostWindows().instance, MAKEINTRESOURCEW(browserTemplate(s.options.multiple)),
                                  parent, &browserProc, 0);
   }
-  if (created) s.view = created;
+  if (created) {
+    s.view = created;
+    s.views.push_back(created);
+  }
   return created;
+}
+
+void closeViews() {
+  // Each destroy takes its window out of the list.
+  while (!state().views.empty()) {
+    HWND window = state().views.back();
+    if (IsWindow(window)) DestroyWindow(window);
+    forgetView(window);
+  }
+  state().view = nullptr;
 }
 
 bool isOwnViewWindow(HWND window) {

@@ -10,5 +10,7 @@ namespace kestrune {
 HWND createNodeView(int nodeIndex, HWND parent);
 // True when `window` is the open view or one of its child windows.
 bool isOwnViewWindow(HWND window);
+// Destroys every browser view and options page that still exists (quit).
+void closeViews();
 
 }  // namespace kestrune

@@ -2,6 +2,7 @@
 
 #include <objbase.h>
 
+#include "browser/view_win.h"
 #include "dialogs/about_win.h"
 #include "model/loader_win.h"
 #include "persist/options_win.h"
@@ -58,6 +59,10 @@ void initImpl() {
 
 void quitImpl() {
   PluginState& s = state();
+  // No window of the plugin may outlive quit: the host unloads the DLL
+  // after it, and a window left behind would run code that is gone.
+  closeViews();
+  closeAbout();
   stopDriveWatcher();                                       // 1
   stopPlayingPoller();
   abandonLoads();
@@ -66,8 +71,6 @@ void quitImpl() {
   for (Pane& pane : s.panes) clearEntries(pane.full, pane.visible);  // 2
   saveSettings();                                           // 3
   removePlayerHook();
-  closeAbout();
-  s.view = nullptr;
   s.menu.reset();
   releaseListImageList();
   if (s.comInitialised) CoUninitialize();

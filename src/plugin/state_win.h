@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "base/handles_win.h"
 #include "browser/pane.h"
@@ -48,7 +49,10 @@ struct PluginState {
   int positionIconIndex = 0;
   bool comInitialised = false;
 
-  HWND view = nullptr;   // the open browser view or options page
+  HWND view = nullptr;   // the browser view or options page created last
+  // Every browser view and options page that exists: the library creates a
+  // node's view before it destroys the one it replaces, so two may overlap.
+  std::vector<HWND> views;
   HWND about = nullptr;  // the About dialog, at most one
   HWND dispatcher = nullptr;
 };

@@ -245,5 +245,89 @@ TEST_F(View, ANewViewShowsPane1AsItWas) {
   EXPECT_EQ(cell(again, 3, 0), L"b.mp3");
 }
 
+// The sort mark goes to the sort column's display index, with the flag of
+// the direction; a sort key whose column is not shown, or cannot be sorted
+// by a click, gets none.
+TEST_F(View, TheSortMarkNamesTheSortColumnAndItsDirection) {
+  struct Case {
+    const wchar_t* sortcol;
+    const wchar_t* sortdir;
+    const wchar_t* expected;  // the record's column and flag, or empty for no mark
+  } cases[] = {
+      {L"0", L"0", L"column=0 ascending=1"},
+      {L"2", L"1", L"column=2 ascending=0"},  // Filename, #, Size, Length
+      {L"3", L"0", L"column=3 ascending=1"},
+      {L"8", L"0", L""},                      // Created is not shown here
+      {L"13", L"0", L""},                     // rating has no column
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "sortcol=" << c.sortcol << " sortdir=" << c.sortdir);
+    set(L"sortcol", c.sortcol);
+    set(L"sortdir", c.sortdir);
+    LoadedPlugin p(settings());
+    ASSERT_TRUE(p.ok);
+    HWND list = open(p, 4);
+    ASSERT_NE(list, nullptr);
+    const auto marks = p.host.logOf(LogEntry::Library, 0x505);
+    if (c.expected[0] == 0) {
+      EXPECT_TRUE(marks.empty());
+      continue;
+    }
+    ASSERT_EQ(marks.size(), 1u);
+    wchar_t listText[32];
+    swprintf(listText, 32, L"list=0x%x ", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(list)));
+    EXPECT_EQ(marks[0].detail, std::wstring(listText) + c.expected);
+  }
+}
+
+// Widths belong to display positions: with Size and Created hidden, the
+// Length column stands third and takes cwids2.
+TEST_F(View, EachColumnTakesTheWidthOfItsDisplayPosition) {
+  set(L"showsize", L"0");
+  set(L"showcreated", L"1");
+  set(L"showyear", L"1");
+  set(L"cwids0", L"210");
+  set(L"cwids1", L"31");
+  set(L"cwids2", L"47");
+  set(L"cwids3", L"58");
+  set(L"cwids4", L"88");
+  LoadedPlugin p(settings());
+  ASSERT_TRUE(p.ok);
+  HWND list = open(p, 4);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(columnTitles(list), (std::vector<std::wstring>{L"Filename", L"#", L"Length", L"Year", L"Created"}));
+  const int widths[] = {210, 31, 47, 58, 88};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(ListView_GetColumnWidth(list, i), widths[i]) << i;
+}
+
+// A click of the kind that may open a popup (param2 0) on a folder node
+// opens it in pane 1 when two lists are shown; pane 0 stays.
+TEST_F(View, AMenuClickOnAFolderNodeInATwoListViewOpensItInPane1) {
+  set(L"multiple", L"1");
+  const std::wstring other = root + L"Other\\";
+  CreateDirectoryW(other.c_str(), nullptr);
+  set(L"numofm", L"2");
+  set(L"mappath1", other.c_str());
+  set(L"mapname1", L"Other");
+  {
+    LoadedPlugin p(settings());
+    ASSERT_TRUE(p.ok);
+    ASSERT_NE(open(p, 4), nullptr);
+    HWND right = GetDlgItem(p.host.view(), 1032);
+    for (int i = 0; i < 100 && ListView_GetItemCount(right) != 4; ++i) p.host.pump(20);
+    ASSERT_EQ(ListView_GetItemCount(right), 4) << "pane 1 starts in pane 0's folder";
+    const devhost::Node* node = p.host.findNode(L"Other");
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(p.host.clickNode(node->id, 0), 1);
+    for (int i = 0; i < 100 && ListView_GetItemCount(right) != 1; ++i) p.host.pump(20);
+    EXPECT_EQ(ListView_GetItemCount(right), 1) << "only the parent row of the empty folder";
+    wchar_t path[MAX_PATH] = {};
+    GetDlgItemTextW(p.host.view(), 1008, path, MAX_PATH);
+    EXPECT_EQ(std::wstring(path), other);
+    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(p.host.view(), 1031)), 4) << "pane 0 stays";
+  }
+  RemoveDirectoryW(other.c_str());
+}
+
 }  // namespace
 }  // namespace kestrune::test

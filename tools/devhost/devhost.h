@@ -25,7 +25,16 @@ struct Settings {
   bool colourFunction = true;  // 1: list colours
   bool dialogHook = true;      // 2: the hook in front of the view's procedure
   bool layoutFunctions = true; // 0x20, 0x21: the anchor layout
-  bool font = true;            // 0x42: the list font
+  bool font = true;            // 0x42: the list font (one font, shared by every request)
+  // The library creates the next node's view before it destroys the one it
+  // replaces; this reverses the order.
+  bool destroyViewFirst = false;
+  // The library closes the shown view before it calls quit; off, quit finds
+  // the view still open.
+  bool closeViewBeforeQuit = true;
+  // When set, the dialog hook answers WM_CTLCOLORSTATIC with this brush, as
+  // a skin that paints the views' static controls does.
+  HBRUSH staticBrush = nullptr;
 };
 
 // One message the host received or sent, with its record decoded to text.
@@ -119,6 +128,13 @@ class Host {
   INT_PTR clickNode(INT_PTR id, int kind);  // plugin 0x101, param2 kind, param3 library window
 
   std::vector<int> treeImages() const;  // bitmap resource ids registered with 0x140, in order
+  // Every message the dialog hook was called with, by window, in order.
+  struct HookCall {
+    HWND window;
+    UINT message;
+  };
+  const std::vector<HookCall>& hookCalls() const;
+  HFONT listFont() const;  // the font service 0x42 hands out, null before the first request
   const std::vector<LogEntry>& log() const;
   std::vector<LogEntry> logOf(LogEntry::Target target, INT_PTR code) const;
   void clearLog();

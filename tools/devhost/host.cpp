@@ -43,9 +43,20 @@ INT_PTR __cdecl hostService(...) { return 0; }
 // The skin's list colours: as the system draws its own lists.
 COLORREF __cdecl hostColour(int which) { return GetSysColor(which == 1 ? COLOR_WINDOWTEXT : COLOR_WINDOW); }
 
-// The skin's dialog hook draws the views' owner-drawn buttons and leaves
+// What the dialog hook records and answers from: the host that handed it out.
+struct HookContext {
+  std::vector<Host::HookCall>* calls = nullptr;
+  HBRUSH staticBrush = nullptr;
+};
+HookContext hookContext;
+
+// The skin's dialog hook draws the views' owner-drawn buttons (and, when the
+// settings give it a brush, the static controls' background) and leaves
 // every other message to the view.
-INT_PTR __cdecl hostDialogHook(HWND, UINT message, WPARAM, LPARAM lparam) {
+INT_PTR __cdecl hostDialogHook(HWND window, UINT message, WPARAM, LPARAM lparam) {
+  if (hookContext.calls != nullptr) hookContext.calls->push_back(Host::HookCall{window, message});
+  if (message == WM_CTLCOLORSTATIC && hookContext.staticBrush != nullptr)
+    return reinterpret_cast<INT_PTR>(hookContext.staticBrush);
   if (message != WM_DRAWITEM) return 0;
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
   if (item == nullptr || item->CtlType != ODT_BUTTON) return 0;
@@ -315,6 +326,8 @@ struct Host::Impl {
   std::vector<Item> items;
   std::vector<int> treeImages;
   std::vector<LogEntry> log;
+  std::vector<HookCall> hookCalls;
+  HFONT listFont = nullptr;  // one font for every request of service 0x42
   std::string pluginFolder;  // code 336 answers a pointer into this
 
   // Entries are made before the call is handled, so that messages sent while
@@ -471,6 +484,7 @@ void Host::Impl::createWindows() {
   content = CreateWindowExW(WS_EX_CONTROLPARENT, kContentClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
                             kTreeWidth, 0, kLibraryWidth - kTreeWidth, kLibraryHeight, library,
                             reinterpret_cast<HMENU>(kContentId), instance, this);
+  hookContext = HookContext{&hookCalls, settings.staticBrush};
   images = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 8);
   if (tree != nullptr) TreeView_SetImageList(tree, images, TVSIL_NORMAL);
   layout();
@@ -487,6 +501,9 @@ void Host::Impl::destroyWindows() {
   if (player != nullptr) DestroyWindow(player);
   if (images != nullptr) ImageList_Destroy(images);
   images = nullptr;
+  if (listFont != nullptr) DeleteObject(listFont);
+  listFont = nullptr;
+  if (hookContext.calls == &hookCalls) hookContext = HookContext{};
   unregisterClasses();
 }
 
@@ -837,11 +854,12 @@ INT_PTR Host::Impl::service(WPARAM wparam, std::wstring& detail) {
       detail += L" -> none (switched off)";
       return 0;
     }
-    // A font of its own for every request: the plugin deletes the one it holds.
+    // One font, shared by every window that asks, and the host's to delete.
+    if (listFont == nullptr)
+      listFont = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
     detail += L" -> font";
-    return reinterpret_cast<INT_PTR>(CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                                 OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                                 DEFAULT_PITCH | FF_SWISS, L"Tahoma"));
+    return reinterpret_cast<INT_PTR>(listFont);
   }
   detail += L" -> none";
   return 0;
@@ -945,6 +963,22 @@ LRESULT Host::Impl::onLibraryCode(WPARAM wparam, LPARAM code) {
     case l::kPlayRequest:
       playRequest(wparam, detail);
       break;
+    case l::kSkinList:
+      detail = L"list=" + hex(static_cast<std::uintptr_t>(wparam));
+      break;
+    case l::kSkinListColumns:
+      if (const auto* record = reinterpret_cast<const kestrune::SkinListRecord*>(wparam))
+        detail = L"list=" + hex(record->list) + L" flag=" + dec(record->flag);
+      else
+        detail = L"no record";
+      break;
+    case l::kSortMark:
+      if (const auto* record = reinterpret_cast<const kestrune::SortMarkRecord*>(wparam))
+        detail = L"list=" + hex(record->list) + L" column=" + dec(record->column) + L" ascending=" +
+                 dec(record->ascending);
+      else
+        detail = L"no record";
+      break;
     default:
       detail = L"unanswered";
       break;
@@ -969,6 +1003,7 @@ bool Host::Impl::select(INT_PTR id) {
 
 void Host::Impl::showView(INT_PTR id) {
   shownId = id;
+  if (settings.destroyViewFirst) destroyView();
   const INT_PTR result = send(kestrune::plugin_msg::kCreateView, id, reinterpret_cast<INT_PTR>(content), 0);
   const HWND window = reinterpret_cast<HWND>(result);
   if (window == nullptr || !IsWindow(window) || content == nullptr) return;
@@ -1087,6 +1122,8 @@ Host::~Host() {
 }
 
 Settings& Host::settings() { return impl_->settings; }
+const std::vector<Host::HookCall>& Host::hookCalls() const { return impl_->hookCalls; }
+HFONT Host::listFont() const { return impl_->listFont; }
 Model& Host::model() { return impl_->model; }
 
 bool Host::load(const std::wstring& dllPath) {
@@ -1130,7 +1167,7 @@ void Host::quit() {
   if (impl_->plugin == nullptr || !impl_->initCalled || impl_->quitCalled) return;
   impl_->quitCalled = true;
   // The library closes the shown view before it tells the plugin to quit.
-  impl_->destroyView();
+  if (impl_->settings.closeViewBeforeQuit) impl_->destroyView();
   if (impl_->plugin->quit != nullptr) impl_->plugin->quit();
 }
 
