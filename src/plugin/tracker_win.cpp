@@ -12,6 +12,7 @@
 #include "model/loader_win.h"
 #include "plugin/dispatcher_win.h"
 #include "plugin/host_win.h"
+#include "plugin/pass_through.h"
 #include "plugin/state_win.h"
 #include "plugin/title_time.h"
 
@@ -47,10 +48,12 @@ LRESULT CALLBACK playerHookProc(HWND window, UINT message, WPARAM wparam, LPARAM
 
 }  // namespace
 
-std::atomic<bool> titlePassThrough{false};
+namespace {
+PassThroughCount titlePassThrough;
+}  // namespace
 
-void raiseTitlePassThrough() { titlePassThrough = true; }
-bool takeTitlePassThrough() { return titlePassThrough.exchange(false); }
+void raiseTitlePassThrough() { titlePassThrough.raise(); }
+bool takeTitlePassThrough() { return titlePassThrough.take(); }
 
 TrackerState& trackerState() {
   static TrackerState instance;

@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text_win.h"
@@ -226,6 +228,27 @@ TEST_F(Tracker, TitleRequestsKeepPositionTitles) {
     EXPECT_EQ(std::wstring(asW(buffer)), c.after);
     EXPECT_FALSE(takeTitlePassThrough());
   }
+}
+
+// A loader's length-and-title query and a play request may both raise the
+// pass-through before the player gets to its title requests: both requests
+// must reach the player, and only those two.
+TEST_F(Tracker, EachRaisedPassThroughLetsOneTitleRequestPass) {
+  host.model().playingPath = L"C:\\m\\a.mp3";
+  host.model().playingTitle = L"01:30 - Intro - A";
+  host.model().playingStatus = 0;
+  auto request = [&] {
+    std::u16string file = u"C:\\m\\a.mp3";
+    char16_t buffer[kTitleRequestRoom] = {};
+    TitleRequestRecord record{file.c_str(), buffer};
+    const LRESULT r = SendMessageW(host.player(), WM_USER, reinterpret_cast<WPARAM>(&record), player::kTitleRequest);
+    return std::make_pair(r, std::wstring(asW(buffer)));
+  };
+  raiseTitlePassThrough();
+  raiseTitlePassThrough();
+  EXPECT_EQ(request(), std::make_pair(LRESULT{0}, std::wstring())) << "the first raise";
+  EXPECT_EQ(request(), std::make_pair(LRESULT{0}, std::wstring())) << "the second raise";
+  EXPECT_EQ(request(), std::make_pair(LRESULT{1}, std::wstring(L"01:30 - Intro - A"))) << "answered again";
 }
 
 }  // namespace
