@@ -74,6 +74,7 @@ class Tracker : public ::testing::Test {
 };
 
 TEST_F(Tracker, APositionTitleSeeksOnceThePlayerCan) {
+  ASSERT_TRUE(state().positions.set(u"m\\song.mp3", u"725|x"));
   host.model().seekRefusals = 3;
   const DWORD before = GetTickCount();
   trackStart(L"C:\\m\\song.mp3", L"12:05 - x - Artist - Song");
@@ -91,6 +92,7 @@ bool everyRow(int, int) { return true; }
 // The whole way: a position row played from its row reaches the player as a
 // playlist item, and the track start seeks to the position's time.
 TEST_F(Tracker, APositionRowPlayedFromItsRowStartsAtItsTime) {
+  ASSERT_TRUE(state().positions.set(u"m\\song.mp3", u"30|Intro|725|Solo"));
   Pane& pane = state().panes[0];
   auto* row = new FileEntry;
   row->path = u"C:\\m\\song.mp3";
@@ -113,6 +115,7 @@ TEST_F(Tracker, APositionRowPlayedFromItsRowStartsAtItsTime) {
 }
 
 TEST_F(Tracker, ASeekRefusedForeverGivesUp) {
+  ASSERT_TRUE(state().positions.set(u"m\\song.mp3", u"195|Live"));
   host.model().seekRefusals = 1 << 30;
   trackStart(L"C:\\m\\song.mp3", L"3:15 - Live");
   host.pump(5600);
@@ -123,6 +126,7 @@ TEST_F(Tracker, ASeekRefusedForeverGivesUp) {
 }
 
 TEST_F(Tracker, ANewTrackCancelsAPendingSeek) {
+  ASSERT_TRUE(state().positions.set(u"m\\a.mp3", u"60|a"));
   host.model().seekRefusals = 1 << 30;
   trackStart(L"C:\\m\\a.mp3", L"1:00 - a");
   host.pump(100);
@@ -130,6 +134,37 @@ TEST_F(Tracker, ANewTrackCancelsAPendingSeek) {
   const int tried = seeks();
   host.pump(300);
   EXPECT_EQ(seeks(), tried);
+}
+
+// A title that reads like a position seeks only when the song has a stored
+// position at that time: a song tagged "3:10 - To Yuma" plays from its start.
+TEST_F(Tracker, OnlyAStoredPositionSeeks) {
+  struct Case {
+    const char16_t* key;    // where the store holds positions, or none
+    const char16_t* parts;
+    const wchar_t* title;   // what the player plays the song under
+    int seconds;            // where it starts; -1: no seek at all
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, L"3:10 - To Yuma", -1},
+      {u"m\\yuma.mp3", u"60|Intro|300|End", L"3:10 - To Yuma", -1},
+      {u"m\\other.mp3", u"190|Yuma", L"3:10 - To Yuma", -1},  // another song's position
+      {u"m\\yuma.mp3", u"190|Yuma", L"To Yuma", -1},
+      {u"m\\yuma.mp3", u"60|Intro|190|Yuma", L"03:10 - Yuma - To Yuma", 190},
+      {u"m\\yuma.mp3", u"190|Yuma", L"3:10 - To Yuma", 190},  // sent as a position in an earlier run
+  };
+  for (const Case& c : cases) {
+    state().positions.clear();
+    if (c.key) {
+      ASSERT_TRUE(state().positions.set(c.key, c.parts));
+    }
+    host.model().position = 12345;  // where the player stood before
+    host.clearLog();
+    trackStart(L"C:\\m\\yuma.mp3", c.title);
+    EXPECT_EQ(seeks(), c.seconds < 0 ? 0 : 1) << c.title;
+    EXPECT_EQ(host.model().position, c.seconds < 0 ? 12345 : c.seconds * 1000) << c.title;
+    EXPECT_EQ(trackerState().playingPath, u"C:\\m\\yuma.mp3") << "the rest of the track start is as before";
+  }
 }
 
 TEST_F(Tracker, MarksThePlayingRowBlinkingAndClearsItOnStop) {
