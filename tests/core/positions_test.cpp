@@ -49,6 +49,12 @@ TEST(Positions, ReadPartsTable) {
       {u"|||", P{}},
       {u"x|y", P{{0, u"y"}}},
       {u" 15 |  spaced name ", P{{15, u"  spaced name "}}},
+      // A negative time, hand-edited or imported, reads as 0: -1 would be no
+      // position at all to the rows built from it.
+      {u"-1|bad|30|ok", P{{0, u"bad"}, {30, u"ok"}}},
+      {u"  -7|n", P{{0, u"n"}}},
+      {u"-99999999999|x|-0|y", P{{0, u"x"}, {0, u"y"}}},
+      {u"10|a|-", P{{10, u"a"}, {0, u""}}},  // a lone sign reads as no digits
   };
   for (const Case& c : cases) EXPECT_EQ(readParts(c.parts), c.positions) << std::string(c.parts.begin(), c.parts.end());
 }
@@ -65,6 +71,50 @@ TEST(Positions, RowText) {
 TEST(Positions, KeyDropsTheDrive) {
   EXPECT_EQ(positionKey(u"C:\\Music\\Mix.mp3"), u"Music\\Mix.mp3");
   EXPECT_EQ(positionKey(u"C:\\"), u"");
+}
+
+// A position stored with a negative time is one row at 00:00 everywhere it
+// goes: its row, its playlist title, the seek when it starts playing, and
+// Delete position with the row's seconds.
+TEST(Positions, ANegativeTimeIsARowAtZero) {
+  FileEntry song;
+  song.path = u"C:\\Music\\a.mp3";
+  song.sortName = u"a.mp3";
+  const std::u16string parts = u"-1|bad|30|ok";
+  const auto rows = positionRows(song, parts, u"Band - Song", 4);
+  ASSERT_EQ(rows.size(), 2u);
+  const FileEntry& bad = *rows[0];
+  EXPECT_TRUE(bad.isPosition()) << "a row at -1 would be taken for the song itself";
+  EXPECT_EQ(bad.positionSeconds, 0);
+  EXPECT_EQ(bad.displayName, u"00:00 - bad");
+  EXPECT_EQ(itemTitle(bad), u"00:00 - bad - Band - Song");
+  EXPECT_EQ(positionSeekSeconds(itemTitle(bad), parts), 0);
+  EXPECT_EQ(positionSeekSeconds(itemTitle(*rows[1]), parts), 30);
+
+  PositionStore store;
+  ASSERT_TRUE(store.set(u"Music\\a.mp3", parts));
+  store.deletePosition(u"Music\\a.mp3", bad.positionSeconds);
+  EXPECT_EQ(store.lookup(u"Music\\a.mp3"), u"30|ok");
+}
+
+TEST(PositionStore, DeleteTakesEveryPairAtItsSeconds) {
+  struct Case {
+    std::u16string_view parts;
+    std::int32_t seconds;
+    std::optional<std::u16string> left;
+  };
+  const Case cases[] = {
+      {u"-1|bad|30|ok", 0, u"30|ok"},
+      {u"-1|bad|0|zero|30|ok", 0, u"30|ok"},  // both stand at 0 seconds
+      {u"-1|bad", 0, std::nullopt},           // the only position: the song goes
+      {u"-1|bad|30|ok", 30, u"0|bad"},        // rebuilt from the pairs as read
+  };
+  for (const Case& c : cases) {
+    PositionStore store;
+    ASSERT_TRUE(store.set(u"k", c.parts));
+    store.deletePosition(u"k", c.seconds);
+    EXPECT_EQ(store.lookup(u"k"), c.left) << std::string(c.parts.begin(), c.parts.end()) << " at " << c.seconds;
+  }
 }
 
 TEST(PositionStore, AddDeleteMoveCopy) {

@@ -87,6 +87,9 @@ TEST(TitleTime, SeeksOnlyToAStoredPosition) {
       {u"3:10 - To Yuma", u"60||190|b", std::nullopt},  // "190" stands as a name there
       {u"To Yuma", u"190|Yuma", std::nullopt},
       {u"12:055 - x", u"725|x", std::nullopt},
+      // A stored negative time is a position at 0, and its row's title says so.
+      {u"00:00 - bad - Song", u"-1|bad|30|ok", 0},
+      {u"00:30 - ok - Song", u"-1|bad|30|ok", 30},
   };
   for (const SeekCase& c : cases)
     EXPECT_EQ(positionSeekSeconds(c.title, c.parts), c.seek) << narrow(c.title) << " / " << narrow(c.parts);

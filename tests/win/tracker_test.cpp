@@ -152,6 +152,7 @@ TEST_F(Tracker, OnlyAStoredPositionSeeks) {
       {u"m\\yuma.mp3", u"190|Yuma", L"To Yuma", -1},
       {u"m\\yuma.mp3", u"60|Intro|190|Yuma", L"03:10 - Yuma - To Yuma", 190},
       {u"m\\yuma.mp3", u"190|Yuma", L"3:10 - To Yuma", 190},  // sent as a position in an earlier run
+      {u"m\\yuma.mp3", u"-1|bad", L"00:00 - bad - To Yuma", 0},
   };
   for (const Case& c : cases) {
     state().positions.clear();
