@@ -223,6 +223,34 @@ TEST_F(Tracker, PlaysAreCountedInBothPanesOnlyWithTheCompanion) {
   state().companion = companion;
 }
 
+// The player reports a pause as neither playing (1) nor stopped (0): the
+// mark goes as it does on a stop, and comes back when play resumes.
+TEST_F(Tracker, APauseClearsTheMarkAsAStopDoes) {
+  for (const int paused : {0, 2, 3}) {
+    fill(0, {u"C:\\m\\a.mp3"});
+    trackStart(L"C:\\m\\a.mp3", L"a");
+    FileEntry* row = state().panes[0].full.at(0);
+    const int playingIcon = state().positionIconIndex + 1;
+    pollPlayingStatus();
+    if (row->icon != playingIcon) pollPlayingStatus();  // the blink's other phase
+    ASSERT_EQ(row->icon, playingIcon) << paused;
+    seen.clear();
+    host.model().playingStatus = paused;
+    pollPlayingStatus();
+    EXPECT_EQ(row->icon, row->normalIcon) << paused;
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 0}})) << "the row is redrawn " << paused;
+    pollPlayingStatus();
+    EXPECT_EQ(row->icon, row->normalIcon) << paused;
+    host.model().playingStatus = 1;
+    std::vector<int> icons;
+    for (int tick = 0; tick < 2; ++tick) {
+      pollPlayingStatus();
+      icons.push_back(row->icon);
+    }
+    EXPECT_NE(std::find(icons.begin(), icons.end(), playingIcon), icons.end()) << "the mark is back " << paused;
+  }
+}
+
 TEST_F(Tracker, ShowPlayingOffKeepsTheNormalIcon) {
   state().options.showplaying = 0;
   fill(0, {u"C:\\m\\a.mp3"});
@@ -248,6 +276,13 @@ TEST_F(Tracker, TitleRequestsKeepPositionTitles) {
       {0, true, L"C:\\m\\a.mp3", L"", 0, L""},                         // raised by a loader: passes
       {1, false, L"C:\\m\\a.mp3", L"01:30 - Intro - A", 1, L"01:30 - Intro - A"},
       {1, false, L"C:\\m\\a.mp3", L"Artist - Title", 0, L"Artist - Title"},
+      // Paused (neither 0 nor 1) is answered as playing: the buffer decides.
+      {3, false, L"C:\\m\\a.mp3", L"01:30 - Intro - A", 1, L"01:30 - Intro - A"},
+      {3, false, L"C:\\m\\other.mp3", L"01:30 - Intro - A", 1, L"01:30 - Intro - A"},
+      {3, false, L"C:\\m\\a.mp3", L"Artist - Title", 0, L"Artist - Title"},
+      {3, false, L"C:\\m\\a.mp3", L"", 0, L""},  // not filled in as when stopped
+      {2, false, L"C:\\m\\a.mp3", L"01:30 - Intro - A", 1, L"01:30 - Intro - A"},
+      {3, true, L"C:\\m\\a.mp3", L"01:30 - Intro - A", 0, L"01:30 - Intro - A"},
   };
   for (const Case& c : cases) {
     host.model().playingPath = L"C:\\m\\a.mp3";
