@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "positions/positions.h"
+
 namespace kestrune {
 namespace {
 
@@ -45,6 +47,14 @@ std::optional<std::int32_t> titleSeconds(std::u16string_view title) {
   const std::int64_t total = minutes * 60 + seconds;
   if (total > kMax) return std::nullopt;
   return static_cast<std::int32_t>(total);
+}
+
+std::optional<std::int32_t> positionSeekSeconds(std::u16string_view title, std::u16string_view parts) {
+  const std::optional<std::int32_t> seconds = titleSeconds(title);
+  if (!seconds) return std::nullopt;
+  for (const SongPosition& p : readParts(parts))
+    if (p.seconds == *seconds) return seconds;
+  return std::nullopt;
 }
 
 }  // namespace kestrune

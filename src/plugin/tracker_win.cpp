@@ -12,6 +12,7 @@
 #include "model/loader_win.h"
 #include "plugin/dispatcher_win.h"
 #include "plugin/host_win.h"
+#include "plugin/pass_through.h"
 #include "plugin/state_win.h"
 #include "plugin/title_time.h"
 
@@ -47,10 +48,12 @@ LRESULT CALLBACK playerHookProc(HWND window, UINT message, WPARAM wparam, LPARAM
 
 }  // namespace
 
-std::atomic<bool> titlePassThrough{false};
+namespace {
+PassThroughCount titlePassThrough;
+}  // namespace
 
-void raiseTitlePassThrough() { titlePassThrough = true; }
-bool takeTitlePassThrough() { return titlePassThrough.exchange(false); }
+void raiseTitlePassThrough() { titlePassThrough.raise(); }
+bool takeTitlePassThrough() { return titlePassThrough.take(); }
 
 TrackerState& trackerState() {
   static TrackerState instance;
@@ -177,12 +180,32 @@ void findPlayingRows() {
   }
 }
 
+namespace {
+
+// The seconds a track start seeks to. A title alone cannot tell a position
+// sent from a row ("01:30 - Intro - Song") from a song whose own tag title
+// reads alike ("3:10 - To Yuma"): only a time that the song's stored
+// positions hold is one to seek to.
+std::optional<std::int32_t> startSeconds(const std::u16string& title, const std::u16string& path) {
+  const std::u16string key = positionKey(path);
+  // A path of three characters or fewer is no song's, though a damaged
+  // positions file may hold a song under the empty key.
+  if (key.empty()) return std::nullopt;
+  const std::optional<std::u16string> parts = state().positions.lookup(key);
+  if (!parts) return std::nullopt;
+  return positionSeekSeconds(title, *parts);
+}
+
+}  // namespace
+
 void onTrackStart() {
   TrackerState& t = trackerState();
   stopSeekRetry();  // a new track cancels the seek of the last one
-  if (const std::optional<std::int32_t> seconds = titleSeconds(askPlayingTitle())) seekToPosition(*seconds);
+  const std::u16string title = askPlayingTitle();
+  std::u16string path = askPlayingPath();
+  if (const std::optional<std::int32_t> seconds = startSeconds(title, path)) seekToPosition(*seconds);
   t.polledStatus = 1;
-  t.playingPath = askPlayingPath();
+  t.playingPath = std::move(path);
   findPlayingRows();
   const PluginState& s = state();
   if (s.companion && statisticsColumnsShown(s.options))

@@ -36,6 +36,8 @@ void retrySeek();
 
 // Raised by a thread just before it asks the player for a file's title, so
 // that the hook lets the player's next title request through unanswered.
+// Each raise lets one request through: two raises before a request let it
+// and the one after it pass.
 void raiseTitlePassThrough();
 bool takeTitlePassThrough();
 

@@ -1,5 +1,6 @@
 #include "positions/positions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 
@@ -25,7 +26,10 @@ std::vector<SongPosition> readParts(std::u16string_view parts) {
     start = bar + 1;
     if (field.empty()) continue;
     if (wantTime) {
-      out.push_back({readTime(field), {}});
+      // A hand-edited or imported string may hold a negative time. Every row
+      // counts -1 as "not a position", so such a time would turn the row
+      // into a second copy of its song; it shows and plays as 0 instead.
+      out.push_back({std::max<std::int32_t>(readTime(field), 0), {}});
     } else {
       out.back().name.assign(field);
     }

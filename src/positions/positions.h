@@ -37,7 +37,8 @@ std::u16string positionKey(std::u16string_view path);
 std::int32_t readTime(std::u16string_view text);
 
 // The pairs of a parts string in order: empty fields vanish, and a last time
-// without a name pairs with the empty name.
+// without a name pairs with the empty name. A negative time reads as 0; the
+// string itself is left as it stands.
 std::vector<SongPosition> readParts(std::u16string_view parts);
 
 // "%02d:%02d - %s" of minutes, seconds and the name, cut to 259 characters.

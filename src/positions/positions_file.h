@@ -9,8 +9,10 @@
 namespace kestrune {
 
 // Fills the store from the file's section in one pass over its lines, as
-// reads of "total" and of each numbered key would. A "total" larger than
-// the songs the section holds stops at the numbered keys that are there.
+// reads of "total" and of each numbered key would: every song numbered
+// below "total" that the section holds, in number order, whatever the gaps
+// between the numbers. A "total" larger than the songs the section holds
+// costs no more than the numbered keys that are there.
 void readPositions(const IniFile& file, PositionStore& store);
 // The keys a save writes: total, then every song in the store's order.
 IniValues positionValues(const PositionStore& store);

@@ -2,9 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <thread>
 
+#include "model/loader.h"
+#include "model/playback.h"
+#include "plugin/title_time.h"
+#include "positions/positions_file.h"
+
 namespace kestrune {
+
+// Failed comparisons of positions show the time and the (ASCII) name.
+void PrintTo(const SongPosition& p, std::ostream* os) {
+  *os << "{" << p.seconds << ", \"" << std::string(p.name.begin(), p.name.end()) << "\"}";
+}
+
 namespace {
 
 TEST(Positions, ReadTimeLikeAtoi) {
@@ -36,6 +49,12 @@ TEST(Positions, ReadPartsTable) {
       {u"|||", P{}},
       {u"x|y", P{{0, u"y"}}},
       {u" 15 |  spaced name ", P{{15, u"  spaced name "}}},
+      // A negative time, hand-edited or imported, reads as 0: -1 would be no
+      // position at all to the rows built from it.
+      {u"-1|bad|30|ok", P{{0, u"bad"}, {30, u"ok"}}},
+      {u"  -7|n", P{{0, u"n"}}},
+      {u"-99999999999|x|-0|y", P{{0, u"x"}, {0, u"y"}}},
+      {u"10|a|-", P{{10, u"a"}, {0, u""}}},  // a lone sign reads as no digits
   };
   for (const Case& c : cases) EXPECT_EQ(readParts(c.parts), c.positions) << std::string(c.parts.begin(), c.parts.end());
 }
@@ -52,6 +71,50 @@ TEST(Positions, RowText) {
 TEST(Positions, KeyDropsTheDrive) {
   EXPECT_EQ(positionKey(u"C:\\Music\\Mix.mp3"), u"Music\\Mix.mp3");
   EXPECT_EQ(positionKey(u"C:\\"), u"");
+}
+
+// A position stored with a negative time is one row at 00:00 everywhere it
+// goes: its row, its playlist title, the seek when it starts playing, and
+// Delete position with the row's seconds.
+TEST(Positions, ANegativeTimeIsARowAtZero) {
+  FileEntry song;
+  song.path = u"C:\\Music\\a.mp3";
+  song.sortName = u"a.mp3";
+  const std::u16string parts = u"-1|bad|30|ok";
+  const auto rows = positionRows(song, parts, u"Band - Song", 4);
+  ASSERT_EQ(rows.size(), 2u);
+  const FileEntry& bad = *rows[0];
+  EXPECT_TRUE(bad.isPosition()) << "a row at -1 would be taken for the song itself";
+  EXPECT_EQ(bad.positionSeconds, 0);
+  EXPECT_EQ(bad.displayName, u"00:00 - bad");
+  EXPECT_EQ(itemTitle(bad), u"00:00 - bad - Band - Song");
+  EXPECT_EQ(positionSeekSeconds(itemTitle(bad), parts), 0);
+  EXPECT_EQ(positionSeekSeconds(itemTitle(*rows[1]), parts), 30);
+
+  PositionStore store;
+  ASSERT_TRUE(store.set(u"Music\\a.mp3", parts));
+  store.deletePosition(u"Music\\a.mp3", bad.positionSeconds);
+  EXPECT_EQ(store.lookup(u"Music\\a.mp3"), u"30|ok");
+}
+
+TEST(PositionStore, DeleteTakesEveryPairAtItsSeconds) {
+  struct Case {
+    std::u16string_view parts;
+    std::int32_t seconds;
+    std::optional<std::u16string> left;
+  };
+  const Case cases[] = {
+      {u"-1|bad|30|ok", 0, u"30|ok"},
+      {u"-1|bad|0|zero|30|ok", 0, u"30|ok"},  // both stand at 0 seconds
+      {u"-1|bad", 0, std::nullopt},           // the only position: the song goes
+      {u"-1|bad|30|ok", 30, u"0|bad"},        // rebuilt from the pairs as read
+  };
+  for (const Case& c : cases) {
+    PositionStore store;
+    ASSERT_TRUE(store.set(u"k", c.parts));
+    store.deletePosition(u"k", c.seconds);
+    EXPECT_EQ(store.lookup(u"k"), c.left) << std::string(c.parts.begin(), c.parts.end()) << " at " << c.seconds;
+  }
 }
 
 TEST(PositionStore, AddDeleteMoveCopy) {
@@ -105,6 +168,67 @@ TEST(PositionStore, LoadDoesNotMarkChanged) {
   EXPECT_FALSE(store.changed());
   store.remove(u"nothing");
   EXPECT_TRUE(store.changed());
+}
+
+using Songs = std::vector<std::pair<std::u16string, std::u16string>>;
+
+Songs loaded(std::u16string_view section) {
+  PositionStore store;
+  readPositions(IniFile::parse(u"[ml_ex]\n" + std::u16string(section)), store);
+  EXPECT_FALSE(store.changed());
+  Songs songs = store.snapshot();
+  std::sort(songs.begin(), songs.end());
+  return songs;
+}
+
+TEST(PositionsFile, EverySongBelowTotalLoadsWhateverTheGaps) {
+  struct Case {
+    std::u16string_view section;
+    Songs songs;  // sorted by key
+  };
+  const Case cases[] = {
+      {u"total=10\nsong9path=nine\nsong9parts=9|n\n", {{u"nine", u"9|n"}}},
+      {u"total=10\nsong3path=three\nsong3parts=3|t\nsong7path=seven\nsong7parts=7|s\n",
+       {{u"seven", u"7|s"}, {u"three", u"3|t"}}},
+      // At or above total the keys are left over from an earlier save.
+      {u"total=5\nsong4path=four\nsong4parts=4|f\nsong5path=five\nsong5parts=5|f\n", {{u"four", u"4|f"}}},
+      {u"total=2000000000\nsong1999999999path=last\nsong1999999999parts=1|l\n"
+       u"song2000000000path=past\nsong2000000000parts=1|p\nsong99999999999path=long\n",
+       {{u"last", u"1|l"}}},
+      {u"total=2147483647\nsong2147483646path=top\nsong2147483646parts=1|t\n"
+       u"song2147483647path=over\nsong4294967297path=wrapped\n",
+       {{u"top", u"1|t"}}},
+      // The first of two equal keys counts, wherever the second stands.
+      {u"total=9\nsong6path=first\nsong2path=two\nsong6path=second\nsong6parts=6|a\nsong6parts=6|b\n",
+       {{u"first", u"6|a"}, {u"two", u""}}},
+      // A path under two numbers keeps the higher number's string: numbers
+      // are read in order, not in the file's order.
+      {u"total=4\nsong3path=same\nsong3parts=late\nsong1path=same\nsong1parts=early\n", {{u"same", u"late"}}},
+      {u"total=4\nsong3parts=no path\n", {{u"", u"no path"}}},
+      {u"total=0\nsong0path=a\nsong0parts=1|x\n", {}},
+      {u"song0path=a\nsong0parts=1|x\n", {}},  // no total: no songs
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(loaded(c.section), c.songs) << std::string(c.section.begin(), c.section.end());
+}
+
+TEST(PositionsFile, SongsLoadInNumberOrderWhateverTheFileOrder) {
+  // The store's own order depends on the order of the songs' arrival: the
+  // same songs in another file order must give the same store.
+  const std::u16string ordered =
+      u"[ml_ex]\ntotal=12\nsong0path=a\nsong0parts=1|a\nsong5path=b\nsong5parts=1|b\nsong11path=c\nsong11parts=1|c\n";
+  const std::u16string shuffled =
+      u"[ml_ex]\nsong11parts=1|c\nsong5path=b\nsong0parts=1|a\nsong11path=c\ntotal=12\nsong0path=a\nsong5parts=1|b\n";
+  PositionStore first, second;
+  readPositions(IniFile::parse(ordered), first);
+  readPositions(IniFile::parse(shuffled), second);
+  ASSERT_EQ(first.count(), 3);
+  EXPECT_EQ(first.snapshot(), second.snapshot());
+  PositionStore byHand;
+  byHand.loadEntry(u"a", u"1|a");
+  byHand.loadEntry(u"b", u"1|b");
+  byHand.loadEntry(u"c", u"1|c");
+  EXPECT_EQ(first.snapshot(), byHand.snapshot());
 }
 
 TEST(PositionStore, OperationsFromFourThreadsAtOnce) {

@@ -67,5 +67,33 @@ TEST(TitleTime, ReadsOnlyTheGivenView) {
   EXPECT_EQ(titleSeconds(std::u16string_view(u"12:05 - x\0", 10)), 725);
 }
 
+// A track start seeks only to a time that the song's stored positions hold:
+// a song whose own tag title reads like a position plays from its start.
+TEST(TitleTime, SeeksOnlyToAStoredPosition) {
+  struct SeekCase {
+    const char16_t* title;
+    const char16_t* parts;  // the song's parts string, empty when it has none
+    std::optional<std::int32_t> seek;
+  };
+  const SeekCase cases[] = {
+      {u"01:30 - Intro - Band - Song", u"90|Intro|330|Drop", 90},
+      {u"05:30 - Drop - Band - Song", u"90|Intro|330|Drop", 330},
+      {u"62:05 - x - Song", u"3725|x", 3725},
+      {u"01:30 -  - Song", u"|90||", 90},         // a position without a name
+      {u"01:30 - Other - Song", u"90|Intro", 90},  // the time decides, not the name
+      {u"3:10 - To Yuma", u"", std::nullopt},      // a tag title, no positions
+      {u"3:10 - To Yuma", u"60|Intro|300|End", std::nullopt},  // positions at other times
+      {u"3:10 - To Yuma", u"190|Yuma", 190},  // sent as a position in an earlier run
+      {u"3:10 - To Yuma", u"60||190|b", std::nullopt},  // "190" stands as a name there
+      {u"To Yuma", u"190|Yuma", std::nullopt},
+      {u"12:055 - x", u"725|x", std::nullopt},
+      // A stored negative time is a position at 0, and its row's title says so.
+      {u"00:00 - bad - Song", u"-1|bad|30|ok", 0},
+      {u"00:30 - ok - Song", u"-1|bad|30|ok", 30},
+  };
+  for (const SeekCase& c : cases)
+    EXPECT_EQ(positionSeekSeconds(c.title, c.parts), c.seek) << narrow(c.title) << " / " << narrow(c.parts);
+}
+
 }  // namespace
 }  // namespace kestrune

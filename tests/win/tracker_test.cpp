@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/text_win.h"
@@ -72,6 +74,7 @@ class Tracker : public ::testing::Test {
 };
 
 TEST_F(Tracker, APositionTitleSeeksOnceThePlayerCan) {
+  ASSERT_TRUE(state().positions.set(u"m\\song.mp3", u"725|x"));
   host.model().seekRefusals = 3;
   const DWORD before = GetTickCount();
   trackStart(L"C:\\m\\song.mp3", L"12:05 - x - Artist - Song");
@@ -89,6 +92,7 @@ bool everyRow(int, int) { return true; }
 // The whole way: a position row played from its row reaches the player as a
 // playlist item, and the track start seeks to the position's time.
 TEST_F(Tracker, APositionRowPlayedFromItsRowStartsAtItsTime) {
+  ASSERT_TRUE(state().positions.set(u"m\\song.mp3", u"30|Intro|725|Solo"));
   Pane& pane = state().panes[0];
   auto* row = new FileEntry;
   row->path = u"C:\\m\\song.mp3";
@@ -111,6 +115,7 @@ TEST_F(Tracker, APositionRowPlayedFromItsRowStartsAtItsTime) {
 }
 
 TEST_F(Tracker, ASeekRefusedForeverGivesUp) {
+  ASSERT_TRUE(state().positions.set(u"m\\song.mp3", u"195|Live"));
   host.model().seekRefusals = 1 << 30;
   trackStart(L"C:\\m\\song.mp3", L"3:15 - Live");
   host.pump(5600);
@@ -121,6 +126,7 @@ TEST_F(Tracker, ASeekRefusedForeverGivesUp) {
 }
 
 TEST_F(Tracker, ANewTrackCancelsAPendingSeek) {
+  ASSERT_TRUE(state().positions.set(u"m\\a.mp3", u"60|a"));
   host.model().seekRefusals = 1 << 30;
   trackStart(L"C:\\m\\a.mp3", L"1:00 - a");
   host.pump(100);
@@ -128,6 +134,38 @@ TEST_F(Tracker, ANewTrackCancelsAPendingSeek) {
   const int tried = seeks();
   host.pump(300);
   EXPECT_EQ(seeks(), tried);
+}
+
+// A title that reads like a position seeks only when the song has a stored
+// position at that time: a song tagged "3:10 - To Yuma" plays from its start.
+TEST_F(Tracker, OnlyAStoredPositionSeeks) {
+  struct Case {
+    const char16_t* key;    // where the store holds positions, or none
+    const char16_t* parts;
+    const wchar_t* title;   // what the player plays the song under
+    int seconds;            // where it starts; -1: no seek at all
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, L"3:10 - To Yuma", -1},
+      {u"m\\yuma.mp3", u"60|Intro|300|End", L"3:10 - To Yuma", -1},
+      {u"m\\other.mp3", u"190|Yuma", L"3:10 - To Yuma", -1},  // another song's position
+      {u"m\\yuma.mp3", u"190|Yuma", L"To Yuma", -1},
+      {u"m\\yuma.mp3", u"60|Intro|190|Yuma", L"03:10 - Yuma - To Yuma", 190},
+      {u"m\\yuma.mp3", u"190|Yuma", L"3:10 - To Yuma", 190},  // sent as a position in an earlier run
+      {u"m\\yuma.mp3", u"-1|bad", L"00:00 - bad - To Yuma", 0},
+  };
+  for (const Case& c : cases) {
+    state().positions.clear();
+    if (c.key) {
+      ASSERT_TRUE(state().positions.set(c.key, c.parts));
+    }
+    host.model().position = 12345;  // where the player stood before
+    host.clearLog();
+    trackStart(L"C:\\m\\yuma.mp3", c.title);
+    EXPECT_EQ(seeks(), c.seconds < 0 ? 0 : 1) << c.title;
+    EXPECT_EQ(host.model().position, c.seconds < 0 ? 12345 : c.seconds * 1000) << c.title;
+    EXPECT_EQ(trackerState().playingPath, u"C:\\m\\yuma.mp3") << "the rest of the track start is as before";
+  }
 }
 
 TEST_F(Tracker, MarksThePlayingRowBlinkingAndClearsItOnStop) {
@@ -185,6 +223,34 @@ TEST_F(Tracker, PlaysAreCountedInBothPanesOnlyWithTheCompanion) {
   state().companion = companion;
 }
 
+// The player reports a pause as neither playing (1) nor stopped (0): the
+// mark goes as it does on a stop, and comes back when play resumes.
+TEST_F(Tracker, APauseClearsTheMarkAsAStopDoes) {
+  for (const int paused : {0, 2, 3}) {
+    fill(0, {u"C:\\m\\a.mp3"});
+    trackStart(L"C:\\m\\a.mp3", L"a");
+    FileEntry* row = state().panes[0].full.at(0);
+    const int playingIcon = state().positionIconIndex + 1;
+    pollPlayingStatus();
+    if (row->icon != playingIcon) pollPlayingStatus();  // the blink's other phase
+    ASSERT_EQ(row->icon, playingIcon) << paused;
+    seen.clear();
+    host.model().playingStatus = paused;
+    pollPlayingStatus();
+    EXPECT_EQ(row->icon, row->normalIcon) << paused;
+    EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 0}})) << "the row is redrawn " << paused;
+    pollPlayingStatus();
+    EXPECT_EQ(row->icon, row->normalIcon) << paused;
+    host.model().playingStatus = 1;
+    std::vector<int> icons;
+    for (int tick = 0; tick < 2; ++tick) {
+      pollPlayingStatus();
+      icons.push_back(row->icon);
+    }
+    EXPECT_NE(std::find(icons.begin(), icons.end(), playingIcon), icons.end()) << "the mark is back " << paused;
+  }
+}
+
 TEST_F(Tracker, ShowPlayingOffKeepsTheNormalIcon) {
   state().options.showplaying = 0;
   fill(0, {u"C:\\m\\a.mp3"});
@@ -210,6 +276,13 @@ TEST_F(Tracker, TitleRequestsKeepPositionTitles) {
       {0, true, L"C:\\m\\a.mp3", L"", 0, L""},                         // raised by a loader: passes
       {1, false, L"C:\\m\\a.mp3", L"01:30 - Intro - A", 1, L"01:30 - Intro - A"},
       {1, false, L"C:\\m\\a.mp3", L"Artist - Title", 0, L"Artist - Title"},
+      // Paused (neither 0 nor 1) is answered as playing: the buffer decides.
+      {3, false, L"C:\\m\\a.mp3", L"01:30 - Intro - A", 1, L"01:30 - Intro - A"},
+      {3, false, L"C:\\m\\other.mp3", L"01:30 - Intro - A", 1, L"01:30 - Intro - A"},
+      {3, false, L"C:\\m\\a.mp3", L"Artist - Title", 0, L"Artist - Title"},
+      {3, false, L"C:\\m\\a.mp3", L"", 0, L""},  // not filled in as when stopped
+      {2, false, L"C:\\m\\a.mp3", L"01:30 - Intro - A", 1, L"01:30 - Intro - A"},
+      {3, true, L"C:\\m\\a.mp3", L"01:30 - Intro - A", 0, L"01:30 - Intro - A"},
   };
   for (const Case& c : cases) {
     host.model().playingPath = L"C:\\m\\a.mp3";
@@ -226,6 +299,27 @@ TEST_F(Tracker, TitleRequestsKeepPositionTitles) {
     EXPECT_EQ(std::wstring(asW(buffer)), c.after);
     EXPECT_FALSE(takeTitlePassThrough());
   }
+}
+
+// A loader's length-and-title query and a play request may both raise the
+// pass-through before the player gets to its title requests: both requests
+// must reach the player, and only those two.
+TEST_F(Tracker, EachRaisedPassThroughLetsOneTitleRequestPass) {
+  host.model().playingPath = L"C:\\m\\a.mp3";
+  host.model().playingTitle = L"01:30 - Intro - A";
+  host.model().playingStatus = 0;
+  auto request = [&] {
+    std::u16string file = u"C:\\m\\a.mp3";
+    char16_t buffer[kTitleRequestRoom] = {};
+    TitleRequestRecord record{file.c_str(), buffer};
+    const LRESULT r = SendMessageW(host.player(), WM_USER, reinterpret_cast<WPARAM>(&record), player::kTitleRequest);
+    return std::make_pair(r, std::wstring(asW(buffer)));
+  };
+  raiseTitlePassThrough();
+  raiseTitlePassThrough();
+  EXPECT_EQ(request(), std::make_pair(LRESULT{0}, std::wstring())) << "the first raise";
+  EXPECT_EQ(request(), std::make_pair(LRESULT{0}, std::wstring())) << "the second raise";
+  EXPECT_EQ(request(), std::make_pair(LRESULT{1}, std::wstring(L"01:30 - Intro - A"))) << "answered again";
 }
 
 }  // namespace
