@@ -45,7 +45,7 @@ TEST(TextEncoding, DetectsTheEncodingOfAFile) {
       {"\0\x4E=\0a\0"s, true, TextEncoding::Utf16Le, 0, "a character U+xx00 puts a zero at an even offset"},
       {"[\0m\0l\0_\0e\0x\0]"s, true, TextEncoding::Utf16Le, 0, "odd length"},
       {"\0[\0m\0l\0]"s, true, TextEncoding::Ansi, 0, "UTF-16BE without a mark is not recognised"},
-      {"[ml_ex]\r\nsortdir=1\0\r\nmultiple=2\r\n"s, true, TextEncoding::Ansi, 0, "a stray zero byte"},
+      {"[ml_ex]\r\nsortdir=12\0\r\nmultiple=2\r\n"s, true, TextEncoding::Ansi, 0, "a stray zero byte (odd offset)"},
       {"[ml_ex]\r\nmapname0=M\xC3\xBCsik \xE6\x97\xA5\r\n"s, true, TextEncoding::Utf8, 0, "UTF-8 without a mark"},
       {"x=\xF0\x9F\x8E\xB5"s, true, TextEncoding::Utf8, 0, "a four-byte character"},
       {"mapname0=M\xFCsik"s, true, TextEncoding::Ansi, 0, "Latin-1 is no UTF-8"},

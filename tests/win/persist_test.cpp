@@ -298,8 +298,7 @@ TEST(Settings, FilesInEveryCommonEncodingLoadTheirSettings) {
       settings.pluginFolder = folder.ansi();
       LoadedPlugin p(settings);
       ASSERT_TRUE(p.ok);
-      const devhost::Node* node = p.host.findNode(name);
-      ASSERT_NE(node, nullptr) << c.encoding << ": the mapped folder has its node under its own name";
+      EXPECT_NE(p.host.findNode(name), nullptr) << c.encoding << ": the mapped folder has its node under its own name";
     }
     // Saved as UTF-16LE with a mark, which the profile functions read.
     EXPECT_EQ(bytesOf(options).substr(0, 2), "\xFF\xFE") << c.encoding;
