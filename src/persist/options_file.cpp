@@ -60,7 +60,9 @@ Options readOptions(const IniSection& s) {
   const std::int32_t count = std::clamp<std::int32_t>(s.integer(u"numofm", 0), 0, kMaxMappedFolders);
   for (std::int32_t i = 0; i < count; ++i) {
     const auto n = static_cast<std::size_t>(i);
-    o.mapped.push_back({s.text(numbered(u"mappath", n), u"", kMaxPath), s.text(numbered(u"mapname", n), u"", 39)});
+    std::u16string path = s.text(numbered(u"mappath", n), u"", kMaxPath);
+    if (auto root = mappedFolderRoot(path)) path = std::move(*root);
+    o.mapped.push_back({std::move(path), s.text(numbered(u"mapname", n), u"", 39)});
   }
   return o;
 }
@@ -87,6 +89,20 @@ IniValues optionValues(const Options& o) {
     }
   }
   return v;
+}
+
+std::optional<std::u16string> mappedFolderRoot(std::u16string_view path) {
+  std::u16string root(path);
+  if (root.empty() || root.back() != u'\\') root.push_back(u'\\');
+  if (root.size() > kMaxPath) return std::nullopt;
+  auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+  if (root.size() >= 3 && letter(root[0]) && root[1] == u':' && root[2] == u'\\') return root;
+  // "\\server\share\": both names present.
+  if (root.size() < 2 || root[0] != u'\\' || root[1] != u'\\') return std::nullopt;
+  const std::size_t share = root.find(u'\\', 2);
+  if (share == std::u16string::npos || share == 2 || share + 1 == root.size() || root[share + 1] == u'\\')
+    return std::nullopt;
+  return root;
 }
 
 std::u16string fileInFolder(std::u16string_view folder, std::u16string_view name) {

@@ -2,6 +2,7 @@
 // `ml_ex` and the keys a save writes, in their order.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,8 +19,17 @@ constexpr std::u16string_view kPositionsFileName = u"ml_kestrune_parts.ini";
 using IniValues = std::vector<std::pair<std::u16string, std::u16string>>;
 
 // Every key with its default when missing; flags are on when not 0. A
-// `numofm` above 32 takes the first 32 folders, a negative one none.
+// `numofm` above 32 takes the first 32 folders, a negative one none. An
+// absolute mapped path without its final "\" gets it (mappedFolderRoot); any
+// other path is kept as it stands, so that a save writes it back unchanged.
 Options readOptions(const IniSection& section);
+
+// The folder a mapped path names, ending in "\" (added when a hand-edited
+// file left it out), when it is absolute (a drive letter, ":" and "\", or
+// "\\server\share\") and fits a pane's folder of 259 characters; nothing
+// otherwise. A relative path would resolve against the player's current
+// folder, which is no folder the user chose.
+std::optional<std::u16string> mappedFolderRoot(std::u16string_view path);
 
 // The keys a save writes, in order: the widths only when they changed, the
 // mapped folders only when they changed.

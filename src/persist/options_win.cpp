@@ -15,10 +15,17 @@ void loadSettings() {
   s.positionsPath.clear();
   s.positions.loadClear();
   if (s.hostVersion < kHostWithOptionsPath) return;
+  // A file that is there but cannot be read leaves its record at the
+  // defaults (or the store empty), which must never replace the user's
+  // settings at quit, even if the file has become readable by then: its
+  // path is dropped, and nothing is saved to it.
+  IniFile file;
   s.optionsPath = fileInFolder(askPluginFolder(), kOptionsFileName);
-  s.options = readOptions(readIniFile(s.optionsPath).section(kIniSection));
+  if (readIniFile(s.optionsPath, file) == ReadResult::Unreadable) s.optionsPath.clear();
+  s.options = readOptions(file.section(kIniSection));
   s.positionsPath = fileInFolder(askPluginFolder(), kPositionsFileName);
-  readPositions(readIniFile(s.positionsPath), s.positions);
+  if (readIniFile(s.positionsPath, file) == ReadResult::Unreadable) s.positionsPath.clear();
+  readPositions(file, s.positions);
 }
 
 void saveSettings() {

@@ -4,7 +4,8 @@
 namespace kestrune {
 
 // Reads both files from the host's plugin folder. A host older than 0x5011
-// names no folder: the options keep their defaults and nothing is saved.
+// names no folder: the options keep their defaults and nothing is saved. A
+// file that exists but could not be read at the load is not saved either.
 void loadSettings();
 void saveSettings();
 

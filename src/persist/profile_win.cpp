@@ -2,34 +2,49 @@
 
 #include "base/handles_win.h"
 #include "base/text_win.h"
+#include "persist/text_encoding.h"
 
 namespace kestrune {
 
-ProfileCalls profileCalls = {&CreateFileW, &WriteFile, &MoveFileExW};
+ProfileCalls profileCalls = {&CreateFileW, &WriteFile, &MoveFileExW, &ReadFile, &Sleep};
 
 namespace {
 
 constexpr DWORD kMaxRead = 64u << 20;
 
-std::u16string decode(const std::string& bytes) {
-  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-      static_cast<unsigned char>(bytes[1]) == 0xFE) {
-    std::u16string text((bytes.size() - 2) / 2, u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-      text[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
-                                      (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
-    return text;
+// Another program (a virus scanner, an editor, a backup) may hold a file open
+// for a moment: a few tries, tens of milliseconds apart, never for long.
+constexpr int kTries = 10;
+constexpr DWORD kRetryPause = 25;
+
+bool sharingError(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+
+// The file open for reading, or no handle with the open's error kept.
+UniqueHandle openForReading(const std::u16string& path) {
+  for (int attempt = 1;; ++attempt) {
+    UniqueHandle file(profileCalls.createFile(asW(path), GENERIC_READ,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return file;
+    const DWORD error = GetLastError();
+    if (!sharingError(error) || attempt == kTries) return file;
+    profileCalls.sleep(kRetryPause);
+    SetLastError(error);
   }
-  const bool utf8 = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
-  const char* data = bytes.data() + (utf8 ? 3 : 0);
-  const int size = static_cast<int>(bytes.size() - (utf8 ? 3 : 0));
-  if (size <= 0) return {};
-  const UINT codePage = utf8 ? CP_UTF8 : CP_ACP;
-  const int n = MultiByteToWideChar(codePage, 0, data, size, nullptr, 0);
-  if (n <= 0) return {};
-  std::u16string text(static_cast<std::size_t>(n), u'\0');
-  MultiByteToWideChar(codePage, 0, data, size, asW(text.data()), n);
-  return text;
+}
+
+bool readAll(HANDLE file, std::string& bytes) {
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const std::size_t left = bytes.size() - got;
+    const DWORD chunk = left > (1u << 20) ? (1u << 20) : static_cast<DWORD>(left);
+    DWORD read = 0;
+    if (!profileCalls.readFile(file, bytes.data() + got, chunk, &read, nullptr)) return false;
+    if (read == 0) break;  // the file became shorter since its size was taken
+    got += read;
+  }
+  bytes.resize(got);
+  return true;
 }
 
 bool writeAll(HANDLE file, const void* data, std::size_t size) {
@@ -52,37 +67,39 @@ std::wstring folderOf(const std::wstring& path) {
 // Moves the finished temporary file over the old one, retrying briefly while
 // another program (a virus scanner, an editor) holds the old file open.
 bool replaceWith(const std::wstring& temp, const std::wstring& path) {
-  for (int attempt = 0; attempt < 10; ++attempt) {
+  for (int attempt = 1;; ++attempt) {
     if (profileCalls.moveFile(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       return true;
-    const DWORD error = GetLastError();
-    if (error != ERROR_SHARING_VIOLATION && error != ERROR_LOCK_VIOLATION) return false;
-    Sleep(25);
+    if (!sharingError(GetLastError()) || attempt == kTries) return false;
+    profileCalls.sleep(kRetryPause);
   }
-  return false;
 }
 
 }  // namespace
 
-IniFile readIniFile(const std::u16string& path) {
-  if (path.empty()) return {};
-  UniqueHandle file(CreateFileW(asW(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return {};
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart <= 0) return {};
-  const DWORD wanted = size.QuadPart > kMaxRead ? kMaxRead : static_cast<DWORD>(size.QuadPart);
-  std::string bytes(wanted, '\0');
-  DWORD got = 0;
-  if (!ReadFile(file.get(), bytes.data(), wanted, &got, nullptr)) return {};
-  bytes.resize(got);
-  std::u16string text = decode(bytes);
-  if (size.QuadPart > kMaxRead) {
-    // Keep only whole lines of a cut file.
-    const std::size_t last = text.find_last_of(u"\r\n");
-    text.resize(last == std::u16string::npos ? 0 : last);
+ReadResult readIniFile(const std::u16string& path, IniFile& file) {
+  file = IniFile();
+  if (path.empty()) return ReadResult::Missing;
+  const UniqueHandle handle = openForReading(path);
+  if (!handle) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::Missing
+                                                                          : ReadResult::Unreadable;
   }
-  return IniFile::parse(text);
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handle.get(), &size) || size.QuadPart < 0) return ReadResult::Unreadable;
+  if (size.QuadPart == 0) return ReadResult::Read;
+  const bool cut = size.QuadPart > kMaxRead;
+  std::string bytes(cut ? kMaxRead : static_cast<DWORD>(size.QuadPart), '\0');
+  if (!readAll(handle.get(), bytes)) return ReadResult::Unreadable;
+  file = IniFile::parse(decodeText(bytes, &fromAnsi, !cut));
+  return ReadResult::Read;
+}
+
+IniFile readIniFile(const std::u16string& path) {
+  IniFile file;
+  (void)readIniFile(path, file);
+  return file;
 }
 
 bool saveIniSection(const std::u16string& path, std::u16string_view section,
@@ -92,7 +109,10 @@ bool saveIniSection(const std::u16string& path, std::u16string_view section,
   // fail on it too; a rename over it would not on every system).
   const DWORD attributes = GetFileAttributesW(asW(path));
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
-  IniFile file = readIniFile(path);
+  // Lines that could not be read would be lost: a locked or denied file is
+  // left as it is.
+  IniFile file;
+  if (readIniFile(path, file) == ReadResult::Unreadable) return false;
   file.write(section, values);
   const std::u16string text = file.serialize();
 

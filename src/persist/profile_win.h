@@ -1,8 +1,9 @@
-// Reading and saving the plugin's INI files. A file is read whole (UTF-16LE
-// with a byte-order mark, UTF-8 with one, or the ANSI code page) and saved
-// whole as UTF-16LE with a byte-order mark, which the platform's profile
+// Reading and saving the plugin's INI files. A file is read whole, in
+// whichever common encoding it was saved (see persist/text_encoding.h), and
+// saved whole as UTF-16LE with a byte-order mark, which the platform's profile
 // functions read and keep, through a temporary file in the same folder that
-// replaces the old one in one step: a failed save leaves the old file as it was.
+// replaces the old one in one step: a failed save leaves the old file as it
+// was, and a file that is there but cannot be read is never replaced.
 #pragma once
 
 #include <windows.h>
@@ -13,20 +14,32 @@
 
 namespace kestrune {
 
-// The file's lines; an empty file when it is missing or unreadable. At most
-// the first 64 MiB are read, up to their last whole line.
+enum class ReadResult {
+  Read,
+  Missing,     // no such file or folder: a first start
+  Unreadable,  // there, but no access, or held open by another program
+};
+
+// Reads the file's lines into `file` (left empty unless Read). At most the
+// first 64 MiB are read, up to their last whole line. A sharing violation is
+// retried a few times, briefly.
+[[nodiscard]] ReadResult readIniFile(const std::u16string& path, IniFile& file);
+// The file's lines; an empty file when it is missing or unreadable.
 IniFile readIniFile(const std::u16string& path);
 
 // Writes `values` into `section` of the file (keeping every other line) and
-// replaces the file. False when nothing was changed on disk.
+// replaces the file. False when nothing was changed on disk; nothing is when
+// the file is there but cannot be read, since the save would drop its lines.
 [[nodiscard]] bool saveIniSection(const std::u16string& path, std::u16string_view section,
                                   const std::vector<std::pair<std::u16string, std::u16string>>& values);
 
-// The calls a save makes, reachable by tests that need them to fail.
+// The calls a read and a save make, reachable by tests that need them to fail.
 struct ProfileCalls {
-  decltype(&CreateFileW) createFile;
+  decltype(&CreateFileW) createFile;  // the file's open for reading, the temporary file's creation
   decltype(&WriteFile) writeFile;
   decltype(&MoveFileExW) moveFile;
+  decltype(&ReadFile) readFile;
+  decltype(&Sleep) sleep;  // the pause between two tries after a sharing violation
 };
 extern ProfileCalls profileCalls;
 

@@ -36,7 +36,7 @@ struct PluginState {
   StringMap<std::u16string> lastFolders;  // node root folder -> folder pane 0 last showed
 
   Options options;
-  std::u16string optionsPath;    // empty: the host names no plugin folder
+  std::u16string optionsPath;    // empty: not saved (no plugin folder, or the file was unreadable at init)
   std::u16string positionsPath;
   PositionStore positions;
   std::array<Pane, 2> panes;

@@ -1,6 +1,7 @@
 #include "tree/drives.h"
 
 #include "base/ascii.h"
+#include "persist/options_file.h"
 
 namespace kestrune {
 
@@ -101,9 +102,10 @@ std::vector<PlannedNode> planNodes(const std::vector<DriveRecord>& drives, const
   if (!options.showmp) return plan;
   for (std::size_t i = 0; i < options.mapped.size() && i < kMaxMappedFolders; ++i) {
     const MappedFolder& m = options.mapped[i];
-    if (!folderExists(m.path)) continue;
+    std::optional<std::u16string> root = mappedFolderRoot(m.path);
+    if (!root || !folderExists(*root)) continue;
     PlannedNode p;
-    p.node = NavNode{NodeKind::Mapped, 0, m.path, m.name, static_cast<std::int32_t>(i)};
+    p.node = NavNode{NodeKind::Mapped, 0, std::move(*root), m.name, static_cast<std::int32_t>(i)};
     p.bitmap = kMappedFolderBitmap;
     plan.push_back(std::move(p));
   }

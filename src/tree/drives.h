@@ -72,7 +72,9 @@ bool snapshotChanged(std::u16string_view previous, std::u16string_view next);
 
 // The child nodes of the root in table order: the drives, then the mapped
 // folders that exist when `showmp` is on, each with its title, root folder,
-// bitmap and the index of its drive or mapped folder.
+// bitmap and the index of its drive or mapped folder. A mapped path that is
+// not an absolute folder of at most 259 characters (mappedFolderRoot) gets
+// no node.
 struct PlannedNode {
   NavNode node;
   int bitmap = 0;

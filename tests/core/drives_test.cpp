@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <set>
 
 namespace kestrune {
@@ -152,6 +153,49 @@ TEST(NodePlan, DrivesThenExistingMappedFolders) {
   EXPECT_EQ(plan[3].bitmap, kMappedFolderBitmap);
   o.showmp = 0;
   EXPECT_EQ(planNodes(drives, o, exists).size(), 2u);
+}
+
+TEST(NodePlan, OnlyAbsoluteFoldersThatFitAPaneGetNodes) {
+  const std::u16string fits = u"C:\\" + std::u16string(255, u'f') + u"\\";  // 259 characters
+  struct Case {
+    std::u16string path;
+    std::u16string root;  // empty: no node
+  };
+  const Case cases[] = {
+      {u"C:\\one\\", u"C:\\one\\"},
+      {u"C:\\two", u"C:\\two\\"},
+      {u"\\\\nas\\music\\", u"\\\\nas\\music\\"},
+      {fits, fits},
+      {u"..\\lib\\", u""},
+      {u"\\tmp\\", u""},
+      {u"lib\\", u""},
+      {u"C:lib\\", u""},
+      {u"\\\\nas\\", u""},
+      {fits.substr(0, 258) + u"g", u""},  // 259 characters, no room for the backslash
+      {fits + u"x\\", u""},
+      {u"", u""},
+  };
+  Options o;
+  for (const Case& c : cases) o.mapped.push_back({c.path, u"n"});
+  std::vector<std::u16string> asked;
+  const auto plan = planNodes({}, o, [&](const std::u16string& folder) {
+    asked.push_back(folder);
+    return true;
+  });
+  std::vector<std::u16string> expected;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    if (cases[i].root.empty()) continue;
+    expected.push_back(cases[i].root);
+    ASSERT_LT(next, plan.size());
+    EXPECT_EQ(plan[next].node.path, cases[i].root);
+    EXPECT_EQ(plan[next].node.index, static_cast<std::int32_t>(i)) << "a node stands for its own folder";
+    ++next;
+  }
+  EXPECT_EQ(plan.size(), next);
+  // A relative path is never handed to the system, which would resolve it
+  // against the player's current folder.
+  EXPECT_EQ(asked, expected);
 }
 
 TEST(NodePlan, NodeToSelectAgain) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 
 #include "positions/positions_file.h"
@@ -88,6 +89,50 @@ TEST(OptionsFile, MappedFolderCountIsCapped) {
   EXPECT_EQ(o.mapped[0].path.size(), 259u);
   EXPECT_EQ(o.mapped[0].name.size(), 39u);
   EXPECT_EQ(o.exclude.size(), 48u);
+}
+
+TEST(OptionsFile, MappedPathsAreReadAsAbsoluteFolders) {
+  const std::u16string deep = u"D:\\" + std::u16string(255, u'd');  // 258 characters
+  struct Case {
+    std::u16string inFile;
+    std::u16string read;
+  };
+  const Case cases[] = {
+      {u"D:\\Music\\", u"D:\\Music\\"},
+      {u"D:\\Music", u"D:\\Music\\"},  // hand-edited: still the folder, no file-name filter
+      {u"d:\\music\\sub", u"d:\\music\\sub\\"},
+      {u"D:", u"D:\\"},
+      {u"\\\\nas\\share", u"\\\\nas\\share\\"},
+      {u"\\\\nas\\share\\Music", u"\\\\nas\\share\\Music\\"},
+      {deep, deep + u"\\"},
+      // Not absolute, or no room for the backslash: kept as they stand.
+      {u"..\\lib\\", u"..\\lib\\"},
+      {u"..\\lib", u"..\\lib"},
+      {u"\\tmp\\", u"\\tmp\\"},
+      {u"\\tmp", u"\\tmp"},
+      {u"Music", u"Music"},
+      {u"D:Music", u"D:Music"},
+      {u"D:/Music/", u"D:/Music/"},
+      {u"1:\\x\\", u"1:\\x\\"},
+      {u"\\\\nas", u"\\\\nas"},
+      {u"\\\\nas\\", u"\\\\nas\\"},
+      {u"\\\\\\share\\", u"\\\\\\share\\"},
+      {u"\\\\nas\\\\x", u"\\\\nas\\\\x"},
+      {deep + u"d", deep + u"d"},
+      {u"", u""},
+  };
+  std::u16string file = u"[ml_ex]\nnumofm=" + decimalText(static_cast<std::int64_t>(std::size(cases))) + u"\n";
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    file += u"mappath" + decimalText(static_cast<std::int64_t>(i)) + u"=" + cases[i].inFile + u"\n";
+  Options o = readOptions(sectionOf(file));
+  ASSERT_EQ(o.mapped.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(o.mapped[i].path, cases[i].read) << "mappath" << i;
+  // A save writes a path it could not use back as it was.
+  o.mappedChanged = true;
+  const auto m = asMap(optionValues(o));
+  EXPECT_EQ(m.at(u"mappath8"), u"..\\lib");
+  EXPECT_EQ(m.at(u"mappath19"), deep + u"d");
 }
 
 TEST(OptionsFile, FileInFolder) {

@@ -7,6 +7,7 @@
 #include "base/text_win.h"
 #include "persist/options_file.h"
 #include "persist/profile_win.h"
+#include "plugin/state_win.h"
 #include "positions/positions_file.h"
 #include "support.h"
 
@@ -249,6 +250,255 @@ TEST(Positions, UnchangedStoreLeavesTheFileAndAChangedOneKeepsStaleKeys) {
   EXPECT_EQ(again.count(), 2);
   EXPECT_EQ(again.lookup(u"Music\\a.mp3"), u"90|Intro|330|Drop");
   EXPECT_EQ(again.lookup(u"Music\\b.mp3"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace kestrune::test
+
+namespace kestrune::test {
+namespace {
+
+std::string utf16LeBytes(std::wstring_view text) { return utf16File(text).substr(2); }
+
+std::string utf8Bytes(std::wstring_view text) {
+  const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                    nullptr);
+  std::string out(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+TEST(Settings, FilesInEveryCommonEncodingLoadTheirSettings) {
+  struct Case {
+    const char* encoding;
+    std::string (*bytes)(std::wstring_view text);
+  };
+  const Case cases[] = {
+      {"UTF-16LE without a mark", &utf16LeBytes},
+      {"UTF-8 without a mark", &utf8Bytes},
+      {"UTF-16BE with a mark",
+       [](std::wstring_view text) {
+         std::string bytes = "\xFE\xFF";
+         for (wchar_t c : text) {
+           bytes.push_back(static_cast<char>(c >> 8));
+           bytes.push_back(static_cast<char>(c & 0xFF));
+         }
+         return bytes;
+       }},
+      {"UTF-8 with a mark", [](std::wstring_view text) { return "\xEF\xBB\xBF" + utf8Bytes(text); }},
+  };
+  const std::wstring name = L"M\u00FCsik \u65E5\u672C";  // Müsik 日本
+  for (const Case& c : cases) {
+    TempFolder folder;
+    const std::wstring options = folder.file(L"ml_kestrune_options.ini");
+    writeBytes(options, c.bytes(L"[ml_ex]\r\nshowhd=0\r\nnumofm=1\r\nmappath0=" + folder.path + L"\\\r\nmapname0=" +
+                                name + L"\r\n[other]\r\nx=1\r\n"));
+    {
+      devhost::Settings settings;
+      settings.pluginFolder = folder.ansi();
+      LoadedPlugin p(settings);
+      ASSERT_TRUE(p.ok);
+      EXPECT_NE(p.host.findNode(name), nullptr) << c.encoding << ": the mapped folder has its node under its own name";
+    }
+    // Saved as UTF-16LE with a mark, which the profile functions read.
+    EXPECT_EQ(bytesOf(options).substr(0, 2), "\xFF\xFE") << c.encoding;
+    EXPECT_EQ(profile(options, L"showhd"), L"0") << c.encoding;
+    EXPECT_EQ(profile(options, L"mapname0"), name) << c.encoding;
+    EXPECT_EQ(profile(options, L"x", L"other"), L"1") << c.encoding;
+  }
+}
+
+// The ways a file that is there can refuse to be read. A file held open
+// without sharing is real; the tests run as root, for whom Wine ignores
+// Unix permissions, so a denied open and a failing read come through the
+// profile calls.
+enum class Refusal { None, HeldOpen, Denied, ReadFails };
+
+std::vector<std::wstring> deniedFiles;
+bool readsFail = false;
+
+HANDLE WINAPI denyingCreate(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                            DWORD disposition, DWORD flags, HANDLE templ) {
+  for (const std::wstring& denied : deniedFiles) {
+    if ((access & GENERIC_READ) && _wcsicmp(denied.c_str(), name) == 0) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return INVALID_HANDLE_VALUE;
+    }
+  }
+  return CreateFileW(name, access, share, security, disposition, flags, templ);
+}
+
+BOOL WINAPI failingRead(HANDLE file, LPVOID data, DWORD size, LPDWORD read, LPOVERLAPPED overlapped) {
+  if (!readsFail) return ReadFile(file, data, size, read, overlapped);
+  *read = 0;
+  SetLastError(ERROR_READ_FAULT);
+  return FALSE;
+}
+
+int sleeps = 0;
+DWORD slept = 0;
+void (*onSleep)() = nullptr;
+void WINAPI countedSleep(DWORD milliseconds) {
+  ++sleeps;
+  slept += milliseconds;
+  if (onSleep) onSleep();
+}
+
+// Swaps the profile calls for the stand-ins above (no real sleeping) for the
+// life of a test, and makes files refuse to be read on demand.
+class Refusals {
+ public:
+  Refusals() : saved_(profileCalls) {
+    profileCalls.createFile = &denyingCreate;
+    profileCalls.readFile = &failingRead;
+    profileCalls.sleep = &countedSleep;
+    sleeps = 0;
+    slept = 0;
+  }
+  ~Refusals() {
+    release();
+    profileCalls = saved_;
+    onSleep = nullptr;
+  }
+  void apply(Refusal refusal, const std::vector<std::wstring>& files) {
+    release();
+    switch (refusal) {
+      case Refusal::None: break;
+      case Refusal::HeldOpen:
+        for (const std::wstring& f : files)
+          held_.push_back(CreateFileW(f.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        break;
+      case Refusal::Denied: deniedFiles = files; break;
+      case Refusal::ReadFails: readsFail = true; break;
+    }
+  }
+  void release() {
+    for (HANDLE h : held_)
+      if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    held_.clear();
+    deniedFiles.clear();
+    readsFail = false;
+  }
+  bool holding() const {
+    for (HANDLE h : held_)
+      if (h == INVALID_HANDLE_VALUE) return false;
+    return !held_.empty();
+  }
+
+ private:
+  ProfileCalls saved_;
+  std::vector<HANDLE> held_;
+};
+
+TEST(Settings, TellsAMissingFileFromOneThatCannotBeRead) {
+  TempFolder folder;
+  const std::wstring file = folder.file(L"ml_kestrune_options.ini");
+  writeBytes(file, "[ml_ex]\r\nsortdir=1\r\n");
+  struct Case {
+    const char* why;
+    std::wstring path;
+    Refusal refusal;
+    ReadResult result;
+  };
+  const Case cases[] = {
+      {"readable", file, Refusal::None, ReadResult::Read},
+      {"no such file", folder.file(L"none.ini"), Refusal::None, ReadResult::Missing},
+      {"no such folder", folder.file(L"none\\none.ini"), Refusal::None, ReadResult::Missing},
+      {"held open without sharing", file, Refusal::HeldOpen, ReadResult::Unreadable},
+      {"access denied", file, Refusal::Denied, ReadResult::Unreadable},
+      {"the read fails", file, Refusal::ReadFails, ReadResult::Unreadable},
+      {"a folder", folder.path, Refusal::None, ReadResult::Unreadable},
+  };
+  Refusals refusals;
+  for (const Case& c : cases) {
+    refusals.apply(c.refusal, {c.path});
+    IniFile read = IniFile::parse(u"[stale]");
+    EXPECT_EQ(readIniFile(toU16(c.path), read), c.result) << c.why;
+    EXPECT_EQ(read.section(u"ml_ex").integer(u"sortdir", 0), c.result == ReadResult::Read ? 1 : 0) << c.why;
+    EXPECT_EQ(read.lines().size(), c.result == ReadResult::Read ? 2u : 0u) << c.why;
+    refusals.release();
+  }
+  // A file held open is waited for briefly, never for long.
+  refusals.apply(Refusal::HeldOpen, {file});
+  ASSERT_TRUE(refusals.holding());
+  sleeps = 0;
+  slept = 0;
+  IniFile read;
+  EXPECT_EQ(readIniFile(toU16(file), read), ReadResult::Unreadable);
+  EXPECT_GT(sleeps, 0);
+  EXPECT_LE(slept, 500u);
+}
+
+TEST(Settings, AFileLetGoWhileTheReadWaitsIsRead) {
+  TempFolder folder;
+  const std::wstring options = folder.file(L"ml_kestrune_options.ini");
+  writeBytes(options, "[ml_ex]\r\nmultiple=2\r\n");
+  static Refusals* refusals = nullptr;
+  Refusals r;
+  refusals = &r;
+  r.apply(Refusal::HeldOpen, {options});
+  ASSERT_TRUE(r.holding());
+  onSleep = [] { refusals->release(); };  // the other program closes the file
+  IniFile read;
+  EXPECT_EQ(readIniFile(toU16(options), read), ReadResult::Read);
+  EXPECT_EQ(read.section(u"ml_ex").integer(u"multiple", 0), 2);
+  EXPECT_EQ(sleeps, 1);
+  refusals = nullptr;
+}
+
+TEST(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
+  struct Case {
+    const char* why;
+    Refusal atInit, atQuit;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"readable throughout: both files are saved", Refusal::None, Refusal::None, true},
+      {"held open at init, let go before quit", Refusal::HeldOpen, Refusal::None, false},
+      {"denied at init, readable at quit", Refusal::Denied, Refusal::None, false},
+      {"the read fails at init", Refusal::ReadFails, Refusal::None, false},
+      {"readable at init, held open at quit", Refusal::None, Refusal::HeldOpen, false},
+      {"readable at init, denied at quit", Refusal::None, Refusal::Denied, false},
+      {"readable at init, the read fails at quit", Refusal::None, Refusal::ReadFails, false},
+      {"denied throughout", Refusal::Denied, Refusal::Denied, false},
+  };
+  for (const Case& c : cases) {
+    TempPluginFolder plugins;
+    const std::wstring options = plugins.path + L"\\ml_kestrune_options.ini";
+    const std::wstring parts = plugins.path + L"\\ml_kestrune_parts.ini";
+    const std::string optionsBefore =
+        "[ml_ex]\r\nmultiple=1\r\ncwids0=222\r\nnumofm=1\r\nmappath0=D:\\Music\\\r\nmapname0=Music\r\n"
+        "[other]\r\nx=1\r\n";
+    const std::string partsBefore = "[ml_ex]\r\ntotal=1\r\nsong0path=Music\\a.mp3\r\nsong0parts=90|Intro\r\n";
+    writeBytes(options, optionsBefore);
+    writeBytes(parts, partsBefore);
+    {
+      Refusals refusals;
+      devhost::Settings settings;
+      settings.pluginFolder = plugins.ansi();
+      devhost::Host host(settings);
+      host.adopt(&pluginRecord());
+      refusals.apply(c.atInit, {options, parts});
+      ASSERT_EQ(refusals.holding(), c.atInit == Refusal::HeldOpen) << c.why;
+      host.init();
+      refusals.release();
+      // Everything a save writes has changed in memory.
+      PluginState& s = state();
+      s.options.widthsChanged = true;
+      s.options.mappedChanged = true;
+      s.options.multiple = 2;
+      s.positions.set(u"Music\\b.mp3", u"5|b");
+      refusals.apply(c.atQuit, {options, parts});
+      host.quit();
+    }
+    EXPECT_EQ(bytesOf(options) != optionsBefore, c.saved) << c.why;
+    EXPECT_EQ(bytesOf(parts) != partsBefore, c.saved) << c.why;
+    if (c.saved) {
+      EXPECT_EQ(profile(options, L"multiple"), L"2");
+      EXPECT_EQ(profile(parts, L"total"), L"2");
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,87 @@
+// Fuzz target: telling the encoding of a settings file's bytes and decoding
+// them, as a damaged or hostile options or positions file would give them.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "persist/ini.h"
+#include "persist/text_encoding.h"
+
+namespace {
+
+std::u16string latin1(std::string_view bytes) {
+  std::u16string text;
+  for (char c : bytes) text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// Well-formed UTF-16 (every surrogate paired) back to UTF-8; false when a
+// surrogate stands alone.
+bool toUtf8(std::u16string_view text, std::string& out) {
+  out.clear();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c >= 0xDC00 && c <= 0xDFFF) return false;
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+    }
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  // The UTF-8 decoder gives well-formed UTF-16 whatever it is given, and a
+  // text it calls well-formed encodes back to the very same bytes.
+  std::u16string utf16;
+  const bool wellFormed = kestrune::decodeUtf8(bytes, utf16);
+  std::string again;
+  if (!toUtf8(utf16, again)) __builtin_trap();
+  if (wellFormed != (again == bytes)) __builtin_trap();
+  if (utf16.size() > bytes.size()) __builtin_trap();
+
+  for (const bool whole : {true, false}) {
+    const kestrune::DetectedEncoding detected = kestrune::detectEncoding(bytes, whole);
+    if (detected.markSize > size) __builtin_trap();
+    const std::u16string text = kestrune::decodeText(bytes, &latin1, whole);
+    const std::size_t body = size - detected.markSize;
+    switch (detected.encoding) {
+      case kestrune::TextEncoding::Utf16Le:
+      case kestrune::TextEncoding::Utf16Be:
+        if (text.size() > body / 2) __builtin_trap();
+        break;
+      case kestrune::TextEncoding::Utf8:
+        // Without a mark, UTF-8 is chosen only for well-formed text.
+        if (detected.markSize == 0 && whole && (!toUtf8(text, again) || again != bytes)) __builtin_trap();
+        break;
+      case kestrune::TextEncoding::Ansi:
+        if (whole && text != latin1(bytes)) __builtin_trap();
+        break;
+    }
+    if (text.size() > body) __builtin_trap();
+    // Of a file's first part only whole lines are kept.
+    if (!whole && !text.empty() && text.back() != u'\r' && text.back() != u'\n') __builtin_trap();
+    (void)kestrune::IniFile::parse(text).section(u"ml_ex");
+  }
+  return 0;
+}
