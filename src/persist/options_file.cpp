@@ -60,7 +60,10 @@ Options readOptions(const IniSection& s) {
   const std::int32_t count = std::clamp<std::int32_t>(s.integer(u"numofm", 0), 0, kMaxMappedFolders);
   for (std::int32_t i = 0; i < count; ++i) {
     const auto n = static_cast<std::size_t>(i);
-    std::u16string path = s.text(numbered(u"mappath", n), u"", kMaxPath);
+    // The path is read whole: cut to a pane's 259 characters it could name
+    // another folder (its parent, when the cut falls after a backslash). A
+    // path too long for a pane gets no node and is kept as written.
+    std::u16string path = s.text(numbered(u"mappath", n), u"", kMaxMappedPathRead);
     if (auto root = mappedFolderRoot(path)) path = std::move(*root);
     o.mapped.push_back({std::move(path), s.text(numbered(u"mapname", n), u"", 39)});
   }

@@ -18,6 +18,10 @@ constexpr std::u16string_view kPositionsFileName = u"ml_kestrune_parts.ini";
 
 using IniValues = std::vector<std::pair<std::u16string, std::u16string>>;
 
+// How much of a mapped path is read: a long path's worth, so that a path too
+// long for a pane is seen whole (and refused) rather than cut into another.
+constexpr std::size_t kMaxMappedPathRead = 32767;
+
 // Every key with its default when missing; flags are on when not 0. A
 // `numofm` above 32 takes the first 32 folders, a negative one none. An
 // absolute mapped path without its final "\" gets it (mappedFolderRoot); any

@@ -82,13 +82,27 @@ TEST(OptionsFile, MappedFolderCountIsCapped) {
       EXPECT_EQ(o.mapped.back().path, u"C:\\f" + decimalText(static_cast<int>(c.taken) - 1) + u"\\");
     }
   }
-  // Over-long texts are cut as a read into their buffers would cut them.
+  // Over-long names and exclusions are cut as a read into their buffers
+  // would cut them; a path is read whole.
   const Options o = readOptions(sectionOf(u"[ml_ex]\nnumofm=1\nmappath0=" + std::u16string(300, u'p') +
                                           u"\nmapname0=" + std::u16string(50, u'n') + u"\nexclude=" +
                                           std::u16string(60, u'x')));
-  EXPECT_EQ(o.mapped[0].path.size(), 259u);
+  EXPECT_EQ(o.mapped[0].path.size(), 300u);
   EXPECT_EQ(o.mapped[0].name.size(), 39u);
   EXPECT_EQ(o.exclude.size(), 48u);
+}
+
+// Cut at 259 characters, this path would end just after "\parent\" and name
+// that folder instead: it is kept whole, and names no folder for a node.
+TEST(OptionsFile, AMappedPathTooLongForAPaneIsNeverCutIntoAnother) {
+  const std::u16string parent = u"D:\\" + std::u16string(248, u'a') + u"\\parent\\";  // 259 characters
+  ASSERT_EQ(parent.size(), 259u);
+  const std::u16string tooLong = parent + u"child\\";
+  const Options o = readOptions(sectionOf(u"[ml_ex]\nnumofm=1\nmappath0=" + tooLong + u"\nmapname0=Deep\n"));
+  ASSERT_EQ(o.mapped.size(), 1u);
+  EXPECT_EQ(o.mapped[0].path, tooLong);
+  EXPECT_FALSE(mappedFolderRoot(o.mapped[0].path).has_value());
+  EXPECT_TRUE(mappedFolderRoot(parent).has_value());
 }
 
 TEST(OptionsFile, MappedPathsAreReadAsAbsoluteFolders) {
