@@ -239,15 +239,15 @@ struct Built {
 
 std::int32_t iconOf(LoadJob& job, std::u16string_view path, bool isFolder) {
   constexpr std::size_t kRemembered = 16;
-  const std::size_t dot = path.rfind(u'.');
-  const std::u16string_view extension = dot == std::u16string_view::npos ? u"" : path.substr(dot);
-  const bool cacheable = !extension.empty() && extension != u".exe";
-  if (cacheable)
+  // The same rules as the shared cache's: folders and files whose icon is
+  // their own have no key and always go on to ask.
+  const std::u16string_view key = iconCacheKey(path, isFolder);
+  if (!key.empty())
     for (const auto& [known, icon] : job.iconByExtension)
-      if (known == extension) return icon;
+      if (known == key) return icon;
   const std::int32_t icon =
       iconCache().iconFor(path, isFolder, [](std::u16string_view p) { return shellIconIndex(p); });
-  if (cacheable && job.iconByExtension.size() < kRemembered) job.iconByExtension.emplace_back(extension, icon);
+  if (!key.empty() && job.iconByExtension.size() < kRemembered) job.iconByExtension.emplace_back(key, icon);
   return icon;
 }
 

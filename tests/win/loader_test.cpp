@@ -46,6 +46,18 @@ std::int32_t fakeShellIcon(std::u16string_view) {
   return 7;
 }
 
+// A shell that knows some names' icons, and gives every other path 7.
+const std::map<std::wstring, std::int32_t> kIconsByName{
+    {L"Live.mp3", 11}, {L"setup.exe", 21}, {L"tool.EXE", 22}, {L"other.EXE", 23},
+    {L"app.ico", 24},  {L"logo.ico", 25},  {L"Link.lnk", 26}, {L"Desk.LNK", 27},
+};
+std::int32_t namedShellIcon(std::u16string_view path) {
+  ++shellCalls;
+  const std::wstring p = toW(path);
+  const auto known = kIconsByName.find(p.substr(p.rfind(L'\\') + 1));
+  return known == kIconsByName.end() ? 7 : known->second;
+}
+
 std::int32_t statsCalls = 0;
 std::uint8_t __cdecl fakeStats(const char16_t* path, PlayStats* stats) {
   ++statsCalls;
@@ -212,10 +224,43 @@ TEST_F(Loader, ListsAFolderGroupedAndSortedWithItsStatusLine) {
   // Only files whose extension decides nothing are asked for their type.
   EXPECT_EQ(queries(player::kMetadata, L"type"), (std::vector<std::wstring>{L"mix.m3u8", L"notes"}));
   // The shell is asked once per extension; folders with a "." use the cache too.
-  EXPECT_EQ(shellCalls, 4);  // .mp3 (for the folder Album.mp3), .txt, .avi, .m3u8; none for "notes"
+  EXPECT_EQ(shellCalls, 5);  // the folder Album.mp3, .mp3, .txt, .avi, .m3u8; none for "notes"
   EXPECT_EQ(find(0, L"notes")->icon, 0);
   EXPECT_EQ(find(0, L"b.mp3")->icon, 7);
   EXPECT_EQ(find(0, L"b.mp3")->normalIcon, 7);
+}
+
+// A folder's icon is a folder's, whatever its name ends in, and a program,
+// an icon file or a shortcut shows its own picture: none of them goes
+// through the icon cache by extension. The second load finds the caches warm.
+TEST_F(Loader, FoldersAndFilesWithIconsOfTheirOwnNeverShareOneByExtension) {
+  ASSERT_TRUE(folder(L"Live.mp3"));
+  ASSERT_TRUE(file(L"a.mp3"));
+  ASSERT_TRUE(file(L"b.mp3"));
+  for (const auto& [name, icon] : kIconsByName) {
+    if (name == L"Live.mp3") continue;
+    ASSERT_TRUE(file(name));
+  }
+  shellIconIndex = namedShellIcon;
+  for (int pass = 0; pass < 2; ++pass) {
+    shellCalls = 0;
+    ASSERT_TRUE(load(0));
+    for (const auto& [name, icon] : kIconsByName) {
+      const FileEntry* e = find(0, name);
+      ASSERT_NE(e, nullptr) << name;
+      EXPECT_EQ(e->icon, icon) << name << " pass " << pass;
+    }
+    EXPECT_EQ(find(0, L"a.mp3")->icon, 7) << "pass " << pass;
+    EXPECT_EQ(find(0, L"b.mp3")->icon, 7) << "pass " << pass;
+    // Each of those asks on every load; the songs' ".mp3" only on the first.
+    const int own = static_cast<int>(kIconsByName.size());
+    if (pass == 0) {
+      EXPECT_GE(shellCalls, own);
+      EXPECT_LE(shellCalls, own + 1);
+    } else {
+      EXPECT_EQ(shellCalls, own);
+    }
+  }
 }
 
 TEST_F(Loader, DriveRootHasNoParentEntry) {
