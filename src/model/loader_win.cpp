@@ -174,8 +174,13 @@ struct LengthTitle {
   std::u16string title;
 };
 
+// Characters of the title buffer of a length-and-title query: an entry's
+// title, and the song's title that its position rows carry.
+constexpr std::int32_t kTitleRoom = 120;
+constexpr std::int32_t kRowTitleRoom = 50;
+
 LengthTitle askLengthTitle(const LoadJob& job, const std::u16string& path, std::int32_t size) {
-  char16_t title[128] = {};
+  char16_t title[kTitleRoom] = {};
   LengthTitleRecord record{path.c_str(), 0, 0, title, size};
   raiseTitlePassThrough();
   SendMessageW(job.player, kPlayerMessage, reinterpret_cast<WPARAM>(&record), player::kLengthTitle);
@@ -203,9 +208,20 @@ struct PendingEntry {
   std::int32_t index;
   EntryKind kind;
   std::int32_t lengthSeconds;
+  bool lengthAndTitleAsked;
   std::uint64_t created;
   std::u16string path;
 };
+
+// What the completion pass asks of an entry. A length and title that the
+// enumeration pass asked for are not asked again, even when the player gave
+// no length: it would give the same answer.
+CompletionQueries laterQueries(const LoadJob& job, EntryKind kind, std::int32_t lengthSeconds,
+                               bool lengthAndTitleAsked) {
+  CompletionQueries q = completionQueries(job.options, kind, lengthSeconds, job.companion != nullptr);
+  if (lengthAndTitleAsked) q.lengthAndTitle = q.titleNamesEntry = false;
+  return q;
+}
 
 std::wstring searchPattern(const std::u16string& folder) {
   std::wstring pattern = toW(folder);
@@ -235,6 +251,7 @@ std::int32_t sizeInKiB(const WIN32_FIND_DATAW& data) {
 struct Built {
   std::unique_ptr<FileEntry> entry;
   std::vector<std::unique_ptr<FileEntry>> rows;
+  bool lengthAndTitleAsked = false;
 };
 
 std::int32_t iconOf(LoadJob& job, std::u16string_view path, bool isFolder) {
@@ -280,7 +297,8 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
     const EagerQueries eager = eagerQueries(o, e->kind);
     std::u16string lastTitle;
     if (eager.lengthAndTitle) {
-      LengthTitle answer = askLengthTitle(job, e->path, 120);
+      LengthTitle answer = askLengthTitle(job, e->path, kTitleRoom);
+      built.lengthAndTitleAsked = true;
       e->lengthSeconds = answer.length;
       // A player that gives no title leaves the file's name, not a blank row.
       if (eager.titleNamesEntry && !answer.title.empty()) e->displayName = e->sortName = answer.title;
@@ -297,8 +315,17 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
       const std::u16string_view key = e->path.size() > 3 ? std::u16string_view(e->path).substr(3) : u"";
       if (const std::optional<std::u16string> parts = state().positions.lookup(key)) {
         if (e->lengthSeconds == 0) {
-          LengthTitle answer = askLengthTitle(job, e->path, 50);
+          // With titles shown the song takes its title here, before its rows
+          // copy its sort name: the completion pass does not ask a song whose
+          // length and title were asked already.
+          const bool titled = o.showtitle != 0;
+          LengthTitle answer = askLengthTitle(job, e->path, titled ? kTitleRoom : kRowTitleRoom);
+          built.lengthAndTitleAsked = true;
           e->lengthSeconds = answer.length;
+          if (titled && !answer.title.empty()) e->displayName = e->sortName = answer.title;
+          // The rows keep the title as the rows' own, smaller buffer holds it.
+          if (answer.title.size() >= static_cast<std::size_t>(kRowTitleRoom))
+            answer.title.resize(kRowTitleRoom - 1);
           lastTitle = std::move(answer.title);
         }
         built.rows = positionRows(*e, *parts, lastTitle, job.positionIcon);
@@ -318,7 +345,6 @@ bool enumerate(LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries,
   WIN32_FIND_DATAW data;
   UniqueFind find = findFirst(searchPattern(job.folder), data);
   if (!find) return true;  // missing folder, no medium, access denied: an empty folder
-  const bool companion = job.companion != nullptr;
   do {
     if (!job.current()) return false;
     if (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
@@ -332,11 +358,11 @@ bool enumerate(LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries,
     if (!passesFileFilter(job.options, built.entry->kind)) continue;
     for (auto& row : built.rows) entries.push_back(std::move(row));
     const FileEntry& e = *built.entry;
-    const CompletionQueries later = completionQueries(job.options, e.kind, e.lengthSeconds, companion);
+    const CompletionQueries later = laterQueries(job, e.kind, e.lengthSeconds, built.lengthAndTitleAsked);
     if (later.lengthAndTitle || later.track || later.year || later.bitrate || later.album || later.genre ||
         later.stats)
       pending.push_back(PendingEntry{static_cast<std::int32_t>(entries.size()), e.kind, e.lengthSeconds,
-                                     e.created, e.path});
+                                     built.lengthAndTitleAsked, e.created, e.path});
     entries.push_back(std::move(built.entry));
   } while (FindNextFileW(find.get(), &data));
   return true;
@@ -345,11 +371,11 @@ bool enumerate(LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries,
 // ---- Completion pass ------------------------------------------------------
 
 FieldUpdate complete(const LoadJob& job, const PendingEntry& p) {
-  const CompletionQueries q = completionQueries(job.options, p.kind, p.lengthSeconds, job.companion != nullptr);
+  const CompletionQueries q = laterQueries(job, p.kind, p.lengthSeconds, p.lengthAndTitleAsked);
   FieldUpdate u;
   u.index = p.index;
   if (q.lengthAndTitle) {
-    LengthTitle answer = askLengthTitle(job, p.path, 120);
+    LengthTitle answer = askLengthTitle(job, p.path, kTitleRoom);
     u.fields |= kLength;
     u.lengthSeconds = answer.length;
     if (q.titleNamesEntry && !answer.title.empty()) {

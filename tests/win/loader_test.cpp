@@ -301,6 +301,54 @@ TEST_F(Loader, PositionRowsComeBeforeTheirSongInLoadOrderAndUnderItOnDisplay) {
   EXPECT_EQ(pane.statusText, "2 files (0.0 MB)");  // rows are not files
 }
 
+// With titles shown and a sort key that fetches none in the enumeration
+// pass, a song that has positions takes its title where its rows ask for its
+// length, before the rows copy its sort name: the completion pass skips a
+// song whose length is known, and asks it nothing more.
+TEST_F(Loader, ASongWithPositionsShowsSortsAndSearchesByItsTitle) {
+  ASSERT_TRUE(file(L"b.mp3", 1024));
+  ASSERT_TRUE(file(L"c.mp3", 2048));
+  const std::wstring longTitle = L"Long title " + std::wstring(60, L'x');
+  tag(L"b.mp3", {longTitle, L"Artist", L"", L"", L"", L"", L"", 200});
+  tag(L"c.mp3", {L"Sea", L"Band", L"", L"", L"", L"", L"", 100});
+  const std::wstring title = L"Artist - " + longTitle;
+  state().positions.set(toU16(root.substr(3) + L"b.mp3"), u"90|Intro|754|Finale");
+  Options& o = state().options;
+  o.showtitle = 1;
+  o.showlength = 1;
+  o.sortcol = kSortSize;
+  ASSERT_TRUE(load(0));
+  ASSERT_EQ(saw.rebuilds[0].size(), 2u);  // emptied at the start, filled when the entries came
+  EXPECT_EQ(saw.rebuilds[0][1],
+            (std::vector<std::wstring>{L"..", title, L"01:30 - Intro", L"12:34 - Finale", L"c"}))
+      << "the title is there when the rows first show";
+  const FileEntry* song = find(0, title);
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(toW(song->sortName), title);
+  EXPECT_EQ(song->lengthSeconds, 200);
+  for (const wchar_t* name : {L"01:30 - Intro", L"12:34 - Finale"}) {
+    const FileEntry* row = find(0, name);
+    ASSERT_NE(row, nullptr) << name;
+    EXPECT_EQ(row->song, song);
+    EXPECT_EQ(toW(row->sortName), title) << name;
+    EXPECT_EQ(toW(row->songTitle), title.substr(0, 49)) << "the title as a buffer of 50 holds it";
+  }
+  EXPECT_NE(find(0, L"Band - Sea"), nullptr);
+  // One length-and-title query each: the song's with room for its title.
+  EXPECT_EQ(queries(player::kLengthTitle), (std::vector<std::wstring>{L"b.mp3", L"c.mp3"}));
+  for (const LogEntry& e : host.logOf(LogEntry::Player, player::kLengthTitle)) {
+    if (e.detail.find(root + L"b.mp3") == std::wstring::npos) continue;
+    EXPECT_NE(e.detail.find(L" size=120 "), std::wstring::npos) << e.detail;
+  }
+  EXPECT_EQ(state().panes[0].statusText, "2 files (0.0 MB) [0:05:00]");
+
+  // A search by the title finds the song and its rows.
+  state().panes[0].searchText = u"long TITLE";
+  refreshPane(0);
+  EXPECT_EQ(names(state().panes[0].visible),
+            (std::vector<std::wstring>{title, L"01:30 - Intro", L"12:34 - Finale"}));
+}
+
 TEST_F(Loader, FileFilterDropsASongTogetherWithItsRows) {
   ASSERT_TRUE(file(L"b.mp3"));
   ASSERT_TRUE(file(L"film.avi"));
