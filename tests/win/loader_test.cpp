@@ -89,6 +89,7 @@ class Loader : public ::testing::Test {
     paneRowsChanged = onRows;
     paneRowChanged = onRow;
     shellIconIndex = fakeShellIcon;
+    loaderFaults = LoaderFaults{};
 
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -97,6 +98,7 @@ class Loader : public ::testing::Test {
   }
   void TearDown() override {
     abandonLoads();
+    loaderFaults = LoaderFaults{};
     PluginState& s = state();
     for (Pane& pane : s.panes) {
       clearEntries(pane.full, pane.visible);
@@ -162,6 +164,14 @@ class Loader : public ::testing::Test {
     for (int i = 0; i < 1000 && state().panes[pane].loading; ++i) host.pump(10);
     host.pump(20);
     return !state().panes[pane].loading;
+  }
+
+  // Every position row of a pane's full list has its song in that list.
+  bool rowsHaveTheirSongs(int pane) const {
+    const EntryList& full = state().panes[pane].full;
+    for (FileEntry* e : full)
+      if (e->isPosition() && std::find(full.begin(), full.end(), e->song) == full.end()) return false;
+    return true;
   }
 
   std::vector<std::wstring> names(const EntryList& list) const {
@@ -564,6 +574,101 @@ TEST_F(Loader, BothPanesLoadAtOnce) {
   ASSERT_TRUE(waitIdle(1));
   EXPECT_EQ(names(state().panes[0].visible), (std::vector<std::wstring>{L"..", L"x.mp3"}));
   EXPECT_EQ(names(state().panes[1].visible), (std::vector<std::wstring>{L"..", L"y.avi", L"z.avi"}));
+}
+
+// Memory that runs out while the folder is listed: the pane still ends with
+// the entries listed so far and its status line. A name is kept whole, its
+// position rows with it, or not at all.
+TEST_F(Loader, OutOfMemoryWhileListingKeepsWhatWasListed) {
+  for (const wchar_t* name : {L"a.mp3", L"b.mp3", L"c.mp3"}) {
+    ASSERT_TRUE(file(name));
+    state().positions.set(toU16(root.substr(3) + name), u"10|x|20|y");
+  }
+  struct Case {
+    std::int32_t listed;  // entries the lists can hold
+    std::int32_t kept;    // entries of the full list at the end
+    const char* status;
+  };
+  const Case cases[] = {
+      {0, 0, "0 files "},  // not even the parent entry
+      {1, 1, "0 files "},
+      {3, 1, "0 files "},  // a song and its two rows need three
+      {4, 4, "1 file (0.0 MB)"},
+      {9, 7, "2 files (0.0 MB)"},
+      {-1, 10, "3 files (0.0 MB)"},
+  };
+  for (const Case& c : cases) {
+    loaderFaults.listedBeforeFailure = c.listed;
+    ASSERT_TRUE(load(0)) << "stuck loading with room for " << c.listed;
+    const Pane& pane = state().panes[0];
+    EXPECT_EQ(pane.full.count(), c.kept) << c.listed;
+    EXPECT_EQ(pane.visible.count(), c.kept) << c.listed;
+    EXPECT_EQ(pane.statusText, c.status) << c.listed;
+    EXPECT_TRUE(rowsHaveTheirSongs(0)) << c.listed;
+    if (c.kept > 0) {
+      EXPECT_EQ(pane.full.at(0)->kind, EntryKind::Parent);
+    }
+  }
+}
+
+// When not even the batch that carries the entries can be made, the UI
+// thread still learns that the load ended: no rows, and the status line of
+// an empty folder instead of "Loading folder contents...".
+TEST_F(Loader, OutOfMemoryForTheHandOverEndsTheLoadWithNoRows) {
+  ASSERT_TRUE(file(L"a.mp3"));
+  ASSERT_TRUE(file(L"b.avi"));
+  loaderFaults.handOverFails = true;
+  ASSERT_TRUE(load(0));
+  const Pane& pane = state().panes[0];
+  EXPECT_EQ(pane.full.count(), 0);
+  EXPECT_EQ(pane.visible.count(), 0);
+  EXPECT_EQ(pane.statusText, "0 files ");
+  ASSERT_GE(saw.rebuilds[0].size(), 2u) << "the rows (none) were shown";
+  EXPECT_TRUE(saw.rebuilds[0].back().empty());
+  // The next load of the pane is not held back by the failed one.
+  loaderFaults = LoaderFaults{};
+  ASSERT_TRUE(load(0));
+  EXPECT_EQ(state().panes[0].full.count(), 3);
+}
+
+// Memory that runs out in the completion pass keeps the fields fetched so
+// far, and the status line is written once more with what they add.
+TEST_F(Loader, OutOfMemoryWhileCompletingKeepsTheFieldsFetched) {
+  for (const wchar_t* name : {L"a.mp3", L"b.mp3", L"c.mp3", L"d.mp3"}) {
+    ASSERT_TRUE(file(name));
+    tag(name, {name, L"", L"", L"", L"", L"", L"", 60});
+  }
+  state().options.showlength = 1;
+  loaderFaults.completedBeforeFailure = 2;
+  ASSERT_TRUE(load(0)) << "stuck loading";
+  int withLength = 0;
+  for (FileEntry* e : state().panes[0].full) withLength += e->lengthSeconds == 60 ? 1 : 0;
+  EXPECT_EQ(withLength, 2);
+  EXPECT_EQ(state().panes[0].statusText, "4 files (0.0 MB) [0:02:00]");
+}
+
+// The pane's full list that cannot take every entry keeps those before the
+// cut, except position rows whose song came after it.
+TEST_F(Loader, AFullListThatCannotGrowDropsRowsWithoutTheirSong) {
+  ASSERT_TRUE(file(L"b.mp3"));
+  state().positions.set(toU16(root.substr(3) + L"b.mp3"), u"10|x|20|y");
+  struct Case {
+    std::int32_t taken;
+    std::vector<std::wstring> names;
+  };
+  const std::vector<Case> cases{
+      {1, {L".."}},
+      {2, {L".."}},
+      {3, {L".."}},
+      {4, {L"..", L"b.mp3", L"00:10 - x", L"00:20 - y"}},
+  };
+  for (const Case& c : cases) {
+    loaderFaults.takenBeforeFailure = c.taken;
+    ASSERT_TRUE(load(0));
+    EXPECT_TRUE(rowsHaveTheirSongs(0)) << c.taken;
+    EXPECT_EQ(names(state().panes[0].visible), c.names) << c.taken;
+    EXPECT_EQ(state().panes[0].full.count(), static_cast<std::int32_t>(c.names.size())) << c.taken;
+  }
 }
 
 TEST_F(Loader, QueuedPayloadsOfAStoppedDispatcherAreFreed) {
