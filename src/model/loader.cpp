@@ -1,5 +1,6 @@
 #include "model/loader.h"
 
+#include "base/ascii.h"
 #include "persist/ini.h"
 #include "positions/positions.h"
 
@@ -93,11 +94,23 @@ std::unique_ptr<FileEntry> parentEntry(std::int32_t icon) {
   return e;
 }
 
-std::int32_t IconCache::iconFor(std::u16string_view path, bool isFolder, const AskShell& askShell) {
+std::u16string_view iconCacheKey(std::u16string_view path, bool isFolder) {
+  if (isFolder) return {};
   const std::size_t dot = path.rfind(u'.');
-  if (dot == std::u16string_view::npos) return isFolder ? askShell(path) : 0;
+  if (dot == std::u16string_view::npos) return {};
   const std::u16string_view ext = path.substr(dot);
-  if (ext == u".exe") return askShell(path);
+  // Programs, icons, cursors and shortcuts each show a picture of their own.
+  for (const std::u16string_view own : {u".exe", u".ico", u".lnk", u".cur", u".ani"})
+    if (equalsFolded(ext, own)) return {};
+  return ext;
+}
+
+std::int32_t IconCache::iconFor(std::u16string_view path, bool isFolder, const AskShell& askShell) {
+  const std::u16string_view ext = iconCacheKey(path, isFolder);
+  if (ext.empty()) {
+    if (!isFolder && path.rfind(u'.') == std::u16string_view::npos) return 0;
+    return askShell(path);
+  }
   {
     std::lock_guard<std::mutex> hold(lock_);
     // Every answer is kept, 0 included: an extension the shell knows no icon

@@ -68,13 +68,20 @@ std::vector<std::unique_ptr<FileEntry>> positionRows(FileEntry& song, std::u16st
 // The parent entry "..".
 std::unique_ptr<FileEntry> parentEntry(std::int32_t icon);
 
+// The text under which a path's icon may be kept by extension: from the last
+// "." of the whole path to its end. Empty when the icon is not kept so: a
+// folder (its icon is a folder's, whatever its name ends in), a path without
+// ".", and a file whose icon is its own (".exe", ".ico", ".lnk", ".cur",
+// ".ani", letter case folded A-Z).
+std::u16string_view iconCacheKey(std::u16string_view path, bool isFolder);
+
 // Icon indexes by extension, shared by both panes' loaders.
 class IconCache {
  public:
   using AskShell = std::function<std::int32_t(std::u16string_view path)>;
-  // The small-icon index for a path: ".exe" files and folders without a "."
-  // in their path always ask the shell; files without one get 0; other
-  // extensions are asked once, whatever the shell answered.
+  // The small-icon index for a path: folders and files whose icon is their
+  // own always ask the shell; other files without a "." get 0; every other
+  // extension is asked once, whatever the shell answered.
   std::int32_t iconFor(std::u16string_view path, bool isFolder, const AskShell& askShell);
   void clear();
 

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <new>
@@ -50,6 +51,7 @@ PaneFn paneRowsChanged = noPane;
 PaneRowFn paneRowChanged = noRow;
 PaneFn paneStatusChanged = noPane;
 ShellIconFn shellIconIndex = askShellForIcon;
+LoaderFaults loaderFaults;
 
 int statusControlId(int pane, bool twoLists) {
   if (pane == 1) return 1074;
@@ -90,6 +92,7 @@ struct LoadJob {
   // shared cache takes a lock.
   std::vector<std::pair<std::u16string, std::int32_t>> iconByExtension;
   bool positionsEmpty = false;  // no song has positions: no lookups
+  LoaderFaults faults;
 
   ~LoadJob() {
     if (companionModule) FreeLibrary(companionModule);
@@ -127,15 +130,22 @@ struct UpdatesPayload {
   std::vector<FieldUpdate> updates;
 };
 
-struct CompletedPayload {
-  int pane;
-  std::uint32_t id;
-};
-
 template <typename Payload>
 void post(const LoadJob& job, UINT message, std::unique_ptr<Payload> payload) {
   if (!job.current()) return;
   if (PostMessageW(job.dispatcher, message, 0, reinterpret_cast<LPARAM>(payload.get()))) payload.release();
+}
+
+// The load has nothing more to give. The message carries only the load's
+// id, which names its pane too, so that it needs no memory: the UI thread
+// learns that the load ended even when memory ran out.
+void postEnded(const LoadJob& job) {
+  if (job.current()) PostMessageW(job.dispatcher, kLoadCompleted, 0, static_cast<LPARAM>(job.id));
+}
+
+// Throws as a failed allocation would when the test seam says so.
+void failWhen(bool fault) {
+  if (fault) throw std::bad_alloc();
 }
 
 // ---- Host queries, on the load thread -------------------------------------
@@ -174,8 +184,13 @@ struct LengthTitle {
   std::u16string title;
 };
 
+// Characters of the title buffer of a length-and-title query: an entry's
+// title, and the song's title that its position rows carry.
+constexpr std::int32_t kTitleRoom = 120;
+constexpr std::int32_t kRowTitleRoom = 50;
+
 LengthTitle askLengthTitle(const LoadJob& job, const std::u16string& path, std::int32_t size) {
-  char16_t title[128] = {};
+  char16_t title[kTitleRoom] = {};
   LengthTitleRecord record{path.c_str(), 0, 0, title, size};
   raiseTitlePassThrough();
   SendMessageW(job.player, kPlayerMessage, reinterpret_cast<WPARAM>(&record), player::kLengthTitle);
@@ -203,9 +218,20 @@ struct PendingEntry {
   std::int32_t index;
   EntryKind kind;
   std::int32_t lengthSeconds;
+  bool lengthAndTitleAsked;
   std::uint64_t created;
   std::u16string path;
 };
+
+// What the completion pass asks of an entry. A length and title that the
+// enumeration pass asked for are not asked again, even when the player gave
+// no length: it would give the same answer.
+CompletionQueries laterQueries(const LoadJob& job, EntryKind kind, std::int32_t lengthSeconds,
+                               bool lengthAndTitleAsked) {
+  CompletionQueries q = completionQueries(job.options, kind, lengthSeconds, job.companion != nullptr);
+  if (lengthAndTitleAsked) q.lengthAndTitle = q.titleNamesEntry = false;
+  return q;
+}
 
 std::wstring searchPattern(const std::u16string& folder) {
   std::wstring pattern = toW(folder);
@@ -235,19 +261,20 @@ std::int32_t sizeInKiB(const WIN32_FIND_DATAW& data) {
 struct Built {
   std::unique_ptr<FileEntry> entry;
   std::vector<std::unique_ptr<FileEntry>> rows;
+  bool lengthAndTitleAsked = false;
 };
 
 std::int32_t iconOf(LoadJob& job, std::u16string_view path, bool isFolder) {
   constexpr std::size_t kRemembered = 16;
-  const std::size_t dot = path.rfind(u'.');
-  const std::u16string_view extension = dot == std::u16string_view::npos ? u"" : path.substr(dot);
-  const bool cacheable = !extension.empty() && extension != u".exe";
-  if (cacheable)
+  // The same rules as the shared cache's: folders and files whose icon is
+  // their own have no key and always go on to ask.
+  const std::u16string_view key = iconCacheKey(path, isFolder);
+  if (!key.empty())
     for (const auto& [known, icon] : job.iconByExtension)
-      if (known == extension) return icon;
+      if (known == key) return icon;
   const std::int32_t icon =
       iconCache().iconFor(path, isFolder, [](std::u16string_view p) { return shellIconIndex(p); });
-  if (cacheable && job.iconByExtension.size() < kRemembered) job.iconByExtension.emplace_back(extension, icon);
+  if (!key.empty() && job.iconByExtension.size() < kRemembered) job.iconByExtension.emplace_back(key, icon);
   return icon;
 }
 
@@ -280,7 +307,8 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
     const EagerQueries eager = eagerQueries(o, e->kind);
     std::u16string lastTitle;
     if (eager.lengthAndTitle) {
-      LengthTitle answer = askLengthTitle(job, e->path, 120);
+      LengthTitle answer = askLengthTitle(job, e->path, kTitleRoom);
+      built.lengthAndTitleAsked = true;
       e->lengthSeconds = answer.length;
       // A player that gives no title leaves the file's name, not a blank row.
       if (eager.titleNamesEntry && !answer.title.empty()) e->displayName = e->sortName = answer.title;
@@ -297,8 +325,17 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
       const std::u16string_view key = e->path.size() > 3 ? std::u16string_view(e->path).substr(3) : u"";
       if (const std::optional<std::u16string> parts = state().positions.lookup(key)) {
         if (e->lengthSeconds == 0) {
-          LengthTitle answer = askLengthTitle(job, e->path, 50);
+          // With titles shown the song takes its title here, before its rows
+          // copy its sort name: the completion pass does not ask a song whose
+          // length and title were asked already.
+          const bool titled = o.showtitle != 0;
+          LengthTitle answer = askLengthTitle(job, e->path, titled ? kTitleRoom : kRowTitleRoom);
+          built.lengthAndTitleAsked = true;
           e->lengthSeconds = answer.length;
+          if (titled && !answer.title.empty()) e->displayName = e->sortName = answer.title;
+          // The rows keep the title as the rows' own, smaller buffer holds it.
+          if (answer.title.size() >= static_cast<std::size_t>(kRowTitleRoom))
+            answer.title.resize(kRowTitleRoom - 1);
           lastTitle = std::move(answer.title);
         }
         built.rows = positionRows(*e, *parts, lastTitle, job.positionIcon);
@@ -310,15 +347,58 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
   return true;
 }
 
-// Lists the folder into `entries`; false when the load was abandoned.
+// Room for `more` items, grown by doubling as push_back would.
+template <typename T>
+void makeRoom(std::vector<T>& list, std::size_t more) {
+  const std::size_t needed = list.size() + more;
+  if (needed > list.capacity()) list.reserve(std::max(needed, list.capacity() * 2));
+}
+
+// The test seam's room in the enumeration's lists, for `needed` entries.
+void failPastListLimit(const LoadJob& job, std::size_t needed) {
+  const std::int32_t limit = job.faults.listedBeforeFailure;
+  failWhen(limit >= 0 && needed > static_cast<std::size_t>(limit));
+}
+
+// Keeps one name's entry, its position rows and what the completion pass will
+// ask of it. All the memory is had first, so that a failed allocation keeps
+// none of them: position rows never stay without their song.
+void keep(const LoadJob& job, Built& built, std::vector<std::unique_ptr<FileEntry>>& entries,
+          std::vector<PendingEntry>& pending) {
+  failPastListLimit(job, entries.size() + built.rows.size() + 1);
+  const FileEntry& e = *built.entry;
+  const CompletionQueries later = laterQueries(job, e.kind, e.lengthSeconds, built.lengthAndTitleAsked);
+  const bool asksLater = later.lengthAndTitle || later.track || later.year || later.bitrate || later.album ||
+                         later.genre || later.stats;
+  makeRoom(entries, built.rows.size() + 1);
+  const auto index = static_cast<std::int32_t>(entries.size() + built.rows.size());
+  if (asksLater) {
+    makeRoom(pending, 1);
+    pending.push_back(PendingEntry{index, e.kind, e.lengthSeconds, built.lengthAndTitleAsked, e.created, e.path});
+  }
+  // Nothing below allocates.
+  for (auto& row : built.rows) entries.push_back(std::move(row));
+  entries.push_back(std::move(built.entry));
+}
+
+// Lists the folder into `entries`; false when the load was abandoned. When
+// memory runs out it stops there and keeps what it has listed.
 bool enumerate(LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries,
                std::vector<PendingEntry>& pending) {
-  if (!isDriveRoot(job.folder)) entries.push_back(parentEntry(job.builtInIcons ? 2 : 1));
-  if (job.folder.empty()) return true;
   WIN32_FIND_DATAW data;
-  UniqueFind find = findFirst(searchPattern(job.folder), data);
+  UniqueFind find;
+  try {
+    if (!isDriveRoot(job.folder)) {
+      failPastListLimit(job, entries.size() + 1);
+      makeRoom(entries, 1);
+      entries.push_back(parentEntry(job.builtInIcons ? 2 : 1));
+    }
+    if (job.folder.empty()) return true;
+    find = findFirst(searchPattern(job.folder), data);
+  } catch (const std::bad_alloc&) {
+    return true;
+  }
   if (!find) return true;  // missing folder, no medium, access denied: an empty folder
-  const bool companion = job.companion != nullptr;
   do {
     if (!job.current()) return false;
     if (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
@@ -330,26 +410,38 @@ bool enumerate(LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries,
       continue;  // no partial entry enters the list
     }
     if (!passesFileFilter(job.options, built.entry->kind)) continue;
-    for (auto& row : built.rows) entries.push_back(std::move(row));
-    const FileEntry& e = *built.entry;
-    const CompletionQueries later = completionQueries(job.options, e.kind, e.lengthSeconds, companion);
-    if (later.lengthAndTitle || later.track || later.year || later.bitrate || later.album || later.genre ||
-        later.stats)
-      pending.push_back(PendingEntry{static_cast<std::int32_t>(entries.size()), e.kind, e.lengthSeconds,
-                                     e.created, e.path});
-    entries.push_back(std::move(built.entry));
+    try {
+      keep(job, built, entries, pending);
+    } catch (const std::bad_alloc&) {
+      return true;  // the lists cannot grow: what they hold is handed over
+    }
   } while (FindNextFileW(find.get(), &data));
   return true;
+}
+
+// Hands the listed entries to the UI thread. When the batch that carries
+// them cannot be made they are lost, and the pane shows no rows once it
+// learns that the load ended.
+void handOver(const LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries) {
+  try {
+    failWhen(job.faults.handOverFails);
+    auto payload = std::make_unique<EnumeratedPayload>();
+    payload->pane = job.pane;
+    payload->id = job.id;
+    payload->entries.swap(entries);
+    post(job, kLoadEnumerated, std::move(payload));
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 // ---- Completion pass ------------------------------------------------------
 
 FieldUpdate complete(const LoadJob& job, const PendingEntry& p) {
-  const CompletionQueries q = completionQueries(job.options, p.kind, p.lengthSeconds, job.companion != nullptr);
+  const CompletionQueries q = laterQueries(job, p.kind, p.lengthSeconds, p.lengthAndTitleAsked);
   FieldUpdate u;
   u.index = p.index;
   if (q.lengthAndTitle) {
-    LengthTitle answer = askLengthTitle(job, p.path, 120);
+    LengthTitle answer = askLengthTitle(job, p.path, kTitleRoom);
     u.fields |= kLength;
     u.lengthSeconds = answer.length;
     if (q.titleNamesEntry && !answer.title.empty()) {
@@ -384,37 +476,47 @@ FieldUpdate complete(const LoadJob& job, const PendingEntry& p) {
   return u;
 }
 
+// Fetches the columns' fields and posts them in batches. When memory runs
+// out the fields fetched so far are still posted; the rest stay empty.
 void completionPass(const LoadJob& job, const std::vector<PendingEntry>& pending) {
-  auto batch = std::make_unique<UpdatesPayload>(UpdatesPayload{job.pane, job.id, {}});
-  DWORD lastPost = GetTickCount();
-  for (const PendingEntry& p : pending) {
-    if (!job.current()) return;
-    batch->updates.push_back(complete(job, p));
-    // Batches keep the UI thread's work per message small, and a slow player
-    // still shows its rows filling in.
-    if (batch->updates.size() >= kUpdateBatch || GetTickCount() - lastPost >= kUpdateBatchMs) {
-      post(job, kLoadUpdates, std::move(batch));
-      batch = std::make_unique<UpdatesPayload>(UpdatesPayload{job.pane, job.id, {}});
-      lastPost = GetTickCount();
+  std::unique_ptr<UpdatesPayload> batch;
+  try {
+    batch = std::make_unique<UpdatesPayload>(UpdatesPayload{job.pane, job.id, {}});
+    DWORD lastPost = GetTickCount();
+    std::int32_t done = 0;
+    for (const PendingEntry& p : pending) {
+      if (!job.current()) return;
+      const std::int32_t limit = job.faults.completedBeforeFailure;
+      failWhen(limit >= 0 && done >= limit);
+      batch->updates.push_back(complete(job, p));
+      ++done;
+      // Batches keep the UI thread's work per message small, and a slow
+      // player still shows its rows filling in.
+      if (batch->updates.size() >= kUpdateBatch || GetTickCount() - lastPost >= kUpdateBatchMs) {
+        post(job, kLoadUpdates, std::move(batch));
+        batch = std::make_unique<UpdatesPayload>(UpdatesPayload{job.pane, job.id, {}});
+        lastPost = GetTickCount();
+      }
     }
+  } catch (const std::bad_alloc&) {
   }
-  if (!batch->updates.empty()) post(job, kLoadUpdates, std::move(batch));
+  if (batch && !batch->updates.empty()) post(job, kLoadUpdates, std::move(batch));
 }
 
 void loaderMain(void* context) {
   std::unique_ptr<LoadJob> job(static_cast<LoadJob*>(context));
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the shell's icons
   try {
-    auto enumerated = std::make_unique<EnumeratedPayload>(EnumeratedPayload{job->pane, job->id, {}});
+    std::vector<std::unique_ptr<FileEntry>> entries;
     std::vector<PendingEntry> pending;
-    if (enumerate(*job, enumerated->entries, pending)) {
-      post(*job, kLoadEnumerated, std::move(enumerated));
+    if (enumerate(*job, entries, pending)) {
+      handOver(*job, entries);
       completionPass(*job, pending);
-      post(*job, kLoadCompleted, std::make_unique<CompletedPayload>(CompletedPayload{job->pane, job->id}));
     }
   } catch (...) {
-    // Out of memory: the load ends; what reached the pane stays.
+    // Nothing may leave a thread's entry; what reached the pane stays.
   }
+  postEnded(*job);
   if (SUCCEEDED(com)) CoUninitialize();
 }
 
@@ -435,10 +537,21 @@ void takeEnumerated(std::unique_ptr<EnumeratedPayload> payload) {
   if (!isCurrent(payload->pane, payload->id)) return;
   Pane& pane = state().panes[payload->pane];
   ++pane.generation;
-  for (auto& entry : payload->entries) {
-    if (!pane.full.append(entry.get())) break;  // out of memory: the rest is left out
-    entry.release();
+  std::vector<std::unique_ptr<FileEntry>>& entries = payload->entries;
+  const std::int32_t limit = loaderFaults.takenBeforeFailure;
+  std::size_t taken = 0;
+  while (taken < entries.size() && (limit < 0 || pane.full.count() < limit) &&
+         pane.full.append(entries[taken].get()))
+    ++taken;
+  if (taken < entries.size()) {
+    // Out of memory: the rest is left out, and with it the position rows
+    // just before the cut, since rows come before their song.
+    while (taken > 0 && entries[taken - 1]->isPosition()) {
+      pane.full.removeAt(pane.full.count() - 1);
+      --taken;
+    }
   }
+  for (std::size_t i = 0; i < taken; ++i) (void)entries[i].release();  // the full list owns them now
   findPlayingRows();
   refreshPane(payload->pane);
 }
@@ -469,12 +582,21 @@ void takeUpdates(std::unique_ptr<UpdatesPayload> payload) {
   for (FieldUpdate& u : payload->updates) applyUpdate(pane, u, payload->pane);
 }
 
-void takeCompleted(std::unique_ptr<CompletedPayload> payload) {
-  if (!isCurrent(payload->pane, payload->id)) return;
-  Pane& pane = state().panes[payload->pane];
-  writePaneStatus(payload->pane);
+void takeEnded(std::uint32_t id) {
+  int index = -1;
+  for (int i = 0; i < 2; ++i)
+    if (isCurrent(i, id)) index = i;
+  if (index < 0) return;
+  PluginState& s = state();
+  Pane& pane = s.panes[index];
   pane.loading = false;
-  activeLoads[payload->pane].store(0, std::memory_order_release);
+  activeLoads[index].store(0, std::memory_order_release);
+  // A load whose entries never came (memory ran out before they could be
+  // handed over) shows its rows, none, like any other.
+  if (!pane.visibleBuilt && s.view)
+    refreshPane(index);
+  else
+    writePaneStatus(index);
 }
 
 }  // namespace
@@ -525,6 +647,7 @@ void startLoad(int index) {
   job->builtInIcons = s.builtInIcons;
   job->positionIcon = s.positionIconIndex;
   job->positionsEmpty = s.positions.count() == 0;
+  job->faults = loaderFaults;
   if (s.companion && s.companion->queryStats &&
       GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
                          reinterpret_cast<LPCWSTR>(s.companion->queryStats), &job->companionModule))
@@ -562,7 +685,7 @@ void onLoadMessage(UINT message, LPARAM payload) {
       takeUpdates(std::unique_ptr<UpdatesPayload>(reinterpret_cast<UpdatesPayload*>(payload)));
       break;
     case kLoadCompleted:
-      takeCompleted(std::unique_ptr<CompletedPayload>(reinterpret_cast<CompletedPayload*>(payload)));
+      takeEnded(static_cast<std::uint32_t>(payload));
       break;
     default:
       break;
@@ -570,15 +693,13 @@ void onLoadMessage(UINT message, LPARAM payload) {
 }
 
 void discardLoadMessage(UINT message, LPARAM payload) {
+  // kLoadCompleted carries a load id, no memory.
   switch (message) {
     case kLoadEnumerated:
       delete reinterpret_cast<EnumeratedPayload*>(payload);
       break;
     case kLoadUpdates:
       delete reinterpret_cast<UpdatesPayload*>(payload);
-      break;
-    case kLoadCompleted:
-      delete reinterpret_cast<CompletedPayload*>(payload);
       break;
     default:
       break;

@@ -28,7 +28,8 @@ void refreshPane(int pane);
 // Writes a pane's status line from its current totals. UI thread.
 void writePaneStatus(int pane);
 
-// Handlers of the dispatcher's load messages (UI thread).
+// Handlers of the dispatcher's load messages (UI thread). kLoadCompleted
+// carries the load's id in place of a payload.
 void onLoadMessage(UINT message, LPARAM payload);
 // Frees a load payload that never reached its handler.
 void discardLoadMessage(UINT message, LPARAM payload);
@@ -45,6 +46,22 @@ extern PaneFn paneStatusChanged;
 // Seam for tests: the shell's small-icon index of a path (0 when none).
 using ShellIconFn = std::int32_t (*)(std::u16string_view path);
 extern ShellIconFn shellIconIndex;
+
+// Seam for tests: the loader's own allocations fail as when memory runs out
+// (they throw std::bad_alloc). A load reads it when it starts.
+struct LoaderFaults {
+  // The enumeration's lists hold at most this many entries (the parent
+  // entry and position rows count); -1: no limit.
+  std::int32_t listedBeforeFailure = -1;
+  // The batch that hands the listed entries to the UI thread cannot be made.
+  bool handOverFails = false;
+  // The completion pass fetches this many entries, then runs out; -1: never.
+  std::int32_t completedBeforeFailure = -1;
+  // The pane's full list takes at most this many of the listed entries; read
+  // on the UI thread when they arrive. -1: no limit.
+  std::int32_t takenBeforeFailure = -1;
+};
+extern LoaderFaults loaderFaults;
 
 // The status control of a pane: 1001 with one list, else 1073 / 1074.
 int statusControlId(int pane, bool twoLists);

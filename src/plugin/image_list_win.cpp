@@ -16,11 +16,23 @@ HIMAGELIST shellSmallImageList() {
       SHGetFileInfoW(L".", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
 }
 
-void addIcon(HIMAGELIST list, int id) {
+// Adds icon `id` at the end of the list, or puts it in place of image
+// `index` when that is not -1.
+void addIcon(HIMAGELIST list, int id, int index = -1) {
   UniqueIcon icon(static_cast<HICON>(
       LoadImageW(hostWindows().instance, MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR)));
-  if (icon) ImageList_AddIcon(list, icon.get());
+  if (icon) ImageList_ReplaceIcon(list, index, icon.get());
 }
+
+// Where the position and playing icons went into the system list. That list
+// belongs to the shell and lives as long as the process, so icons appended
+// to it stay; a rebuild puts the new ones in their place instead of adding
+// two more each time.
+struct AddedIcons {
+  HIMAGELIST list = nullptr;
+  int index = -1;  // of the position icon; the playing icon follows it
+};
+AddedIcons added;
 
 }  // namespace
 
@@ -33,9 +45,18 @@ void buildListImageList() {
     s.builtInImages.reset();
     s.builtInIcons = false;
     s.listImages = system;
-    s.positionIconIndex = ImageList_GetImageCount(system);
+    const int count = ImageList_GetImageCount(system);
+    if (added.list == system && added.index >= 0 && count >= added.index + 2) {
+      s.positionIconIndex = added.index;
+      addIcon(system, position, added.index);
+      addIcon(system, kPlayingIcon, added.index + 1);
+      return;
+    }
+    s.positionIconIndex = count;
     addIcon(system, position);
     addIcon(system, kPlayingIcon);
+    // Only a list that took both holds them where they are expected.
+    added = ImageList_GetImageCount(system) == count + 2 ? AddedIcons{system, count} : AddedIcons{};
     return;
   }
   // The built-in list starts with the position icon, so its index is 0

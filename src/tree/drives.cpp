@@ -87,7 +87,7 @@ std::u16string watcherSnapshot(const std::vector<std::u16string>& roots, std::u1
 }
 
 bool snapshotChanged(std::u16string_view previous, std::u16string_view next) {
-  return previous.substr(0, kSnapshotCompared) != next.substr(0, kSnapshotCompared);
+  return previous != next;
 }
 
 std::vector<PlannedNode> planNodes(const std::vector<DriveRecord>& drives, const Options& options,

@@ -25,7 +25,6 @@ enum DriveType : std::int32_t {
 constexpr std::size_t kMaxDrives = 26;
 constexpr std::size_t kVolumeNameRoom = 15;   // characters of a volume name that are read
 constexpr std::size_t kSnapshotRoom = 511;    // characters of the watcher's snapshot
-constexpr std::size_t kSnapshotCompared = 50; // characters of it that count as a change
 
 struct DriveRecord {
   std::u16string root;   // "X:\"
@@ -67,7 +66,7 @@ int treeImageIndex(const std::array<int, kTreeImageCount>& images, int bitmap);
 std::u16string watcherSnapshot(const std::vector<std::u16string>& roots, std::u16string_view previous,
                                std::u16string_view exclude,
                                const std::function<bool(const std::u16string& root)>& hasMedium);
-// The first 50 characters differ.
+// Any drive came, went or had its medium change: the whole snapshots differ.
 bool snapshotChanged(std::u16string_view previous, std::u16string_view next);
 
 // The child nodes of the root in table order: the drives, then the mapped

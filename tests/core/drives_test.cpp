@@ -115,17 +115,29 @@ TEST(DriveWatcher, SnapshotText) {
   EXPECT_TRUE(snapshotChanged(u"C:\\1D:\\-", watcherSnapshot({u"C:\\", u"D:\\"}, u"", u"", medium)));
 }
 
-TEST(DriveWatcher, OnlyTheFirstFiftyCharactersCount) {
+// A medium that comes or goes on any drive is a change, the thirteenth and
+// later ones (past the snapshot's first 50 characters) as much as the first.
+TEST(DriveWatcher, EveryDriveOfTheSnapshotCounts) {
   std::vector<std::u16string> roots;
-  for (char16_t letter = u'A'; letter <= u'Z'; ++letter) roots.push_back(std::u16string{letter, u':', u'\\'});
-  char16_t changed = 0;
-  auto medium = [&](const std::u16string& root) { return root[0] != changed; };
+  for (char16_t letter = u'C'; letter < u'C' + 14; ++letter) roots.push_back(std::u16string{letter, u':', u'\\'});
+  char16_t without = 0;
+  auto medium = [&](const std::u16string& root) { return root[0] != without; };
   const std::u16string before = watcherSnapshot(roots, u"", u"", medium);
-  ASSERT_EQ(before.size(), 26u * 4);
-  changed = u'L';  // 12th drive: its status character is the 48th
-  EXPECT_TRUE(snapshotChanged(before, watcherSnapshot(roots, before, u"", medium)));
-  changed = u'M';  // 13th drive: past the compared window
+  ASSERT_EQ(before.size(), 14u * 4);
+  for (char16_t letter = u'C'; letter < u'C' + 14; ++letter) {
+    without = letter;
+    const std::u16string gone = watcherSnapshot(roots, before, u"", medium);
+    EXPECT_TRUE(snapshotChanged(before, gone)) << "medium gone from drive " << char(letter);
+    EXPECT_TRUE(snapshotChanged(gone, before)) << "medium back in drive " << char(letter);
+  }
+  without = 0;
   EXPECT_FALSE(snapshotChanged(before, watcherSnapshot(roots, before, u"", medium)));
+  // A fifteenth drive that comes, or the fourteenth that goes.
+  std::vector<std::u16string> more = roots;
+  more.push_back(u"Q:\\");
+  EXPECT_TRUE(snapshotChanged(before, watcherSnapshot(more, before, u"", medium)));
+  std::vector<std::u16string> fewer(roots.begin(), roots.end() - 1);
+  EXPECT_TRUE(snapshotChanged(before, watcherSnapshot(fewer, before, u"", medium)));
   EXPECT_TRUE(snapshotChanged(u"", before));
   EXPECT_FALSE(snapshotChanged(u"", u""));
 }

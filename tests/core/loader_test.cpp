@@ -175,28 +175,96 @@ TEST(LoaderDecisions, ParentEntry) {
   EXPECT_FALSE(parent->isPosition());
 }
 
-TEST(IconCache, AsksTheShellOncePerExtensionExceptExeAndDotlessFolders) {
-  IconCache cache;
-  std::map<std::u16string, int> asked;
-  auto shell = [&](std::u16string_view path) {
-    ++asked[std::u16string(path)];
-    return 5;
+// One cache, asked path after path in the order of the table. Every shell
+// call gives a new index, so an answer from the cache repeats the index that
+// the earlier case named gave.
+TEST(IconCache, WhatAsksTheShellAndWhatIsCached) {
+  struct Case {
+    const char16_t* path;
+    bool folder;
+    bool asks;
+    const char16_t* sameAs;  // the earlier case whose index a cached answer repeats
   };
-  EXPECT_EQ(cache.iconFor(u"C:\\a\\x.mp3", false, shell), 5);
-  EXPECT_EQ(cache.iconFor(u"C:\\a\\y.mp3", false, shell), 5);
-  EXPECT_EQ(cache.iconFor(u"C:\\a\\Album.mp3", true, shell), 5);  // a folder with a "." uses the cache
-  EXPECT_EQ(asked.size(), 1u);
-  cache.iconFor(u"C:\\a\\setup.exe", false, shell);
-  cache.iconFor(u"C:\\a\\setup.exe", false, shell);
-  EXPECT_EQ(asked[u"C:\\a\\setup.exe"], 2);
-  cache.iconFor(u"C:\\a\\SETUP.EXE", false, shell);
-  cache.iconFor(u"C:\\a\\other.EXE", false, shell);
-  EXPECT_EQ(asked.count(u"C:\\a\\other.EXE"), 0u) << "only the exact \".exe\" skips the cache";
-  cache.iconFor(u"C:\\a\\folder", true, shell);
-  cache.iconFor(u"C:\\a\\folder", true, shell);
-  EXPECT_EQ(asked[u"C:\\a\\folder"], 2);
+  const Case cases[] = {
+      {u"C:\\a\\x.mp3", false, true, nullptr},
+      {u"C:\\a\\y.mp3", false, false, u"C:\\a\\x.mp3"},
+      // A folder named like a song neither takes the songs' icon nor gives its own.
+      {u"C:\\a\\Live.mp3", true, true, nullptr},
+      {u"C:\\a\\Live.mp3", true, true, nullptr},
+      {u"C:\\a\\z.mp3", false, false, u"C:\\a\\x.mp3"},
+      {u"C:\\a\\Folder.ogg", true, true, nullptr},
+      {u"C:\\a\\w.ogg", false, true, nullptr},
+      {u"C:\\a\\v.ogg", false, false, u"C:\\a\\w.ogg"},
+      {u"C:\\a\\folder", true, true, nullptr},
+      {u"C:\\a\\folder", true, true, nullptr},
+      // Files whose icon is their own, in any letter case, every time.
+      {u"C:\\a\\setup.exe", false, true, nullptr},
+      {u"C:\\a\\setup.exe", false, true, nullptr},
+      {u"C:\\a\\other.EXE", false, true, nullptr},
+      {u"C:\\a\\again.EXE", false, true, nullptr},
+      {u"C:\\a\\app.ico", false, true, nullptr},
+      {u"C:\\a\\tool.ico", false, true, nullptr},
+      {u"C:\\a\\app.Ico", false, true, nullptr},
+      {u"C:\\a\\Link.LNK", false, true, nullptr},
+      {u"C:\\a\\other.LNK", false, true, nullptr},
+      {u"C:\\a\\link.lnk", false, true, nullptr},
+      {u"C:\\a\\arrow.cur", false, true, nullptr},
+      {u"C:\\a\\hand.cur", false, true, nullptr},
+      {u"C:\\a\\busy.ani", false, true, nullptr},
+      {u"C:\\a\\wait.ANI", false, true, nullptr},
+      {u"C:\\a\\spin.ANI", false, true, nullptr},
+      // Only those exact extensions: longer or shorter ones are cached.
+      {u"C:\\a\\a.exe2", false, true, nullptr},
+      {u"C:\\a\\b.exe2", false, false, u"C:\\a\\a.exe2"},
+      {u"C:\\a\\a.ex", false, true, nullptr},
+      {u"C:\\a\\b.ex", false, false, u"C:\\a\\a.ex"},
+      {u"C:\\a\\setup.exe.txt", false, true, nullptr},
+      {u"C:\\a\\c.txt", false, false, u"C:\\a\\setup.exe.txt"},
+      // Letter case of other extensions counts: ".MP3" is a key of its own.
+      {u"C:\\a\\LOUD.MP3", false, true, nullptr},
+      {u"C:\\a\\quiet.mp3", false, false, u"C:\\a\\x.mp3"},
+  };
+  IconCache cache;
+  int calls = 0;
+  std::map<std::u16string, std::int32_t> icons;
+  for (const Case& c : cases) {
+    const int before = calls;
+    const std::int32_t icon = cache.iconFor(c.path, c.folder, [&](std::u16string_view) { return 100 + calls++; });
+    const auto at = &c - cases;
+    EXPECT_EQ(calls - before, c.asks ? 1 : 0) << "case " << at;
+    if (c.sameAs) {
+      ASSERT_EQ(icons.count(c.sameAs), 1u) << "case " << at;
+      EXPECT_EQ(icon, icons[c.sameAs]) << "case " << at;
+    }
+    icons[c.path] = icon;
+  }
+}
+
+TEST(IconCache, AFileWithoutAnExtensionGetsZeroWithoutAsking) {
+  IconCache cache;
+  int calls = 0;
+  auto shell = [&](std::u16string_view) { return ++calls; };
   EXPECT_EQ(cache.iconFor(u"C:\\a\\notes", false, shell), 0);
-  EXPECT_EQ(asked.count(u"C:\\a\\notes"), 0u);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST(IconCache, CacheKeys) {
+  struct Case {
+    const char16_t* path;
+    bool folder;
+    const char16_t* key;
+  };
+  const Case cases[] = {
+      {u"C:\\a\\x.mp3", false, u".mp3"},     {u"C:\\a\\x.MP3", false, u".MP3"},
+      {u"C:\\a\\Live.mp3", true, u""},       {u"C:\\a\\notes", false, u""},
+      {u"C:\\a\\x.exe", false, u""},         {u"C:\\a\\x.eXe", false, u""},
+      {u"C:\\a\\x.ICO", false, u""},         {u"C:\\a\\x.lnk", false, u""},
+      {u"C:\\a\\x.cur", false, u""},         {u"C:\\a\\x.ani", false, u""},
+      {u"C:\\a.b\\notes", false, u".b\\notes"},  // the dot may stand in a folder's name
+      {u"C:\\a\\x.", false, u"."},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(iconCacheKey(c.path, c.folder), std::u16string_view(c.key)) << (&c - cases);
 }
 
 TEST(IconCache, AnIndexOfZeroIsKeptToo) {

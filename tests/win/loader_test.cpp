@@ -46,6 +46,18 @@ std::int32_t fakeShellIcon(std::u16string_view) {
   return 7;
 }
 
+// A shell that knows some names' icons, and gives every other path 7.
+const std::map<std::wstring, std::int32_t> kIconsByName{
+    {L"Live.mp3", 11}, {L"setup.exe", 21}, {L"tool.EXE", 22}, {L"other.EXE", 23},
+    {L"app.ico", 24},  {L"logo.ico", 25},  {L"Link.lnk", 26}, {L"Desk.LNK", 27},
+};
+std::int32_t namedShellIcon(std::u16string_view path) {
+  ++shellCalls;
+  const std::wstring p = toW(path);
+  const auto known = kIconsByName.find(p.substr(p.rfind(L'\\') + 1));
+  return known == kIconsByName.end() ? 7 : known->second;
+}
+
 std::int32_t statsCalls = 0;
 std::uint8_t __cdecl fakeStats(const char16_t* path, PlayStats* stats) {
   ++statsCalls;
@@ -77,6 +89,7 @@ class Loader : public ::testing::Test {
     paneRowsChanged = onRows;
     paneRowChanged = onRow;
     shellIconIndex = fakeShellIcon;
+    loaderFaults = LoaderFaults{};
 
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -85,6 +98,7 @@ class Loader : public ::testing::Test {
   }
   void TearDown() override {
     abandonLoads();
+    loaderFaults = LoaderFaults{};
     PluginState& s = state();
     for (Pane& pane : s.panes) {
       clearEntries(pane.full, pane.visible);
@@ -152,6 +166,14 @@ class Loader : public ::testing::Test {
     return !state().panes[pane].loading;
   }
 
+  // Every position row of a pane's full list has its song in that list.
+  bool rowsHaveTheirSongs(int pane) const {
+    const EntryList& full = state().panes[pane].full;
+    for (FileEntry* e : full)
+      if (e->isPosition() && std::find(full.begin(), full.end(), e->song) == full.end()) return false;
+    return true;
+  }
+
   std::vector<std::wstring> names(const EntryList& list) const {
     std::vector<std::wstring> out;
     for (FileEntry* e : list) out.push_back(toW(e->displayName));
@@ -212,10 +234,43 @@ TEST_F(Loader, ListsAFolderGroupedAndSortedWithItsStatusLine) {
   // Only files whose extension decides nothing are asked for their type.
   EXPECT_EQ(queries(player::kMetadata, L"type"), (std::vector<std::wstring>{L"mix.m3u8", L"notes"}));
   // The shell is asked once per extension; folders with a "." use the cache too.
-  EXPECT_EQ(shellCalls, 4);  // .mp3 (for the folder Album.mp3), .txt, .avi, .m3u8; none for "notes"
+  EXPECT_EQ(shellCalls, 5);  // the folder Album.mp3, .mp3, .txt, .avi, .m3u8; none for "notes"
   EXPECT_EQ(find(0, L"notes")->icon, 0);
   EXPECT_EQ(find(0, L"b.mp3")->icon, 7);
   EXPECT_EQ(find(0, L"b.mp3")->normalIcon, 7);
+}
+
+// A folder's icon is a folder's, whatever its name ends in, and a program,
+// an icon file or a shortcut shows its own picture: none of them goes
+// through the icon cache by extension. The second load finds the caches warm.
+TEST_F(Loader, FoldersAndFilesWithIconsOfTheirOwnNeverShareOneByExtension) {
+  ASSERT_TRUE(folder(L"Live.mp3"));
+  ASSERT_TRUE(file(L"a.mp3"));
+  ASSERT_TRUE(file(L"b.mp3"));
+  for (const auto& [name, icon] : kIconsByName) {
+    if (name == L"Live.mp3") continue;
+    ASSERT_TRUE(file(name));
+  }
+  shellIconIndex = namedShellIcon;
+  for (int pass = 0; pass < 2; ++pass) {
+    shellCalls = 0;
+    ASSERT_TRUE(load(0));
+    for (const auto& [name, icon] : kIconsByName) {
+      const FileEntry* e = find(0, name);
+      ASSERT_NE(e, nullptr) << name;
+      EXPECT_EQ(e->icon, icon) << name << " pass " << pass;
+    }
+    EXPECT_EQ(find(0, L"a.mp3")->icon, 7) << "pass " << pass;
+    EXPECT_EQ(find(0, L"b.mp3")->icon, 7) << "pass " << pass;
+    // Each of those asks on every load; the songs' ".mp3" only on the first.
+    const int own = static_cast<int>(kIconsByName.size());
+    if (pass == 0) {
+      EXPECT_GE(shellCalls, own);
+      EXPECT_LE(shellCalls, own + 1);
+    } else {
+      EXPECT_EQ(shellCalls, own);
+    }
+  }
 }
 
 TEST_F(Loader, DriveRootHasNoParentEntry) {
@@ -254,6 +309,54 @@ TEST_F(Loader, PositionRowsComeBeforeTheirSongInLoadOrderAndUnderItOnDisplay) {
   EXPECT_EQ(queries(player::kLengthTitle), (std::vector<std::wstring>{L"b.mp3"}));
   EXPECT_NE(host.logOf(LogEntry::Player, player::kLengthTitle).back().detail.find(L" size=50 "), std::wstring::npos);
   EXPECT_EQ(pane.statusText, "2 files (0.0 MB)");  // rows are not files
+}
+
+// With titles shown and a sort key that fetches none in the enumeration
+// pass, a song that has positions takes its title where its rows ask for its
+// length, before the rows copy its sort name: the completion pass skips a
+// song whose length is known, and asks it nothing more.
+TEST_F(Loader, ASongWithPositionsShowsSortsAndSearchesByItsTitle) {
+  ASSERT_TRUE(file(L"b.mp3", 1024));
+  ASSERT_TRUE(file(L"c.mp3", 2048));
+  const std::wstring longTitle = L"Long title " + std::wstring(60, L'x');
+  tag(L"b.mp3", {longTitle, L"Artist", L"", L"", L"", L"", L"", 200});
+  tag(L"c.mp3", {L"Sea", L"Band", L"", L"", L"", L"", L"", 100});
+  const std::wstring title = L"Artist - " + longTitle;
+  state().positions.set(toU16(root.substr(3) + L"b.mp3"), u"90|Intro|754|Finale");
+  Options& o = state().options;
+  o.showtitle = 1;
+  o.showlength = 1;
+  o.sortcol = kSortSize;
+  ASSERT_TRUE(load(0));
+  ASSERT_EQ(saw.rebuilds[0].size(), 2u);  // emptied at the start, filled when the entries came
+  EXPECT_EQ(saw.rebuilds[0][1],
+            (std::vector<std::wstring>{L"..", title, L"01:30 - Intro", L"12:34 - Finale", L"c"}))
+      << "the title is there when the rows first show";
+  const FileEntry* song = find(0, title);
+  ASSERT_NE(song, nullptr);
+  EXPECT_EQ(toW(song->sortName), title);
+  EXPECT_EQ(song->lengthSeconds, 200);
+  for (const wchar_t* name : {L"01:30 - Intro", L"12:34 - Finale"}) {
+    const FileEntry* row = find(0, name);
+    ASSERT_NE(row, nullptr) << name;
+    EXPECT_EQ(row->song, song);
+    EXPECT_EQ(toW(row->sortName), title) << name;
+    EXPECT_EQ(toW(row->songTitle), title.substr(0, 49)) << "the title as a buffer of 50 holds it";
+  }
+  EXPECT_NE(find(0, L"Band - Sea"), nullptr);
+  // One length-and-title query each: the song's with room for its title.
+  EXPECT_EQ(queries(player::kLengthTitle), (std::vector<std::wstring>{L"b.mp3", L"c.mp3"}));
+  for (const LogEntry& e : host.logOf(LogEntry::Player, player::kLengthTitle)) {
+    if (e.detail.find(root + L"b.mp3") == std::wstring::npos) continue;
+    EXPECT_NE(e.detail.find(L" size=120 "), std::wstring::npos) << e.detail;
+  }
+  EXPECT_EQ(state().panes[0].statusText, "2 files (0.0 MB) [0:05:00]");
+
+  // A search by the title finds the song and its rows.
+  state().panes[0].searchText = u"long TITLE";
+  refreshPane(0);
+  EXPECT_EQ(names(state().panes[0].visible),
+            (std::vector<std::wstring>{title, L"01:30 - Intro", L"12:34 - Finale"}));
 }
 
 TEST_F(Loader, FileFilterDropsASongTogetherWithItsRows) {
@@ -471,6 +574,101 @@ TEST_F(Loader, BothPanesLoadAtOnce) {
   ASSERT_TRUE(waitIdle(1));
   EXPECT_EQ(names(state().panes[0].visible), (std::vector<std::wstring>{L"..", L"x.mp3"}));
   EXPECT_EQ(names(state().panes[1].visible), (std::vector<std::wstring>{L"..", L"y.avi", L"z.avi"}));
+}
+
+// Memory that runs out while the folder is listed: the pane still ends with
+// the entries listed so far and its status line. A name is kept whole, its
+// position rows with it, or not at all.
+TEST_F(Loader, OutOfMemoryWhileListingKeepsWhatWasListed) {
+  for (const wchar_t* name : {L"a.mp3", L"b.mp3", L"c.mp3"}) {
+    ASSERT_TRUE(file(name));
+    state().positions.set(toU16(root.substr(3) + name), u"10|x|20|y");
+  }
+  struct Case {
+    std::int32_t listed;  // entries the lists can hold
+    std::int32_t kept;    // entries of the full list at the end
+    const char* status;
+  };
+  const Case cases[] = {
+      {0, 0, "0 files "},  // not even the parent entry
+      {1, 1, "0 files "},
+      {3, 1, "0 files "},  // a song and its two rows need three
+      {4, 4, "1 file (0.0 MB)"},
+      {9, 7, "2 files (0.0 MB)"},
+      {-1, 10, "3 files (0.0 MB)"},
+  };
+  for (const Case& c : cases) {
+    loaderFaults.listedBeforeFailure = c.listed;
+    ASSERT_TRUE(load(0)) << "stuck loading with room for " << c.listed;
+    const Pane& pane = state().panes[0];
+    EXPECT_EQ(pane.full.count(), c.kept) << c.listed;
+    EXPECT_EQ(pane.visible.count(), c.kept) << c.listed;
+    EXPECT_EQ(pane.statusText, c.status) << c.listed;
+    EXPECT_TRUE(rowsHaveTheirSongs(0)) << c.listed;
+    if (c.kept > 0) {
+      EXPECT_EQ(pane.full.at(0)->kind, EntryKind::Parent);
+    }
+  }
+}
+
+// When not even the batch that carries the entries can be made, the UI
+// thread still learns that the load ended: no rows, and the status line of
+// an empty folder instead of "Loading folder contents...".
+TEST_F(Loader, OutOfMemoryForTheHandOverEndsTheLoadWithNoRows) {
+  ASSERT_TRUE(file(L"a.mp3"));
+  ASSERT_TRUE(file(L"b.avi"));
+  loaderFaults.handOverFails = true;
+  ASSERT_TRUE(load(0));
+  const Pane& pane = state().panes[0];
+  EXPECT_EQ(pane.full.count(), 0);
+  EXPECT_EQ(pane.visible.count(), 0);
+  EXPECT_EQ(pane.statusText, "0 files ");
+  ASSERT_GE(saw.rebuilds[0].size(), 2u) << "the rows (none) were shown";
+  EXPECT_TRUE(saw.rebuilds[0].back().empty());
+  // The next load of the pane is not held back by the failed one.
+  loaderFaults = LoaderFaults{};
+  ASSERT_TRUE(load(0));
+  EXPECT_EQ(state().panes[0].full.count(), 3);
+}
+
+// Memory that runs out in the completion pass keeps the fields fetched so
+// far, and the status line is written once more with what they add.
+TEST_F(Loader, OutOfMemoryWhileCompletingKeepsTheFieldsFetched) {
+  for (const wchar_t* name : {L"a.mp3", L"b.mp3", L"c.mp3", L"d.mp3"}) {
+    ASSERT_TRUE(file(name));
+    tag(name, {name, L"", L"", L"", L"", L"", L"", 60});
+  }
+  state().options.showlength = 1;
+  loaderFaults.completedBeforeFailure = 2;
+  ASSERT_TRUE(load(0)) << "stuck loading";
+  int withLength = 0;
+  for (FileEntry* e : state().panes[0].full) withLength += e->lengthSeconds == 60 ? 1 : 0;
+  EXPECT_EQ(withLength, 2);
+  EXPECT_EQ(state().panes[0].statusText, "4 files (0.0 MB) [0:02:00]");
+}
+
+// The pane's full list that cannot take every entry keeps those before the
+// cut, except position rows whose song came after it.
+TEST_F(Loader, AFullListThatCannotGrowDropsRowsWithoutTheirSong) {
+  ASSERT_TRUE(file(L"b.mp3"));
+  state().positions.set(toU16(root.substr(3) + L"b.mp3"), u"10|x|20|y");
+  struct Case {
+    std::int32_t taken;
+    std::vector<std::wstring> names;
+  };
+  const std::vector<Case> cases{
+      {1, {L".."}},
+      {2, {L".."}},
+      {3, {L".."}},
+      {4, {L"..", L"b.mp3", L"00:10 - x", L"00:20 - y"}},
+  };
+  for (const Case& c : cases) {
+    loaderFaults.takenBeforeFailure = c.taken;
+    ASSERT_TRUE(load(0));
+    EXPECT_TRUE(rowsHaveTheirSongs(0)) << c.taken;
+    EXPECT_EQ(names(state().panes[0].visible), c.names) << c.taken;
+    EXPECT_EQ(state().panes[0].full.count(), static_cast<std::int32_t>(c.names.size())) << c.taken;
+  }
 }
 
 TEST_F(Loader, QueuedPayloadsOfAStoppedDispatcherAreFreed) {

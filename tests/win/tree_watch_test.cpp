@@ -118,6 +118,25 @@ TEST_F(TreeWatch, ADriveThatComesGetsItsNodeWithinOneWatcherPass) {
   ASSERT_TRUE(waitForNode(L"Audio CD (D:)", true, 3000));
 }
 
+// Fourteen drives: the last one's status stands past the snapshot's first
+// 50 characters, and a medium that comes into it is a change all the same.
+TEST_F(TreeWatch, AMediumInTheFourteenthDriveRebuildsTheTree) {
+  {
+    std::lock_guard<std::mutex> hold(drivesLock);
+    fakeDrives.clear();
+    for (char16_t letter = u'C'; letter < u'P'; ++letter)
+      fakeDrives[std::u16string{letter, u':', u'\\'}] = {kDriveFixed, true, u"", false};
+    fakeDrives[u"P:\\"] = {kDriveRemovable, false, u"", false};
+  }
+  start();
+  ASSERT_EQ(titles().size(), 14u);
+  EXPECT_EQ(titles().back(), L"P:\\");
+  host->pump(300);  // the watcher's first pass only records
+  setDrive(u"P:\\", {kDriveRemovable, true, u"Stick", false});
+  ASSERT_TRUE(waitForNode(L"Stick (P:)", true, 3000));
+  EXPECT_EQ(titles().size(), 14u);
+}
+
 TEST_F(TreeWatch, ChangesOfAnExcludedDriveRebuildNothing) {
   start();
   state().options.exclude = u"d";
