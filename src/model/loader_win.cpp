@@ -192,8 +192,12 @@ constexpr std::int32_t kRowTitleRoom = 50;
 LengthTitle askLengthTitle(const LoadJob& job, const std::u16string& path, std::int32_t size) {
   char16_t title[kTitleRoom] = {};
   LengthTitleRecord record{path.c_str(), 0, 0, title, size};
-  raiseTitlePassThrough();
-  SendMessageW(job.player, kPlayerMessage, reinterpret_cast<WPARAM>(&record), player::kLengthTitle);
+  {
+    // The player may ask for the file's title while it answers: that request
+    // must reach it, not the tracker's answer for a playing position.
+    PassThroughScope pass(titlePassThroughCount());
+    SendMessageW(job.player, kPlayerMessage, reinterpret_cast<WPARAM>(&record), player::kLengthTitle);
+  }
   std::size_t length = 0;
   while (length < static_cast<std::size_t>(size) && title[length]) ++length;
   return {record.length, std::u16string(title, length)};

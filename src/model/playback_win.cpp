@@ -21,7 +21,7 @@ bool validPane(int paneIndex) { return paneIndex >= 0 && paneIndex < static_cast
 void sendPath(const PlayRequest& request) {
   // The player asks for the file's title as it adds it; that request must
   // reach the player rather than the tracker's position-title answer.
-  raiseTitlePassThrough();
+  PassThroughScope pass(titlePassThroughCount());
   PlayRequestRecord record{play_payload::kPathList, request.pathList.c_str(), request.enqueue};
   sendPlayRequest(record);
 }

@@ -1,16 +1,32 @@
 #include "plugin/pass_through.h"
 
+#include <algorithm>
+
 namespace kestrune {
 
-void PassThroughCount::raise() { count_.fetch_add(1); }
+PassThroughCount::Ticket PassThroughCount::raise() {
+  std::lock_guard<std::mutex> hold(lock_);
+  const Ticket ticket = next_++;
+  passes_.push_back(ticket);
+  return ticket;
+}
 
 bool PassThroughCount::take() {
-  std::uint32_t seen = count_.load();
-  // A blind decrement would wrap below zero when two takers race for the
-  // last raise; the exchange only lands on the value it saw.
-  while (seen > 0)
-    if (count_.compare_exchange_weak(seen, seen - 1)) return true;
-  return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  if (passes_.empty()) return false;
+  passes_.erase(passes_.begin());
+  return true;
+}
+
+void PassThroughCount::withdraw(Ticket ticket) {
+  std::lock_guard<std::mutex> hold(lock_);
+  const auto it = std::find(passes_.begin(), passes_.end(), ticket);
+  if (it != passes_.end()) passes_.erase(it);
+}
+
+std::size_t PassThroughCount::pending() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return passes_.size();
 }
 
 }  // namespace kestrune

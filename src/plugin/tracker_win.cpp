@@ -52,8 +52,9 @@ namespace {
 PassThroughCount titlePassThrough;
 }  // namespace
 
-void raiseTitlePassThrough() { titlePassThrough.raise(); }
+void raiseTitlePassThrough() { (void)titlePassThrough.raise(); }
 bool takeTitlePassThrough() { return titlePassThrough.take(); }
+PassThroughCount& titlePassThroughCount() { return titlePassThrough; }
 
 TrackerState& trackerState() {
   static TrackerState instance;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plugin/host_records.h"
+#include "plugin/pass_through.h"
 
 namespace kestrune {
 
@@ -40,5 +41,8 @@ void retrySeek();
 // and the one after it pass.
 void raiseTitlePassThrough();
 bool takeTitlePassThrough();
+// The passes themselves, for a PassThroughScope around a request to the
+// player that may or may not make it ask for a title.
+PassThroughCount& titlePassThroughCount();
 
 }  // namespace kestrune

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -73,6 +74,66 @@ TEST(TitlePassThrough, RacingTakersShareOutExactlyTheRaises) {
   int left = 0;
   for (int i = 0; i <= kRaises && count.take(); ++i) ++left;
   EXPECT_EQ(passed.load() + left, kRaises);
+}
+
+// A pass that no title request took goes with its scope; one that was
+// taken leaves nothing to withdraw. Two raisers may see their passes taken
+// in either order: what is left afterwards is the same.
+TEST(TitlePassThrough, AScopesPassGoesWhenNoRequestTookIt) {
+  struct Case {
+    const char* what;
+    int takesInsideFirst;   // title requests while only the first scope is open
+    int takesInsideBoth;    // while both are open
+    int takesAfterFirst;    // after the first scope closed, the second still open
+    int passedInAll;
+  } cases[] = {
+      {"no request at all", 0, 0, 0, 0},
+      {"each scope's own request", 1, 1, 0, 2},
+      {"the second's request arrives first", 0, 1, 0, 1},
+      {"both requests while both are open", 0, 2, 0, 2},
+      {"a stray request beyond the passes", 0, 3, 0, 2},
+      {"the second's request after the first closed", 0, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PassThroughCount count;
+    int passed = 0;
+    auto takes = [&](int n) {
+      for (int i = 0; i < n; ++i) passed += count.take() ? 1 : 0;
+    };
+    {
+      auto first = std::make_unique<PassThroughScope>(count);
+      takes(c.takesInsideFirst);
+      PassThroughScope second(count);
+      takes(c.takesInsideBoth);
+      first.reset();
+      takes(c.takesAfterFirst);
+    }
+    EXPECT_EQ(passed, c.passedInAll);
+    EXPECT_EQ(count.pending(), 0u) << "nothing lingers after the scopes";
+    EXPECT_FALSE(count.take());
+  }
+}
+
+// Scopes on many threads while the hook takes: nothing ever lingers.
+TEST(TitlePassThrough, ScopesOnManyThreadsLeaveNoPassBehind) {
+  PassThroughCount count;
+  std::atomic<bool> done{false};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&] {
+      for (int i = 0; i < 3000; ++i) {
+        PassThroughScope scope(count);
+        if (i % 3 == 0) (void)count.take();
+      }
+    });
+  std::thread hook([&] {
+    while (!done) (void)count.take();
+  });
+  for (auto& th : threads) th.join();
+  done = true;
+  hook.join();
+  EXPECT_EQ(count.pending(), 0u);
 }
 
 }  // namespace

@@ -322,5 +322,26 @@ TEST_F(Tracker, EachRaisedPassThroughLetsOneTitleRequestPass) {
   EXPECT_EQ(request(), std::make_pair(LRESULT{1}, std::wstring(L"01:30 - Intro - A"))) << "answered again";
 }
 
+// A play request and a loader's length-and-title query raise a pass for
+// the title request the player may make meanwhile. A player that makes none
+// (the stand-in host answers both without one) must leave no pass behind:
+// the next title request for the stopped position is still answered.
+TEST_F(Tracker, APassThatNoTitleRequestTookDoesNotLinger) {
+  host.model().playingPath = L"C:\\m\\a.mp3";
+  host.model().playingTitle = L"01:30 - Intro - A";
+  host.model().playingStatus = 0;
+  fill(0, {u"C:\\m\\a.mp3", u"C:\\m\\b.mp3"});
+  Pane& pane = state().panes[0];
+  pane.visibleBuilt = true;
+  isRowSelected = [](int, int) { return true; };
+  playEntries(1, 0);  // two path requests
+  isRowSelected = listRowSelected;
+  std::u16string file = u"C:\\m\\a.mp3";
+  char16_t buffer[kTitleRequestRoom] = {};
+  TitleRequestRecord record{file.c_str(), buffer};
+  EXPECT_EQ(SendMessageW(host.player(), WM_USER, reinterpret_cast<WPARAM>(&record), player::kTitleRequest), 1);
+  EXPECT_EQ(std::wstring(asW(buffer)), L"01:30 - Intro - A");
+}
+
 }  // namespace
 }  // namespace kestrune::test
