@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/pane.h"
+#include "model/pane.h"
 #include "model/sorting.h"
 
 #include "counting_new.h"
@@ -120,7 +120,7 @@ void refreshWith(benchmark::State& state, const char16_t* search) {
   Pane& pane = benchPane();
   pane.searchText = search;
   for (auto _ : state) {
-    refreshEntries(pane, SortSettings{SortSettings::kName, 0});
+    refreshEntries(pane, SortSettings{ColumnId::Name, 0});
     benchmark::DoNotOptimize(pane.visible.count());
   }
   state.counters["entries"] = pane.visible.count();
@@ -153,11 +153,11 @@ BENCHMARK(refresh_100k_search)->Unit(benchmark::kMillisecond);
 void sort_visible_100k(benchmark::State& state) {
   Pane& pane = benchPane();
   pane.searchText.clear();
-  refreshEntries(pane, SortSettings{SortSettings::kName, 0});
+  refreshEntries(pane, SortSettings{ColumnId::Name, 0});
   std::int32_t direction = 0;
   for (auto _ : state) {
     direction ^= 1;
-    sortVisible(pane.visible, SortSettings{direction ? SortSettings::kSize : SortSettings::kName, direction});
+    sortVisible(pane.visible, SortSettings{direction ? ColumnId::Size : ColumnId::Name, direction});
     benchmark::DoNotOptimize(pane.visible.count());
   }
 }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "base/numbers.h"
+
 namespace kestrune {
 namespace {
 
@@ -18,21 +20,13 @@ struct Scratch {
     if (length < kScratch) text[length++] = c;
   }
   // "%d"
-  void number(std::int64_t value) {
-    char16_t digits[24];
-    std::size_t n = 0;
-    std::uint64_t magnitude = value < 0 ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
-    do {
-      digits[n++] = static_cast<char16_t>(u'0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude != 0);
-    if (value < 0) put(u'-');
-    while (n > 0) put(digits[--n]);
-  }
+  void number(std::int64_t value) { digits(value, 1); }
   // "%02d"
-  void twoDigits(std::int64_t value) {
-    if (value >= 0 && value < 10) put(u'0');
-    number(value);
+  void twoDigits(std::int64_t value) { digits(value, 2); }
+  void digits(std::int64_t value, std::size_t width) {
+    char16_t buffer[kDecimalRoom];
+    const std::size_t n = writeDecimal(value, buffer, width);
+    for (std::size_t i = 0; i < n; ++i) put(buffer[i]);
   }
 };
 

@@ -1,7 +1,7 @@
 #include "browser/list_control_win.h"
 
 #include "base/text_win.h"
-#include "plugin/host_win.h"
+#include "host/host_win.h"
 
 namespace kestrune {
 

@@ -14,9 +14,9 @@
 #include "model/columns.h"
 #include "model/loader_win.h"
 #include "model/playback_win.h"
-#include "plugin/dispatch.h"
-#include "plugin/host_win.h"
-#include "plugin/state_win.h"
+#include "app/dispatch.h"
+#include "host/host_win.h"
+#include "app/plugin_win.h"
 
 namespace kestrune {
 

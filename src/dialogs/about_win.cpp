@@ -1,8 +1,8 @@
 #include "dialogs/about_win.h"
 
-#include "plugin/dispatch.h"
-#include "plugin/host_win.h"
-#include "plugin/state_win.h"
+#include "app/dispatch.h"
+#include "host/host_win.h"
+#include "app/plugin_win.h"
 
 namespace kestrune {
 

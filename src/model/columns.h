@@ -11,7 +11,9 @@
 
 namespace kestrune {
 
-// The codes 0, 1, 2, 3, 6 and 8 double as sort keys.
+// The columns' codes. They double as the sort keys (the `sortcol` setting):
+// name 0, track 1, size 2, length 3, year 6 and created 8 sort by their
+// column, and Rating, 13, sorts by a value that no column shows.
 enum class ColumnId : std::int32_t {
   None = -1,  // a display index that shows no column
   Name = 0,
@@ -27,7 +29,12 @@ enum class ColumnId : std::int32_t {
   PlayLength = 10,
   FirstPlayed = 11,
   LastPlayed = 12,
+  Rating = 13,  // a sort key only
 };
+
+// The `sortcol` value of a sort key, and whether the options sort by it.
+constexpr std::int32_t sortcolOf(ColumnId key) { return static_cast<std::int32_t>(key); }
+constexpr bool sortsBy(const Options& options, ColumnId key) { return options.sortcol == sortcolOf(key); }
 
 constexpr std::size_t kColumnSlots = 15;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "plugin/host_records.h"
+#include "host/records.h"
 
 namespace kestrune {
 

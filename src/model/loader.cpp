@@ -18,13 +18,13 @@ bool isDriveRoot(std::u16string_view folder) {
 EagerQueries eagerQueries(const Options& o, EntryKind kind) {
   EagerQueries q;
   const bool songOrVideo = kind == EntryKind::Song || kind == EntryKind::Video;
-  q.lengthAndTitle = o.sortcol == kSortLength || (o.sortcol == kSortName && o.showtitle && songOrVideo) ||
+  q.lengthAndTitle = sortsBy(o, ColumnId::Length) || (sortsBy(o, ColumnId::Name) && o.showtitle && songOrVideo) ||
                      kind == EntryKind::CdTrack;
   q.titleNamesEntry = q.lengthAndTitle && (kind == EntryKind::CdTrack || o.showtitle);
   const bool media = isMediaKind(kind);
-  q.track = o.sortcol == kSortTrack && media;
-  q.stats = o.sortcol == kSortRating && media;
-  q.year = o.sortcol == kSortYear && media;
+  q.track = sortsBy(o, ColumnId::Track) && media;
+  q.stats = sortsBy(o, ColumnId::Rating) && media;
+  q.year = sortsBy(o, ColumnId::Year) && media;
   return q;
 }
 
@@ -33,15 +33,15 @@ CompletionQueries completionQueries(const Options& o, EntryKind kind, std::int32
   CompletionQueries q;
   if (!isMediaKind(kind)) return q;
   const bool songOrVideo = kind == EntryKind::Song || kind == EntryKind::Video;
-  q.lengthAndTitle = (o.showlength || o.showtitle) && o.sortcol != kSortLength &&
-                     !(o.showtitle && o.sortcol == kSortName) && songOrVideo && lengthSeconds == 0;
+  q.lengthAndTitle = (o.showlength || o.showtitle) && !sortsBy(o, ColumnId::Length) &&
+                     !(o.showtitle && sortsBy(o, ColumnId::Name)) && songOrVideo && lengthSeconds == 0;
   q.titleNamesEntry = q.lengthAndTitle && o.showtitle;
-  q.track = o.sortcol != kSortTrack && o.shownumber;
-  q.year = o.sortcol != kSortYear && o.showyear;
+  q.track = !sortsBy(o, ColumnId::Track) && o.shownumber;
+  q.year = !sortsBy(o, ColumnId::Year) && o.showyear;
   q.bitrate = o.showbitrate;
   q.album = o.showalbum;
   q.genre = o.showgenre;
-  q.stats = o.sortcol != kSortRating && companionPresent &&
+  q.stats = !sortsBy(o, ColumnId::Rating) && companionPresent &&
             statisticsColumnsShown(o);
   return q;
 }

@@ -11,15 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "model/columns.h"
 #include "model/entry.h"
 #include "persist/options.h"
 #include "persist/string_map.h"
 
 namespace kestrune {
-
-// Sort keys that the enumeration pass serves.
-enum SortKey : std::int32_t { kSortName = 0, kSortTrack = 1, kSortSize = 2, kSortLength = 3, kSortYear = 6,
-                              kSortCreated = 8, kSortRating = 13 };
 
 bool isMediaKind(EntryKind kind);  // Song, Video or CdTrack
 bool isDriveRoot(std::u16string_view folder);  // "X:\"

@@ -18,10 +18,10 @@
 #include "model/loader.h"
 #include "model/sorting.h"
 #include "model/status.h"
-#include "plugin/dispatcher_win.h"
-#include "plugin/host_win.h"
-#include "plugin/state_win.h"
-#include "plugin/tracker_win.h"
+#include "app/dispatcher_win.h"
+#include "host/host_win.h"
+#include "app/plugin_win.h"
+#include "app/tracker_win.h"
 #include "positions/positions.h"
 
 namespace kestrune {

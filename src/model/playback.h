@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "browser/pane.h"
+#include "model/pane.h"
 #include "model/entry.h"
 
 namespace kestrune {

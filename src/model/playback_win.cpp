@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "model/playback.h"
-#include "plugin/host_win.h"
-#include "plugin/state_win.h"
-#include "plugin/tracker_win.h"
+#include "host/host_win.h"
+#include "app/plugin_win.h"
+#include "app/tracker_win.h"
 
 namespace kestrune {
 

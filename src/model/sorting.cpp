@@ -75,7 +75,7 @@ struct EntryKey {
 class KeySet {
  public:
   explicit KeySet(SortSettings s)
-      : key_(s.key), descending_(s.direction != 0), byName_(s.key == SortSettings::kName) {}
+      : key_(s.key), descending_(s.direction != 0), byName_(s.key == ColumnId::Name) {}
 
   void reserve(std::size_t n) {
     keys_.reserve(n);
@@ -157,36 +157,36 @@ class KeySet {
 
     const std::int64_t kind = std::max<std::int32_t>(static_cast<std::int32_t>(a.kind), 0);
     switch (key_) {
-      case SortSettings::kName:
+      case ColumnId::Name:
         k.word[0] = static_cast<std::uint64_t>(kind);  // foldNames completes the words
         break;
-      case SortSettings::kTrack:
-      case SortSettings::kYear: {
+      case ColumnId::Track:
+      case ColumnId::Year: {
         // Entries without the number follow those with one (precede, descending).
-        const std::int32_t v = key_ == SortSettings::kTrack ? a.track : a.year;
+        const std::int32_t v = key_ == ColumnId::Track ? a.track : a.year;
         k.word[1] = directed(ordered(v >= 0 ? v : std::numeric_limits<std::int64_t>::max()));
         k.word[2] = directed(a.created);
         break;
       }
-      case SortSettings::kSize:
+      case ColumnId::Size:
         k.word[1] = directed(ordered(std::max<std::int32_t>(a.sizeKiB, 0)));
         break;
-      case SortSettings::kLength:
+      case ColumnId::Length:
         k.word[1] = directed(ordered(std::max<std::int32_t>(a.lengthSeconds, 0)));
         break;
-      case SortSettings::kCreated:
+      case ColumnId::Created:
         k.word[1] = directed(a.created);
         break;
-      case SortSettings::kRating:
+      case ColumnId::Rating:
         k.word[1] = directed(ordered(a.stats ? a.stats->rating : -1));
         k.word[2] = directed(a.created);
         break;
       default:
         break;  // only the kind groups order the list
     }
-    if (key_ != SortSettings::kName) {
+    if (key_ != ColumnId::Name) {
       // The rating key groups kinds in ascending order whatever the direction.
-      k.word[0] = key_ == SortSettings::kRating ? ordered(kind) : directed(ordered(kind));
+      k.word[0] = key_ == ColumnId::Rating ? ordered(kind) : directed(ordered(kind));
       // The start of the exact sort name, which breaks the ties of the key.
       packName(a.sortName, k.word + 3, 1);
       k.word[3] = directed(k.word[3]);
@@ -229,7 +229,9 @@ std::u16string folded(std::u16string_view text) {
 
 }  // namespace
 
-SortSettings sortSettingsOf(const Options& options) { return SortSettings{options.sortcol, options.sortdir}; }
+SortSettings sortSettingsOf(const Options& options) {
+  return SortSettings{static_cast<ColumnId>(options.sortcol), options.sortdir};
+}
 
 int nameCompare(std::u16string_view a, std::u16string_view b) {
   a = withoutArticle(a);

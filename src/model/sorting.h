@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "browser/pane.h"
+#include "model/pane.h"
+#include "model/columns.h"
 #include "model/entry.h"
 #include "persist/options.h"
 
@@ -17,17 +18,8 @@ namespace kestrune {
 
 // The `sortcol` and `sortdir` settings.
 struct SortSettings {
-  // Sort keys; all but rating are the ColumnIds of the matching columns.
-  static constexpr std::int32_t kName = 0;
-  static constexpr std::int32_t kTrack = 1;
-  static constexpr std::int32_t kSize = 2;
-  static constexpr std::int32_t kLength = 3;
-  static constexpr std::int32_t kYear = 6;
-  static constexpr std::int32_t kCreated = 8;
-  static constexpr std::int32_t kRating = 13;
-
-  std::int32_t key = kName;
-  std::int32_t direction = 0;  // 0 ascending, 1 descending
+  ColumnId key = ColumnId::Name;  // the sort keys are the ColumnIds of columns 0, 1, 2, 3, 6, 8, and Rating
+  std::int32_t direction = 0;     // 0 ascending, 1 descending
 };
 
 SortSettings sortSettingsOf(const Options& options);

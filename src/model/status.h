@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "browser/pane.h"
+#include "model/pane.h"
 #include "persist/options.h"
 
 namespace kestrune {

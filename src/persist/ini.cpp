@@ -1,9 +1,7 @@
 #include "persist/ini.h"
 
-#include <charconv>
-#include <climits>
-
 #include "base/ascii.h"
+#include "base/numbers.h"
 
 namespace kestrune {
 
@@ -63,29 +61,6 @@ std::u16string folded(std::u16string_view s) {
 }
 
 }  // namespace
-
-std::int32_t parseInteger(std::u16string_view text) {
-  std::size_t i = 0;
-  auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
-  while (i < text.size() && blank(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) negative = text[i++] == u'-';
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-    value = value * 10 + (text[i] - u'0');
-    if (value > static_cast<std::int64_t>(INT_MAX) + 1) value = static_cast<std::int64_t>(INT_MAX) + 1;
-  }
-  if (negative) value = -value;
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<std::int32_t>(value);
-}
-
-std::u16string decimalText(std::int64_t value) {
-  char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, value);
-  return std::u16string(digits, result.ptr);
-}
 
 const std::u16string* IniSection::find(std::u16string_view key) const {
   const auto it = values_.find(folded(key));

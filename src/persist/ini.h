@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/numbers.h"
+
 namespace kestrune {
 
 // The keys of one section with their values as a profile read returns them.
@@ -81,9 +83,5 @@ void IniFile::forEachKey(std::u16string_view name, F&& f) const {
   }
 }
 
-// C's atoi over UTF-16: blanks, a sign, digits up to the first other
-// character; no digits give 0; out of range saturates.
-std::int32_t parseInteger(std::u16string_view text);
-std::u16string decimalText(std::int64_t value);
 
 }  // namespace kestrune

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "browser/pane.h"
+#include "base/limits.h"
 
 namespace kestrune {
 

@@ -1,10 +1,8 @@
 #include "positions/positions.h"
 
 #include <algorithm>
-#include <charconv>
-#include <climits>
 
-#include "persist/ini.h"
+#include "base/numbers.h"
 
 namespace kestrune {
 
@@ -40,46 +38,24 @@ std::vector<SongPosition> readParts(std::u16string_view parts) {
 
 namespace {
 
-// Appends n as printf's "%02d" writes it.
-void appendTwoDigits(std::u16string& out, std::int32_t n) {
-  char digits[16];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
-  (void)ec;
-  const std::size_t length = static_cast<std::size_t>(end - digits);
-  const bool negative = n < 0;
-  out.append(negative ? u"-" : u"");
-  if (length < 2) out.append(2 - length, u'0');
-  for (const char* p = digits + (negative ? 1 : 0); p < end; ++p) out.push_back(static_cast<char16_t>(*p));
-}
-
 std::u16string joinParts(const std::vector<SongPosition>& positions) {
   std::u16string out;
   for (const SongPosition& p : positions) {
     if (!out.empty()) out.push_back(u'|');
-    char digits[16];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, p.seconds);
-    (void)ec;
-    for (const char* c = digits; c < end; ++c) out.push_back(static_cast<char16_t>(*c));
+    appendDecimal(out, p.seconds);
     out.push_back(u'|');
     out.append(p.name);
   }
   return out;
 }
 
-std::u16string decimal(std::int32_t n) {
-  char digits[16];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
-  (void)ec;
-  return std::u16string(digits, end);
-}
-
 }  // namespace
 
 std::u16string positionRowText(std::int32_t seconds, std::u16string_view name) {
   std::u16string out;
-  appendTwoDigits(out, seconds / 60);
+  appendDecimal(out, seconds / 60, 2);
   out.push_back(u':');
-  appendTwoDigits(out, seconds % 60);
+  appendDecimal(out, seconds % 60, 2);
   out.append(u" - ");
   out.append(name);
   if (out.size() > kMaxPositionRowLength) out.resize(kMaxPositionRowLength);
@@ -100,7 +76,7 @@ bool PositionStore::addPosition(std::u16string_view key, std::int32_t seconds, s
     parts = node->value;
     parts.push_back(u'|');
   }
-  parts += decimal(seconds);
+  appendDecimal(parts, seconds);
   parts.push_back(u'|');
   parts.append(name);
   if (parts.size() > kMaxPartsLength || key.size() > kMaxPositionKeyLength) return false;

@@ -55,16 +55,16 @@ std::optional<DriveRecord> driveRecord(const DriveFacts& f, const Options& o) {
 
 int driveBitmap(std::int32_t type) {
   switch (type) {
-    case kDriveRemovable: return 134;
-    case kDriveFixed: return 131;
-    case kDriveRemote: return 132;
-    case kDriveCd: return 125;
-    case kDriveAudioCd: return 123;
-    default: return 133;
+    case kDriveRemovable: return IDB_TREE_REMOVABLE;
+    case kDriveFixed: return IDB_TREE_HARD;
+    case kDriveRemote: return IDB_TREE_NETWORK;
+    case kDriveCd: return IDB_TREE_CD;
+    case kDriveAudioCd: return IDB_TREE_AUDIOCD;
+    default: return IDB_TREE_OTHER;
   }
 }
 
-int treeImageIndex(const std::array<int, kTreeImageCount>& images, int bitmap) {
+int treeImageIndex(const TreeImages& images, int bitmap) {
   for (std::size_t i = 0; i < kTreeImageBitmaps.size(); ++i)
     if (kTreeImageBitmaps[i] == bitmap) return images[i];
   return -1;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "persist/options.h"
-#include "plugin/dispatch.h"
+#include "resources/resource_ids.h"
 #include "tree/nodes.h"
 
 namespace kestrune {
@@ -54,11 +54,20 @@ std::u16string driveLabel(std::u16string_view root, std::u16string_view volumeNa
 // or nothing when it has no medium and empty drives are not shown.
 std::optional<DriveRecord> driveRecord(const DriveFacts& facts, const Options& options);
 
+// The tree images, in the order the library is given them at init.
+enum TreeImage { kImageMapped, kImageCd, kImageAudioCd, kImageHard, kImageNetwork, kImageOther,
+                 kImageRemovable, kTreeImageCount };
+constexpr std::array<int, kTreeImageCount> kTreeImageBitmaps = {
+    IDB_TREE_MAPPED, IDB_TREE_CD, IDB_TREE_AUDIOCD, IDB_TREE_HARD, IDB_TREE_NETWORK, IDB_TREE_OTHER,
+    IDB_TREE_REMOVABLE};
+// The image index the library gave each tree image; -1 for none (an old host).
+using TreeImages = std::array<int, kTreeImageCount>;
+
 // The bitmap resource of a drive type's tree image, and of a mapped folder.
 int driveBitmap(std::int32_t type);
-constexpr int kMappedFolderBitmap = 3;
+constexpr int kMappedFolderBitmap = IDB_TREE_MAPPED;
 // The registered image index of a bitmap, -1 when it was not registered.
-int treeImageIndex(const std::array<int, kTreeImageCount>& images, int bitmap);
+int treeImageIndex(const TreeImages& images, int bitmap);
 
 // One pass of the watcher: the roots with a status character each ("1" a
 // medium, "-" none; an excluded drive keeps the character of the previous

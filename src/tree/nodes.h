@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "persist/string_map.h"
+
 namespace kestrune {
 
 enum class NodeKind { Root, Drive, Mapped };
@@ -39,6 +41,26 @@ class NodeTable {
 
  private:
   std::vector<NavNode> nodes_;
+};
+
+// Which node the library last named and which view a rebuilt tree opens
+// again. Indexes are into the node table; -1 names none.
+struct NavState {
+  int currentNode = -1;   // the node the last library message about a node named
+  int previousNode = -1;  // the current node before that message
+  std::intptr_t dropTargetNode = -1;  // the node id the library last reported under a drag
+  // The node whose view was opened last, found again by a rebuild: a drive's
+  // root path or a mapped folder's name, at most 41 characters.
+  std::u16string selectedKey;
+  // A rebuild selected the node again: its next opening keeps pane 0's folder.
+  bool keepFolder = false;
+  // Node root folder -> the folder pane 0 last showed under that node.
+  StringMap<std::u16string> lastFolders;
+
+  void reset() {
+    currentNode = previousNode = -1;
+    dropTargetNode = -1;
+  }
 };
 
 }  // namespace kestrune

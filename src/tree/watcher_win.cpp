@@ -1,55 +1,43 @@
 #include "tree/watcher_win.h"
 
-#include <memory>
+#include <atomic>
 #include <mutex>
 
 #include "base/thread_win.h"
-#include "plugin/dispatcher_win.h"
-#include "plugin/state_win.h"
 #include "tree/drives.h"
 #include "tree/drives_win.h"
 
 namespace kestrune {
 
-std::atomic<DWORD> watcherInterval{4000};
-std::atomic<int> watcherPasses{0};
+struct DriveWatcher::Shared {
+  UniqueHandle stop{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  HWND target = nullptr;
+  UINT message = 0;
+  DWORD period = kWatcherPeriod;
+  std::atomic<int> passes{0};
+  std::mutex lock;
+  std::u16string exclude;  // under the lock
+
+  std::u16string currentExclude() {
+    std::lock_guard<std::mutex> hold(lock);
+    return exclude;
+  }
+};
 
 namespace {
 
 constexpr DWORD kStopWait = 5000;
 
-struct Watcher {
-  UniqueHandle stop;
-  UniqueHandle thread;
-};
-
-Watcher& watcher() {
-  static Watcher instance;
-  return instance;
-}
-
-std::mutex excludeLock;
-std::u16string& excludeText() {
-  static std::u16string text;
-  return text;
-}
-
-std::u16string currentExclude() {
-  std::lock_guard<std::mutex> hold(excludeLock);
-  return excludeText();
-}
-
-struct WatcherContext {
-  HANDLE stop;
-  HWND dispatcher;
-};
-
 void watcherMain(void* raw) {
-  std::unique_ptr<WatcherContext> context(static_cast<WatcherContext*>(raw));
+  // The thread's own reference: the shared state outlives a stop that gave up
+  // waiting for it.
+  std::unique_ptr<std::shared_ptr<DriveWatcher::Shared>> holder(
+      static_cast<std::shared_ptr<DriveWatcher::Shared>*>(raw));
+  DriveWatcher::Shared& w = **holder;
   std::u16string previous;
   do {
     const DriveSystem system = driveSystem();
-    const std::u16string next = watcherSnapshot(system.logicalDrives(), previous, currentExclude(),
+    const std::u16string next = watcherSnapshot(system.logicalDrives(), previous, w.currentExclude(),
                                                 [&](const std::u16string& root) { return system.hasMedium(root); });
     bool rebuild = false;
     if (snapshotChanged(previous, next)) {
@@ -58,45 +46,47 @@ void watcherMain(void* raw) {
     }
     if (takeLateDriveAnswer()) rebuild = true;  // a slow drive has its label now
     // The rebuild runs on the UI thread, so two builds never overlap.
-    if (rebuild) PostMessageW(context->dispatcher, kDrivesChanged, 0, 0);
-    ++watcherPasses;
-  } while (WaitForSingleObject(context->stop, watcherInterval.load()) == WAIT_TIMEOUT);
+    if (rebuild) PostMessageW(w.target, w.message, 0, 0);
+    ++w.passes;
+  } while (WaitForSingleObject(w.stop.get(), w.period) == WAIT_TIMEOUT);
 }
 
 }  // namespace
 
-void setWatcherExclude(const std::u16string& exclude) {
-  std::lock_guard<std::mutex> hold(excludeLock);
-  excludeText() = exclude;
+void setWatcherExclude(DriveWatcher& watcher, const std::u16string& exclude) {
+  if (!watcher.shared) return;
+  std::lock_guard<std::mutex> hold(watcher.shared->lock);
+  watcher.shared->exclude = exclude;
 }
 
-void startDriveWatcher() {
-  Watcher& w = watcher();
-  if (w.thread) return;
-  w.stop.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-  if (!w.stop) return;
-  setWatcherExclude(state().options.exclude);
-  watcherPasses = 0;
-  auto* context = new WatcherContext{w.stop.get(), state().dispatcher};
-  w.thread = startPinnedThread(&watcherMain, context);
-  if (!w.thread) {
+void startDriveWatcher(DriveWatcher& watcher, HWND target, UINT message, const std::u16string& exclude,
+                       DWORD period) {
+  if (watcher.thread) return;
+  auto shared = std::make_shared<DriveWatcher::Shared>();
+  if (!shared->stop) return;
+  shared->target = target;
+  shared->message = message;
+  shared->period = period;
+  shared->exclude = exclude;
+  auto* context = new std::shared_ptr<DriveWatcher::Shared>(shared);
+  watcher.thread = startPinnedThread(&watcherMain, context);
+  if (!watcher.thread) {
     delete context;
-    w.stop.reset();
+    return;
   }
+  watcher.shared = std::move(shared);
 }
 
-void stopDriveWatcher() {
-  Watcher& w = watcher();
-  if (!w.thread) return;
-  SetEvent(w.stop.get());
-  // The thread holds its own reference on the DLL, so if it is slow to end it
-  // still ends safely after this returns; its stop event stays open for it.
-  if (waitPumpingSent(w.thread.get(), kStopWait)) {
-    w.stop.reset();
-  } else {
-    (void)w.stop.release();
-  }
-  w.thread.reset();
+void stopDriveWatcher(DriveWatcher& watcher) {
+  if (!watcher.thread) return;
+  SetEvent(watcher.shared->stop.get());
+  // The thread holds its own reference on the DLL and on the shared state,
+  // so if it is slow to end it still ends safely after this returns.
+  (void)waitPumpingSent(watcher.thread.get(), kStopWait);
+  watcher.thread.reset();
+  watcher.shared.reset();
 }
+
+int watcherPasses(const DriveWatcher& watcher) { return watcher.shared ? watcher.shared->passes.load() : 0; }
 
 }  // namespace kestrune

@@ -1,6 +1,6 @@
 // The title pass-through count: each raise lets exactly one title request
 // through, whichever threads raise and take.
-#include "plugin/pass_through.h"
+#include "host/pass_through.h"
 
 #include <gtest/gtest.h>
 

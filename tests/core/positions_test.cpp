@@ -8,7 +8,7 @@
 
 #include "model/loader.h"
 #include "model/playback.h"
-#include "plugin/title_time.h"
+#include "app/title_time.h"
 #include "positions/positions_file.h"
 
 namespace kestrune {

@@ -24,8 +24,8 @@ std::string ascii(std::u16string_view s) {
 
 int sign(int v) { return (v > 0) - (v < 0); }
 
-constexpr SortSettings kByName{SortSettings::kName, 0};
-constexpr SortSettings kByNameDown{SortSettings::kName, 1};
+constexpr SortSettings kByName{ColumnId::Name, 0};
+constexpr SortSettings kByNameDown{ColumnId::Name, 1};
 
 // ---------------------------------------------------------------------------
 // Name order
@@ -142,18 +142,18 @@ TEST(SortVisible, RatingKeepsKindsAscendingAndPutsUnratedLastDescending) {
   rated(K::Video, u"v.avi", 4, 1);
   rated(K::Parent, u"..", -1, 0);
   rated(K::Song, u"zero.mp3", 0, 1);
-  EXPECT_EQ(f.sorted({SortSettings::kRating, 1}),
+  EXPECT_EQ(f.sorted({ColumnId::Rating, 1}),
             (Names{"..", "dir", "five.mp3", "three-new.mp3", "three-old.mp3", "zero.mp3", "none.mp3", "v.avi"}));
-  EXPECT_EQ(f.sorted({SortSettings::kRating, 0}),
+  EXPECT_EQ(f.sorted({ColumnId::Rating, 0}),
             (Names{"..", "dir", "none.mp3", "zero.mp3", "three-old.mp3", "three-new.mp3", "five.mp3", "v.avi"}));
 }
 
 TEST(SortVisible, TrackAndYearPutMissingNumbersAfterAndBreakTiesByCreation) {
-  for (const std::int32_t key : {SortSettings::kTrack, SortSettings::kYear}) {
+  for (const ColumnId key : {ColumnId::Track, ColumnId::Year}) {
     Folder f;
     auto numbered = [&](std::u16string_view name, std::int32_t n, std::uint64_t created) {
       FileEntry& e = f.add(K::Song, name);
-      (key == SortSettings::kTrack ? e.track : e.year) = n;
+      (key == ColumnId::Track ? e.track : e.year) = n;
       e.created = created;
     };
     // Creation times run against the names, so that the name cannot be
@@ -167,20 +167,20 @@ TEST(SortVisible, TrackAndYearPutMissingNumbersAfterAndBreakTiesByCreation) {
     numbered(u"three-b", 3, 8);
     numbered(u"zero", 0, 1);  // 0 is a number, not a missing one
     const Names up = {"zero", "one", "two", "three-b", "three-a", "ten", "none-b", "none-a"};
-    EXPECT_EQ(f.sorted({key, 0}), up) << key;
-    EXPECT_EQ(f.sorted({key, 1}), Names(up.rbegin(), up.rend())) << key;
+    EXPECT_EQ(f.sorted({key, 0}), up) << sortcolOf(key);
+    EXPECT_EQ(f.sorted({key, 1}), Names(up.rbegin(), up.rend())) << sortcolOf(key);
   }
 }
 
 TEST(SortVisible, NumericKeys) {
   struct Case {
     const char* what;
-    std::int32_t key;
+    ColumnId key;
     void (*set)(FileEntry&, std::int64_t);
   };
   const Case cases[] = {
-      {"size", SortSettings::kSize, [](FileEntry& e, std::int64_t v) { e.sizeKiB = static_cast<std::int32_t>(v); }},
-      {"length", SortSettings::kLength,
+      {"size", ColumnId::Size, [](FileEntry& e, std::int64_t v) { e.sizeKiB = static_cast<std::int32_t>(v); }},
+      {"length", ColumnId::Length,
        [](FileEntry& e, std::int64_t v) { e.lengthSeconds = static_cast<std::int32_t>(v); }},
   };
   for (const Case& c : cases) {
@@ -201,7 +201,7 @@ TEST(SortVisible, CreationTimesCompareUnsigned) {
   f.add(K::Song, u"max").created = ~0ULL;
   f.add(K::Song, u"one").created = 1;
   f.add(K::Song, u"zero").created = 0;
-  EXPECT_EQ(f.sorted({SortSettings::kCreated, 0}), (Names{"zero", "one", "high-bit", "max"}));
+  EXPECT_EQ(f.sorted({ColumnId::Created, 0}), (Names{"zero", "one", "high-bit", "max"}));
 }
 
 TEST(SortVisible, OtherKeysOnlyGroupKinds) {
@@ -212,7 +212,7 @@ TEST(SortVisible, OtherKeysOnlyGroupKinds) {
   f.add(static_cast<K>(-3), u"odd kind");  // a negative kind counts as Parent
   f.add(K::Parent, u"..");
   for (const std::int32_t key : {4, 5, 7, 99, -1}) {
-    const Names got = f.sorted({key, 0});
+    const Names got = f.sorted({static_cast<ColumnId>(key), 0});
     ASSERT_EQ(got.size(), 5u);
     EXPECT_EQ(Names(got.begin(), got.begin() + 2), (Names{"..", "odd kind"})) << key;
     EXPECT_EQ(got[2], "z") << key;
@@ -232,8 +232,8 @@ TEST(SortVisible, PositionRowsStayUnderTheirSongEarliestFirst) {
   f.add(K::Folder, u"dir");
   a.sizeKiB = 5;
   b.sizeKiB = 1;
-  for (const SortSettings s : {kByName, kByNameDown, SortSettings{SortSettings::kSize, 0},
-                               SortSettings{SortSettings::kSize, 1}}) {
+  for (const SortSettings s : {kByName, kByNameDown, SortSettings{ColumnId::Size, 0},
+                               SortSettings{ColumnId::Size, 1}}) {
     const Names got = f.sorted(s);
     const Names aRun = {"a.mp3", "a.mp3@5", "a.mp3@30"};
     const Names bRun = {"b.mp3", "b.mp3@0", "b.mp3@45", "b.mp3@90"};
@@ -241,8 +241,8 @@ TEST(SortVisible, PositionRowsStayUnderTheirSongEarliestFirst) {
     const auto bi = std::find(got.begin(), got.end(), "b.mp3") - got.begin();
     ASSERT_LE(ai + 3, static_cast<std::ptrdiff_t>(got.size()));
     ASSERT_LE(bi + 4, static_cast<std::ptrdiff_t>(got.size()));
-    EXPECT_EQ(Names(got.begin() + ai, got.begin() + ai + 3), aRun) << s.key << "/" << s.direction;
-    EXPECT_EQ(Names(got.begin() + bi, got.begin() + bi + 4), bRun) << s.key << "/" << s.direction;
+    EXPECT_EQ(Names(got.begin() + ai, got.begin() + ai + 3), aRun) << sortcolOf(s.key) << "/" << s.direction;
+    EXPECT_EQ(Names(got.begin() + bi, got.begin() + bi + 4), bRun) << sortcolOf(s.key) << "/" << s.direction;
   }
 }
 
@@ -306,7 +306,7 @@ TEST(CompareEntries, IsZeroOnlyForOneEntryOrRowsAtOneTime) {
   FileEntry& r1 = f.row(song, 7);
   FileEntry& r2 = f.row(song, 7);
   FileEntry& twin = f.add(K::Song, u"s");
-  for (const SortSettings s : {kByName, SortSettings{SortSettings::kTrack, 1}, SortSettings{42, 0}}) {
+  for (const SortSettings s : {kByName, SortSettings{ColumnId::Track, 1}, SortSettings{static_cast<ColumnId>(42), 0}}) {
     EXPECT_EQ(compareEntries(song, song, s), 0);
     EXPECT_EQ(compareEntries(r1, r2, s), 0);
     EXPECT_NE(compareEntries(song, twin, s), 0);
@@ -329,28 +329,28 @@ int literalCompare(const FileEntry& a0, const FileEntry& b0, SortSettings s) {
   const FileEntry& a = a0.isPosition() ? *a0.song : a0;
   const FileEntry& b = b0.isPosition() ? *b0.song : b0;
   const int ka = std::max(0, static_cast<int>(a.kind)), kb = std::max(0, static_cast<int>(b.kind));
-  const bool rating = s.key == SortSettings::kRating;
+  const bool rating = s.key == ColumnId::Rating;
   if (ka < kb) return rating ? -1 : before;
   if (ka > kb) return rating ? 1 : after;
   auto order = [&](auto x, auto y) { return x < y ? before : (x > y ? after : 0); };
   auto created = [&] { return order(a.created, b.created); };
   switch (s.key) {
-    case SortSettings::kName: {
+    case ColumnId::Name: {
       const int c = nameCompare(a.sortName, b.sortName);
       return c < 0 ? before : (c > 0 ? after : 0);
     }
-    case SortSettings::kTrack:
-    case SortSettings::kYear: {
-      const int x = s.key == SortSettings::kTrack ? a.track : a.year;
-      const int y = s.key == SortSettings::kTrack ? b.track : b.year;
+    case ColumnId::Track:
+    case ColumnId::Year: {
+      const int x = s.key == ColumnId::Track ? a.track : a.year;
+      const int y = s.key == ColumnId::Track ? b.track : b.year;
       if (x < 0) return after;
       if (y < 0) return before;
       return x != y ? order(x, y) : created();
     }
-    case SortSettings::kSize: return order(std::max(a.sizeKiB, 0), std::max(b.sizeKiB, 0));
-    case SortSettings::kLength: return order(std::max(a.lengthSeconds, 0), std::max(b.lengthSeconds, 0));
-    case SortSettings::kCreated: return created();
-    case SortSettings::kRating: {
+    case ColumnId::Size: return order(std::max(a.sizeKiB, 0), std::max(b.sizeKiB, 0));
+    case ColumnId::Length: return order(std::max(a.lengthSeconds, 0), std::max(b.lengthSeconds, 0));
+    case ColumnId::Created: return created();
+    case ColumnId::Rating: {
       const int x = a.stats ? a.stats->rating : -1, y = b.stats ? b.stats->rating : -1;
       return x != y ? order(x, y) : created();
     }
@@ -365,8 +365,8 @@ bool literalIsInconsistent(const FileEntry& a, const FileEntry& b, SortSettings 
   const FileEntry& sa = a.isPosition() ? *a.song : a;
   const FileEntry& sb = b.isPosition() ? *b.song : b;
   if (a.sortName == b.sortName && (a.isPosition() || b.isPosition()) && &sa != &sb) return true;
-  if (s.key == SortSettings::kTrack) return sa.track < 0 && sb.track < 0;
-  if (s.key == SortSettings::kYear) return sa.year < 0 && sb.year < 0;
+  if (s.key == ColumnId::Track) return sa.track < 0 && sb.track < 0;
+  if (s.key == ColumnId::Year) return sa.year < 0 && sb.year < 0;
   return false;
 }
 
@@ -435,7 +435,7 @@ const SortSettings kEverySetting[] = {
 TEST(CompareEntries, IsAStrictWeakOrderOnRandomEntries) {
   RandomFolder folder(20240611u, 2500);
   for (const SortSettings s : kEverySetting) {
-    SCOPED_TRACE(testing::Message() << "key " << s.key << ", direction " << s.direction);
+    SCOPED_TRACE(testing::Message() << "key " << sortcolOf(s.key) << ", direction " << s.direction);
     int failures = 0;
     for (int t = 0; t < 6000 && failures < 5; ++t) {
       const FileEntry& a = folder.at(folder.pick(folder.size()));
@@ -458,7 +458,7 @@ TEST(CompareEntries, IsAStrictWeakOrderOnRandomEntries) {
 TEST(CompareEntries, AgreesWithTheLiteralRulesWhereTheyAreConsistent) {
   RandomFolder folder(7u, 2500);
   for (const SortSettings s : kEverySetting) {
-    SCOPED_TRACE(testing::Message() << "key " << s.key << ", direction " << s.direction);
+    SCOPED_TRACE(testing::Message() << "key " << sortcolOf(s.key) << ", direction " << s.direction);
     int checked = 0, failures = 0;
     for (int t = 0; t < 20000 && failures < 5; ++t) {
       const FileEntry& a = folder.at(folder.pick(folder.size()));
@@ -480,7 +480,7 @@ TEST(CompareEntries, AgreesWithTheLiteralRulesWhereTheyAreConsistent) {
 TEST(SortVisible, RandomEntriesEndSortedWithRowsUnderTheirSongs) {
   RandomFolder folder(99u, 3000);
   for (const SortSettings s : kEverySetting) {
-    SCOPED_TRACE(testing::Message() << "key " << s.key << ", direction " << s.direction);
+    SCOPED_TRACE(testing::Message() << "key " << sortcolOf(s.key) << ", direction " << s.direction);
     EntryList list;
     folder.fill(list);
     sortVisible(list, s);

@@ -1,4 +1,4 @@
-#include "plugin/title_time.h"
+#include "app/title_time.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plugin/title_time.h"
+#include "app/title_time.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::u16string title(size / 2, u'\0');

@@ -7,8 +7,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include "plugin/image_list_win.h"
-#include "plugin/state_win.h"
+#include "app/image_list_win.h"
+#include "app/plugin_win.h"
 #include "support.h"
 
 namespace kestrune::test {

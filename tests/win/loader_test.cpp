@@ -13,8 +13,8 @@
 #include "base/text_win.h"
 #include "model/loader.h"
 #include "model/loader_win.h"
-#include "plugin/dispatcher_win.h"
-#include "plugin/state_win.h"
+#include "app/dispatcher_win.h"
+#include "app/plugin_win.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -326,7 +326,7 @@ TEST_F(Loader, ASongWithPositionsShowsSortsAndSearchesByItsTitle) {
   Options& o = state().options;
   o.showtitle = 1;
   o.showlength = 1;
-  o.sortcol = kSortSize;
+  o.sortcol = sortcolOf(ColumnId::Size);
   ASSERT_TRUE(load(0));
   ASSERT_EQ(saw.rebuilds[0].size(), 2u);  // emptied at the start, filled when the entries came
   EXPECT_EQ(saw.rebuilds[0][1],
@@ -390,12 +390,12 @@ TEST_F(Loader, EnumerationAsksOnlyWhatTheSortKeyNeeds) {
   };
   const std::vector<std::wstring> media{L"a.mp3", L"film.avi", L"known.flac", L"t01.cda"};
   const std::vector<Case> cases{
-      {kSortName, player::kLengthTitle, L"", {L"t01.cda"}},
-      {kSortLength, player::kLengthTitle, L"",
+      {sortcolOf(ColumnId::Name), player::kLengthTitle, L"", {L"t01.cda"}},
+      {sortcolOf(ColumnId::Length), player::kLengthTitle, L"",
        {L"a.mp3", L"film.avi", L"known.flac", L"pack.zip", L"setup.exe", L"t01.cda"}},
-      {kSortTrack, player::kMetadata, L"track", media},
-      {kSortYear, player::kMetadata, L"year", media},
-      {kSortSize, player::kMetadata, L"track", {}},
+      {sortcolOf(ColumnId::Track), player::kMetadata, L"track", media},
+      {sortcolOf(ColumnId::Year), player::kMetadata, L"year", media},
+      {sortcolOf(ColumnId::Size), player::kMetadata, L"track", {}},
   };
   for (const Case& c : cases) {
     host.clearLog();
@@ -404,7 +404,7 @@ TEST_F(Loader, EnumerationAsksOnlyWhatTheSortKeyNeeds) {
     EXPECT_EQ(queries(c.code, c.key), c.asked) << "sort key " << c.sortcol;
   }
   statsCalls = 0;
-  state().options.sortcol = kSortRating;
+  state().options.sortcol = sortcolOf(ColumnId::Rating);
   ASSERT_TRUE(load(0));
   EXPECT_EQ(statsCalls, 4);
   ASSERT_NE(find(0, L"known.flac")->stats, nullptr);
@@ -420,7 +420,7 @@ TEST_F(Loader, TitlesShowAsNamesWithoutExtensionUntilTheCompletionPassGivesThem)
   tag(L"one.mp3", {L"First", L"Band", L"", L"", L"", L"", L"", 61});
   state().options.showtitle = 1;
   state().options.showlength = 1;
-  state().options.sortcol = kSortSize;
+  state().options.sortcol = sortcolOf(ColumnId::Size);
   ASSERT_TRUE(load(0));
   ASSERT_FALSE(saw.rebuilds[0].empty());
   EXPECT_EQ(saw.rebuilds[0].back(), (std::vector<std::wstring>{L"..", L"one", L"two"}));

@@ -7,7 +7,7 @@
 #include "base/text_win.h"
 #include "persist/options_file.h"
 #include "persist/profile_win.h"
-#include "plugin/state_win.h"
+#include "app/plugin_win.h"
 #include "positions/positions_file.h"
 #include "support.h"
 

@@ -11,9 +11,9 @@
 
 #include "base/text_win.h"
 #include "model/playback_win.h"
-#include "plugin/host_records.h"
-#include "plugin/state_win.h"
-#include "plugin/tracker_win.h"
+#include "host/records.h"
+#include "app/plugin_win.h"
+#include "app/tracker_win.h"
 #include "support.h"
 
 namespace kestrune::test {

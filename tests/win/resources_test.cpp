@@ -7,9 +7,9 @@
 
 #include <algorithm>
 
-#include "plugin/image_list_win.h"
-#include "plugin/menus_win.h"
-#include "plugin/state_win.h"
+#include "app/image_list_win.h"
+#include "app/menus_win.h"
+#include "app/plugin_win.h"
 #include "support.h"
 
 namespace kestrune::test {

@@ -13,8 +13,8 @@
 #include "base/text_win.h"
 #include "model/loader_win.h"
 #include "model/playback_win.h"
-#include "plugin/state_win.h"
-#include "plugin/tracker_win.h"
+#include "app/plugin_win.h"
+#include "app/tracker_win.h"
 #include "support.h"
 
 namespace kestrune::test {

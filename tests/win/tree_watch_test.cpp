@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/text_win.h"
-#include "plugin/state_win.h"
+#include "app/plugin_win.h"
 #include "support.h"
 #include "tree/drives_win.h"
 #include "tree/tree_win.h"

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "plugin/host_records.h"
+#include "host/records.h"
 
 namespace devhost {
 

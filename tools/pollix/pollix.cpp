@@ -15,7 +15,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "plugin/host_records.h"
+#include "host/records.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "plugin/state_win.h"
+#include "app/plugin_win.h"
 
-#include "plugin/lifecycle_win.h"
-#include "plugin/messages_win.h"
+#include "app/lifecycle_win.h"
+#include "app/messages_win.h"
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-#include "plugin/pass_through.h"
+#include "host/pass_through.h"
 
 #include <algorithm>
 

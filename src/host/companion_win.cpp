@@ -1,8 +1,6 @@
-#include "plugin/companion_win.h"
+#include "host/companion_win.h"
 
 #include <windows.h>
-
-#include "plugin/state_win.h"
 
 namespace kestrune {
 
@@ -33,29 +31,23 @@ std::wstring companionPath() {
   return path;
 }
 
-void findCompanion() {
-  PluginState& s = state();
-  releaseCompanion();
+Companion findCompanion() {
+  Companion found;
   const std::wstring path = companionPath();
-  if (path.empty()) return;
+  if (path.empty()) return found;
   // Loaded by its full path, never by a bare name that the search order
   // could resolve to another folder; the host's current directory is left
   // alone.
   UniqueModule module(LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
-  if (!module) return;
+  if (!module) return found;
   auto get = reinterpret_cast<ReturnPollixFn>(
       reinterpret_cast<void*>(GetProcAddress(module.get(), "return_pollix")));
-  if (!get) return;
+  if (!get) return found;
   CompanionApi* api = get();
-  if (!api) return;
-  s.companion = api;
-  s.companionModule = std::move(module);
-}
-
-void releaseCompanion() {
-  PluginState& s = state();
-  s.companion = nullptr;
-  s.companionModule.reset();
+  if (!api) return found;
+  found.api = api;
+  found.module = std::move(module);
+  return found;
 }
 
 }  // namespace kestrune

@@ -1,4 +1,4 @@
-#include "plugin/tracker_win.h"
+#include "app/tracker_win.h"
 
 #include <windows.h>
 
@@ -10,11 +10,11 @@
 #include "base/text_win.h"
 #include "model/loader.h"
 #include "model/loader_win.h"
-#include "plugin/dispatcher_win.h"
-#include "plugin/host_win.h"
-#include "plugin/pass_through.h"
-#include "plugin/state_win.h"
-#include "plugin/title_time.h"
+#include "app/dispatcher_win.h"
+#include "host/host_win.h"
+#include "host/pass_through.h"
+#include "app/plugin_win.h"
+#include "app/title_time.h"
 
 namespace kestrune {
 

@@ -1,4 +1,4 @@
-#include "plugin/dispatch.h"
+#include "app/dispatch.h"
 
 namespace kestrune {
 

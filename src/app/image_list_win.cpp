@@ -1,10 +1,10 @@
-#include "plugin/image_list_win.h"
+#include "app/image_list_win.h"
 
 #include <shellapi.h>
 
-#include "plugin/host_win.h"
-#include "plugin/menu_defaults.h"
-#include "plugin/state_win.h"
+#include "host/host_win.h"
+#include "app/menu_defaults.h"
+#include "app/plugin_win.h"
 
 namespace kestrune {
 

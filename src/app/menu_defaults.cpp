@@ -1,4 +1,4 @@
-#include "plugin/menu_defaults.h"
+#include "app/menu_defaults.h"
 
 namespace kestrune {
 

@@ -1,9 +1,9 @@
-#include "plugin/dispatcher_win.h"
+#include "app/dispatcher_win.h"
 
 #include "model/loader_win.h"
-#include "plugin/host_win.h"
-#include "plugin/state_win.h"
-#include "plugin/tracker_win.h"
+#include "host/host_win.h"
+#include "app/plugin_win.h"
+#include "app/tracker_win.h"
 #include "tree/tree_win.h"
 
 namespace kestrune {

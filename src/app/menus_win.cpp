@@ -1,10 +1,10 @@
-#include "plugin/menus_win.h"
+#include "app/menus_win.h"
 
 #include "base/text_win.h"
 #include "dialogs/about_win.h"
-#include "plugin/host_win.h"
-#include "plugin/menu_defaults.h"
-#include "plugin/state_win.h"
+#include "host/host_win.h"
+#include "app/menu_defaults.h"
+#include "app/plugin_win.h"
 
 namespace kestrune {
 

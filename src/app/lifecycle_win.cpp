@@ -1,4 +1,4 @@
-#include "plugin/lifecycle_win.h"
+#include "app/lifecycle_win.h"
 
 #include <objbase.h>
 
@@ -6,14 +6,14 @@
 #include "dialogs/about_win.h"
 #include "model/loader_win.h"
 #include "persist/options_win.h"
-#include "plugin/companion_win.h"
-#include "plugin/dispatcher_win.h"
-#include "plugin/host_win.h"
-#include "plugin/image_list_win.h"
-#include "plugin/menu_defaults.h"
-#include "plugin/menus_win.h"
-#include "plugin/state_win.h"
-#include "plugin/tracker_win.h"
+#include "host/companion_win.h"
+#include "app/dispatcher_win.h"
+#include "host/host_win.h"
+#include "app/image_list_win.h"
+#include "app/menu_defaults.h"
+#include "app/menus_win.h"
+#include "app/plugin_win.h"
+#include "app/tracker_win.h"
 #include "tree/tree_win.h"
 #include "tree/watcher_win.h"
 

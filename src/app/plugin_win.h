@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "base/handles_win.h"
-#include "browser/pane.h"
+#include "model/pane.h"
 #include "persist/options.h"
 #include "persist/string_map.h"
-#include "plugin/dispatch.h"
-#include "plugin/host_records.h"
+#include "app/dispatch.h"
+#include "host/records.h"
 #include "positions/positions.h"
 #include "tree/nodes.h"
 

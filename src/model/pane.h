@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "base/limits.h"
 #include "model/entry.h"
 
 namespace kestrune {
-
-constexpr std::size_t kMaxPath = 259;  // characters of a full path, without the terminator
 
 struct Pane {
   int playingRow = -1;       // index in the full list of the row being played

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "plugin/host_records.h"
-#include "plugin/pass_through.h"
+#include "host/records.h"
+#include "host/pass_through.h"
 
 namespace kestrune {
 

@@ -155,6 +155,29 @@ struct PlayItemList {
   std::int32_t allocated;  // item records the array has room for
 };
 
+// Player message 851: the player asks for a file's title; the title buffer
+// holds 260 characters (declared above). Library code 0x8800 to a view:
+// {kind, data, result}; the view answers kind 6.
+struct HostViewRecord {
+  std::int32_t kind;
+  std::int32_t data;
+  std::int32_t result;
+};
+constexpr unsigned kHostViewMessage = 0x8800;
+constexpr std::intptr_t kHostViewCode = 0x100;
+
+// One row of a layout table that a view hands the host's layout functions:
+// the host reads the id and the anchors and keeps the control's edges in the
+// four values, which start at zero. A plain array of these 24-byte rows.
+struct LayoutRow {
+  std::int32_t id;
+  std::int32_t anchors;
+  std::int32_t left;
+  std::int32_t top;
+  std::int32_t right;
+  std::int32_t bottom;
+};
+
 // Host message numbers and the codes used so far.
 constexpr unsigned kPlayerMessage = 0x400;   // WM_USER, code in lparam
 constexpr unsigned kLibraryMessage = 0x1400; // code in lparam
@@ -229,6 +252,11 @@ static_assert(offsetof(PlayItemRecord, title) == 4);
 static_assert(offsetof(PlayItemRecord, lengthSeconds) == 56);
 #endif
 static_assert(sizeof(PlayStats) == 28);
+static_assert(sizeof(HostViewRecord) == 12);
+static_assert(sizeof(LayoutRow) == 24);
+static_assert(offsetof(LayoutRow, anchors) == 4);
+static_assert(offsetof(LayoutRow, left) == 8);
+static_assert(offsetof(LayoutRow, bottom) == 20);
 static_assert(offsetof(PlayStats, lastPlayed) == 12);
 static_assert(offsetof(PlayStats, firstPlayed) == 20);
 

@@ -1,13 +1,13 @@
-#include "plugin/messages_win.h"
+#include "app/messages_win.h"
 
 #include <windows.h>
 
 #include "browser/view_win.h"
 #include "dialogs/about_win.h"
-#include "plugin/dispatch.h"
-#include "plugin/host_win.h"
-#include "plugin/menus_win.h"
-#include "plugin/state_win.h"
+#include "app/dispatch.h"
+#include "host/host_win.h"
+#include "app/menus_win.h"
+#include "app/plugin_win.h"
 #include "tree/tree_win.h"
 
 namespace kestrune {

@@ -1,7 +1,7 @@
 // The DLL's one export and the plugin record it hands the host.
 #include <windows.h>
 
-#include "plugin/state_win.h"
+#include "app/plugin_win.h"
 
 extern "C" kestrune::PluginRecord* __cdecl winampGetMediaLibraryPlugin() {
   return &kestrune::pluginRecord();

@@ -1,0 +1,13 @@
+// Limits that every layer shares.
+#pragma once
+
+#include <cstddef>
+
+namespace kestrune {
+
+// Characters of a full path without its terminator: the platform's path
+// limit, and the room a pane's folder has. A longer path is refused, never
+// cut, since a cut path can name another file or folder.
+constexpr std::size_t kMaxPath = 259;
+
+}  // namespace kestrune
