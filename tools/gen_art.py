@@ -332,13 +332,28 @@ def ico_editor(c):
         c.draw(rect(6, y, 13, y + 1), (130, 136, 148))
 
 
-def ico_gear(c):
-    pts = []
-    for i in range(8):
-        a = i * math.pi / 4
-        for da, r in ((-0.36, 5.2), (-0.2, 7.3), (0.2, 7.3), (0.36, 5.2)):
-            pts.append((8 + r * math.cos(a + da), 8 + r * math.sin(a + da)))
-    c.draw(cut(poly(pts), circle(8, 8, 2.2)), (140, 146, 158), (64, 68, 80))
+# Two arrows chasing each other round a circle, drawn pixel by pixel: at ten
+# pixels across, smooth strokes blur into a ring. Turned half a turn, the
+# picture is itself.
+REFRESH = ['..###.....',
+           '.#..#####.',
+           '#....###..',
+           '#.....#...',
+           '#........#',
+           '...#.....#',
+           '..###....#',
+           '.#####..#.',
+           '.....###..']
+
+# The one-list view stretches the refresh icon over its control (21 x 20
+# dialog units), whose right third lies under the "Search:" label and whose
+# lower two fifths under the list: the arrows keep to the top-left 10 x 9
+# pixels of the 16 x 16 image, and the rest is transparent in every view.
+REFRESH_BOX = (10, 9)
+
+
+def ico_refresh(c):
+    pixels(c, REFRESH, 0, 0, {'#': (36, 100, 190)})
 
 
 def logo(c):
@@ -373,7 +388,7 @@ BITMAPS = {'bmp3': bmp_mapped, 'bmp123': bmp_audio_cd, 'bmp125': bmp_cd_drive,
 ICONS = {'icon148': ico_clock, 'icon161': ico_pin, 'icon149': ico_playing, 'icon150': folder,
          'icon151': ico_file, 'icon152': ico_song, 'icon154': ico_parent,
          'icon155': ico_diamond, 'icon160': ico_search, 'icon162': ico_editor,
-         'icon165': ico_gear}
+         'icon165': ico_refresh}
 MULTI_SIZE = {'icon148', 'icon161'}  # position marks also show in larger lists
 
 
@@ -388,6 +403,10 @@ def main():
         cs = [Canvas(s) for s in ((32, 24, 16) if name in MULTI_SIZE else (16,))]
         for c in cs:
             fn(c)
+        if name == 'icon165':
+            bw, bh = REFRESH_BOX
+            assert all(c.rgba(x, y)[3] == 0 for c in cs for y in range(c.n) for x in range(c.n)
+                       if x >= bw or y >= bh), 'the refresh arrows leave their box'
         files[name + '.ico'] = icon_file(cs)
     for name, size, stroke in (('icon113', 207, 3), ('icon114', 103, 2)):
         c = Canvas(size, stroke_px=stroke)
