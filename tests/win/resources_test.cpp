@@ -145,6 +145,51 @@ TEST_F(Resources, BitmapsIconsAndCursorHaveTheirSizes) {
   EXPECT_EQ(groupSizes(dll, 140, RT_GROUP_CURSOR), std::vector<int>{32});
 }
 
+// The logos' images are PNG inside their icons. Each loads through
+// LoadImageW at its own size, and draws with its transparency: the corner
+// of the rounded tile shows the background, its middle does not.
+TEST_F(Resources, LogosLoadAtTheirSizeWithTransparency) {
+  struct Logo {
+    int id, side;
+  };
+  for (const Logo logo : {Logo{113, 207}, Logo{114, 103}}) {
+    HICON icon = static_cast<HICON>(LoadImageW(dll, MAKEINTRESOURCEW(logo.id), IMAGE_ICON, logo.side, logo.side, 0));
+    ASSERT_NE(icon, nullptr) << logo.id;
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info)) << logo.id;
+    BITMAP colour{};
+    ASSERT_NE(info.hbmColor, nullptr) << logo.id;
+    ASSERT_NE(GetObjectW(info.hbmColor, sizeof colour, &colour), 0) << logo.id;
+    EXPECT_EQ(colour.bmWidth, logo.side) << logo.id;
+    EXPECT_EQ(colour.bmHeight, logo.side) << logo.id;
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = logo.side;
+    bi.bmiHeader.biHeight = -logo.side;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(canvas, nullptr);
+    HGDIOBJ previous = SelectObject(dc, canvas);
+    const DWORD green = 0x0000FF00;  // BGRA, as the DIB section holds it
+    auto* pixels = static_cast<DWORD*>(bits);
+    std::fill(pixels, pixels + logo.side * logo.side, green);
+    EXPECT_TRUE(DrawIconEx(dc, 0, 0, icon, logo.side, logo.side, 0, nullptr, DI_NORMAL)) << logo.id;
+    GdiFlush();
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, green) << "corner of " << logo.id;
+    EXPECT_NE(pixels[(logo.side / 2) * logo.side + logo.side / 2] & 0xFFFFFF, green) << "middle of " << logo.id;
+    SelectObject(dc, previous);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    DestroyIcon(icon);
+  }
+}
+
 // The skin draws each view's owner-drawn "Config" button (1018). Its whole
 // caption, capitals to descenders, must fit inside the button's raised edge
 // (2 pixels), even in the side-by-side view's 36 x 15 pixels, where the
