@@ -2,7 +2,8 @@
 """Draws the pictures of ml_kestrune.dll and writes them to src/resources/art/.
 
 Tree bitmaps (24-bit BMP), icons (32-bit ICO with AND mask), the logo and the
-drop cursor. Standard library only; every run writes the same bytes.
+drop cursor. The logo's large images go into their icons as PNG. Standard
+library only; every run writes the same bytes.
 
 Shapes are signed distance functions on a 16-unit grid (negative inside), so
 one set of coordinates serves every size. At 16x16 a unit is one pixel; put
@@ -11,6 +12,7 @@ outlined edges on .5 so the 1-pixel stroke lands on whole pixels.
 import math
 import os
 import struct
+import zlib
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                    '..', 'src', 'resources', 'art')
@@ -172,9 +174,55 @@ def dib32(c):
     return info + bytes(xor) + bytes(mask)
 
 
+def _png_chunk(kind, body):
+    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+
+
+def _paeth(a, b, c):
+    p = a + b - c
+    pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+    return a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+
+
+def _filtered(kind, row, prev, bpp):
+    out = bytearray(len(row))
+    for i, x in enumerate(row):
+        a = row[i - bpp] if i >= bpp else 0
+        b = prev[i]
+        c = prev[i - bpp] if i >= bpp else 0
+        pred = (0, a, b, (a + b) >> 1, _paeth(a, b, c))[kind]
+        out[i] = (x - pred) & 0xFF
+    return out
+
+
+def png(c):
+    """8-bit RGBA PNG, straight alpha as the icon's DIB holds it (colour of
+    a fully transparent pixel zeroed). Each row takes the filter whose
+    output has the smallest sum of magnitudes, the usual cheap choice."""
+    n, bpp = c.n, 4
+    raw, prev = bytearray(), bytearray(n * bpp)
+    for y in range(n):
+        row = bytearray()
+        for x in range(n):
+            r, g, b, a = c.rgba(x, y)
+            row += bytes((r, g, b, a) if a else (0, 0, 0, 0))
+        choices = [_filtered(k, row, prev, bpp) for k in range(5)]
+        kind = min(range(5), key=lambda k: sum(v if v < 128 else 256 - v for v in choices[k]))
+        raw += bytes((kind,)) + choices[kind]
+        prev = row
+    head = struct.pack('>IIBBBBB', n, n, 8, 6, 0, 0, 0)
+    return (b'\x89PNG\r\n\x1a\n' + _png_chunk(b'IHDR', head) +
+            _png_chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + _png_chunk(b'IEND', b''))
+
+
+# Above this side an icon image is stored as PNG, which Windows (since Vista)
+# and Wine read in icon resources; the list and tree sizes stay DIBs.
+PNG_ABOVE = 48
+
+
 def icon_file(canvases, hotspot=None):
     """ICO, or CUR when a hotspot is given (planes/bitcount then hold x/y)."""
-    blobs = [dib32(c) for c in canvases]
+    blobs = [png(c) if c.n > PNG_ABOVE and not hotspot else dib32(c) for c in canvases]
     out = struct.pack('<HHH', 0, 2 if hotspot else 1, len(blobs))
     off = 6 + 16 * len(blobs)
     for c, b in zip(canvases, blobs):
@@ -332,13 +380,28 @@ def ico_editor(c):
         c.draw(rect(6, y, 13, y + 1), (130, 136, 148))
 
 
-def ico_gear(c):
-    pts = []
-    for i in range(8):
-        a = i * math.pi / 4
-        for da, r in ((-0.36, 5.2), (-0.2, 7.3), (0.2, 7.3), (0.36, 5.2)):
-            pts.append((8 + r * math.cos(a + da), 8 + r * math.sin(a + da)))
-    c.draw(cut(poly(pts), circle(8, 8, 2.2)), (140, 146, 158), (64, 68, 80))
+# Two arrows chasing each other round a circle, drawn pixel by pixel: at ten
+# pixels across, smooth strokes blur into a ring. Turned half a turn, the
+# picture is itself.
+REFRESH = ['..###.....',
+           '.#..#####.',
+           '#....###..',
+           '#.....#...',
+           '#........#',
+           '...#.....#',
+           '..###....#',
+           '.#####..#.',
+           '.....###..']
+
+# The one-list view stretches the refresh icon over its control (21 x 20
+# dialog units), whose right third lies under the "Search:" label and whose
+# lower two fifths under the list: the arrows keep to the top-left 10 x 9
+# pixels of the 16 x 16 image, and the rest is transparent in every view.
+REFRESH_BOX = (10, 9)
+
+
+def ico_refresh(c):
+    pixels(c, REFRESH, 0, 0, {'#': (36, 100, 190)})
 
 
 def logo(c):
@@ -373,7 +436,7 @@ BITMAPS = {'bmp3': bmp_mapped, 'bmp123': bmp_audio_cd, 'bmp125': bmp_cd_drive,
 ICONS = {'icon148': ico_clock, 'icon161': ico_pin, 'icon149': ico_playing, 'icon150': folder,
          'icon151': ico_file, 'icon152': ico_song, 'icon154': ico_parent,
          'icon155': ico_diamond, 'icon160': ico_search, 'icon162': ico_editor,
-         'icon165': ico_gear}
+         'icon165': ico_refresh}
 MULTI_SIZE = {'icon148', 'icon161'}  # position marks also show in larger lists
 
 
@@ -388,6 +451,10 @@ def main():
         cs = [Canvas(s) for s in ((32, 24, 16) if name in MULTI_SIZE else (16,))]
         for c in cs:
             fn(c)
+        if name == 'icon165':
+            bw, bh = REFRESH_BOX
+            assert all(c.rgba(x, y)[3] == 0 for c in cs for y in range(c.n) for x in range(c.n)
+                       if x >= bw or y >= bh), 'the refresh arrows leave their box'
         files[name + '.ico'] = icon_file(cs)
     for name, size, stroke in (('icon113', 207, 3), ('icon114', 103, 2)):
         c = Canvas(size, stroke_px=stroke)

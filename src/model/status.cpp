@@ -1,5 +1,6 @@
 #include "model/status.h"
 
+#include <bit>
 #include <charconv>
 #include <system_error>
 
@@ -18,16 +19,41 @@ void appendInt(std::string& out, std::int64_t value, int minDigits = 1) {
   out.append(buf, end);
 }
 
-// One decimal, rounded as "%.1f" rounds: exactly, on the binary value of the
-// double, ties to even.
-void appendOneDecimal(std::string& out, double value) {
-  char buf[400];  // enough for any finite double in fixed notation
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
-  if (ec != std::errc{}) return;
-  out.append(buf, end);
-}
-
 }  // namespace
+
+// Integer arithmetic on the quotient's binary value rather than to_chars of
+// the double, whose digit tables (about 180 KiB) would be a fifth of the
+// DLL. The quotient is exactly m * 2^e with a 53-bit whole m; ten times it,
+// rounded to a whole number with ties to even, holds the digits that "%.1f"
+// prints, the last one after the point.
+void appendMegabytes(std::string& out, std::int64_t kib) {
+  const double mb = static_cast<double>(kib) / 1000.0;
+  const auto bits = std::bit_cast<std::uint64_t>(mb);
+  const bool negative = (bits >> 63) != 0;
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t m = bits & ((std::uint64_t{1} << 52) - 1);
+  int e = -1074;  // zero, whose m is 0 too; no other quotient is subnormal
+  if (biased != 0) {
+    m |= std::uint64_t{1} << 52;
+    e = biased - 1075;
+  }
+  // |mb| <= 2^63 / 1000 < 2^54, so e <= 1 and 10 * m * 2^e < 2^58.
+  const std::uint64_t tenM = m * 10;
+  std::uint64_t tenths = 0;
+  if (e >= 0) {
+    tenths = tenM << e;
+  } else if (e > -64) {
+    const int shift = -e;
+    tenths = tenM >> shift;
+    const std::uint64_t rest = tenM & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    if (rest > half || (rest == half && (tenths & 1) != 0)) ++tenths;
+  }  // else ten times the quotient is below 2^57 * 2^-64, far under a half: 0
+  if (negative) out.push_back('-');  // as printf: "-0.0" for a small negative
+  appendInt(out, static_cast<std::int64_t>(tenths / 10));
+  out.push_back('.');
+  out.push_back(static_cast<char>('0' + tenths % 10));
+}
 
 std::string statusLine(const StatusInputs& in) {
   std::string line;
@@ -48,7 +74,7 @@ std::string statusLine(const StatusInputs& in) {
   if (in.fileCount > 0) {
     // One "MB" here is 1000 KiB.
     line.append("(");
-    appendOneDecimal(line, static_cast<double>(in.totalSizeKiB) / 1000.0);
+    appendMegabytes(line, in.totalSizeKiB);
     line.append(" MB)");
   }
   if (in.showlength && in.fileCount > 0 && in.totalLengthSeconds > 0) {

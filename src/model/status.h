@@ -27,6 +27,11 @@ struct StatusInputs {
 // For example "Found: 2 folders, 10 audio files (0.9 MB) [0:06:07]".
 std::string statusLine(const StatusInputs& in);
 
+// The total size in MB, one MB being 1000 KiB, as "%.1f" prints the double
+// kib / 1000.0 (its exact binary value rounded to one decimal, ties to
+// even): "0.9" for 874. Appended to out; locale-free.
+void appendMegabytes(std::string& out, std::int64_t kib);
+
 // The inputs of a pane's line: its list counts and totals, and the settings.
 StatusInputs statusInputs(const Pane& pane, const Options& options);
 

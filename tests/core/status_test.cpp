@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
+#include <vector>
 
 namespace kestrune {
 namespace {
@@ -78,6 +81,71 @@ TEST(StatusLine, SizeRoundsAsOneDecimalPrintfDoes) {
     std::snprintf(want, sizeof want, "1 file (%.1f MB)", static_cast<double>(kib) / 1000.0);
     ASSERT_EQ(statusLine(counts(1, 1, 0, 1, kib)), want) << kib;
   }
+}
+
+// The size text is printf's own, "%.1f" of kib / 1000.0, over every total
+// up to three million KiB and then where the double's rounding is delicate:
+// the ties (x50 KiB) far out, where kib / 1000.0 falls either side of .x5;
+// the ends of the 53-bit range, past which kib itself rounds; the ends of
+// the 64-bit range; negative totals, which print "-0.0" near zero. (This
+// process runs in the "C" locale.)
+std::string printfMegabytes(std::int64_t kib) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(kib) / 1000.0);
+  return text;
+}
+
+std::string megabytes(std::int64_t kib) {
+  std::string text;
+  appendMegabytes(text, kib);
+  return text;
+}
+
+TEST(StatusLine, MegabytesAreWhatPrintfGives) {
+  std::string got;
+  for (std::int64_t kib = 0; kib <= 3000000; ++kib) {
+    got.clear();
+    appendMegabytes(got, kib);
+    if (got != printfMegabytes(kib)) {
+      ASSERT_EQ(got, printfMegabytes(kib)) << kib;
+    }
+  }
+
+  constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+  constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+  std::vector<std::int64_t> edges = {kMax, kMax - 1, kMax - 512, kMax - 513, kMin, kMin + 1, kMin + 512,
+                                     -1, -49, -50, -51, -99, -100, -150, -250, -3000000, -1LL << 53};
+  for (int bits = 10; bits <= 62; ++bits) {
+    const std::int64_t p = std::int64_t{1} << bits;
+    for (std::int64_t d = -3; d <= 3; ++d) edges.push_back(p + d);
+    // The ties nearest the power: kib = 100 j + 50.
+    const std::int64_t tie = p / 100 * 100 + 50;
+    for (std::int64_t d = -300; d <= 300; d += 100) edges.push_back(tie + d);
+  }
+  // And a spread of totals of every size, ties among them (a fixed LCG).
+  std::uint64_t state = 0x9E3779B97F4A7C15ULL;
+  for (int i = 0; i < 200000; ++i) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    const int shift = static_cast<int>(state >> 58);  // 0 .. 63
+    auto kib = static_cast<std::int64_t>((state >> 1) >> shift);
+    if (i % 2) kib = kib / 100 * 100 + 50;
+    if (i % 5 == 0) kib = -kib;
+    edges.push_back(kib);
+  }
+  for (const std::int64_t kib : edges) {
+    if (megabytes(kib) != printfMegabytes(kib)) {
+      ASSERT_EQ(megabytes(kib), printfMegabytes(kib)) << kib;
+    }
+  }
+  // A few spelled out: ties that the double leaves above and below, near
+  // and far, and the two ends (2^63 / 1000 is a double of spacing 2).
+  const struct {
+    std::int64_t kib;
+    const char* text;
+  } spelled[] = {{50, "0.1"}, {150, "0.1"}, {850, "0.8"}, {1050, "1.1"},
+                 {4503599627370450, "4503599627370.5"}, {4503599627370550, "4503599627370.5"},
+                 {kMax, "9223372036854776.0"}, {kMin, "-9223372036854776.0"}, {-1, "-0.0"}, {0, "0.0"}};
+  for (const auto& c : spelled) EXPECT_EQ(megabytes(c.kib), c.text) << c.kib;
 }
 
 TEST(StatusLine, IgnoresTheCLocale) {

@@ -1,11 +1,13 @@
 // The DLL's resources, and the start-up pieces built from them: the menu
-// defaults and the list image list.
+// defaults and the list image list; and the "Config" button of the view
+// templates as the stand-in host's skin draws it.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include <algorithm>
+#include <string>
 
 #include "app/image_list_win.h"
 #include "app/menus_win.h"
@@ -141,6 +143,106 @@ TEST_F(Resources, BitmapsIconsAndCursorHaveTheirSizes) {
     EXPECT_EQ(sizes, want) << "icon " << c.id;
   }
   EXPECT_EQ(groupSizes(dll, 140, RT_GROUP_CURSOR), std::vector<int>{32});
+}
+
+// The logos' images are PNG inside their icons. Each loads through
+// LoadImageW at its own size, and draws with its transparency: the corner
+// of the rounded tile shows the background, its middle does not.
+TEST_F(Resources, LogosLoadAtTheirSizeWithTransparency) {
+  struct Logo {
+    int id, side;
+  };
+  for (const Logo logo : {Logo{113, 207}, Logo{114, 103}}) {
+    HICON icon = static_cast<HICON>(LoadImageW(dll, MAKEINTRESOURCEW(logo.id), IMAGE_ICON, logo.side, logo.side, 0));
+    ASSERT_NE(icon, nullptr) << logo.id;
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(icon, &info)) << logo.id;
+    BITMAP colour{};
+    ASSERT_NE(info.hbmColor, nullptr) << logo.id;
+    ASSERT_NE(GetObjectW(info.hbmColor, sizeof colour, &colour), 0) << logo.id;
+    EXPECT_EQ(colour.bmWidth, logo.side) << logo.id;
+    EXPECT_EQ(colour.bmHeight, logo.side) << logo.id;
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = logo.side;
+    bi.bmiHeader.biHeight = -logo.side;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP canvas = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(canvas, nullptr);
+    HGDIOBJ previous = SelectObject(dc, canvas);
+    const DWORD green = 0x0000FF00;  // BGRA, as the DIB section holds it
+    auto* pixels = static_cast<DWORD*>(bits);
+    std::fill(pixels, pixels + logo.side * logo.side, green);
+    EXPECT_TRUE(DrawIconEx(dc, 0, 0, icon, logo.side, logo.side, 0, nullptr, DI_NORMAL)) << logo.id;
+    GdiFlush();
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, green) << "corner of " << logo.id;
+    EXPECT_NE(pixels[(logo.side / 2) * logo.side + logo.side / 2] & 0xFFFFFF, green) << "middle of " << logo.id;
+    SelectObject(dc, previous);
+    DeleteObject(canvas);
+    DeleteDC(dc);
+    DestroyIcon(icon);
+  }
+}
+
+// The skin draws each view's owner-drawn "Config" button (1018). Its whole
+// caption, capitals to descenders, must fit inside the button's raised edge
+// (2 pixels), even in the side-by-side view's 36 x 15 pixels, where the
+// dialog's own font cut off the "g"; where there is room it keeps the
+// skin's full size.
+TEST(SkinButton, ConfigCaptionFitsInsideTheEdgeInEveryView) {
+  for (int multiple : {0, 1, 2}) {
+    TempPluginFolder folder;
+    const std::wstring ini = folder.path + L"\\ml_kestrune_options.ini";
+    const auto set = [&](const wchar_t* key, const std::wstring& value) {
+      WritePrivateProfileStringW(L"ml_ex", key, value.c_str(), ini.c_str());
+    };
+    set(L"multiple", std::to_wstring(multiple));
+    set(L"exclude", L"c;m;n;o;p;q;r;z");
+    set(L"numofm", L"1");
+    set(L"mappath0", folder.path + L"\\");
+    set(L"mapname0", L"Here");
+    devhost::Settings settings;
+    settings.visible = true;
+    settings.pluginFolder = folder.ansi();
+    LoadedPlugin p(settings);
+    ASSERT_TRUE(p.ok);
+    const devhost::Node* node = p.host.findNode(L"Here");
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(p.host.selectNode(node->id));
+    p.host.pump(50);
+    HWND button = GetDlgItem(p.host.view(), 1018);
+    ASSERT_NE(button, nullptr) << multiple;
+    wchar_t caption[16] = {};
+    GetWindowTextW(button, caption, 16);
+    ASSERT_STREQ(caption, L"Config");
+    RECT rc{};
+    GetClientRect(button, &rc);
+
+    HDC dc = GetDC(button);
+    HFONT font = devhost::skinButtonFont(dc, button);
+    ASSERT_NE(font, nullptr);
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, caption, 6, &extent);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    DeleteObject(font);
+    ReleaseDC(button, dc);
+
+    const LONG inkHeight = metrics.tmHeight - metrics.tmInternalLeading;
+    EXPECT_LE(extent.cx, rc.right - 4) << "view " << multiple << ", button " << rc.right << " x " << rc.bottom;
+    EXPECT_LE(inkHeight, rc.bottom - 4) << "view " << multiple << ", button " << rc.right << " x " << rc.bottom;
+    if (multiple == 0) {
+      EXPECT_EQ(inkHeight, devhost::kSkinFontPixels) << rc.right << " x " << rc.bottom;
+    }
+  }
 }
 
 // The list image list, driven through the Windows layer of the plugin with

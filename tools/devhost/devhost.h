@@ -37,6 +37,17 @@ struct Settings {
   HBRUSH staticBrush = nullptr;
 };
 
+// The skin's font at a character height in pixels: the lists get it at
+// kSkinFontPixels. The caller deletes it.
+constexpr int kSkinFontPixels = 11;
+HFONT skinFont(int pixels);
+
+// The font the skin's dialog hook draws an owner-drawn button's caption in:
+// the skin's font, as large as lets the whole caption, capitals to
+// descenders, fit inside the button's raised edge (at most kSkinFontPixels).
+// The caller deletes it.
+HFONT skinButtonFont(HDC dc, HWND button);
+
 // One message the host received or sent, with its record decoded to text.
 struct LogEntry {
   enum Target { Player, Library, PlayerCommand, Plugin } target;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cwchar>
 #include <memory>
 #include <mutex>
 #include <type_traits>
@@ -50,6 +51,8 @@ struct HookContext {
 };
 HookContext hookContext;
 
+void drawSkinButton(const DRAWITEMSTRUCT& item);
+
 // The skin's dialog hook draws the views' owner-drawn buttons (and, when the
 // settings give it a brush, the static controls' background) and leaves
 // every other message to the view.
@@ -60,12 +63,7 @@ INT_PTR __cdecl hostDialogHook(HWND window, UINT message, WPARAM, LPARAM lparam)
   if (message != WM_DRAWITEM) return 0;
   const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lparam);
   if (item == nullptr || item->CtlType != ODT_BUTTON) return 0;
-  RECT rc = item->rcItem;
-  DrawFrameControl(item->hDC, &rc, DFC_BUTTON, DFCS_BUTTONPUSH | ((item->itemState & ODS_SELECTED) ? DFCS_PUSHED : 0));
-  wchar_t text[64] = {};
-  GetWindowTextW(item->hwndItem, text, 64);
-  SetBkMode(item->hDC, TRANSPARENT);
-  DrawTextW(item->hDC, text, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+  drawSkinButton(*item);
   return 1;
 }
 
@@ -201,6 +199,61 @@ class SelectIn {
   HGDIOBJ old_;
 };
 
+// ---- the skin's owner-drawn buttons ----
+
+// Width of the raised edge that DrawFrameControl draws round a push button,
+// and the gap the caption keeps from it at the sides.
+constexpr int kButtonEdge = 2;
+constexpr int kCaptionGap = 1;
+// Smallest caption font the skin falls back to, in pixels.
+constexpr int kSmallestCaptionPixels = 6;
+
+// The caption's room: the button's face inside its edge, less the gap.
+RECT buttonFace(RECT button) {
+  InflateRect(&button, -(kButtonEdge + kCaptionGap), -kButtonEdge);
+  if (button.right < button.left) button.right = button.left;
+  if (button.bottom < button.top) button.bottom = button.top;
+  return button;
+}
+
+// A caption's ink in a font: its advance width, and its height from the top
+// of the capitals to the bottom of the descenders (the cell without the
+// internal leading above, which holds only accents).
+struct CaptionInk {
+  LONG width, height, leading;
+};
+CaptionInk captionInk(HDC dc, HFONT font, const wchar_t* text) {
+  SelectIn selected(dc, font);
+  SIZE extent{};
+  GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &extent);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  return {extent.cx, metrics.tmHeight - metrics.tmInternalLeading, metrics.tmInternalLeading};
+}
+
+void drawSkinButton(const DRAWITEMSTRUCT& item) {
+  RECT rc = item.rcItem;
+  DrawFrameControl(item.hDC, &rc, DFC_BUTTON, DFCS_BUTTONPUSH | ((item.itemState & ODS_SELECTED) ? DFCS_PUSHED : 0));
+  wchar_t text[64] = {};
+  const int length = GetWindowTextW(item.hwndItem, text, 64);
+  GdiObject font(skinButtonFont(item.hDC, item.hwndItem));
+  if (!font || length <= 0) return;
+  const RECT face = buttonFace(item.rcItem);
+  const CaptionInk ink = captionInk(item.hDC, static_cast<HFONT>(font.get()), text);
+  // Centre the ink rather than the cell, whose leading above the capitals
+  // would push the descenders out of the bottom of a small button; clip to
+  // the face so that no caption paints over the edge.
+  const int x = face.left + (face.right - face.left - ink.width) / 2;
+  const int y = face.top + (face.bottom - face.top - ink.height) / 2 - ink.leading;
+  const int saved = SaveDC(item.hDC);
+  IntersectClipRect(item.hDC, face.left, face.top, face.right, face.bottom);
+  SelectObject(item.hDC, font.get());
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, GetSysColor(COLOR_BTNTEXT));
+  TextOutW(item.hDC, x, y, text, length);
+  RestoreDC(item.hDC, saved);  // also puts back the DC's own font
+}
+
 bool writeFile(const std::wstring& path, const std::vector<std::uint8_t>& bytes) {
   File file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                         FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -297,6 +350,26 @@ void unregisterClasses() {
 }
 
 }  // namespace
+
+HFONT skinFont(int pixels) {
+  return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+}
+
+HFONT skinButtonFont(HDC dc, HWND button) {
+  wchar_t caption[64] = {};
+  GetWindowTextW(button, caption, 64);
+  RECT rc{};
+  GetClientRect(button, &rc);
+  const RECT face = buttonFace(rc);
+  for (int pixels = kSkinFontPixels;; --pixels) {
+    HFONT font = skinFont(pixels);
+    if (font == nullptr || pixels <= kSmallestCaptionPixels) return font;
+    const CaptionInk ink = captionInk(dc, font, caption);
+    if (ink.width <= face.right - face.left && ink.height <= face.bottom - face.top) return font;
+    DeleteObject(font);
+  }
+}
 
 struct Host::Impl {
   struct Item {
@@ -855,9 +928,7 @@ INT_PTR Host::Impl::service(WPARAM wparam, std::wstring& detail) {
       return 0;
     }
     // One font, shared by every window that asks, and the host's to delete.
-    if (listFont == nullptr)
-      listFont = CreateFontW(-11, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"Tahoma");
+    if (listFont == nullptr) listFont = skinFont(kSkinFontPixels);
     detail += L" -> font";
     return reinterpret_cast<INT_PTR>(listFont);
   }
