@@ -16,6 +16,8 @@
 #include "app/plugin_win.h"
 #include "tree/drives_win.h"
 #include "tree/tree_win.h"
+#include "app/navigation_win.h"
+#include "resources/resource_ids.h"
 #include "persist/options_file.h"
 #include "persist/profile_win.h"
 #include "positions/positions_file.h"
@@ -138,7 +140,7 @@ void benchLifecycle() {
 
 bool rowsShown = false;
 void onRowsShown(int pane) {
-  if (state().panes[pane].visible.count() > 0) rowsShown = true;
+  if (plugin().panes[pane].visible.count() > 0) rowsShown = true;
 }
 
 // Runs this thread's messages until `done` or `milliseconds` have passed.
@@ -170,13 +172,13 @@ std::size_t bareListing(const std::wstring& folder) {
 double firstRowsMs(devhost::Host& host, const std::wstring& folder, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
-    state().panes[0].folder = toU16(folder);
+    plugin().panes[0].folder = toU16(folder);
     rowsShown = false;
     const double start = nowMs();
-    startLoad(0);
+    startPaneLoad(browserContext(), 0);
     if (!pumpUntil([] { return rowsShown; }, 120000)) return -1;
     times.push_back(nowMs() - start);
-    pumpUntil([] { return !state().panes[0].loading; }, 120000);
+    pumpUntil([] { return !plugin().panes[0].loading; }, 120000);
   }
   (void)host;
   std::sort(times.begin(), times.end());
@@ -197,12 +199,15 @@ void benchLoads(const std::wstring& library) {
   pluginRecord().playerWindow = host.player();
   pluginRecord().libraryWindow = host.library();
   pluginRecord().instance = GetModuleHandleW(nullptr);
-  PluginState& s = state();
+  Plugin& s = plugin();
   s.options = Options{};
   startDispatcher();
+  // A stand-in view: a window with a list where the view's first list goes.
   HWND view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
   s.view = view;
-  paneRowsChanged = onRowsShown;
+  s.browserContext.rowsShown = onRowsShown;
 
   bareListing(folder);  // warm the file system's caches for both
   const double bare = medianMs(7, [&] { bareListing(folder); });
@@ -216,13 +221,16 @@ void benchLoads(const std::wstring& library) {
   print("first-rows-ms", withTags, "ms");
   print("first-rows-vs-bare", withTags / bare, "x");
   const double full = medianMs(3, [&] {
-    startLoad(0);
-    pumpUntil([] { return !state().panes[0].loading; }, 300000);
+    startPaneLoad(browserContext(), 0);
+    pumpUntil([] { return !plugin().panes[0].loading; }, 300000);
   });
   print("full-load-with-tags-ms", full, "ms");
 
-  abandonLoads();
-  for (Pane& pane : s.panes) clearEntries(pane.full, pane.visible);
+  for (Pane& pane : s.panes) {
+    abandonLoad(pane);
+    clearEntries(pane.full, pane.visible);
+  }
+  s.browserContext.rowsShown = nullptr;
   s.view = nullptr;
   DestroyWindow(view);
   stopDispatcher();
@@ -246,12 +254,12 @@ void benchTree() {
   devhost::Host host(settings);
   host.adopt(&pluginRecord());
   host.init();
-  print("build-nodes-ms", medianMs(9, [] { buildNodes(false); }), "ms");
-  print("build-nodes-count", static_cast<double>(state().nodes.size()), "nodes");
+  print("build-nodes-ms", medianMs(9, [] { rebuildNodes(false); }), "ms");
+  print("build-nodes-count", static_cast<double>(plugin().nodes.size()), "nodes");
   deadDriveRelease = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   driveSystem().volumeName = deadVolumeName;
   const double start = nowMs();
-  buildNodes(false);
+  rebuildNodes(false);
   print("dead-drive-ui-hold-ms", nowMs() - start, "ms");
   SetEvent(deadDriveRelease);
   driveSystem() = realDriveSystem();

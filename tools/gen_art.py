@@ -433,8 +433,8 @@ def cursor_drop(c):
 BITMAPS = {'bmp3': bmp_mapped, 'bmp123': bmp_audio_cd, 'bmp125': bmp_cd_drive,
            'bmp131': lambda c: drive3d(c, 4.5), 'bmp132': bmp_network_drive,
            'bmp133': bmp_other_drive, 'bmp134': bmp_removable}
-ICONS = {'icon148': ico_clock, 'icon161': ico_pin, 'icon149': ico_playing, 'icon150': folder,
-         'icon151': ico_file, 'icon152': ico_song, 'icon154': ico_parent,
+ICONS = {'icon148': ico_clock, 'icon161': ico_pin, 'icon149': ico_playing, 'icon150': ico_file,
+         'icon151': folder, 'icon152': ico_song, 'icon154': ico_parent,
          'icon155': ico_diamond, 'icon160': ico_search, 'icon162': ico_editor,
          'icon165': ico_refresh}
 MULTI_SIZE = {'icon148', 'icon161'}  # position marks also show in larger lists

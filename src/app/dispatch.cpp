@@ -11,10 +11,5 @@ ClickDecision decideNodeClick(bool wasCurrent, std::intptr_t kind, NodeKind node
   return {ClickAction::RootPopup, 1};
 }
 
-int browserTemplate(int multiple) {
-  if (multiple == 0) return 221;
-  if (multiple == 1) return 223;
-  return 224;
-}
 
 }  // namespace kestrune

@@ -1,16 +1,33 @@
 #include "app/dispatcher_win.h"
 
-#include "model/loader_win.h"
-#include "host/host_win.h"
+#include "app/navigation_win.h"
 #include "app/plugin_win.h"
 #include "app/tracker_win.h"
-#include "tree/tree_win.h"
 
 namespace kestrune {
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"KestruneDispatcher";
+
+void onLoadMessage(UINT message, WPARAM wparam, LPARAM lparam) {
+  Plugin& p = plugin();
+  BrowserContext& browser = browserContext();
+  const LoadOutcome outcome =
+      takeLoadMessage(p.panes, kLoadMessages, message, wparam, lparam,
+                      [&](int pane, std::int32_t row) { showPaneRow(browser, pane, row); });
+  if (outcome.pane < 0) return;
+  if (outcome.rowsArrived) {
+    findPlayingRows();
+    refreshPane(browser, outcome.pane);
+  }
+  if (outcome.ended) {
+    if (outcome.noRowsYet)
+      refreshPane(browser, outcome.pane);
+    else
+      showPaneStatus(browser, outcome.pane);
+  }
+}
 
 LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   try {
@@ -26,12 +43,12 @@ LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM
         }
         break;
       case kDrivesChanged:
-        rebuildNodesAfterDriveChange();
+        rebuildNodes(true);
         return 0;
       case kLoadEnumerated:
       case kLoadUpdates:
-      case kLoadCompleted:
-        onLoadMessage(message, lparam);
+      case kLoadEnded:
+        onLoadMessage(message, wparam, lparam);
         return 0;
       default:
         break;
@@ -44,30 +61,30 @@ LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM
 }  // namespace
 
 void startDispatcher() {
-  PluginState& s = state();
-  if (s.dispatcher) return;
+  Plugin& p = plugin();
+  if (p.dispatcher) return;
   HINSTANCE instance = hostWindows().instance;
   WNDCLASSW wc{};
   wc.lpfnWndProc = dispatcherProc;
   wc.hInstance = instance;
   wc.lpszClassName = kClassName;
   RegisterClassW(&wc);  // fails harmlessly when already registered
-  s.dispatcher = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+  p.dispatcher = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
 }
 
 void stopDispatcher() {
-  PluginState& s = state();
-  if (s.dispatcher) {
+  Plugin& p = plugin();
+  if (p.dispatcher) {
     // Payloads still queued belong to no one once the window is gone.
     MSG msg;
-    while (PeekMessageW(&msg, s.dispatcher, kLoadEnumerated, kLastPayloadMessage, PM_REMOVE))
-      discardLoadMessage(msg.message, msg.lParam);
-    DestroyWindow(s.dispatcher);
+    while (PeekMessageW(&msg, p.dispatcher, kLoadEnumerated, kLastPayloadMessage, PM_REMOVE))
+      discardLoadMessage(kLoadMessages, msg.message, msg.lParam);
+    DestroyWindow(p.dispatcher);
   }
-  s.dispatcher = nullptr;
+  p.dispatcher = nullptr;
   UnregisterClassW(kClassName, hostWindows().instance);
 }
 
-HWND dispatcherWindow() { return state().dispatcher; }
+HWND dispatcherWindow() { return plugin().dispatcher; }
 
 }  // namespace kestrune

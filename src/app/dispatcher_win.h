@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "model/loader_win.h"
+
 namespace kestrune {
 
 // Messages posted to the dispatcher. A payload in lparam, when there is one,
@@ -12,9 +14,10 @@ enum DispatcherMessage : UINT {
   kDrivesChanged = WM_APP + 1,
   kLoadEnumerated = WM_APP + 2,  // a folder load's entries
   kLoadUpdates = WM_APP + 3,     // a batch of its completed fields
-  kLoadCompleted = WM_APP + 4,   // the load has nothing more to give
-  kLastPayloadMessage = kLoadCompleted,
+  kLoadEnded = WM_APP + 4,       // the load has nothing more to give (its id, no payload)
+  kLastPayloadMessage = kLoadEnded,
 };
+constexpr LoadMessages kLoadMessages{kLoadEnumerated, kLoadUpdates, kLoadEnded};
 
 enum DispatcherTimer : UINT_PTR {
   kPlayingPollTimer = 1,

@@ -2,9 +2,9 @@
 
 #include <shellapi.h>
 
-#include "host/host_win.h"
 #include "app/menu_defaults.h"
 #include "app/plugin_win.h"
+#include "host/host_win.h"
 
 namespace kestrune {
 
@@ -24,35 +24,26 @@ void addIcon(HIMAGELIST list, int id, int index = -1) {
   if (icon) ImageList_ReplaceIcon(list, index, icon.get());
 }
 
-// Where the position and playing icons went into the system list. That list
-// belongs to the shell and lives as long as the process, so icons appended
-// to it stay; a rebuild puts the new ones in their place instead of adding
-// two more each time.
-struct AddedIcons {
-  HIMAGELIST list = nullptr;
-  int index = -1;  // of the position icon; the playing icon follows it
-};
-AddedIcons added;
-
 }  // namespace
 
 SystemImageListFn systemSmallImageList = &shellSmallImageList;
 
 void buildListImageList() {
-  PluginState& s = state();
+  Plugin& s = plugin();
+  AddedIcons& added = s.addedIcons;
   const int position = positionIcon(s.options.posicon);
   if (HIMAGELIST system = systemSmallImageList()) {
     s.builtInImages.reset();
-    s.builtInIcons = false;
-    s.listImages = system;
+    s.images.builtIn = false;
+    s.images.list = system;
     const int count = ImageList_GetImageCount(system);
     if (added.list == system && added.index >= 0 && count >= added.index + 2) {
-      s.positionIconIndex = added.index;
+      s.images.positionIndex = added.index;
       addIcon(system, position, added.index);
       addIcon(system, kPlayingIcon, added.index + 1);
       return;
     }
-    s.positionIconIndex = count;
+    s.images.positionIndex = count;
     addIcon(system, position);
     addIcon(system, kPlayingIcon);
     // Only a list that took both holds them where they are expected.
@@ -61,22 +52,22 @@ void buildListImageList() {
   }
   // The built-in list starts with the position icon, so its index is 0
   // whatever the system list had made it before.
-  s.builtInIcons = true;
-  s.positionIconIndex = 0;
+  s.images.builtIn = true;
+  s.images.positionIndex = 0;
   UniqueImageList list(ImageList_Create(16, 16, ILC_MASK | ILC_COLOR32, 5, 5));
   if (list) {
     addIcon(list.get(), position);
     for (int id : kBuiltInListIcons) addIcon(list.get(), id);
   }
-  s.listImages = list.get();
+  s.images.list = list.get();
   s.builtInImages = std::move(list);
 }
 
 void releaseListImageList() {
-  PluginState& s = state();
+  Plugin& s = plugin();
   // The system list belongs to the shell; only the built-in one is ours.
   s.builtInImages.reset();
-  s.listImages = nullptr;
+  s.images.list = nullptr;
 }
 
 }  // namespace kestrune

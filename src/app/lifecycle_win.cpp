@@ -2,81 +2,101 @@
 
 #include <objbase.h>
 
-#include "browser/view_win.h"
-#include "dialogs/about_win.h"
-#include "model/loader_win.h"
-#include "persist/options_win.h"
-#include "host/companion_win.h"
 #include "app/dispatcher_win.h"
-#include "host/host_win.h"
 #include "app/image_list_win.h"
 #include "app/menu_defaults.h"
 #include "app/menus_win.h"
+#include "app/navigation_win.h"
 #include "app/plugin_win.h"
 #include "app/tracker_win.h"
-#include "tree/tree_win.h"
-#include "tree/watcher_win.h"
+#include "app/views_win.h"
+#include "dialogs/about_win.h"
+#include "host/versions.h"
+#include "persist/options_file.h"
+#include "persist/options_win.h"
+#include "positions/positions_file_win.h"
 
 namespace kestrune {
 
 namespace {
 
-void registerTreeImages(PluginState& s) {
-  for (int i = 0; i < kTreeImageCount; ++i) s.treeImages[i] = -1;
-  if (!registersTreeImages(s.hostVersion)) return;
-  for (int i = 0; i < kTreeImageCount; ++i) s.treeImages[i] = addTreeImage(kTreeImageBitmaps[i]);
+void registerTreeImages(Plugin& p) {
+  p.treeImages.fill(-1);
+  if (!registersTreeImages(p.hostVersion)) return;
+  for (int i = 0; i < kTreeImageCount; ++i)
+    p.treeImages[static_cast<std::size_t>(i)] = addTreeImage(hostWindows(), kTreeImageBitmaps[static_cast<std::size_t>(i)]);
 }
 
-void addRootNode(PluginState& s) {
-  s.nodes.clear();
-  s.rootRecord = AddNodeRecordA{0, "Browser", 1, 0};
-  addNode(s.rootRecord);
-  s.nodes.add(NavNode{NodeKind::Root, s.rootRecord.nodeId, {}, u"Browser"});
+void addRootNode(Plugin& p) {
+  p.nodes.clear();
+  p.rootRecord = AddNodeRecordA{0, "Browser", 1, 0};
+  addNode(hostWindows(), p.rootRecord);
+  p.nodes.add(NavNode{NodeKind::Root, p.rootRecord.nodeId, {}, u"Browser"});
+}
+
+// Both files live in the host's plugin folder. A host older than 0x5011
+// names no folder: the options keep their defaults and nothing is saved.
+void loadSettings(Plugin& p) {
+  p.options = Options{};
+  p.optionsPath.clear();
+  p.positionsPath.clear();
+  p.positions.loadClear();
+  if (p.hostVersion < kHostWithPluginFolder) return;
+  p.optionsPath = fileInFolder(askPluginFolder(hostWindows()), kOptionsFileName);
+  loadOptionsFile(p.optionsPath, p.options);
+  p.positionsPath = fileInFolder(askPluginFolder(hostWindows()), kPositionsFileName);
+  loadPositionsFile(p.positionsPath, p.positions);
+}
+
+void saveSettings(const Plugin& p) {
+  saveOptionsFile(p.optionsPath, p.options);
+  savePositionsFile(p.positionsPath, p.positions);
 }
 
 void initImpl() {
-  PluginState& s = state();
-  findCompanion();                                          // 1
-  for (Pane& pane : s.panes) pane.reset();                  // 2
-  s.currentNode = s.previousNode = -1;
-  s.dropTargetNode = -1;
-  s.hostVersion = askHostVersion();                         // 3
-  registerTreeImages(s);                                    // 4
-  loadSettings();                                           // 5
+  Plugin& p = plugin();
+  p.companion = findCompanion();                            // 1
+  for (Pane& pane : p.panes) pane.reset();                  // 2
+  p.nav.reset();
+  p.hostVersion = askHostVersion(hostWindows());            // 3
+  registerTreeImages(p);                                    // 4
+  loadSettings(p);                                          // 5
   startDispatcher();
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // 6
-  s.comInitialised = SUCCEEDED(com);
+  p.comInitialised = SUCCEEDED(com);
   buildListImageList();
-  addRootNode(s);                                           // 7
-  buildNodes(false);                                        // 8
+  addRootNode(p);                                           // 7
+  rebuildNodes(false);                                      // 8
   loadPopupMenu();                                          // 9
-  startDriveWatcher();                                      // 10
+  startDriveWatcher(p.watcher, p.dispatcher, kDrivesChanged, p.options.exclude, p.watcherPeriod);  // 10
   startPlayingPoller();
   installPlayerHook();                                      // 11
-  applyMenuDefaults(s.menu.get(), s.options.dca);           // 12
-  s.dropCursor = LoadCursorW(hostWindows().instance, MAKEINTRESOURCEW(kDropCursor));  // 13
+  applyMenuDefaults(p.menu.get(), p.options.dca);           // 12
+  p.dropCursor = LoadCursorW(hostWindows().instance, MAKEINTRESOURCEW(IDC_DROP));  // 13
 }
 
 void quitImpl() {
-  PluginState& s = state();
+  Plugin& p = plugin();
   // No window of the plugin may outlive quit: the host unloads the DLL
   // after it, and a window left behind would run code that is gone.
   closeViews();
-  closeAbout();
-  stopDriveWatcher();                                       // 1
+  closeAbout(p.about);
+  stopDriveWatcher(p.watcher);                              // 1
   stopPlayingPoller();
-  abandonLoads();
   // Both panes are emptied, whatever `multiple` says now: pane 1 may hold
   // entries from a two-list view opened before the setting changed.
-  for (Pane& pane : s.panes) clearEntries(pane.full, pane.visible);  // 2
-  saveSettings();                                           // 3
+  for (Pane& pane : p.panes) {
+    abandonLoad(pane);
+    clearEntries(pane.full, pane.visible);                  // 2
+  }
+  saveSettings(p);                                          // 3
   removePlayerHook();
-  s.menu.reset();
+  p.menu.reset();
   releaseListImageList();
-  if (s.comInitialised) CoUninitialize();
-  s.comInitialised = false;
+  if (p.comInitialised) CoUninitialize();
+  p.comInitialised = false;
   stopDispatcher();
-  releaseCompanion();
+  p.companion = Companion{};
 }
 
 }  // namespace

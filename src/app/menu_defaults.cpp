@@ -14,9 +14,9 @@ std::u16string_view enqueueCaption(int dca) {
 
 int positionIcon(int posicon) {
   switch (posicon) {
-    case 1: return 155;
-    case 2: return 161;
-    default: return 148;
+    case 1: return IDI_POSITION_DIAMOND;
+    case 2: return IDI_POSITION_PIN;
+    default: return IDI_POSITION;
   }
 }
 

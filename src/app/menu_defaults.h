@@ -1,33 +1,14 @@
-// Ids of menu 102 and its popups, and the default item and enqueue caption
-// that the `dca` setting (double-click action) gives them.
+// The default item and the enqueue caption that the `dca` setting (the
+// double-click action) gives the popups of menu 102, and the icons of the
+// list rows that the plugin adds.
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "resources/resource_ids.h"
+
 namespace kestrune {
-
-constexpr int kPopupMenu = 102;
-constexpr int kDropCursor = 140;
-
-enum MenuCommand {
-  kCmdAbout = 40002,
-  kCmdConfiguration = 40003,
-  kCmdPlay = 40005,
-  kCmdEnqueue = 40006,
-  kCmdDelete = 40007,
-  kCmdMapFolder = 40009,
-  kCmdCopyHere = 40010,
-  kCmdCancelDrop = 40011,
-  kCmdMoveHere = 40012,
-  kCmdFileInfo = 40013,
-  kCmdOpen = 40014,
-  kCmdAutoName = 40016,
-  kCmdNewFolder = 40017,
-  kCmdRename = 40021,
-  kCmdAddPosition = 40022,
-  kCmdDeletePosition = 40023,
-};
 
 struct MenuDefault {
   int popup;
@@ -43,8 +24,8 @@ std::u16string_view enqueueCaption(int dca);
 
 // Icon resource of the position mark for the `posicon` setting.
 int positionIcon(int posicon);
-constexpr int kPlayingIcon = 149;
+constexpr int kPlayingIcon = IDI_PLAYING;
 // The built-in list icons after the position icon, when the system list is missing.
-constexpr std::array<int, 4> kBuiltInListIcons = {149, 151, 150, 152};
+constexpr std::array<int, 4> kBuiltInListIcons = {IDI_PLAYING, IDI_FILE, IDI_FOLDER, IDI_SONG};
 
 }  // namespace kestrune

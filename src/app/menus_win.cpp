@@ -1,15 +1,15 @@
 #include "app/menus_win.h"
 
+#include "app/menu_defaults.h"
+#include "app/plugin_win.h"
 #include "base/text_win.h"
 #include "dialogs/about_win.h"
 #include "host/host_win.h"
-#include "app/menu_defaults.h"
-#include "app/plugin_win.h"
 
 namespace kestrune {
 
 void loadPopupMenu() {
-  state().menu.reset(LoadMenuW(hostWindows().instance, MAKEINTRESOURCEW(kPopupMenu)));
+  plugin().menu.reset(LoadMenuW(hostWindows().instance, MAKEINTRESOURCEW(IDR_POPUPS)));
 }
 
 void applyMenuDefaults(HMENU menu, int dca) {
@@ -29,18 +29,18 @@ void applyMenuDefaults(HMENU menu, int dca) {
 }
 
 void showRootPopup(HWND owner) {
-  PluginState& s = state();
-  HMENU popup = s.menu ? GetSubMenu(s.menu.get(), 0) : nullptr;
+  Plugin& p = plugin();
+  HMENU popup = p.menu ? GetSubMenu(p.menu.get(), 0) : nullptr;
   if (!popup) return;
   if (!IsWindow(owner)) owner = hostWindows().library;
   POINT at{};
   GetCursorPos(&at);
   const UINT command = static_cast<UINT>(TrackPopupMenuEx(
       popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, owner, nullptr));
-  if (command == kCmdAbout) {
-    showAbout(owner);
-  } else if (command == kCmdConfiguration) {
-    if (s.nodes.size() > 0) selectNode(s.nodes[0].id);
+  if (command == IDM_ABOUT) {
+    showAbout(p.about, hostWindows().instance, owner);
+  } else if (command == IDM_CONFIGURATION) {
+    if (p.nodes.size() > 0) selectNode(hostWindows(), p.nodes[0].id);
   }
 }
 

@@ -2,21 +2,22 @@
 
 #include <windows.h>
 
-#include "browser/view_win.h"
-#include "dialogs/about_win.h"
 #include "app/dispatch.h"
-#include "host/host_win.h"
 #include "app/menus_win.h"
+#include "app/navigation_win.h"
 #include "app/plugin_win.h"
-#include "tree/tree_win.h"
+#include "app/views_win.h"
+#include "dialogs/about_win.h"
+#include "host/host_win.h"
 
 namespace kestrune {
 
 namespace {
 
 std::intptr_t onNodeClick(int previous, int current, std::intptr_t kind, HWND owner) {
-  PluginState& s = state();
-  const ClickDecision d = decideNodeClick(previous == current, kind, s.nodes[current].kind, s.options.multiple);
+  Plugin& p = plugin();
+  const ClickDecision d =
+      decideNodeClick(previous == current, kind, p.nodes[static_cast<std::size_t>(current)].kind, p.options.multiple);
   switch (d.action) {
     case ClickAction::ReopenInPane0: reopenNodeInPane0(current); break;
     case ClickAction::OpenInPane1: openNodeInPane1(current); break;
@@ -34,17 +35,17 @@ std::intptr_t onHitTest(std::intptr_t pointParam) {
 
 std::intptr_t onNodeMessage(std::intptr_t type, std::intptr_t node, std::intptr_t param2,
                             std::intptr_t param3) {
-  PluginState& s = state();
-  s.previousNode = s.currentNode;
-  s.currentNode = s.nodes.find(node);
-  if (s.currentNode < 0) return 0;
+  NavState& nav = plugin().nav;
+  nav.previousNode = nav.currentNode;
+  nav.currentNode = plugin().nodes.find(node);
+  if (nav.currentNode < 0) return 0;
   switch (type) {
     case plugin_msg::kCreateView:
-      return reinterpret_cast<std::intptr_t>(createNodeView(s.currentNode, reinterpret_cast<HWND>(param2)));
+      return reinterpret_cast<std::intptr_t>(createNodeView(nav.currentNode, reinterpret_cast<HWND>(param2)));
     case plugin_msg::kNodeClick:
-      return onNodeClick(s.previousNode, s.currentNode, param2, reinterpret_cast<HWND>(param3));
+      return onNodeClick(nav.previousNode, nav.currentNode, param2, reinterpret_cast<HWND>(param3));
     case plugin_msg::kDropQuery:
-      s.dropTargetNode = node;
+      nav.dropTargetNode = node;
       return 1;
     case plugin_msg::kNodeToolTip:
       return -1;
@@ -59,11 +60,11 @@ std::intptr_t dispatch(std::intptr_t type, std::intptr_t param1, std::intptr_t p
   if (type >= plugin_msg::kFirstNodeMessage && type <= plugin_msg::kLastNodeMessage)
     return onNodeMessage(type, param1, param2, param3);
   if (type == plugin_msg::kItemCacheRequest) {
-    if (param1 == 0) sendItemCache(param2);
+    if (param1 == 0) sendItemCache(hostWindows(), param2, &pluginMessageProc);
     return 0;
   }
   if (type == plugin_msg::kConfigure) {
-    showAbout(hostWindows().library);
+    showAbout(plugin().about, hostWindows().instance, hostWindows().library);
     return 1;
   }
   return 0;

@@ -1,13 +1,42 @@
 #include "app/plugin_win.h"
 
+#include "app/dispatcher_win.h"
 #include "app/lifecycle_win.h"
 #include "app/messages_win.h"
 
 namespace kestrune {
 
-PluginState& state() {
-  static PluginState instance;
-  return instance;
+namespace {
+
+void wire(Plugin& p) {
+  BrowserContext& b = p.browserContext;
+  b.loadMessages = kLoadMessages;
+  b.options = &p.options;
+  b.panes = &p.panes;
+  b.view = &p.browser;
+  b.positions = &p.positions;
+  b.icons = &p.icons;
+  b.passes = &p.titlePasses;
+  b.companion = &p.companion.api;
+  b.images = &p.images;
+  b.nodes = &p.nodes;
+  b.nav = &p.nav;
+  b.currentView = &p.view;
+  b.openViews = &p.views;
+  OptionsPageContext& o = p.optionsContext;
+  o.currentView = &p.view;
+  o.openViews = &p.views;
+}
+
+}  // namespace
+
+Plugin& plugin() {
+  static Plugin* instance = [] {
+    static Plugin object;
+    wire(object);
+    return &object;
+  }();
+  return *instance;
 }
 
 PluginRecord& pluginRecord() {
@@ -16,6 +45,20 @@ PluginRecord& pluginRecord() {
   static PluginRecord record{kPluginRecordVersion, kPluginDescription, &pluginInit, &pluginQuit,
                              &pluginMessageProc, nullptr, nullptr, nullptr};
   return record;
+}
+
+HostWindows hostWindows() {
+  const PluginRecord& r = pluginRecord();
+  return {static_cast<HWND>(r.playerWindow), static_cast<HWND>(r.libraryWindow),
+          static_cast<HINSTANCE>(r.instance)};
+}
+
+BrowserContext& browserContext() {
+  Plugin& p = plugin();
+  p.browserContext.host = hostWindows();
+  p.browserContext.dispatcher = p.dispatcher;
+  p.optionsContext.instance = hostWindows().instance;
+  return p.browserContext;
 }
 
 }  // namespace kestrune

@@ -1,5 +1,8 @@
-// Plugin-wide state: one instance for the life of the DLL, owned by the host's
-// UI thread. Other threads never write it; they post to the dispatcher.
+// The plugin object: all of the plugin's state, one instance for the life of
+// the DLL, owned by the host's UI thread. Other threads never write it; they
+// post to the dispatcher. Only app/ includes this header: every other layer
+// gets what it works on as parameters (the browser and the options page
+// through their contexts, which point into this object).
 #pragma once
 
 #include <windows.h>
@@ -9,55 +12,78 @@
 #include <string>
 #include <vector>
 
+#include "app/tracker_win.h"
 #include "base/handles_win.h"
+#include "browser/view_win.h"
+#include "dialogs/options_win.h"
+#include "host/companion_win.h"
+#include "host/host_win.h"
+#include "host/pass_through.h"
+#include "host/records.h"
+#include "model/loader.h"
 #include "model/pane.h"
 #include "persist/options.h"
-#include "persist/string_map.h"
-#include "app/dispatch.h"
-#include "host/records.h"
 #include "positions/positions.h"
+#include "tree/drives.h"
 #include "tree/nodes.h"
+#include "tree/watcher_win.h"
 
 namespace kestrune {
 
-struct PluginState {
-  int hostVersion = 0;
-  CompanionApi* companion = nullptr;
-  UniqueModule companionModule;
+// Where the position and playing icons went into the system image list. That
+// list belongs to the shell and lives as long as the process, so icons
+// appended to it stay; a rebuild puts the new ones in their place instead of
+// adding two more each time.
+struct AddedIcons {
+  HIMAGELIST list = nullptr;
+  int index = -1;  // of the position icon; the playing icon follows it
+};
 
-  std::array<int, kTreeImageCount> treeImages{-1, -1, -1, -1, -1, -1, -1};
+struct Plugin {
+  int hostVersion = 0;
+  Companion companion;
+
+  TreeImages treeImages{-1, -1, -1, -1, -1, -1, -1};
   AddNodeRecordA rootRecord{0, "Browser", 1, 0};
   NodeTable nodes;
-  int currentNode = -1;
-  int previousNode = -1;
-  std::intptr_t dropTargetNode = -1;
-  std::u16string selectedKey;  // at most 41 characters
-  bool keepFolder = false;
-  StringMap<std::u16string> lastFolders;  // node root folder -> folder pane 0 last showed
+  NavState nav;
 
   Options options;
-  std::u16string optionsPath;    // empty: not saved (no plugin folder, or the file was unreadable at init)
+  std::u16string optionsPath;  // empty: not saved (no plugin folder, or the file was unreadable at init)
   std::u16string positionsPath;
   PositionStore positions;
   std::array<Pane, 2> panes;
+  IconCache icons;
+  PassThroughCount titlePasses;
+  TrackerState tracker;
+  DriveWatcher watcher;
+  DWORD watcherPeriod = kWatcherPeriod;  // between two passes (tests shorten it)
 
   UniqueMenu menu;
   HCURSOR dropCursor = nullptr;  // shared resource cursor: never destroyed
-  HIMAGELIST listImages = nullptr;
+  ListImages images;
   UniqueImageList builtInImages;  // owned only when the system list was missing
-  bool builtInIcons = false;
-  int positionIconIndex = 0;
+  AddedIcons addedIcons;
   bool comInitialised = false;
 
-  HWND view = nullptr;   // the browser view or options page created last
+  BrowserView browser;
+  HWND view = nullptr;  // the browser view or options page created last
   // Every browser view and options page that exists: the library creates a
   // node's view before it destroys the one it replaces, so two may overlap.
   std::vector<HWND> views;
   HWND about = nullptr;  // the About dialog, at most one
   HWND dispatcher = nullptr;
+
+  // What the views work on: pointers into this object, set up once.
+  BrowserContext browserContext;
+  OptionsPageContext optionsContext;
 };
 
-PluginState& state();
+Plugin& plugin();
 PluginRecord& pluginRecord();
+// The handles the host wrote into the plugin record.
+HostWindows hostWindows();
+// The browser's context, its host handles and dispatcher brought up to date.
+BrowserContext& browserContext();
 
 }  // namespace kestrune

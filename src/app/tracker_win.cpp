@@ -7,14 +7,12 @@
 #include <memory>
 #include <optional>
 
-#include "base/text_win.h"
-#include "model/loader.h"
-#include "model/loader_win.h"
 #include "app/dispatcher_win.h"
-#include "host/host_win.h"
-#include "host/pass_through.h"
 #include "app/plugin_win.h"
 #include "app/title_time.h"
+#include "base/text_win.h"
+#include "host/host_win.h"
+#include "model/loader.h"
 
 namespace kestrune {
 
@@ -48,18 +46,11 @@ LRESULT CALLBACK playerHookProc(HWND window, UINT message, WPARAM wparam, LPARAM
 
 }  // namespace
 
-namespace {
-PassThroughCount titlePassThrough;
-}  // namespace
+void raiseTitlePassThrough() { (void)plugin().titlePasses.raise(); }
+bool takeTitlePassThrough() { return plugin().titlePasses.take(); }
+PassThroughCount& titlePassThroughCount() { return plugin().titlePasses; }
 
-void raiseTitlePassThrough() { (void)titlePassThrough.raise(); }
-bool takeTitlePassThrough() { return titlePassThrough.take(); }
-PassThroughCount& titlePassThroughCount() { return titlePassThrough; }
-
-TrackerState& trackerState() {
-  static TrackerState instance;
-  return instance;
-}
+TrackerState& trackerState() { return plugin().tracker; }
 
 void installPlayerHook() {
   HWND player = hostWindows().player;
@@ -99,17 +90,14 @@ void removePlayerHook() {
 
 namespace {
 
-constexpr UINT kSeekRetryMs = 50;
-constexpr DWORD kSeekGiveUpMs = 5000;
-
-int paneCount() { return state().options.multiple != 0 ? 2 : 1; }
+int paneCount() { return plugin().options.multiple != 0 ? 2 : 1; }
 
 FileEntry* playingEntry(int pane) {
-  Pane& p = state().panes[pane];
+  Pane& p = plugin().panes[static_cast<std::size_t>(pane)];
   return p.playingRow < 0 ? nullptr : p.full.at(p.playingRow);
 }
 
-void redraw(int pane, const FileEntry& e) { paneRowChanged(pane, e.row); }
+void redraw(int pane, const FileEntry& e) { showPaneRow(browserContext(), pane, e.row); }
 
 void countPlay(int pane) {
   FileEntry* e = playingEntry(pane);
@@ -139,13 +127,13 @@ void stopSeekRetry() {
 void seekToPosition(int seconds) {
   stopSeekRetry();
   const int ms = seconds > 0x7fffffff / 1000 ? 0x7fffffff : seconds * 1000;
-  if (seekPlayer(ms)) return;
+  if (seekPlayer(hostWindows(), ms)) return;
   TrackerState& t = trackerState();
   HWND dispatcher = dispatcherWindow();
   if (!dispatcher) return;
   t.pendingSeekMs = ms;
-  t.seekDeadline = GetTickCount() + kSeekGiveUpMs;
-  SetTimer(dispatcher, kSeekRetryTimer, kSeekRetryMs, nullptr);
+  t.seekDeadline = GetTickCount() + t.seekGiveUpMs;
+  SetTimer(dispatcher, kSeekRetryTimer, t.seekRetryMs, nullptr);
 }
 
 }  // namespace
@@ -156,14 +144,14 @@ void retrySeek() {
     stopSeekRetry();
     return;
   }
-  if (seekPlayer(t.pendingSeekMs) || static_cast<LONG>(GetTickCount() - t.seekDeadline) >= 0) stopSeekRetry();
+  if (seekPlayer(hostWindows(), t.pendingSeekMs) || static_cast<LONG>(GetTickCount() - t.seekDeadline) >= 0) stopSeekRetry();
 }
 
 void findPlayingRows() {
-  PluginState& s = state();
+  Plugin& s = plugin();
   const std::u16string& playing = trackerState().playingPath;
   for (int i = 0; i < paneCount(); ++i) {
-    Pane& pane = s.panes[i];
+    Pane& pane = s.panes[static_cast<std::size_t>(i)];
     std::int32_t found = -1;
     if (!playing.empty())
       for (std::int32_t r = 0; r < pane.full.count(); ++r) {
@@ -192,7 +180,7 @@ std::optional<std::int32_t> startSeconds(const std::u16string& title, const std:
   // A path of three characters or fewer is no song's, though a damaged
   // positions file may hold a song under the empty key.
   if (key.empty()) return std::nullopt;
-  const std::optional<std::u16string> parts = state().positions.lookup(key);
+  const std::optional<std::u16string> parts = plugin().positions.lookup(key);
   if (!parts) return std::nullopt;
   return positionSeekSeconds(title, *parts);
 }
@@ -202,26 +190,28 @@ std::optional<std::int32_t> startSeconds(const std::u16string& title, const std:
 void onTrackStart() {
   TrackerState& t = trackerState();
   stopSeekRetry();  // a new track cancels the seek of the last one
-  const std::u16string title = askPlayingTitle();
-  std::u16string path = askPlayingPath();
+  const HostWindows host = hostWindows();
+  const std::u16string title = askPlayingTitle(host);
+  std::u16string path = askPlayingPath(host);
   if (const std::optional<std::int32_t> seconds = startSeconds(title, path)) seekToPosition(*seconds);
   t.polledStatus = 1;
   t.playingPath = std::move(path);
   findPlayingRows();
-  const PluginState& s = state();
-  if (s.companion && statisticsColumnsShown(s.options))
+  const Plugin& s = plugin();
+  if (s.companion.api && statisticsColumnsShown(s.options))
     for (int i = 0; i < paneCount(); ++i) countPlay(i);
 }
 
 bool onTitleRequest(TitleRequestRecord* record) {
   if (takeTitlePassThrough()) return false;
   if (!record) return false;
-  const int status = askPlayingStatus();
+  const HostWindows host = hostWindows();
+  const int status = askPlayingStatus(host);
   if (status == 0) {
     if (!record->file || !record->title) return false;
     const std::u16string path = std::u16string(boundedWide(asW(record->file), 32767));
-    if (askPlayingPath() != path) return false;
-    const std::u16string title = askPlayingTitle();
+    if (askPlayingPath(host) != path) return false;
+    const std::u16string title = askPlayingTitle(host);
     if (!titleSeconds(title)) return false;
     const std::size_t n = std::min<std::size_t>(title.size(), kTitleRequestRoom - 1);
     std::copy(title.begin(), title.begin() + static_cast<std::ptrdiff_t>(n), record->title);
@@ -248,16 +238,16 @@ void stopPlayingPoller() {
 // race a pane's reload; a pane being loaded has no playing row.
 void pollPlayingStatus() {
   TrackerState& t = trackerState();
-  PluginState& s = state();
+  Plugin& s = plugin();
   const int previous = t.polledStatus;
-  t.polledStatus = askPlayingStatus();
-  const int playingIcon = s.positionIconIndex + 1;
+  t.polledStatus = askPlayingStatus(hostWindows());
+  const int playingIcon = s.images.positionIndex + 1;
   for (int i = 0; i < paneCount(); ++i) {
     FileEntry* e = playingEntry(i);
     if (!e) continue;
     if (t.polledStatus == 1) {
       e->icon = (s.options.showplaying && t.blinkOn) ? playingIcon : e->normalIcon;
-      if (s.companion && e->stats) {
+      if (s.companion.api && e->stats) {
         ++e->stats->playLength;
         ++e->stats->rating;
       }

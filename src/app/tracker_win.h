@@ -22,6 +22,10 @@ struct TrackerState {
   std::u16string playingPath;  // as the player reported it at the last track start
   int pendingSeekMs = -1;      // a seek the player has refused so far; -1 none
   unsigned long seekDeadline = 0;  // tick count after which the seek is given up
+  // A seek the player refuses is tried again this often, and given up this
+  // long after the track start (tests shorten both).
+  unsigned seekRetryMs = 50;
+  unsigned long seekGiveUpMs = 5000;
 };
 TrackerState& trackerState();
 

@@ -9,26 +9,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/records.h"
+#include "resources/resource_ids.h"
+
 namespace kestrune {
 
-// One row of a host layout table. The host reads the id and the anchors and
-// keeps the control's edges in the four values, which start at zero; it
-// takes the table as a plain array of these 24-byte rows.
-struct LayoutRow {
-  std::int32_t id;
-  std::int32_t anchors;  // kAnchor* flags
-  std::int32_t left;
-  std::int32_t top;
-  std::int32_t right;
-  std::int32_t bottom;
-};
-static_assert(sizeof(LayoutRow) == 24);
-static_assert(offsetof(LayoutRow, id) == 0);
-static_assert(offsetof(LayoutRow, anchors) == 4);
-static_assert(offsetof(LayoutRow, left) == 8);
-static_assert(offsetof(LayoutRow, top) == 12);
-static_assert(offsetof(LayoutRow, right) == 16);
-static_assert(offsetof(LayoutRow, bottom) == 20);
+// The dialog template of the browser view for the `multiple` setting: one
+// list, two side by side, or (any other value) two one above the other.
+int browserTemplate(int multiple);
 
 // An anchored edge keeps its distance from the view's right edge (left and
 // right) or bottom edge (top and bottom) while the view is resized.

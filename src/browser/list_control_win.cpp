@@ -1,7 +1,6 @@
 #include "browser/list_control_win.h"
 
 #include "base/text_win.h"
-#include "host/host_win.h"
 
 namespace kestrune {
 
@@ -9,40 +8,50 @@ namespace {
 constexpr int kListFontService = 0x42;
 }
 
-void ListControl::attach(HWND list) {
-  window = list;
-  if (!window) return;
-  ListView_SetExtendedListViewStyle(window, LVS_EX_FULLROWSELECT | LVS_EX_UNDERLINEHOT);
+void ListControl::attach(HWND list, const HostWindows& host) {
+  window_ = list;
+  host_ = host;
+  if (!window_) return;
+  ListView_SetExtendedListViewStyle(window_, LVS_EX_FULLROWSELECT | LVS_EX_UNDERLINEHOT);
   refreshFont();
 }
 
-void ListControl::refreshFont() {
-  if (font) {
-    font = nullptr;
-    if (window) SendMessageW(window, WM_SETFONT, 0, FALSE);
-  }
-  if (library && libraryFont) {
-    const auto given = reinterpret_cast<HFONT>(askSkinItem(kListFontService));
-    if (given) {
-      font = given;
-      if (window) SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(given), FALSE);
-    }
-  }
-  if (window) InvalidateRect(window, nullptr, TRUE);
+void ListControl::detach() {
+  window_ = nullptr;
+  font_ = nullptr;
 }
 
-int ListControl::itemCount() const { return window ? ListView_GetItemCount(window) : 0; }
+void ListControl::refreshFont() {
+  if (font_) {
+    font_ = nullptr;
+    if (window_) SendMessageW(window_, WM_SETFONT, 0, FALSE);
+  }
+  if (host_.library && libraryFont) {
+    const auto given = reinterpret_cast<HFONT>(askSkinItem(host_, kListFontService));
+    if (given) {
+      font_ = given;
+      if (window_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(given), FALSE);
+    }
+  }
+  if (window_) InvalidateRect(window_, nullptr, TRUE);
+}
+
+int ListControl::itemCount() const { return window_ ? ListView_GetItemCount(window_) : 0; }
 
 bool ListControl::isSelected(int row) const {
-  return window && (ListView_GetItemState(window, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+  return window_ && (ListView_GetItemState(window_, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+}
+
+void ListControl::select(int row, bool selected) {
+  if (window_) ListView_SetItemState(window_, row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
 }
 
 int ListControl::hitTest(int x, int y) const {
-  if (!window) return -1;
+  if (!window_) return -1;
   const int count = itemCount();
-  for (int row = ListView_GetTopIndex(window); row >= 0 && row < count; ++row) {
+  for (int row = ListView_GetTopIndex(window_); row >= 0 && row < count; ++row) {
     RECT rc{};
-    if (!ListView_GetItemRect(window, row, &rc, LVIR_BOUNDS)) break;
+    if (!ListView_GetItemRect(window_, row, &rc, LVIR_BOUNDS)) break;
     if (rc.top > y) break;
     if (x >= rc.left && x <= rc.right && y >= rc.top && y <= rc.bottom) return row;
   }
@@ -50,15 +59,29 @@ int ListControl::hitTest(int x, int y) const {
 }
 
 void ListControl::insertColumn(const std::u16string& text, int width) {
-  if (!window) return;
-  HWND header = ListView_GetHeader(window);
+  if (!window_) return;
+  HWND header = ListView_GetHeader(window_);
   const int count = header ? Header_GetItemCount(header) : 0;
   std::wstring caption = toW(text);
   LVCOLUMNW column{};
   column.mask = LVCF_TEXT | (width != 0 ? LVCF_WIDTH : 0);
   column.pszText = caption.data();
   column.cx = width;
-  ListView_InsertColumn(window, count, &column);
+  ListView_InsertColumn(window_, count, &column);
+}
+
+void ListControl::showRows(int count) {
+  if (!window_) return;
+  ListView_SetItemCountEx(window_, 0, 0);
+  ListView_SetItemCountEx(window_, count, 0);
+  // Every row is drawn anew. One invalidation of the list does it: asking
+  // for each row's redraw costs a rectangle per row, and a folder may hold
+  // a hundred thousand.
+  InvalidateRect(window_, nullptr, FALSE);
+}
+
+void ListControl::redrawRow(int row) {
+  if (window_) ListView_RedrawItems(window_, row, row);
 }
 
 }  // namespace kestrune

@@ -1,5 +1,6 @@
-// The small wrapper around a pane's list control: its window, the font the
-// library gives it, and the few list operations the browser uses.
+// The small wrapper around a pane's list control: the list window it owns
+// while a view shows it, the font the library gives it, and the few list
+// operations the browser uses.
 #pragma once
 
 #include <windows.h>
@@ -7,27 +8,38 @@
 
 #include <string>
 
-#include "base/handles_win.h"
+#include "host/host_win.h"
 
 namespace kestrune {
 
-struct ListControl {
-  HWND window = nullptr;
-  // The library's font while the list uses it. It stays the library's: a
-  // host may share one font between its windows, so the list only stops
-  // using it and never deletes it.
-  HFONT font = nullptr;
-  bool libraryFont = true;  // ask the library for the list font
-  HWND library = nullptr;
-
-  // Takes the list window (none detaches) and gives it its styles and font.
-  void attach(HWND list);
+class ListControl {
+ public:
+  // Takes the list window and gives it its styles and the library's font.
+  void attach(HWND list, const HostWindows& host);
+  // Lets go of the list window (its view is closing).
+  void detach();
+  HWND window() const { return window_; }
+  // Drops the font and asks the library for it again.
   void refreshFont();
   int itemCount() const;
   bool isSelected(int row) const;
+  void select(int row, bool selected);
   // The first row whose rectangle holds the point (client coordinates), -1 none.
   int hitTest(int x, int y) const;
   void insertColumn(const std::u16string& text, int width);
+  // The list now has `count` rows, every one to be drawn anew.
+  void showRows(int count);
+  void redrawRow(int row);
+
+  bool libraryFont = true;  // ask the library for the list font
+
+ private:
+  HWND window_ = nullptr;
+  // The library's font while the list uses it. It stays the library's: a
+  // host may share one font between its windows, so the list only stops
+  // using it and never deletes it.
+  HFONT font_ = nullptr;
+  HostWindows host_;
 };
 
 }  // namespace kestrune

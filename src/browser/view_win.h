@@ -1,16 +1,104 @@
-// The browser view and the options page as the library's content windows.
+// The browser view: the child dialog that the library shows for a drive or
+// mapped-folder node, with one or two list panes. This header holds what the
+// view works on (all of it owned by the plugin object, handed over as a
+// BrowserContext) and the view's entry points; each concern of the dialog
+// lives in a file of its own (cells, layout, panes, navigation).
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "browser/layout.h"
+#include "browser/list_control_win.h"
+#include "host/companion_win.h"
+#include "host/host_win.h"
+#include "host/pass_through.h"
+#include "model/columns.h"
+#include "model/loader.h"
+#include "model/loader_win.h"
+#include "model/pane.h"
+#include "persist/options.h"
+#include "positions/positions.h"
+#include "tree/nodes.h"
 
 namespace kestrune {
 
-// Creates the view for a node: the options page for the root, otherwise the
-// browser dialog for the `multiple` setting. Null when it could not be made.
-HWND createNodeView(int nodeIndex, HWND parent);
-// True when `window` is the open view or one of its child windows.
-bool isOwnViewWindow(HWND window);
-// Destroys every browser view and options page that still exists (quit).
-void closeViews();
+// The image list of the list rows and where the plugin's own icons are in it.
+struct ListImages {
+  HIMAGELIST list = nullptr;
+  bool builtIn = false;         // the shell's list could not be had
+  std::int32_t positionIndex = 0;  // the position icon; the playing icon follows it
+};
+
+using ColourFn = COLORREF(__cdecl*)(int which);
+using DialogHookFn = INT_PTR(__cdecl*)(HWND, UINT, WPARAM, LPARAM);
+using LayoutFn = void(__cdecl*)(HWND, LayoutRow*, int);
+
+// The view-wide state. It outlives the views: the list wrappers are attached
+// to each new view's lists, and the host's hook, once known, serves every
+// later view from its first message.
+struct BrowserView {
+  int cx = 0;  // the client size last reported to the view
+  int cy = 0;
+  bool panelOpen = false;
+  ColourFn colour = nullptr;
+  DialogHookFn hook = nullptr;
+  LayoutFn layoutInit = nullptr;
+  LayoutFn layout = nullptr;
+  LayoutTableA tableA = layoutTableA();
+  LayoutTableB tableB = layoutTableB();
+  std::array<ListControl, 2> lists;
+  ColumnMap columns;
+};
+
+// What the browser works on, owned by the plugin object. The view window
+// and the list of open views are the plugin's too: the options page is one
+// of its views.
+struct BrowserContext {
+  HostWindows host;
+  HWND dispatcher = nullptr;  // receives the loads' messages
+  LoadMessages loadMessages{};
+  Options* options = nullptr;
+  std::array<Pane, 2>* panes = nullptr;
+  BrowserView* view = nullptr;
+  PositionStore* positions = nullptr;
+  IconCache* icons = nullptr;
+  PassThroughCount* passes = nullptr;
+  CompanionApi** companion = nullptr;
+  ListImages* images = nullptr;
+  NodeTable* nodes = nullptr;
+  NavState* nav = nullptr;
+  HWND* currentView = nullptr;       // the view created last, browser or options page
+  std::vector<HWND>* openViews = nullptr;
+  // Tests watch what the panes show through these; null: nobody watches.
+  void (*rowsShown)(int pane) = nullptr;
+  void (*rowShown)(int pane, std::int32_t row) = nullptr;
+};
+
+// Creates the browser dialog for the `multiple` setting, a child of `parent`;
+// null when it could not be made. The context must outlive every view.
+HWND createBrowserView(BrowserContext& context, HWND parent);
+
+// ---- what the panes show (UI thread) ----
+// Starts a new load of the pane's folder and shows its empty rows and its
+// "Loading folder contents..." line.
+void startPaneLoad(BrowserContext& context, int pane);
+// Filters, sorts and shows the pane's rows, its folder and its status line.
+// Does nothing while no browser view is open.
+void refreshPane(BrowserContext& context, int pane);
+// Writes the pane's status line from its totals.
+void showPaneStatus(BrowserContext& context, int pane);
+// A row's fields changed (a visible-list index): redraw it.
+void showPaneRow(BrowserContext& context, int pane, std::int32_t row);
+// Empties the pane's search box (and its search text).
+void emptySearchBox(BrowserContext& context, int pane);
+// Whether row `row` of the pane's list is selected.
+bool paneRowSelected(const BrowserContext& context, int pane, std::int32_t row);
+// The status control of a pane: 1001 with one list, else 1073 / 1074.
+int statusControlId(int pane, bool twoLists);
 
 }  // namespace kestrune

@@ -1,16 +1,17 @@
 #include "dialogs/about_win.h"
 
-#include "app/dispatch.h"
-#include "host/host_win.h"
-#include "app/plugin_win.h"
+#include "resources/resource_ids.h"
 
 namespace kestrune {
 
 namespace {
 
-INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
+HWND* slotOf(HWND dialog) { return reinterpret_cast<HWND*>(GetWindowLongPtrW(dialog, DWLP_USER)); }
+
+INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_INITDIALOG:
+      SetWindowLongPtrW(dialog, DWLP_USER, lparam);
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) DestroyWindow(dialog);
@@ -19,7 +20,7 @@ INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
       DestroyWindow(dialog);
       return TRUE;
     case WM_DESTROY:
-      if (state().about == dialog) state().about = nullptr;
+      if (HWND* slot = slotOf(dialog); slot && *slot == dialog) *slot = nullptr;
       return FALSE;
     default:
       return FALSE;
@@ -28,22 +29,20 @@ INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
 
 }  // namespace
 
-void showAbout(HWND owner) {
-  PluginState& s = state();
-  if (s.about && IsWindow(s.about)) {
-    if (IsIconic(s.about)) ShowWindow(s.about, SW_RESTORE);
-    SetForegroundWindow(s.about);
-    SetActiveWindow(s.about);
+void showAbout(HWND& slot, HINSTANCE instance, HWND owner) {
+  if (slot && IsWindow(slot)) {
+    if (IsIconic(slot)) ShowWindow(slot, SW_RESTORE);
+    SetForegroundWindow(slot);
+    SetActiveWindow(slot);
     return;
   }
-  s.about = CreateDialogParamW(hostWindows().instance, MAKEINTRESOURCEW(kAboutDialog), owner, &aboutProc, 0);
-  if (s.about) ShowWindow(s.about, SW_SHOW);
+  slot = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_ABOUT), owner, &aboutProc, reinterpret_cast<LPARAM>(&slot));
+  if (slot) ShowWindow(slot, SW_SHOW);
 }
 
-void closeAbout() {
-  PluginState& s = state();
-  if (s.about && IsWindow(s.about)) DestroyWindow(s.about);
-  s.about = nullptr;
+void closeAbout(HWND& slot) {
+  if (slot && IsWindow(slot)) DestroyWindow(slot);
+  slot = nullptr;
 }
 
 }  // namespace kestrune

@@ -1,12 +1,14 @@
-// The About dialog (153): modeless, at most one.
+// The About page (dialog 153): one modeless instance.
 #pragma once
 
 #include <windows.h>
 
 namespace kestrune {
 
-// Restores and activates the open About dialog, or creates it owned by `owner`.
-void showAbout(HWND owner);
-void closeAbout();
+// Shows the page owned by `owner`, or restores and activates the open one.
+// `slot` holds the open page (null when none) and is cleared when it closes;
+// it must outlive the page.
+void showAbout(HWND& slot, HINSTANCE instance, HWND owner);
+void closeAbout(HWND& slot);
 
 }  // namespace kestrune

@@ -2,7 +2,6 @@
 
 #include <shellapi.h>
 
-#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <new>
@@ -11,24 +10,16 @@
 #include <vector>
 
 #include "base/ascii.h"
-#include "base/local_time_win.h"
 #include "base/handles_win.h"
+#include "base/limits.h"
+#include "base/local_time_win.h"
 #include "base/text_win.h"
 #include "base/thread_win.h"
-#include "model/loader.h"
-#include "model/sorting.h"
-#include "model/status.h"
-#include "app/dispatcher_win.h"
 #include "host/host_win.h"
-#include "app/plugin_win.h"
-#include "app/tracker_win.h"
-#include "positions/positions.h"
+#include "model/sorting.h"
 
 namespace kestrune {
 namespace {
-
-void noPane(int) {}
-void noRow(int, std::int32_t) {}
 
 std::int32_t askShellForIcon(std::u16string_view path) {
   SHFILEINFOW info{};
@@ -47,16 +38,8 @@ std::int32_t askShellForIcon(std::u16string_view path) {
 
 }  // namespace
 
-PaneFn paneRowsChanged = noPane;
-PaneRowFn paneRowChanged = noRow;
-PaneFn paneStatusChanged = noPane;
 ShellIconFn shellIconIndex = askShellForIcon;
 LoaderFaults loaderFaults;
-
-int statusControlId(int pane, bool twoLists) {
-  if (pane == 1) return 1074;
-  return twoLists ? 1073 : 1001;
-}
 
 namespace {
 
@@ -66,24 +49,25 @@ constexpr DWORD kUpdateBatchMs = 40;
 // Load ids grow for the life of the process, so that a payload of a load
 // from before a quit and a new init can never pass for a current one.
 std::atomic<std::uint32_t> lastLoadId{0};
-std::atomic<std::uint32_t> activeLoads[2] = {0, 0};
-
-IconCache& iconCache() {
-  static IconCache cache;
-  return cache;
-}
+std::atomic<std::int32_t> livePayloads{0};
 
 // What a load thread needs, copied when the load starts: the thread reads
-// nothing of the plugin's state except the positions store, which locks.
+// nothing of the plugin's state but the positions store and the icon cache,
+// which lock.
 struct LoadJob {
   int pane = 0;
   std::uint32_t id = 0;
+  std::shared_ptr<LoadToken> token;
   Options options;
   std::u16string folder;
+  PositionStore* positions = nullptr;
+  IconCache* icons = nullptr;
+  PassThroughCount* passes = nullptr;
   CompanionApi* companion = nullptr;
   HMODULE companionModule = nullptr;  // a reference of our own, freed by the job
   HWND player = nullptr;
-  HWND dispatcher = nullptr;
+  HWND target = nullptr;
+  LoadMessages messages{};
   bool builtInIcons = false;
   std::int32_t positionIcon = 0;
   // The player's "type" answers of this load by extension (A-Z folded).
@@ -97,13 +81,22 @@ struct LoadJob {
   ~LoadJob() {
     if (companionModule) FreeLibrary(companionModule);
   }
-  bool current() const { return activeLoads[pane].load(std::memory_order_acquire) == id; }
+  bool current() const { return token->current.load(std::memory_order_acquire) == id; }
+};
+
+// Counts itself among the live payloads, so that tests can tell that every
+// payload was freed, by its handler or by the dispatcher's end.
+struct Counted {
+  Counted() { ++livePayloads; }
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
+  ~Counted() { --livePayloads; }
 };
 
 // The enumeration's result: every entry of the folder in list order.
-struct EnumeratedPayload {
-  int pane;
-  std::uint32_t id;
+struct EnumeratedPayload : Counted {
+  int pane = 0;
+  std::uint32_t id = 0;
   std::vector<std::unique_ptr<FileEntry>> entries;
 };
 
@@ -124,23 +117,23 @@ struct FieldUpdate {
   std::unique_ptr<PlayStats> stats;
 };
 
-struct UpdatesPayload {
-  int pane;
-  std::uint32_t id;
+struct UpdatesPayload : Counted {
+  int pane = 0;
+  std::uint32_t id = 0;
   std::vector<FieldUpdate> updates;
 };
 
 template <typename Payload>
 void post(const LoadJob& job, UINT message, std::unique_ptr<Payload> payload) {
   if (!job.current()) return;
-  if (PostMessageW(job.dispatcher, message, 0, reinterpret_cast<LPARAM>(payload.get()))) payload.release();
+  if (PostMessageW(job.target, message, 0, reinterpret_cast<LPARAM>(payload.get()))) (void)payload.release();
 }
 
 // The load has nothing more to give. The message carries only the load's
 // id, which names its pane too, so that it needs no memory: the UI thread
 // learns that the load ended even when memory ran out.
 void postEnded(const LoadJob& job) {
-  if (job.current()) PostMessageW(job.dispatcher, kLoadCompleted, 0, static_cast<LPARAM>(job.id));
+  if (job.current()) PostMessageW(job.target, job.messages.ended, 0, static_cast<LPARAM>(job.id));
 }
 
 // Throws as a failed allocation would when the test seam says so.
@@ -152,13 +145,7 @@ void failWhen(bool fault) {
 
 std::u16string askMetadata(const LoadJob& job, const std::u16string& path, const char16_t* key,
                            std::int32_t size) {
-  char16_t answer[64] = {};
-  MetadataRecord record{path.c_str(), key, answer, size};
-  SendMessageW(job.player, kPlayerMessage, reinterpret_cast<WPARAM>(&record), player::kMetadata);
-  // The player may fill the buffer to its last character without a terminator.
-  std::size_t length = 0;
-  while (length < static_cast<std::size_t>(size) && answer[length]) ++length;
-  return std::u16string(answer, length);
+  return queryMetadata(job.player, path, key, size);
 }
 
 void askNumber(const LoadJob& job, const std::u16string& path, const char16_t* key, std::int32_t size,
@@ -179,28 +166,13 @@ std::u16string askType(LoadJob& job, const std::u16string& path, std::u16string_
   return answer;
 }
 
-struct LengthTitle {
-  std::int32_t length = 0;
-  std::u16string title;
-};
-
 // Characters of the title buffer of a length-and-title query: an entry's
 // title, and the song's title that its position rows carry.
 constexpr std::int32_t kTitleRoom = 120;
 constexpr std::int32_t kRowTitleRoom = 50;
 
 LengthTitle askLengthTitle(const LoadJob& job, const std::u16string& path, std::int32_t size) {
-  char16_t title[kTitleRoom] = {};
-  LengthTitleRecord record{path.c_str(), 0, 0, title, size};
-  {
-    // The player may ask for the file's title while it answers: that request
-    // must reach it, not the tracker's answer for a playing position.
-    PassThroughScope pass(titlePassThroughCount());
-    SendMessageW(job.player, kPlayerMessage, reinterpret_cast<WPARAM>(&record), player::kLengthTitle);
-  }
-  std::size_t length = 0;
-  while (length < static_cast<std::size_t>(size) && title[length]) ++length;
-  return {record.length, std::u16string(title, length)};
+  return queryLengthTitle(job.player, path, size, *job.passes);
 }
 
 std::unique_ptr<PlayStats> askStats(const LoadJob& job, const std::u16string& path, std::uint64_t created) {
@@ -277,7 +249,7 @@ std::int32_t iconOf(LoadJob& job, std::u16string_view path, bool isFolder) {
     for (const auto& [known, icon] : job.iconByExtension)
       if (known == key) return icon;
   const std::int32_t icon =
-      iconCache().iconFor(path, isFolder, [](std::u16string_view p) { return shellIconIndex(p); });
+      job.icons->iconFor(path, isFolder, [](std::u16string_view p) { return shellIconIndex(p); });
   if (!key.empty() && job.iconByExtension.size() < kRemembered) job.iconByExtension.emplace_back(key, icon);
   return icon;
 }
@@ -327,7 +299,7 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
 
     if (e->kind == EntryKind::Song && o.showposit && !job.positionsEmpty) {
       const std::u16string_view key = e->path.size() > 3 ? std::u16string_view(e->path).substr(3) : u"";
-      if (const std::optional<std::u16string> parts = state().positions.lookup(key)) {
+      if (const std::optional<std::u16string> parts = job.positions->lookup(key)) {
         if (e->lengthSeconds == 0) {
           // With titles shown the song takes its title here, before its rows
           // copy its sort name: the completion pass does not ask a song whose
@@ -433,7 +405,7 @@ void handOver(const LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entri
     payload->pane = job.pane;
     payload->id = job.id;
     payload->entries.swap(entries);
-    post(job, kLoadEnumerated, std::move(payload));
+    post(job, job.messages.enumerated, std::move(payload));
   } catch (const std::bad_alloc&) {
   }
 }
@@ -480,12 +452,19 @@ FieldUpdate complete(const LoadJob& job, const PendingEntry& p) {
   return u;
 }
 
+std::unique_ptr<UpdatesPayload> newBatch(const LoadJob& job) {
+  auto batch = std::make_unique<UpdatesPayload>();
+  batch->pane = job.pane;
+  batch->id = job.id;
+  return batch;
+}
+
 // Fetches the columns' fields and posts them in batches. When memory runs
 // out the fields fetched so far are still posted; the rest stay empty.
 void completionPass(const LoadJob& job, const std::vector<PendingEntry>& pending) {
   std::unique_ptr<UpdatesPayload> batch;
   try {
-    batch = std::make_unique<UpdatesPayload>(UpdatesPayload{job.pane, job.id, {}});
+    batch = newBatch(job);
     DWORD lastPost = GetTickCount();
     std::int32_t done = 0;
     for (const PendingEntry& p : pending) {
@@ -497,14 +476,14 @@ void completionPass(const LoadJob& job, const std::vector<PendingEntry>& pending
       // Batches keep the UI thread's work per message small, and a slow
       // player still shows its rows filling in.
       if (batch->updates.size() >= kUpdateBatch || GetTickCount() - lastPost >= kUpdateBatchMs) {
-        post(job, kLoadUpdates, std::move(batch));
-        batch = std::make_unique<UpdatesPayload>(UpdatesPayload{job.pane, job.id, {}});
+        post(job, job.messages.updates, std::move(batch));
+        batch = newBatch(job);
         lastPost = GetTickCount();
       }
     }
   } catch (const std::bad_alloc&) {
   }
-  if (batch && !batch->updates.empty()) post(job, kLoadUpdates, std::move(batch));
+  if (batch && !batch->updates.empty()) post(job, job.messages.updates, std::move(batch));
 }
 
 void loaderMain(void* context) {
@@ -526,22 +505,18 @@ void loaderMain(void* context) {
 
 // ---- UI thread ------------------------------------------------------------
 
-bool isCurrent(int pane, std::uint32_t id) {
-  return pane >= 0 && pane < 2 && id != 0 && activeLoads[pane].load(std::memory_order_acquire) == id;
+bool isCurrent(const Pane& pane, std::uint32_t id) {
+  return id != 0 && pane.load->current.load(std::memory_order_acquire) == id;
 }
 
-void showStatusText(int index) {
-  PluginState& s = state();
-  if (s.view)
-    SetDlgItemTextA(s.view, statusControlId(index, s.options.multiple != 0), s.panes[index].statusText.c_str());
-  paneStatusChanged(index);
+Pane* paneOf(std::array<Pane, 2>& panes, int index, std::uint32_t id) {
+  if (index < 0 || index > 1 || !isCurrent(panes[static_cast<std::size_t>(index)], id)) return nullptr;
+  return &panes[static_cast<std::size_t>(index)];
 }
 
-void takeEnumerated(std::unique_ptr<EnumeratedPayload> payload) {
-  if (!isCurrent(payload->pane, payload->id)) return;
-  Pane& pane = state().panes[payload->pane];
+bool takeEnumerated(Pane& pane, EnumeratedPayload& payload) {
   ++pane.generation;
-  std::vector<std::unique_ptr<FileEntry>>& entries = payload->entries;
+  std::vector<std::unique_ptr<FileEntry>>& entries = payload.entries;
   const std::int32_t limit = loaderFaults.takenBeforeFailure;
   std::size_t taken = 0;
   while (taken < entries.size() && (limit < 0 || pane.full.count() < limit) &&
@@ -556,11 +531,11 @@ void takeEnumerated(std::unique_ptr<EnumeratedPayload> payload) {
     }
   }
   for (std::size_t i = 0; i < taken; ++i) (void)entries[i].release();  // the full list owns them now
-  findPlayingRows();
-  refreshPane(payload->pane);
+  return true;
 }
 
-void applyUpdate(Pane& pane, FieldUpdate& u, int paneIndex) {
+void applyUpdate(Pane& pane, FieldUpdate& u, int paneIndex,
+                 const std::function<void(int pane, std::int32_t row)>& rowChanged) {
   FileEntry* e = pane.full.at(u.index);
   if (!e || e->isPosition()) return;
   if (u.fields & kLength) {
@@ -577,137 +552,99 @@ void applyUpdate(Pane& pane, FieldUpdate& u, int paneIndex) {
   if (u.fields & kAlbum) e->album = std::move(u.album);
   if (u.fields & kGenre) e->genre = std::move(u.genre);
   if (u.fields & kStats) e->stats = std::move(u.stats);
-  paneRowChanged(paneIndex, e->row);
-}
-
-void takeUpdates(std::unique_ptr<UpdatesPayload> payload) {
-  if (!isCurrent(payload->pane, payload->id)) return;
-  Pane& pane = state().panes[payload->pane];
-  for (FieldUpdate& u : payload->updates) applyUpdate(pane, u, payload->pane);
-}
-
-void takeEnded(std::uint32_t id) {
-  int index = -1;
-  for (int i = 0; i < 2; ++i)
-    if (isCurrent(i, id)) index = i;
-  if (index < 0) return;
-  PluginState& s = state();
-  Pane& pane = s.panes[index];
-  pane.loading = false;
-  activeLoads[index].store(0, std::memory_order_release);
-  // A load whose entries never came (memory ran out before they could be
-  // handed over) shows its rows, none, like any other.
-  if (!pane.visibleBuilt && s.view)
-    refreshPane(index);
-  else
-    writePaneStatus(index);
+  if (rowChanged) rowChanged(paneIndex, e->row);
 }
 
 }  // namespace
 
-void refreshPane(int index) {
-  PluginState& s = state();
-  if (!s.view || index < 0 || index > 1) return;
-  Pane& pane = s.panes[index];
-  SetDlgItemTextW(s.view, index == 0 ? 1007 : 1008, asW(pane.folder));
-  refreshEntries(pane, SortSettings{s.options.sortcol, s.options.sortdir});
-  paneRowsChanged(index);
-  writePaneStatus(index);
-}
-
-void writePaneStatus(int index) {
-  if (index < 0 || index > 1) return;
-  PluginState& s = state();
-  s.panes[index].statusText = statusLine(statusInputs(s.panes[index], s.options));
-  showStatusText(index);
-}
-
-void startLoad(int index) {
-  if (index < 0 || index > 1) return;
-  PluginState& s = state();
-  Pane& pane = s.panes[index];
+bool startLoad(Pane& pane, int paneIndex, const LoadSetup& setup) {
   std::uint32_t id = lastLoadId.fetch_add(1, std::memory_order_relaxed) + 1;
   if (id == 0) id = lastLoadId.fetch_add(1, std::memory_order_relaxed) + 1;
-  activeLoads[index].store(id, std::memory_order_release);  // the old thread stops at its next check
+  pane.load->current.store(id, std::memory_order_release);  // the old thread stops at its next check
   ++pane.generation;
   pane.playingRow = -1;
-  pane.statusText = "Loading folder contents...";
-  showStatusText(index);
   clearEntries(pane.full, pane.visible);
   pane.visibleBuilt = false;
   pane.totalSizeKiB = 0;
   pane.totalLengthSeconds = 0;
   pane.folderCount = pane.fileCount = 0;
-  paneRowsChanged(index);
   pane.loading = true;
 
   auto job = std::make_unique<LoadJob>();
-  job->pane = index;
+  job->pane = paneIndex;
   job->id = id;
-  job->options = s.options;
+  job->token = pane.load;
+  job->options = setup.options;
   job->folder = pane.folder;
-  job->player = hostWindows().player;
-  job->dispatcher = s.dispatcher;
-  job->builtInIcons = s.builtInIcons;
-  job->positionIcon = s.positionIconIndex;
-  job->positionsEmpty = s.positions.count() == 0;
+  job->positions = setup.positions;
+  job->icons = setup.icons;
+  job->passes = setup.passes;
+  job->player = setup.player;
+  job->target = setup.target;
+  job->messages = setup.messages;
+  job->builtInIcons = setup.builtInIcons;
+  job->positionIcon = setup.positionIcon;
+  job->positionsEmpty = !setup.positions || setup.positions->count() == 0;
   job->faults = loaderFaults;
-  if (s.companion && s.companion->queryStats &&
+  if (setup.companion && setup.companion->queryStats &&
       GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                         reinterpret_cast<LPCWSTR>(s.companion->queryStats), &job->companionModule))
-    job->companion = s.companion;  // the thread's own reference keeps the companion loaded
-  if (startPinnedThread(loaderMain, job.get())) {
-    job.release();
-    return;
+                         reinterpret_cast<LPCWSTR>(setup.companion->queryStats), &job->companionModule))
+    job->companion = setup.companion;  // the thread's own reference keeps the companion loaded
+  if (job->positions && job->icons && job->passes && startPinnedThread(loaderMain, job.get())) {
+    (void)job.release();
+    return true;
   }
   // No thread: the pane shows what an unreadable folder shows.
-  activeLoads[index].store(0, std::memory_order_release);
+  abandonLoad(pane);
+  return false;
+}
+
+void abandonLoad(Pane& pane) {
+  pane.load->current.store(0, std::memory_order_release);
   pane.loading = false;
-  refreshPane(index);
 }
 
-void abandonLoad(int index) {
-  if (index < 0 || index > 1) return;
-  activeLoads[index].store(0, std::memory_order_release);
-  state().panes[index].loading = false;
-}
-
-void abandonLoads() {
-  PluginState& s = state();
-  for (int i = 0; i < 2; ++i) {
-    activeLoads[i].store(0, std::memory_order_release);
-    s.panes[i].loading = false;
+LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& messages, UINT message, WPARAM,
+                            LPARAM lparam, const std::function<void(int pane, std::int32_t row)>& rowChanged) {
+  LoadOutcome outcome;
+  if (message == messages.enumerated) {
+    std::unique_ptr<EnumeratedPayload> payload(reinterpret_cast<EnumeratedPayload*>(lparam));
+    if (!payload) return outcome;
+    Pane* pane = paneOf(panes, payload->pane, payload->id);
+    if (!pane) return outcome;
+    takeEnumerated(*pane, *payload);
+    outcome.pane = payload->pane;
+    outcome.rowsArrived = true;
+  } else if (message == messages.updates) {
+    std::unique_ptr<UpdatesPayload> payload(reinterpret_cast<UpdatesPayload*>(lparam));
+    if (!payload) return outcome;
+    Pane* pane = paneOf(panes, payload->pane, payload->id);
+    if (!pane) return outcome;
+    for (FieldUpdate& u : payload->updates) applyUpdate(*pane, u, payload->pane, rowChanged);
+    outcome.pane = payload->pane;
+  } else if (message == messages.ended) {
+    // The message carries the load's id alone, which names its pane too.
+    const auto id = static_cast<std::uint32_t>(lparam);
+    for (int i = 0; i < 2; ++i) {
+      Pane& pane = panes[static_cast<std::size_t>(i)];
+      if (!isCurrent(pane, id)) continue;
+      abandonLoad(pane);
+      outcome.pane = i;
+      outcome.ended = true;
+      // A load whose entries never came (memory ran out before they could
+      // be handed over) shows its rows, none, like any other.
+      outcome.noRowsYet = !pane.visibleBuilt;
+    }
   }
+  return outcome;
 }
 
-void onLoadMessage(UINT message, LPARAM payload) {
-  switch (message) {
-    case kLoadEnumerated:
-      takeEnumerated(std::unique_ptr<EnumeratedPayload>(reinterpret_cast<EnumeratedPayload*>(payload)));
-      break;
-    case kLoadUpdates:
-      takeUpdates(std::unique_ptr<UpdatesPayload>(reinterpret_cast<UpdatesPayload*>(payload)));
-      break;
-    case kLoadCompleted:
-      takeEnded(static_cast<std::uint32_t>(payload));
-      break;
-    default:
-      break;
-  }
+void discardLoadMessage(const LoadMessages& messages, UINT message, LPARAM lparam) {
+  // The ended message carries a load id, no memory.
+  if (message == messages.enumerated) delete reinterpret_cast<EnumeratedPayload*>(lparam);
+  if (message == messages.updates) delete reinterpret_cast<UpdatesPayload*>(lparam);
 }
 
-void discardLoadMessage(UINT message, LPARAM payload) {
-  // kLoadCompleted carries a load id, no memory.
-  switch (message) {
-    case kLoadEnumerated:
-      delete reinterpret_cast<EnumeratedPayload*>(payload);
-      break;
-    case kLoadUpdates:
-      delete reinterpret_cast<UpdatesPayload*>(payload);
-      break;
-    default:
-      break;
-  }
-}
+std::int32_t liveLoadPayloads() { return livePayloads.load(); }
 
 }  // namespace kestrune

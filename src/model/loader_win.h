@@ -2,46 +2,72 @@
 // the player for metadata; the UI thread takes its results.
 //
 // The thread never touches a pane. It builds its entries privately and posts
-// them to the dispatcher when the enumeration ends; the completion pass then
-// posts field updates in batches. Every payload carries the id of its load,
-// and the UI thread drops payloads of a load that is no longer the pane's.
-// A new load never waits for the old thread, which stops at its next check.
+// them to its target window (the dispatcher) when the enumeration ends; the
+// completion pass then posts field updates in batches, and a last message
+// says that the load ended. Every message carries the id of its load, and
+// the UI thread drops the messages of a load that is no longer its pane's. A
+// new load never waits for the old thread, which stops at its next check.
 #pragma once
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
+
+#include "host/pass_through.h"
+#include "host/records.h"
+#include "model/loader.h"
+#include "model/pane.h"
+#include "persist/options.h"
+#include "positions/positions.h"
 
 namespace kestrune {
 
-// Starts loading pane `pane`'s folder; returns at once.
-void startLoad(int pane);
-// Abandons every running load (quit). Their threads stop at their next check.
-void abandonLoads();
-// Abandons one pane's running load (its view closed).
-void abandonLoad(int pane);
+// The messages a load posts to its target; the target picks the numbers.
+struct LoadMessages {
+  UINT enumerated;  // the enumeration's entries (a payload)
+  UINT updates;     // a batch of completed fields (a payload)
+  UINT ended;       // the load has nothing more to give (no payload)
+};
 
-// Filters, sorts and shows a pane's entries and writes its status line. Does
-// nothing while no browser view is open. UI thread.
-void refreshPane(int pane);
-// Writes a pane's status line from its current totals. UI thread.
-void writePaneStatus(int pane);
+// What a load copies, or shares, when it starts.
+struct LoadSetup {
+  Options options;
+  PositionStore* positions = nullptr;  // read under its own lock
+  IconCache* icons = nullptr;          // shared by both panes' loaders
+  CompanionApi* companion = nullptr;
+  PassThroughCount* passes = nullptr;  // the tracker's title pass-through
+  HWND player = nullptr;
+  HWND target = nullptr;               // receives the load's messages
+  LoadMessages messages{};
+  bool builtInIcons = false;
+  std::int32_t positionIcon = 0;
+};
 
-// Handlers of the dispatcher's load messages (UI thread). kLoadCompleted
-// carries the load's id in place of a payload.
-void onLoadMessage(UINT message, LPARAM payload);
-// Frees a load payload that never reached its handler.
-void discardLoadMessage(UINT message, LPARAM payload);
+// Starts loading the pane's folder and returns at once: the pane's rows are
+// released (its generation moves on), its playing row is none and a thread
+// lists the folder. The caller shows the pane's empty rows and its
+// "Loading folder contents..." line. False when no thread could be started:
+// the pane then holds no rows and no load.
+bool startLoad(Pane& pane, int paneIndex, const LoadSetup& setup);
+// Abandons the pane's running load; its thread stops at its next check.
+void abandonLoad(Pane& pane);
 
-// Seams for the Windows layer that shows panes, all called on the UI thread:
-// a pane's rows were rebuilt (set the row count and redraw), one row changed,
-// and a pane's status text changed.
-using PaneFn = void (*)(int pane);
-using PaneRowFn = void (*)(int pane, std::int32_t row);
-extern PaneFn paneRowsChanged;
-extern PaneRowFn paneRowChanged;
-extern PaneFn paneStatusChanged;
+// What a load message did, for the caller to show.
+struct LoadOutcome {
+  int pane = -1;             // the pane it was for; -1 for a stale message
+  bool rowsArrived = false;  // the enumeration's entries are in the full list: refresh the pane
+  bool ended = false;        // the load ended: write the status line
+  bool noRowsYet = false;    // ended without its entries ever arriving: refresh the pane
+};
+// Takes a load message on the UI thread. `rowChanged` is told of each row
+// (a visible-list index) whose fields the completion pass filled.
+LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& messages, UINT message, WPARAM wparam,
+                            LPARAM lparam, const std::function<void(int pane, std::int32_t row)>& rowChanged);
+// Frees the payload of a load message that never reached its handler.
+void discardLoadMessage(const LoadMessages& messages, UINT message, LPARAM lparam);
 
 // Seam for tests: the shell's small-icon index of a path (0 when none).
 using ShellIconFn = std::int32_t (*)(std::u16string_view path);
@@ -63,7 +89,7 @@ struct LoaderFaults {
 };
 extern LoaderFaults loaderFaults;
 
-// The status control of a pane: 1001 with one list, else 1073 / 1074.
-int statusControlId(int pane, bool twoLists);
+// Load payloads alive in the process (made and not yet freed), for tests.
+std::int32_t liveLoadPayloads();
 
 }  // namespace kestrune

@@ -2,13 +2,22 @@
 // tracker, the loader and drag and drop share.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/limits.h"
 #include "model/entry.h"
 
 namespace kestrune {
+
+// The load that a pane's loader thread checks before it hands anything
+// over: the id of the pane's current load, 0 while none runs. The thread
+// keeps its own reference, so that a new load never waits for the old one.
+struct LoadToken {
+  std::atomic<std::uint32_t> current{0};
+};
 
 struct Pane {
   int playingRow = -1;       // index in the full list of the row being played
@@ -20,6 +29,7 @@ struct Pane {
   bool visibleBuilt = false; // a refresh has built `visible` since the last load started
 
   bool loading = false;          // a loader is running for the pane
+  std::shared_ptr<LoadToken> load = std::make_shared<LoadToken>();
   std::int64_t totalSizeKiB = 0;
   std::int32_t totalLengthSeconds = 0;
   std::int32_t folderCount = 0;
@@ -37,6 +47,7 @@ struct Pane {
     dropTargetRow = -1;
     generation = 0;
     loading = false;
+    load->current = 0;
     visibleBuilt = false;
     folder.clear();
     folder.reserve(kMaxPath + 1);

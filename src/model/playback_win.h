@@ -4,21 +4,17 @@
 
 #include <windows.h>
 
+#include "host/host_win.h"
+#include "host/pass_through.h"
+#include "model/pane.h"
+#include "model/playback.h"
+
 namespace kestrune {
 
-// mode 0 play, 1 enqueue, 2 enqueue and play; UI thread only. Each request
-// is sent and answered before the next.
-void playEntries(int mode, int paneIndex);
-
-// The list control whose selection playEntries reads for a pane; the browser
-// view sets it when it makes the pane's list and clears it (null) with it.
-void setPaneListWindow(int paneIndex, HWND list);
-HWND paneListWindow(int paneIndex);
-
-// Whether a row of a pane's list control is selected. Tests replace it; the
-// default asks the pane's list window and answers false without one.
-using IsRowSelectedFn = bool (*)(int pane, int row);
-extern IsRowSelectedFn isRowSelected;
-bool listRowSelected(int pane, int row);
+// mode 0 play, 1 enqueue, 2 enqueue and play; UI thread only. `selected`
+// tells whether a row of the pane's list is selected. Each request is sent
+// and answered before the next.
+void playEntries(const HostWindows& host, PassThroughCount& passes, const Pane& pane, const RowSelectedFn& selected,
+                 int mode);
 
 }  // namespace kestrune

@@ -198,7 +198,7 @@ class KeySet {
   std::uint64_t directed(std::uint64_t v) const { return descending_ ? ~v : v; }
   int directed(int c) const { return descending_ ? -c : c; }
 
-  std::int32_t key_;
+  ColumnId key_;
   bool descending_;
   bool byName_;
   std::vector<EntryKey> keys_;

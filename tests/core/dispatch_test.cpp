@@ -1,4 +1,5 @@
 #include "app/dispatch.h"
+#include "host/versions.h"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +37,6 @@ TEST(NodeClick, DecisionTable) {
     EXPECT_EQ(d.action, c.action) << c.wasCurrent << " " << c.kind << " " << c.multiple;
     EXPECT_EQ(d.result, c.result);
   }
-}
-
-TEST(BrowserTemplate, ByMultiple) {
-  EXPECT_EQ(browserTemplate(0), 221);
-  EXPECT_EQ(browserTemplate(1), 223);
-  EXPECT_EQ(browserTemplate(2), 224);
-  EXPECT_EQ(browserTemplate(5), 224);
-  EXPECT_EQ(browserTemplate(-1), 224);
 }
 
 TEST(TreeImages, RegisteredFromVersion0x5030Inclusive) {

@@ -265,5 +265,13 @@ TEST(OneListLayout, PanelTakes95PixelsWhileOpenAnd45Otherwise) {
   }
 }
 
+TEST(BrowserTemplate, ByMultiple) {
+  EXPECT_EQ(browserTemplate(0), 221);
+  EXPECT_EQ(browserTemplate(1), 223);
+  EXPECT_EQ(browserTemplate(2), 224);
+  EXPECT_EQ(browserTemplate(5), 224);
+  EXPECT_EQ(browserTemplate(-1), 224);
+}
+
 }  // namespace
 }  // namespace kestrune

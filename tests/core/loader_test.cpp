@@ -25,15 +25,15 @@ TEST(LoaderDecisions, EagerLengthAndTitle) {
     bool names;
   };
   const Case cases[] = {
-      {kSortLength, false, EntryKind::Other, true, false},   // every file when sorting by length
-      {kSortLength, true, EntryKind::Other, true, true},
-      {kSortName, true, EntryKind::Song, true, true},
-      {kSortName, true, EntryKind::Video, true, true},
-      {kSortName, true, EntryKind::Other, false, false},
-      {kSortName, false, EntryKind::Song, false, false},
-      {kSortSize, true, EntryKind::Song, false, false},
-      {kSortSize, false, EntryKind::CdTrack, true, true},  // a CD track always takes its title
-      {kSortName, false, EntryKind::CdTrack, true, true},
+      {sortcolOf(ColumnId::Length), false, EntryKind::Other, true, false},   // every file when sorting by length
+      {sortcolOf(ColumnId::Length), true, EntryKind::Other, true, true},
+      {sortcolOf(ColumnId::Name), true, EntryKind::Song, true, true},
+      {sortcolOf(ColumnId::Name), true, EntryKind::Video, true, true},
+      {sortcolOf(ColumnId::Name), true, EntryKind::Other, false, false},
+      {sortcolOf(ColumnId::Name), false, EntryKind::Song, false, false},
+      {sortcolOf(ColumnId::Size), true, EntryKind::Song, false, false},
+      {sortcolOf(ColumnId::Size), false, EntryKind::CdTrack, true, true},  // a CD track always takes its title
+      {sortcolOf(ColumnId::Name), false, EntryKind::CdTrack, true, true},
   };
   for (const Case& c : cases) {
     Options o;
@@ -49,14 +49,14 @@ TEST(LoaderDecisions, EagerKeysOnlyForMediaUnderTheirSortKey) {
   for (EntryKind kind : kAllKinds) {
     const bool media = kind == EntryKind::Song || kind == EntryKind::Video || kind == EntryKind::CdTrack;
     Options o;
-    o.sortcol = kSortTrack;
+    o.sortcol = sortcolOf(ColumnId::Track);
     EXPECT_EQ(eagerQueries(o, kind).track, media);
     EXPECT_FALSE(eagerQueries(o, kind).year);
-    o.sortcol = kSortYear;
+    o.sortcol = sortcolOf(ColumnId::Year);
     EXPECT_EQ(eagerQueries(o, kind).year, media);
-    o.sortcol = kSortRating;
+    o.sortcol = sortcolOf(ColumnId::Rating);
     EXPECT_EQ(eagerQueries(o, kind).stats, media);
-    o.sortcol = kSortCreated;
+    o.sortcol = sortcolOf(ColumnId::Created);
     const EagerQueries none = eagerQueries(o, kind);
     EXPECT_FALSE(none.track || none.year || none.stats);
   }
@@ -69,13 +69,13 @@ TEST(LoaderDecisions, CompletionQueries) {
   EXPECT_TRUE(completionQueries(o, EntryKind::Song, 0, false).lengthAndTitle);
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 12, false).lengthAndTitle);
   EXPECT_FALSE(completionQueries(o, EntryKind::CdTrack, 0, false).lengthAndTitle);
-  o.sortcol = kSortLength;
+  o.sortcol = sortcolOf(ColumnId::Length);
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 0, false).lengthAndTitle);
   // Titles by name were fetched eagerly.
   o = Options{};
   o.showtitle = 1;
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 0, false).lengthAndTitle);
-  o.sortcol = kSortSize;
+  o.sortcol = sortcolOf(ColumnId::Size);
   EXPECT_TRUE(completionQueries(o, EntryKind::Video, 0, false).titleNamesEntry);
 
   o = Options{};
@@ -83,11 +83,11 @@ TEST(LoaderDecisions, CompletionQueries) {
   CompletionQueries q = completionQueries(o, EntryKind::Video, 0, true);
   EXPECT_TRUE(q.track && q.year && q.bitrate && q.album && q.genre && q.stats);
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 0, false).stats);  // no companion
-  o.sortcol = kSortTrack;
+  o.sortcol = sortcolOf(ColumnId::Track);
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 0, true).track);
-  o.sortcol = kSortYear;
+  o.sortcol = sortcolOf(ColumnId::Year);
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 0, true).year);
-  o.sortcol = kSortRating;
+  o.sortcol = sortcolOf(ColumnId::Rating);
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 0, true).stats);
   for (EntryKind kind : {EntryKind::Parent, EntryKind::Folder, EntryKind::Other}) {
     q = completionQueries(o, kind, 0, true);

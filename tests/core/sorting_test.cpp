@@ -427,9 +427,14 @@ class RandomFolder {
   std::vector<std::unique_ptr<FileEntry>> entries_;
 };
 
+constexpr SortSettings setting(std::int32_t key, std::int32_t direction) {
+  return SortSettings{static_cast<ColumnId>(key), direction};
+}
+
 const SortSettings kEverySetting[] = {
-    {0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}, {2, 1}, {3, 0}, {3, 1},
-    {6, 0}, {6, 1}, {8, 0}, {8, 1}, {13, 0}, {13, 1}, {4, 0}, {4, 1},
+    setting(0, 0),  setting(0, 1),  setting(1, 0), setting(1, 1), setting(2, 0),  setting(2, 1),
+    setting(3, 0),  setting(3, 1),  setting(6, 0), setting(6, 1), setting(8, 0),  setting(8, 1),
+    setting(13, 0), setting(13, 1), setting(4, 0), setting(4, 1),
 };
 
 TEST(CompareEntries, IsAStrictWeakOrderOnRandomEntries) {

@@ -37,7 +37,7 @@ class ListImages : public ::testing::Test {
   }
   void build(HIMAGELIST answer, int posicon) {
     shellAnswer = answer;
-    state().options.posicon = posicon;
+    plugin().options.posicon = posicon;
     buildListImageList();
   }
   // A list of the test's own with `count` icons in it.
@@ -58,26 +58,26 @@ class ListImages : public ::testing::Test {
 TEST_F(ListImages, RebuildsReplaceTheTwoIconsAddedToTheSystemList) {
   ASSERT_NE(system, nullptr);
   const int before = ImageList_GetImageCount(system);
-  PluginState& s = state();
+  Plugin& s = plugin();
   for (int posicon : {0, 1, 2, 0}) {
     build(system, posicon);
-    EXPECT_FALSE(s.builtInIcons);
-    EXPECT_EQ(s.listImages, system);
+    EXPECT_FALSE(s.images.builtIn);
+    EXPECT_EQ(s.images.list, system);
     EXPECT_EQ(ImageList_GetImageCount(system), before + 2) << "posicon " << posicon;
-    EXPECT_EQ(s.positionIconIndex, before) << "posicon " << posicon;
+    EXPECT_EQ(s.images.positionIndex, before) << "posicon " << posicon;
   }
   // A time without the system list leaves it as it was; back on it, the
   // icons added before are used again.
   build(nullptr, 1);
-  EXPECT_TRUE(s.builtInIcons);
-  EXPECT_EQ(s.positionIconIndex, 0);
-  EXPECT_EQ(ImageList_GetImageCount(s.listImages), 5);
+  EXPECT_TRUE(s.images.builtIn);
+  EXPECT_EQ(s.images.positionIndex, 0);
+  EXPECT_EQ(ImageList_GetImageCount(s.images.list), 5);
   EXPECT_EQ(ImageList_GetImageCount(system), before + 2);
   build(system, 2);
-  EXPECT_FALSE(s.builtInIcons);
-  EXPECT_EQ(s.listImages, system);
+  EXPECT_FALSE(s.images.builtIn);
+  EXPECT_EQ(s.images.list, system);
   EXPECT_EQ(ImageList_GetImageCount(system), before + 2);
-  EXPECT_EQ(s.positionIconIndex, before);
+  EXPECT_EQ(s.images.positionIndex, before);
 }
 
 // The icons go where they were added only while that list is the one the
@@ -85,19 +85,19 @@ TEST_F(ListImages, RebuildsReplaceTheTwoIconsAddedToTheSystemList) {
 TEST_F(ListImages, AnotherListOrOneThatLostTheIconsGetsThemAppended) {
   HIMAGELIST list = listWith(3);
   ASSERT_NE(list, nullptr);
-  PluginState& s = state();
+  Plugin& s = plugin();
   build(list, 0);
-  EXPECT_EQ(s.positionIconIndex, 3);
+  EXPECT_EQ(s.images.positionIndex, 3);
   EXPECT_EQ(ImageList_GetImageCount(list), 5);
   build(list, 1);
-  EXPECT_EQ(s.positionIconIndex, 3);
+  EXPECT_EQ(s.images.positionIndex, 3);
   EXPECT_EQ(ImageList_GetImageCount(list), 5);
   ASSERT_TRUE(ImageList_Remove(list, -1));  // someone emptied it
   build(list, 2);
-  EXPECT_EQ(s.positionIconIndex, 0);
+  EXPECT_EQ(s.images.positionIndex, 0);
   EXPECT_EQ(ImageList_GetImageCount(list), 2);
   build(list, 0);
-  EXPECT_EQ(s.positionIconIndex, 0);
+  EXPECT_EQ(s.images.positionIndex, 0);
   EXPECT_EQ(ImageList_GetImageCount(list), 2);
 }
 

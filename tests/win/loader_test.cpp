@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <map>
@@ -15,6 +16,7 @@
 #include "model/loader_win.h"
 #include "app/dispatcher_win.h"
 #include "app/plugin_win.h"
+#include "resources/resource_ids.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -32,11 +34,11 @@ Seen* seen = nullptr;
 
 void onRows(int pane) {
   std::vector<std::wstring> names;
-  for (FileEntry* e : state().panes[pane].visible) names.push_back(toW(e->displayName));
+  for (FileEntry* e : plugin().panes[pane].visible) names.push_back(toW(e->displayName));
   seen->rebuilds[pane].push_back(std::move(names));
 }
 void onRow(int pane, std::int32_t row) {
-  FileEntry* e = state().panes[pane].visible.at(row);
+  FileEntry* e = plugin().panes[pane].visible.at(row);
   seen->redrawnPaths[pane].push_back(e ? toW(e->path) : L"<no row>");
 }
 
@@ -77,17 +79,20 @@ class Loader : public ::testing::Test {
     pluginRecord().playerWindow = host.player();
     pluginRecord().libraryWindow = host.library();
     pluginRecord().instance = GetModuleHandleW(nullptr);
-    PluginState& s = state();
+    Plugin& s = plugin();
     s.options = Options{};
     s.options.showcreated = 0;
     s.options.showsize = 1;
-    s.builtInIcons = false;
-    s.positionIconIndex = 42;
+    s.images.builtIn = false;
+    s.images.positionIndex = 42;
     startDispatcher();
+    // A stand-in view: a window with a list where the view's first list goes.
     view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
     s.view = view;
-    paneRowsChanged = onRows;
-    paneRowChanged = onRow;
+    s.browserContext.rowsShown = onRows;
+    s.browserContext.rowShown = onRow;
     shellIconIndex = fakeShellIcon;
     loaderFaults = LoaderFaults{};
 
@@ -97,20 +102,20 @@ class Loader : public ::testing::Test {
     CreateDirectoryW(root.c_str(), nullptr);
   }
   void TearDown() override {
-    abandonLoads();
+    for (Pane& pane : plugin().panes) abandonLoad(pane);
     loaderFaults = LoaderFaults{};
-    PluginState& s = state();
+    Plugin& s = plugin();
     for (Pane& pane : s.panes) {
       clearEntries(pane.full, pane.visible);
       pane.reset();
     }
     s.positions.clear();
-    s.companion = nullptr;
+    s.companion.api = nullptr;
     s.view = nullptr;
     DestroyWindow(view);
     stopDispatcher();
-    paneRowsChanged = [](int) {};
-    paneRowChanged = [](int, std::int32_t) {};
+    s.browserContext.rowsShown = nullptr;
+    s.browserContext.rowShown = nullptr;
     seen = nullptr;
     removeTree(root);
   }
@@ -156,19 +161,19 @@ class Loader : public ::testing::Test {
   // Starts a load of `relative` (a folder under the root, ending in "\") in
   // `pane` and pumps until it has completed.
   bool load(int pane, const std::wstring& relative = L"", bool wait = true) {
-    state().panes[pane].folder = toU16(root + relative);
-    startLoad(pane);
+    plugin().panes[pane].folder = toU16(root + relative);
+    startPaneLoad(browserContext(), pane);
     return !wait || waitIdle(pane);
   }
   bool waitIdle(int pane) {
-    for (int i = 0; i < 1000 && state().panes[pane].loading; ++i) host.pump(10);
+    for (int i = 0; i < 1000 && plugin().panes[pane].loading; ++i) host.pump(10);
     host.pump(20);
-    return !state().panes[pane].loading;
+    return !plugin().panes[pane].loading;
   }
 
   // Every position row of a pane's full list has its song in that list.
   bool rowsHaveTheirSongs(int pane) const {
-    const EntryList& full = state().panes[pane].full;
+    const EntryList& full = plugin().panes[pane].full;
     for (FileEntry* e : full)
       if (e->isPosition() && std::find(full.begin(), full.end(), e->song) == full.end()) return false;
     return true;
@@ -180,7 +185,7 @@ class Loader : public ::testing::Test {
     return out;
   }
   FileEntry* find(int pane, const std::wstring& displayName) {
-    for (FileEntry* e : state().panes[pane].full)
+    for (FileEntry* e : plugin().panes[pane].full)
       if (toW(e->displayName) == displayName) return e;
     return nullptr;
   }
@@ -218,7 +223,7 @@ TEST_F(Loader, ListsAFolderGroupedAndSortedWithItsStatusLine) {
   ASSERT_TRUE(file(L"system.mp3", 0, FILE_ATTRIBUTE_SYSTEM));
   const bool systemKept = (GetFileAttributesW((root + L"system.mp3").c_str()) & FILE_ATTRIBUTE_SYSTEM) != 0;
   ASSERT_TRUE(load(0));
-  const Pane& pane = state().panes[0];
+  const Pane& pane = plugin().panes[0];
   EXPECT_EQ(pane.full.at(0)->kind, EntryKind::Parent);
   std::vector<std::wstring> expected{L"..", L"Album.mp3", L"a.txt", L"notes", L"b.mp3", L"mix.m3u8"};
   if (!systemKept) expected.push_back(L"system.mp3");
@@ -274,26 +279,26 @@ TEST_F(Loader, FoldersAndFilesWithIconsOfTheirOwnNeverShareOneByExtension) {
 }
 
 TEST_F(Loader, DriveRootHasNoParentEntry) {
-  state().panes[0].folder = u"C:\\";
-  startLoad(0);
+  plugin().panes[0].folder = u"C:\\";
+  startPaneLoad(browserContext(), 0);
   ASSERT_TRUE(waitIdle(0));
-  ASSERT_GT(state().panes[0].full.count(), 0);
-  for (FileEntry* e : state().panes[0].full) EXPECT_NE(e->kind, EntryKind::Parent);
+  ASSERT_GT(plugin().panes[0].full.count(), 0);
+  for (FileEntry* e : plugin().panes[0].full) EXPECT_NE(e->kind, EntryKind::Parent);
 }
 
 TEST_F(Loader, MissingFolderLoadsAsAnEmptyFolder) {
   ASSERT_TRUE(load(0, L"gone\\"));
-  EXPECT_EQ(names(state().panes[0].visible), std::vector<std::wstring>{L".."});
-  EXPECT_EQ(state().panes[0].statusText, "0 files ");
+  EXPECT_EQ(names(plugin().panes[0].visible), std::vector<std::wstring>{L".."});
+  EXPECT_EQ(plugin().panes[0].statusText, "0 files ");
 }
 
 TEST_F(Loader, PositionRowsComeBeforeTheirSongInLoadOrderAndUnderItOnDisplay) {
   ASSERT_TRUE(file(L"b.mp3", 1024));
   ASSERT_TRUE(file(L"c.mp3", 1024));
   tag(L"b.mp3", {L"Bee", L"Artist", L"", L"", L"", L"", L"", 200});
-  state().positions.set(toU16(root.substr(3) + L"b.mp3"), u"90|Intro|754|Finale");
+  plugin().positions.set(toU16(root.substr(3) + L"b.mp3"), u"90|Intro|754|Finale");
   ASSERT_TRUE(load(0));
-  const Pane& pane = state().panes[0];
+  const Pane& pane = plugin().panes[0];
   EXPECT_EQ(names(pane.full), (std::vector<std::wstring>{L"..", L"01:30 - Intro", L"12:34 - Finale", L"b.mp3",
                                                          L"c.mp3"}));
   EXPECT_EQ(names(pane.visible), (std::vector<std::wstring>{L"..", L"b.mp3", L"01:30 - Intro", L"12:34 - Finale",
@@ -322,8 +327,8 @@ TEST_F(Loader, ASongWithPositionsShowsSortsAndSearchesByItsTitle) {
   tag(L"b.mp3", {longTitle, L"Artist", L"", L"", L"", L"", L"", 200});
   tag(L"c.mp3", {L"Sea", L"Band", L"", L"", L"", L"", L"", 100});
   const std::wstring title = L"Artist - " + longTitle;
-  state().positions.set(toU16(root.substr(3) + L"b.mp3"), u"90|Intro|754|Finale");
-  Options& o = state().options;
+  plugin().positions.set(toU16(root.substr(3) + L"b.mp3"), u"90|Intro|754|Finale");
+  Options& o = plugin().options;
   o.showtitle = 1;
   o.showlength = 1;
   o.sortcol = sortcolOf(ColumnId::Size);
@@ -350,12 +355,12 @@ TEST_F(Loader, ASongWithPositionsShowsSortsAndSearchesByItsTitle) {
     if (e.detail.find(root + L"b.mp3") == std::wstring::npos) continue;
     EXPECT_NE(e.detail.find(L" size=120 "), std::wstring::npos) << e.detail;
   }
-  EXPECT_EQ(state().panes[0].statusText, "2 files (0.0 MB) [0:05:00]");
+  EXPECT_EQ(plugin().panes[0].statusText, "2 files (0.0 MB) [0:05:00]");
 
   // A search by the title finds the song and its rows.
-  state().panes[0].searchText = u"long TITLE";
-  refreshPane(0);
-  EXPECT_EQ(names(state().panes[0].visible),
+  plugin().panes[0].searchText = u"long TITLE";
+  refreshPane(browserContext(), 0);
+  EXPECT_EQ(names(plugin().panes[0].visible),
             (std::vector<std::wstring>{title, L"01:30 - Intro", L"12:34 - Finale"}));
 }
 
@@ -363,12 +368,12 @@ TEST_F(Loader, FileFilterDropsASongTogetherWithItsRows) {
   ASSERT_TRUE(file(L"b.mp3"));
   ASSERT_TRUE(file(L"film.avi"));
   ASSERT_TRUE(folder(L"sub"));
-  state().positions.set(toU16(root.substr(3) + L"b.mp3"), u"10|x");
-  state().options.onlyvids = 1;
+  plugin().positions.set(toU16(root.substr(3) + L"b.mp3"), u"10|x");
+  plugin().options.onlyvids = 1;
   ASSERT_TRUE(load(0));
-  EXPECT_EQ(names(state().panes[0].visible), (std::vector<std::wstring>{L"..", L"sub", L"film.avi"}));
-  EXPECT_EQ(state().panes[0].full.count(), 3);
-  EXPECT_EQ(state().panes[0].statusText, "1 folder, 1 video file (0.0 MB)");
+  EXPECT_EQ(names(plugin().panes[0].visible), (std::vector<std::wstring>{L"..", L"sub", L"film.avi"}));
+  EXPECT_EQ(plugin().panes[0].full.count(), 3);
+  EXPECT_EQ(plugin().panes[0].statusText, "1 folder, 1 video file (0.0 MB)");
 }
 
 // Which files the enumeration pass asks, per sort key. With no columns
@@ -381,7 +386,7 @@ TEST_F(Loader, EnumerationAsksOnlyWhatTheSortKeyNeeds) {
   ASSERT_TRUE(file(L"pack.zip"));
   ASSERT_TRUE(file(L"film.avi"));
   ASSERT_TRUE(file(L"t01.cda"));
-  state().companion = &fakeCompanion;
+  plugin().companion.api = &fakeCompanion;
   struct Case {
     std::int32_t sortcol;
     int code;
@@ -399,12 +404,12 @@ TEST_F(Loader, EnumerationAsksOnlyWhatTheSortKeyNeeds) {
   };
   for (const Case& c : cases) {
     host.clearLog();
-    state().options.sortcol = c.sortcol;
+    plugin().options.sortcol = c.sortcol;
     ASSERT_TRUE(load(0));
     EXPECT_EQ(queries(c.code, c.key), c.asked) << "sort key " << c.sortcol;
   }
   statsCalls = 0;
-  state().options.sortcol = sortcolOf(ColumnId::Rating);
+  plugin().options.sortcol = sortcolOf(ColumnId::Rating);
   ASSERT_TRUE(load(0));
   EXPECT_EQ(statsCalls, 4);
   ASSERT_NE(find(0, L"known.flac")->stats, nullptr);
@@ -418,9 +423,9 @@ TEST_F(Loader, TitlesShowAsNamesWithoutExtensionUntilTheCompletionPassGivesThem)
   ASSERT_TRUE(file(L"one.mp3"));
   ASSERT_TRUE(file(L"two.mp3"));
   tag(L"one.mp3", {L"First", L"Band", L"", L"", L"", L"", L"", 61});
-  state().options.showtitle = 1;
-  state().options.showlength = 1;
-  state().options.sortcol = sortcolOf(ColumnId::Size);
+  plugin().options.showtitle = 1;
+  plugin().options.showlength = 1;
+  plugin().options.sortcol = sortcolOf(ColumnId::Size);
   ASSERT_TRUE(load(0));
   ASSERT_FALSE(saw.rebuilds[0].empty());
   EXPECT_EQ(saw.rebuilds[0].back(), (std::vector<std::wstring>{L"..", L"one", L"two"}));
@@ -428,15 +433,15 @@ TEST_F(Loader, TitlesShowAsNamesWithoutExtensionUntilTheCompletionPassGivesThem)
   EXPECT_NE(find(0, L"two"), nullptr);  // the player formats an unknown file by its name
   EXPECT_EQ(find(0, L"Band - First")->lengthSeconds, 61);
   EXPECT_EQ(saw.redrawnPaths[0].size(), 2u);
-  EXPECT_EQ(state().panes[0].statusText, "2 files (0.0 MB) [0:01:01]");
+  EXPECT_EQ(plugin().panes[0].statusText, "2 files (0.0 MB) [0:01:01]");
 }
 
 TEST_F(Loader, CompletionPassFillsTheShownColumns) {
   ASSERT_TRUE(file(L"known.mp3"));
   ASSERT_TRUE(file(L"readme.txt"));
   tag(L"known.mp3", {L"T", L"A", L"Album X", L"1999", L"Jazz", L"7/12", L"320", 10});
-  state().companion = &fakeCompanion;
-  Options& o = state().options;
+  plugin().companion.api = &fakeCompanion;
+  Options& o = plugin().options;
   o.shownumber = o.showyear = o.showbitrate = o.showalbum = o.showgenre = o.showpcount = 1;
   ASSERT_TRUE(load(0));
   FileEntry* e = find(0, L"known.mp3");
@@ -467,7 +472,7 @@ TEST_F(Loader, PlayerThatAnswersNothingOrOverfillsItsBuffers) {
   ASSERT_TRUE(file(L"mix.xyz"));
   const std::wstring longText(80, L'q');
   tag(L"s.mp3", {std::wstring(200, L'q'), L"", longText, L"123456789012", longText, L"", L"", 5});
-  Options& o = state().options;
+  Options& o = plugin().options;
   o.shownumber = o.showyear = o.showalbum = o.showgenre = o.showtitle = 1;
   host.model().answers = devhost::Model::Answers::Nothing;
   ASSERT_TRUE(load(0));
@@ -507,7 +512,7 @@ TEST_F(Loader, NamesWithUnpairedSurrogates) {
   const std::wstring odd = std::wstring(L"odd") + wchar_t(0xD800) + L".mp3";
   if (!file(odd)) GTEST_SKIP() << "this file system cannot hold the name";
   ASSERT_TRUE(load(0));
-  EXPECT_EQ(state().panes[0].full.count(), 2);
+  EXPECT_EQ(plugin().panes[0].full.count(), 2);
 }
 
 TEST_F(Loader, ThePartsStringAtItsLimitGivesEveryRow) {
@@ -522,9 +527,9 @@ TEST_F(Loader, ThePartsStringAtItsLimitGivesEveryRow) {
   }
   parts.append(999 - parts.size(), u'z');
   ASSERT_EQ(parts.size(), 999u);
-  ASSERT_TRUE(state().positions.set(toU16(root.substr(3) + L"b.mp3"), parts));
+  ASSERT_TRUE(plugin().positions.set(toU16(root.substr(3) + L"b.mp3"), parts));
   ASSERT_TRUE(load(0));
-  EXPECT_EQ(state().panes[0].full.count(), 2 + rows);
+  EXPECT_EQ(plugin().panes[0].full.count(), 2 + rows);
 }
 
 // A person clicking through folders faster than they load: only the last
@@ -536,7 +541,7 @@ TEST_F(Loader, RapidReloadsShowOnlyTheLastFolder) {
     ASSERT_TRUE(file(L"A\\a" + std::to_wstring(i) + L".mp3"));
     ASSERT_TRUE(file(L"B\\b" + std::to_wstring(i) + L".mp3"));
   }
-  state().options.showalbum = 1;  // gives every song a completion query and a redraw
+  plugin().options.showalbum = 1;  // gives every song a completion query and a redraw
   const int threadsBefore = threadCount();
   DWORD handlesBefore = 0;
   GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);
@@ -546,7 +551,7 @@ TEST_F(Loader, RapidReloadsShowOnlyTheLastFolder) {
   }
   load(0, L"B\\", false);
   ASSERT_TRUE(waitIdle(0));
-  const Pane& pane = state().panes[0];
+  const Pane& pane = plugin().panes[0];
   ASSERT_EQ(pane.full.count(), 21);
   for (FileEntry* e : pane.full) EXPECT_TRUE(e->kind == EntryKind::Parent || toW(e->path).find(root + L"B\\") == 0);
   // Redraws between the last start and its completion name only B's songs.
@@ -567,13 +572,13 @@ TEST_F(Loader, BothPanesLoadAtOnce) {
   ASSERT_TRUE(file(L"A\\x.mp3"));
   ASSERT_TRUE(file(L"B\\y.avi"));
   ASSERT_TRUE(file(L"B\\z.avi"));
-  state().options.multiple = 1;
+  plugin().options.multiple = 1;
   load(0, L"A\\", false);
   load(1, L"B\\", false);
   ASSERT_TRUE(waitIdle(0));
   ASSERT_TRUE(waitIdle(1));
-  EXPECT_EQ(names(state().panes[0].visible), (std::vector<std::wstring>{L"..", L"x.mp3"}));
-  EXPECT_EQ(names(state().panes[1].visible), (std::vector<std::wstring>{L"..", L"y.avi", L"z.avi"}));
+  EXPECT_EQ(names(plugin().panes[0].visible), (std::vector<std::wstring>{L"..", L"x.mp3"}));
+  EXPECT_EQ(names(plugin().panes[1].visible), (std::vector<std::wstring>{L"..", L"y.avi", L"z.avi"}));
 }
 
 // Memory that runs out while the folder is listed: the pane still ends with
@@ -582,7 +587,7 @@ TEST_F(Loader, BothPanesLoadAtOnce) {
 TEST_F(Loader, OutOfMemoryWhileListingKeepsWhatWasListed) {
   for (const wchar_t* name : {L"a.mp3", L"b.mp3", L"c.mp3"}) {
     ASSERT_TRUE(file(name));
-    state().positions.set(toU16(root.substr(3) + name), u"10|x|20|y");
+    plugin().positions.set(toU16(root.substr(3) + name), u"10|x|20|y");
   }
   struct Case {
     std::int32_t listed;  // entries the lists can hold
@@ -600,7 +605,7 @@ TEST_F(Loader, OutOfMemoryWhileListingKeepsWhatWasListed) {
   for (const Case& c : cases) {
     loaderFaults.listedBeforeFailure = c.listed;
     ASSERT_TRUE(load(0)) << "stuck loading with room for " << c.listed;
-    const Pane& pane = state().panes[0];
+    const Pane& pane = plugin().panes[0];
     EXPECT_EQ(pane.full.count(), c.kept) << c.listed;
     EXPECT_EQ(pane.visible.count(), c.kept) << c.listed;
     EXPECT_EQ(pane.statusText, c.status) << c.listed;
@@ -619,7 +624,7 @@ TEST_F(Loader, OutOfMemoryForTheHandOverEndsTheLoadWithNoRows) {
   ASSERT_TRUE(file(L"b.avi"));
   loaderFaults.handOverFails = true;
   ASSERT_TRUE(load(0));
-  const Pane& pane = state().panes[0];
+  const Pane& pane = plugin().panes[0];
   EXPECT_EQ(pane.full.count(), 0);
   EXPECT_EQ(pane.visible.count(), 0);
   EXPECT_EQ(pane.statusText, "0 files ");
@@ -628,7 +633,7 @@ TEST_F(Loader, OutOfMemoryForTheHandOverEndsTheLoadWithNoRows) {
   // The next load of the pane is not held back by the failed one.
   loaderFaults = LoaderFaults{};
   ASSERT_TRUE(load(0));
-  EXPECT_EQ(state().panes[0].full.count(), 3);
+  EXPECT_EQ(plugin().panes[0].full.count(), 3);
 }
 
 // Memory that runs out in the completion pass keeps the fields fetched so
@@ -638,20 +643,20 @@ TEST_F(Loader, OutOfMemoryWhileCompletingKeepsTheFieldsFetched) {
     ASSERT_TRUE(file(name));
     tag(name, {name, L"", L"", L"", L"", L"", L"", 60});
   }
-  state().options.showlength = 1;
+  plugin().options.showlength = 1;
   loaderFaults.completedBeforeFailure = 2;
   ASSERT_TRUE(load(0)) << "stuck loading";
   int withLength = 0;
-  for (FileEntry* e : state().panes[0].full) withLength += e->lengthSeconds == 60 ? 1 : 0;
+  for (FileEntry* e : plugin().panes[0].full) withLength += e->lengthSeconds == 60 ? 1 : 0;
   EXPECT_EQ(withLength, 2);
-  EXPECT_EQ(state().panes[0].statusText, "4 files (0.0 MB) [0:02:00]");
+  EXPECT_EQ(plugin().panes[0].statusText, "4 files (0.0 MB) [0:02:00]");
 }
 
 // The pane's full list that cannot take every entry keeps those before the
 // cut, except position rows whose song came after it.
 TEST_F(Loader, AFullListThatCannotGrowDropsRowsWithoutTheirSong) {
   ASSERT_TRUE(file(L"b.mp3"));
-  state().positions.set(toU16(root.substr(3) + L"b.mp3"), u"10|x|20|y");
+  plugin().positions.set(toU16(root.substr(3) + L"b.mp3"), u"10|x|20|y");
   struct Case {
     std::int32_t taken;
     std::vector<std::wstring> names;
@@ -666,8 +671,8 @@ TEST_F(Loader, AFullListThatCannotGrowDropsRowsWithoutTheirSong) {
     loaderFaults.takenBeforeFailure = c.taken;
     ASSERT_TRUE(load(0));
     EXPECT_TRUE(rowsHaveTheirSongs(0)) << c.taken;
-    EXPECT_EQ(names(state().panes[0].visible), c.names) << c.taken;
-    EXPECT_EQ(state().panes[0].full.count(), static_cast<std::int32_t>(c.names.size())) << c.taken;
+    EXPECT_EQ(names(plugin().panes[0].visible), c.names) << c.taken;
+    EXPECT_EQ(plugin().panes[0].full.count(), static_cast<std::int32_t>(c.names.size())) << c.taken;
   }
 }
 
@@ -677,7 +682,7 @@ TEST_F(Loader, QueuedPayloadsOfAStoppedDispatcherAreFreed) {
   Sleep(200);  // the thread posts its entries; nobody pumps
   stopDispatcher();  // frees the queued batch (the leak checker of a debug heap would see it)
   startDispatcher();
-  EXPECT_EQ(state().panes[0].full.count(), 0);
+  EXPECT_EQ(plugin().panes[0].full.count(), 0);
 }
 
 }  // namespace

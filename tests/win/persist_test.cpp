@@ -484,7 +484,7 @@ TEST(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
       host.init();
       refusals.release();
       // Everything a save writes has changed in memory.
-      PluginState& s = state();
+      Plugin& s = plugin();
       s.options.widthsChanged = true;
       s.options.mappedChanged = true;
       s.options.multiple = 2;

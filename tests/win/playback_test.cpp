@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "base/text_win.h"
-#include "model/playback_win.h"
-#include "host/records.h"
 #include "app/plugin_win.h"
 #include "app/tracker_win.h"
+#include "base/text_win.h"
+#include "browser/list_control_win.h"
+#include "host/records.h"
+#include "model/playback_win.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -22,7 +23,7 @@ namespace {
 using devhost::LogEntry;
 
 std::set<int> selectedRows;
-bool fakeSelected(int pane, int row) { return pane == 0 && selectedRows.count(row) != 0; }
+bool fakeSelected(std::int32_t row) { return selectedRows.count(row) != 0; }
 
 // The library window's procedure is wrapped so that each play request notes
 // whether the tracker's pass-through flag was up when it arrived.
@@ -52,15 +53,12 @@ class Playback : public ::testing::Test {
     selectedRows.clear();
     passThroughAtRequest.clear();
     (void)takeTitlePassThrough();
-    isRowSelected = fakeSelected;
     libraryProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(host.library(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watchLibrary)));
   }
   void TearDown() override {
     SetWindowLongPtrW(host.library(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(libraryProc));
-    isRowSelected = listRowSelected;
-    setPaneListWindow(0, nullptr);
-    for (Pane& pane : state().panes) {
+    for (Pane& pane : plugin().panes) {
       clearEntries(pane.full, pane.visible);
       pane.reset();
     }
@@ -70,7 +68,7 @@ class Playback : public ::testing::Test {
   // Fills pane 0's full list and, unless told otherwise, its visible list
   // with the same rows in the same order.
   void fill(const std::vector<Row>& rows, bool visible = true) {
-    Pane& pane = state().panes[0];
+    Pane& pane = plugin().panes[0];
     pane.visibleBuilt = visible;
     for (const Row& r : rows) {
       auto* e = new FileEntry;
@@ -85,6 +83,11 @@ class Playback : public ::testing::Test {
         ASSERT_TRUE(pane.visible.append(e));
       }
     }
+  }
+
+  // Plays pane 0's rows selected in `selectedRows`.
+  void play(int mode, const RowSelectedFn& selected = fakeSelected) {
+    playEntries(hostWindows(), plugin().titlePasses, plugin().panes[0], selected, mode);
   }
 
   std::vector<std::wstring> requests() const {
@@ -116,22 +119,61 @@ class Playback : public ::testing::Test {
   devhost::Host host;
 };
 
-TEST_F(Playback, PlayReplacesWithTheFirstAndAddsTheRest) {
-  host.model().playlist = {{L"C:\\old.mp3", L"", 0}};
-  fill({{EntryKind::Song, L"C:\\m\\a.mp3"},
-        {EntryKind::Other, L"C:\\m\\notes.txt"},
-        {EntryKind::Song, L"C:\\m\\b.mp3"},
-        {EntryKind::Folder, L"C:\\m\\Album\\"},
-        {EntryKind::Song, L"C:\\m\\unselected.mp3"}});
-  selectedRows = {0, 1, 2, 3};
-  playEntries(0, 0);
-  EXPECT_EQ(requests(), (std::vector<std::wstring>{L"kind=7 enqueue=0 path=C:\\m\\a.mp3",
-                                                   L"kind=7 enqueue=1 path=C:\\m\\b.mp3",
-                                                   L"kind=7 enqueue=1 path=C:\\m\\Album\\"}));
-  EXPECT_EQ(playlist(), (std::vector<std::wstring>{L"C:\\m\\a.mp3||0", L"C:\\m\\b.mp3||0", L"C:\\m\\Album\\||0"}));
-  EXPECT_EQ(passThroughAtRequest, (std::vector<bool>{true, true, true}));
-  // Mode 0 asks nothing of the player and does not press play.
-  EXPECT_TRUE(playerTail().empty());
+// The three modes on one folder: what each sends, what the playlist holds
+// afterwards and what the player is asked after the last request.
+TEST_F(Playback, EachModeSendsTheSelectionAndPlaysAsItSays) {
+  struct Case {
+    const char* name;
+    int mode;
+    std::vector<std::wstring> requests;
+    std::vector<std::wstring> playlist;
+    std::vector<std::wstring> playerTail;
+  };
+  const std::vector<Case> cases = {
+      {"play: the first replaces the playlist, the rest are added",
+       0,
+       {L"kind=7 enqueue=0 path=C:\\m\\a.mp3", L"kind=7 enqueue=1 path=C:\\m\\clip.avi",
+        L"kind=7 enqueue=1 path=C:\\m\\Album\\"},
+       {L"C:\\m\\a.mp3||0", L"C:\\m\\clip.avi||0", L"C:\\m\\Album\\||0"},
+       {}},
+      {"enqueue: everything is added, nothing plays",
+       1,
+       {L"kind=7 enqueue=1 path=C:\\m\\a.mp3", L"kind=7 enqueue=1 path=C:\\m\\clip.avi",
+        L"kind=7 enqueue=1 path=C:\\m\\Album\\"},
+       {L"C:\\old1.mp3||0", L"C:\\old2.mp3||0", L"C:\\m\\a.mp3||0", L"C:\\m\\clip.avi||0",
+        L"C:\\m\\Album\\||0"},
+       {}},
+      // 124 answers the playlist's length (5), which 121 takes back, then play.
+      {"enqueue and play: added, then played from where they start",
+       2,
+       {L"kind=7 enqueue=1 path=C:\\m\\a.mp3", L"kind=7 enqueue=1 path=C:\\m\\clip.avi",
+        L"kind=7 enqueue=1 path=C:\\m\\Album\\"},
+       {L"C:\\old1.mp3||0", L"C:\\old2.mp3||0", L"C:\\m\\a.mp3||0", L"C:\\m\\clip.avi||0",
+        L"C:\\m\\Album\\||0"},
+       {L"124 wparam=0 -> 5", L"121 wparam=5 -> 0", L"command 40045 wparam=40045"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    host.clearLog();
+    passThroughAtRequest.clear();
+    host.model().playlist = {{L"C:\\old1.mp3", L"", 0}, {L"C:\\old2.mp3", L"", 0}};
+    fill({{EntryKind::Song, L"C:\\m\\a.mp3"},
+          {EntryKind::Other, L"C:\\m\\notes.txt"},
+          {EntryKind::Video, L"C:\\m\\clip.avi"},
+          {EntryKind::Folder, L"C:\\m\\Album\\"},
+          {EntryKind::Song, L"C:\\m\\unselected.mp3"}});
+    selectedRows = {0, 1, 2, 3};
+    play(c.mode);
+    EXPECT_EQ(requests(), c.requests);
+    EXPECT_EQ(playlist(), c.playlist);
+    EXPECT_EQ(playerTail(), c.playerTail);
+    EXPECT_EQ(passThroughAtRequest, (std::vector<bool>{true, true, true}));
+    clearEntries(plugin().panes[0].full, plugin().panes[0].visible);
+    plugin().panes[0].reset();
+  }
+  const std::vector<LogEntry> commands = host.logOf(LogEntry::PlayerCommand, player_command::kPlay);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].detail, L"id=40045 lparam=0x0");
 }
 
 TEST_F(Playback, APositionGoesAsOneItemWithItsTitleAndLength) {
@@ -139,7 +181,7 @@ TEST_F(Playback, APositionGoesAsOneItemWithItsTitleAndLength) {
         {EntryKind::Song, L"C:\\m\\song.mp3", 725, L"12:05 - Outro", L"Artist - Song", 7},
         {EntryKind::Song, L"C:\\m\\next.mp3"}});
   selectedRows = {0, 1, 2};
-  playEntries(0, 0);
+  play(0);
   EXPECT_EQ(requests(),
             (std::vector<std::wstring>{
                 L"kind=6 enqueue=0 count=1 allocated=1 path=C:\\m\\song.mp3 title=01:30 - Intro - Artist - Song length=0",
@@ -150,34 +192,6 @@ TEST_F(Playback, APositionGoesAsOneItemWithItsTitleAndLength) {
                                                    L"C:\\m\\next.mp3||0"}));
   // Items carry their own title: the flag goes up for the path only.
   EXPECT_EQ(passThroughAtRequest, (std::vector<bool>{false, false, true}));
-}
-
-TEST_F(Playback, EnqueueAndPlayAddsThenStartsAtWhatTheLengthQueryAnswers) {
-  host.model().playlist = {{L"C:\\old1.mp3", L"", 0}, {L"C:\\old2.mp3", L"", 0}};
-  fill({{EntryKind::Song, L"C:\\m\\a.mp3"}, {EntryKind::Video, L"C:\\m\\clip.avi"}});
-  selectedRows = {0, 1};
-  playEntries(2, 0);
-  EXPECT_EQ(requests(), (std::vector<std::wstring>{L"kind=7 enqueue=1 path=C:\\m\\a.mp3",
-                                                   L"kind=7 enqueue=1 path=C:\\m\\clip.avi"}));
-  EXPECT_EQ(playlist().size(), 4u);
-  // 124 answers the playlist's length (4), which 121 takes back, then play.
-  EXPECT_EQ(playerTail(), (std::vector<std::wstring>{L"124 wparam=0 -> 4", L"121 wparam=4 -> 0",
-                                                     L"command 40045 wparam=40045"}));
-  EXPECT_EQ(host.model().playlistPosition, 4);
-  const std::vector<LogEntry> commands = host.logOf(LogEntry::PlayerCommand, player_command::kPlay);
-  ASSERT_EQ(commands.size(), 1u);
-  EXPECT_EQ(commands[0].detail, L"id=40045 lparam=0x0");
-}
-
-TEST_F(Playback, EnqueueAddsEverythingAndNeverPlays) {
-  host.model().playlist = {{L"C:\\old.mp3", L"", 0}};
-  fill({{EntryKind::Song, L"C:\\m\\a.mp3"}, {EntryKind::Song, L"C:\\m\\b.mp3"}});
-  selectedRows = {0, 1};
-  playEntries(1, 0);
-  EXPECT_EQ(requests(), (std::vector<std::wstring>{L"kind=7 enqueue=1 path=C:\\m\\a.mp3",
-                                                   L"kind=7 enqueue=1 path=C:\\m\\b.mp3"}));
-  EXPECT_EQ(playlist(), (std::vector<std::wstring>{L"C:\\old.mp3||0", L"C:\\m\\a.mp3||0", L"C:\\m\\b.mp3||0"}));
-  EXPECT_TRUE(playerTail().empty());
 }
 
 TEST_F(Playback, NothingQualifyingSendsNothingAtAll) {
@@ -197,50 +211,49 @@ TEST_F(Playback, NothingQualifyingSendsNothingAtAll) {
     host.clearLog();
     fill(c.rows);
     selectedRows = c.selected;
-    state().panes[0].dropTargetRow = c.dropTarget;
-    playEntries(2, 0);
+    plugin().panes[0].dropTargetRow = c.dropTarget;
+    play(2);
     EXPECT_TRUE(requests().empty());
     EXPECT_TRUE(host.logOf(LogEntry::Player, player::kPlaylistLength).empty());
     EXPECT_TRUE(host.logOf(LogEntry::Player, player::kSetPlaylistPos).empty());
     EXPECT_TRUE(host.logOf(LogEntry::PlayerCommand, player_command::kPlay).empty());
-    clearEntries(state().panes[0].full, state().panes[0].visible);
-    state().panes[0].reset();
+    clearEntries(plugin().panes[0].full, plugin().panes[0].visible);
+    plugin().panes[0].reset();
   }
 }
 
 TEST_F(Playback, TheDropTargetRowIsSkippedAndTheNextRowReplaces) {
   fill({{EntryKind::Folder, L"C:\\m\\Target\\"}, {EntryKind::Song, L"C:\\m\\a.mp3"}});
   selectedRows = {0, 1};
-  state().panes[0].dropTargetRow = 0;
-  playEntries(0, 0);
+  plugin().panes[0].dropTargetRow = 0;
+  play(0);
   EXPECT_EQ(requests(), (std::vector<std::wstring>{L"kind=7 enqueue=0 path=C:\\m\\a.mp3"}));
 }
 
 TEST_F(Playback, WithoutAVisibleListTheWholeFolderGoes) {
   fill({{EntryKind::Song, L"C:\\m\\a.mp3"}, {EntryKind::Other, L"C:\\m\\x.txt"}, {EntryKind::Song, L"C:\\m\\b.mp3"}},
        false);
-  playEntries(0, 0);  // nothing selected: the list control has no rows yet
+  play(0);  // nothing selected: the list control has no rows yet
   EXPECT_EQ(requests(), (std::vector<std::wstring>{L"kind=7 enqueue=0 path=C:\\m\\a.mp3",
                                                    L"kind=7 enqueue=1 path=C:\\m\\b.mp3"}));
 }
 
-TEST_F(Playback, TheSecondPaneAndBadArgumentsAreTheirOwn) {
+TEST_F(Playback, AModeOutsideTheThreeSendsNothing) {
   fill({{EntryKind::Song, L"C:\\m\\a.mp3"}});
   selectedRows = {0};
-  playEntries(0, 1);  // pane 1 is empty
-  playEntries(0, 2);
-  playEntries(0, -1);
-  playEntries(3, 0);
+  play(3);
+  play(-1);
   EXPECT_TRUE(requests().empty());
-  playEntries(0, 0);
+  play(0);
   EXPECT_EQ(requests().size(), 1u);
 }
 
 TEST_F(Playback, ReadsTheSelectionOfThePanesListControl) {
-  isRowSelected = listRowSelected;
   fill({{EntryKind::Song, L"C:\\m\\a.mp3"}, {EntryKind::Song, L"C:\\m\\b.mp3"}, {EntryKind::Song, L"C:\\m\\c.mp3"}});
-  // No list window known: nothing counts as selected.
-  playEntries(0, 0);
+  ListControl control;
+  auto selected = [&](std::int32_t row) { return control.isSelected(row); };
+  // No list window: nothing counts as selected.
+  play(0, selected);
   EXPECT_TRUE(requests().empty());
 
   HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_POPUP | LVS_REPORT, 0, 0, 200, 200, nullptr, nullptr,
@@ -258,22 +271,22 @@ TEST_F(Playback, ReadsTheSelectionOfThePanesListControl) {
   ListView_SetItemState(list, 0, LVIS_SELECTED, LVIS_SELECTED);
   ListView_SetItemState(list, 2, LVIS_SELECTED, LVIS_SELECTED);
   ListView_SetItemState(list, 1, LVIS_FOCUSED, LVIS_FOCUSED);  // focus alone is not a selection
-  setPaneListWindow(0, list);
-  EXPECT_EQ(paneListWindow(0), list);
-  playEntries(0, 0);
+  control.attach(list, HostWindows{});
+  EXPECT_EQ(control.window(), list);
+  play(0, selected);
   EXPECT_EQ(requests(), (std::vector<std::wstring>{L"kind=7 enqueue=0 path=C:\\m\\a.mp3",
                                                    L"kind=7 enqueue=1 path=C:\\m\\c.mp3"}));
   // A list window that has gone counts as none.
   DestroyWindow(list);
   host.clearLog();
-  playEntries(0, 0);
+  play(0, selected);
   EXPECT_TRUE(requests().empty());
 }
 
 TEST_F(Playback, ItemRecordsLeaveEveryOtherWordZero) {
   fill({{EntryKind::Song, L"C:\\m\\song.mp3", 90, L"01:30 - Intro", L"Artist - Song", 3}});
   selectedRows = {0};
-  playEntries(1, 0);
+  play(1);
   const std::vector<std::wstring> sent = requests();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].find(L"other words set"), std::wstring::npos) << sent[0];

@@ -254,10 +254,10 @@ TEST(ListImageList, SystemListGetsPositionAndPlayingIconsAppended) {
   ASSERT_NE(dll, nullptr);
   pluginRecord().instance = dll;
   buildListImageList();
-  PluginState& s = state();
-  ASSERT_NE(s.listImages, nullptr);
-  EXPECT_FALSE(s.builtInIcons);
-  EXPECT_EQ(ImageList_GetImageCount(s.listImages), s.positionIconIndex + 2);
+  Plugin& s = plugin();
+  ASSERT_NE(s.images.list, nullptr);
+  EXPECT_FALSE(s.images.builtIn);
+  EXPECT_EQ(ImageList_GetImageCount(s.images.list), s.images.positionIndex + 2);
   releaseListImageList();
   pluginRecord().instance = nullptr;
   FreeLibrary(dll);
@@ -270,19 +270,19 @@ TEST(ListImageList, BuiltInListWhenTheShellGivesNone) {
   const SystemImageListFn saved = systemSmallImageList;
   systemSmallImageList = &noSystemList;
   for (int posicon : {0, 1, 2}) {
-    state().options.posicon = posicon;
+    plugin().options.posicon = posicon;
     buildListImageList();
-    EXPECT_TRUE(state().builtInIcons);
-    EXPECT_EQ(state().positionIconIndex, 0);
-    ASSERT_NE(state().listImages, nullptr);
-    EXPECT_EQ(ImageList_GetImageCount(state().listImages), 5);
+    EXPECT_TRUE(plugin().images.builtIn);
+    EXPECT_EQ(plugin().images.positionIndex, 0);
+    ASSERT_NE(plugin().images.list, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(plugin().images.list), 5);
     int cx = 0, cy = 0;
-    ImageList_GetIconSize(state().listImages, &cx, &cy);
+    ImageList_GetIconSize(plugin().images.list, &cx, &cy);
     EXPECT_EQ(cx, 16);
     EXPECT_EQ(cy, 16);
   }
   releaseListImageList();
-  EXPECT_EQ(state().listImages, nullptr);
+  EXPECT_EQ(plugin().images.list, nullptr);
   systemSmallImageList = saved;
   pluginRecord().instance = nullptr;
   FreeLibrary(dll);

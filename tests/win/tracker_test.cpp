@@ -33,16 +33,16 @@ class Tracker : public ::testing::Test {
     redraws = &seen;
     host.adopt(&pluginRecord());
     host.init();
-    paneRowChanged = noteRedraw;
+    plugin().browserContext.rowShown = noteRedraw;
   }
   void TearDown() override {
-    paneRowChanged = [](int, std::int32_t) {};
+    plugin().browserContext.rowShown = nullptr;
     redraws = nullptr;
   }
 
   // A pane holding these songs, as a load would leave it.
   void fill(int pane, const std::vector<std::u16string>& paths) {
-    Pane& p = state().panes[pane];
+    Pane& p = plugin().panes[pane];
     clearEntries(p.full, p.visible);
     for (std::size_t i = 0; i < paths.size(); ++i) {
       auto* e = new FileEntry;
@@ -74,7 +74,7 @@ class Tracker : public ::testing::Test {
 };
 
 TEST_F(Tracker, APositionTitleSeeksOnceThePlayerCan) {
-  ASSERT_TRUE(state().positions.set(u"m\\song.mp3", u"725|x"));
+  ASSERT_TRUE(plugin().positions.set(u"m\\song.mp3", u"725|x"));
   host.model().seekRefusals = 3;
   const DWORD before = GetTickCount();
   trackStart(L"C:\\m\\song.mp3", L"12:05 - x - Artist - Song");
@@ -87,13 +87,13 @@ TEST_F(Tracker, APositionTitleSeeksOnceThePlayerCan) {
   EXPECT_EQ(seeks(), 4) << "no seek after one was taken";
 }
 
-bool everyRow(int, int) { return true; }
+bool everyRow(std::int32_t) { return true; }
 
 // The whole way: a position row played from its row reaches the player as a
 // playlist item, and the track start seeks to the position's time.
 TEST_F(Tracker, APositionRowPlayedFromItsRowStartsAtItsTime) {
-  ASSERT_TRUE(state().positions.set(u"m\\song.mp3", u"30|Intro|725|Solo"));
-  Pane& pane = state().panes[0];
+  ASSERT_TRUE(plugin().positions.set(u"m\\song.mp3", u"30|Intro|725|Solo"));
+  Pane& pane = plugin().panes[0];
   auto* row = new FileEntry;
   row->path = u"C:\\m\\song.mp3";
   row->kind = EntryKind::Song;
@@ -103,9 +103,7 @@ TEST_F(Tracker, APositionRowPlayedFromItsRowStartsAtItsTime) {
   pane.full.append(row);
   pane.visible.append(row);
   pane.visibleBuilt = true;
-  isRowSelected = everyRow;
-  playEntries(0, 0);
-  isRowSelected = listRowSelected;
+  playEntries(hostWindows(), plugin().titlePasses, pane, everyRow, 0);
   ASSERT_EQ(host.model().playlist.size(), 1u);
   EXPECT_EQ(host.model().playlist[0].title, L"12:05 - Solo - Artist - Song");
   host.model().seekRefusals = 3;
@@ -115,7 +113,7 @@ TEST_F(Tracker, APositionRowPlayedFromItsRowStartsAtItsTime) {
 }
 
 TEST_F(Tracker, ASeekRefusedForeverGivesUp) {
-  ASSERT_TRUE(state().positions.set(u"m\\song.mp3", u"195|Live"));
+  ASSERT_TRUE(plugin().positions.set(u"m\\song.mp3", u"195|Live"));
   host.model().seekRefusals = 1 << 30;
   trackStart(L"C:\\m\\song.mp3", L"3:15 - Live");
   host.pump(5600);
@@ -126,7 +124,7 @@ TEST_F(Tracker, ASeekRefusedForeverGivesUp) {
 }
 
 TEST_F(Tracker, ANewTrackCancelsAPendingSeek) {
-  ASSERT_TRUE(state().positions.set(u"m\\a.mp3", u"60|a"));
+  ASSERT_TRUE(plugin().positions.set(u"m\\a.mp3", u"60|a"));
   host.model().seekRefusals = 1 << 30;
   trackStart(L"C:\\m\\a.mp3", L"1:00 - a");
   host.pump(100);
@@ -155,9 +153,9 @@ TEST_F(Tracker, OnlyAStoredPositionSeeks) {
       {u"m\\yuma.mp3", u"-1|bad", L"00:00 - bad - To Yuma", 0},
   };
   for (const Case& c : cases) {
-    state().positions.clear();
+    plugin().positions.clear();
     if (c.key) {
-      ASSERT_TRUE(state().positions.set(c.key, c.parts));
+      ASSERT_TRUE(plugin().positions.set(c.key, c.parts));
     }
     host.model().position = 12345;  // where the player stood before
     host.clearLog();
@@ -169,15 +167,15 @@ TEST_F(Tracker, OnlyAStoredPositionSeeks) {
 }
 
 TEST_F(Tracker, MarksThePlayingRowBlinkingAndClearsItOnStop) {
-  state().options.multiple = 1;
+  plugin().options.multiple = 1;
   fill(0, {u"C:\\m\\a.mp3", u"C:\\m\\b.mp3"});
   fill(1, {u"C:\\m\\b.mp3"});
   trackStart(L"C:\\m\\b.mp3", L"b");
-  EXPECT_EQ(state().panes[0].playingRow, 1);
-  EXPECT_EQ(state().panes[1].playingRow, 0);
-  const int playingIcon = state().positionIconIndex + 1;
-  FileEntry* row0 = state().panes[0].full.at(1);
-  FileEntry* row1 = state().panes[1].full.at(0);
+  EXPECT_EQ(plugin().panes[0].playingRow, 1);
+  EXPECT_EQ(plugin().panes[1].playingRow, 0);
+  const int playingIcon = plugin().images.positionIndex + 1;
+  FileEntry* row0 = plugin().panes[0].full.at(1);
+  FileEntry* row1 = plugin().panes[1].full.at(0);
   std::vector<int> icons;
   for (int tick = 0; tick < 4; ++tick) {
     pollPlayingStatus();
@@ -192,35 +190,35 @@ TEST_F(Tracker, MarksThePlayingRowBlinkingAndClearsItOnStop) {
   EXPECT_EQ(row1->icon, row1->normalIcon);
   // Another song: the old row shows its normal icon and nothing is marked.
   trackStart(L"C:\\m\\elsewhere.mp3", L"x");
-  EXPECT_EQ(state().panes[0].playingRow, -1);
-  EXPECT_EQ(state().panes[1].playingRow, -1);
+  EXPECT_EQ(plugin().panes[0].playingRow, -1);
+  EXPECT_EQ(plugin().panes[1].playingRow, -1);
 }
 
 TEST_F(Tracker, PlaysAreCountedInBothPanesOnlyWithTheCompanion) {
-  ASSERT_NE(state().companion, nullptr) << "the test companion sits in Plugins beside this program";
-  state().options.multiple = 1;
-  state().options.showpcount = 1;
+  ASSERT_NE(plugin().companion.api, nullptr) << "the test companion sits in Plugins beside this program";
+  plugin().options.multiple = 1;
+  plugin().options.showpcount = 1;
   fill(0, {u"C:\\m\\a.mp3"});
   fill(1, {u"C:\\m\\a.mp3"});
   trackStart(L"C:\\m\\a.mp3", L"a");
   trackStart(L"C:\\m\\a.mp3", L"a");
   for (int pane = 0; pane < 2; ++pane) {
-    const FileEntry* e = state().panes[pane].full.at(0);
+    const FileEntry* e = plugin().panes[pane].full.at(0);
     ASSERT_NE(e->stats, nullptr) << pane;
     EXPECT_EQ(e->stats->playCount, 2) << pane;
     EXPECT_NE(e->stats->firstPlayed.high, 0u) << "the first play's time, in local time";
   }
   // A second played while playing adds to the play length and the rating.
   pollPlayingStatus();
-  EXPECT_EQ(state().panes[0].full.at(0)->stats->playLength, 1);
-  EXPECT_EQ(state().panes[0].full.at(0)->stats->rating, 1);
+  EXPECT_EQ(plugin().panes[0].full.at(0)->stats->playLength, 1);
+  EXPECT_EQ(plugin().panes[0].full.at(0)->stats->rating, 1);
   // Without the companion a track start changes no statistics.
-  CompanionApi* companion = state().companion;
-  state().companion = nullptr;
+  CompanionApi* companion = plugin().companion.api;
+  plugin().companion.api = nullptr;
   fill(0, {u"C:\\m\\b.mp3"});
   trackStart(L"C:\\m\\b.mp3", L"b");
-  EXPECT_EQ(state().panes[0].full.at(0)->stats, nullptr);
-  state().companion = companion;
+  EXPECT_EQ(plugin().panes[0].full.at(0)->stats, nullptr);
+  plugin().companion.api = companion;
 }
 
 // The player reports a pause as neither playing (1) nor stopped (0): the
@@ -229,8 +227,8 @@ TEST_F(Tracker, APauseClearsTheMarkAsAStopDoes) {
   for (const int paused : {0, 2, 3}) {
     fill(0, {u"C:\\m\\a.mp3"});
     trackStart(L"C:\\m\\a.mp3", L"a");
-    FileEntry* row = state().panes[0].full.at(0);
-    const int playingIcon = state().positionIconIndex + 1;
+    FileEntry* row = plugin().panes[0].full.at(0);
+    const int playingIcon = plugin().images.positionIndex + 1;
     pollPlayingStatus();
     if (row->icon != playingIcon) pollPlayingStatus();  // the blink's other phase
     ASSERT_EQ(row->icon, playingIcon) << paused;
@@ -252,12 +250,12 @@ TEST_F(Tracker, APauseClearsTheMarkAsAStopDoes) {
 }
 
 TEST_F(Tracker, ShowPlayingOffKeepsTheNormalIcon) {
-  state().options.showplaying = 0;
+  plugin().options.showplaying = 0;
   fill(0, {u"C:\\m\\a.mp3"});
   trackStart(L"C:\\m\\a.mp3", L"a");
   for (int tick = 0; tick < 3; ++tick) {
     pollPlayingStatus();
-    EXPECT_EQ(state().panes[0].full.at(0)->icon, state().panes[0].full.at(0)->normalIcon);
+    EXPECT_EQ(plugin().panes[0].full.at(0)->icon, plugin().panes[0].full.at(0)->normalIcon);
   }
 }
 
@@ -331,11 +329,9 @@ TEST_F(Tracker, APassThatNoTitleRequestTookDoesNotLinger) {
   host.model().playingTitle = L"01:30 - Intro - A";
   host.model().playingStatus = 0;
   fill(0, {u"C:\\m\\a.mp3", u"C:\\m\\b.mp3"});
-  Pane& pane = state().panes[0];
+  Pane& pane = plugin().panes[0];
   pane.visibleBuilt = true;
-  isRowSelected = [](int, int) { return true; };
-  playEntries(1, 0);  // two path requests
-  isRowSelected = listRowSelected;
+  playEntries(hostWindows(), plugin().titlePasses, pane, everyRow, 1);  // two path requests
   std::u16string file = u"C:\\m\\a.mp3";
   char16_t buffer[kTitleRequestRoom] = {};
   TitleRequestRecord record{file.c_str(), buffer};

@@ -15,6 +15,7 @@
 #include "support.h"
 #include "tree/drives_win.h"
 #include "tree/tree_win.h"
+#include "app/navigation_win.h"
 #include "tree/watcher_win.h"
 
 namespace kestrune::test {
@@ -65,13 +66,14 @@ class TreeWatch : public ::testing::Test {
       fakeDrives = {{u"C:\\", {kDriveFixed, true, u"System", false}}, {u"D:\\", {kDriveCd, false, u"", false}}};
     }
     driveSystem() = DriveSystem{fakeLogicalDrives, fakeType, fakeMedium, fakeVolume};
-    watcherInterval = 100;
+    plugin().watcherPeriod = 100;
     threadsBefore = threadCount();
   }
   void TearDown() override {
     SetEvent(release);
     host.reset();
     driveSystem() = realDriveSystem();
+    plugin().watcherPeriod = kWatcherPeriod;
     waitForThreadCount(threadsBefore, 5000);
     CloseHandle(release);
   }
@@ -109,9 +111,9 @@ TEST_F(TreeWatch, ADriveThatComesGetsItsNodeWithinOneWatcherPass) {
   host->pump(300);  // the watcher's first pass only records
   EXPECT_EQ(titles().size(), 2u);
   setDrive(u"E:\\", {kDriveRemovable, true, u"Stick", false});
-  const int passes = watcherPasses;
+  const int passes = watcherPasses(plugin().watcher);
   ASSERT_TRUE(waitForNode(L"Stick (E:)", true, 3000));
-  EXPECT_LE(watcherPasses - passes, 2);
+  EXPECT_LE(watcherPasses(plugin().watcher) - passes, 2);
   EXPECT_EQ(titles(), (std::vector<std::wstring>{L"System (C:)", L"D:\\", L"Stick (E:)"}));
   // A medium that comes into the empty CD drive is a change too.
   setDrive(u"D:\\", {kDriveCd, true, u"Audio CD", false});
@@ -139,8 +141,8 @@ TEST_F(TreeWatch, AMediumInTheFourteenthDriveRebuildsTheTree) {
 
 TEST_F(TreeWatch, ChangesOfAnExcludedDriveRebuildNothing) {
   start();
-  state().options.exclude = u"d";
-  buildNodes(false);
+  plugin().options.exclude = u"d";
+  rebuildNodes(false);
   host->pump(300);
   host->clearLog();
   setDrive(u"D:\\", {kDriveCd, true, u"Disc", false});
@@ -156,7 +158,7 @@ TEST_F(TreeWatch, ARebuildWhileAViewIsOpenSelectsItsNodeAgainAndKeepsItsFolder) 
   ASSERT_TRUE(host->selectNode(oldId));
   host->clickNode(oldId, 1);  // opening the node sets the selected key to its root
   host->pump(50);
-  state().panes[0].folder = u"C:\\windows\\";  // the person went into a sub-folder
+  plugin().panes[0].folder = u"C:\\windows\\";  // the person went into a sub-folder
   host->pump(300);
   setDrive(u"F:\\", {kDriveFixed, true, u"More", false});
   ASSERT_TRUE(waitForNode(L"More (F:)", true, 3000));
@@ -165,11 +167,11 @@ TEST_F(TreeWatch, ARebuildWhileAViewIsOpenSelectsItsNodeAgainAndKeepsItsFolder) 
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again->id, oldId) << "a new node";
   EXPECT_EQ(host->shownNode(), again->id) << "the open node is selected again";
-  EXPECT_TRUE(state().keepFolder);
+  EXPECT_TRUE(plugin().nav.keepFolder);
   // Its next opening keeps the folder instead of going back to the root.
   host->clickNode(again->id, 1);
-  EXPECT_FALSE(state().keepFolder);
-  EXPECT_EQ(state().panes[0].folder, u"C:\\windows\\") << "kept, not reset to the root";
+  EXPECT_FALSE(plugin().nav.keepFolder);
+  EXPECT_EQ(plugin().panes[0].folder, u"C:\\windows\\") << "kept, not reset to the root";
 }
 
 TEST_F(TreeWatch, OpeningANodeResetsPane0AndRecordsItsLastFolder) {
@@ -177,12 +179,12 @@ TEST_F(TreeWatch, OpeningANodeResetsPane0AndRecordsItsLastFolder) {
   const devhost::Node* c = host->findNode(L"System (C:)");
   ASSERT_NE(c, nullptr);
   ASSERT_TRUE(host->selectNode(c->id));
-  state().panes[0].folder = u"C:\\windows\\";
+  plugin().panes[0].folder = u"C:\\windows\\";
   host->clickNode(c->id, 1);
-  EXPECT_EQ(state().panes[0].folder, u"C:\\");
-  ASSERT_NE(state().lastFolders.find(u"C:\\"), nullptr);
-  EXPECT_EQ(state().lastFolders.find(u"C:\\")->value, u"C:\\");
-  EXPECT_EQ(state().selectedKey, u"C:\\");
+  EXPECT_EQ(plugin().panes[0].folder, u"C:\\");
+  ASSERT_NE(plugin().nav.lastFolders.find(u"C:\\"), nullptr);
+  EXPECT_EQ(plugin().nav.lastFolders.find(u"C:\\")->value, u"C:\\");
+  EXPECT_EQ(plugin().nav.selectedKey, u"C:\\");
 }
 
 TEST_F(TreeWatch, ADriveThatNeverAnswersHoldsTheBuildAtMostTwoSeconds) {
@@ -196,7 +198,7 @@ TEST_F(TreeWatch, ADriveThatNeverAnswersHoldsTheBuildAtMostTwoSeconds) {
       << "listed by its root path, never dropped";
   // A second build does not start another query of the dead drive, nor wait.
   const DWORD again = GetTickCount();
-  buildNodes(false);
+  rebuildNodes(false);
   EXPECT_LT(GetTickCount() - again, kDriveAnswerWait);
   // Once it answers, the watcher's next pass brings its label.
   SetEvent(release);
@@ -204,7 +206,7 @@ TEST_F(TreeWatch, ADriveThatNeverAnswersHoldsTheBuildAtMostTwoSeconds) {
 }
 
 TEST_F(TreeWatch, QuitStopsTheWatcherInTheMiddleOfItsWait) {
-  watcherInterval = 60000;
+  plugin().watcherPeriod = 60000;
   start();
   host->pump(200);
   const DWORD before = GetTickCount();

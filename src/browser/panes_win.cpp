@@ -1,0 +1,109 @@
+// What the view shows of each pane: its rows, its folder in the path box and
+// its status line, and the start of a new load.
+#include <windows.h>
+
+#include "base/text_win.h"
+#include "browser/view_parts_win.h"
+#include "model/sorting.h"
+#include "model/status.h"
+
+namespace kestrune {
+
+namespace {
+
+Pane& paneAt(BrowserContext& context, int pane) { return (*context.panes)[static_cast<std::size_t>(pane)]; }
+
+HWND openView(const BrowserContext& context) {
+  // Only a browser view shows panes: the options page has no lists.
+  HWND view = *context.currentView;
+  return view && GetDlgItem(view, IDC_LIST0) ? view : nullptr;
+}
+
+void showStatusText(BrowserContext& context, int pane) {
+  if (HWND view = openView(context))
+    SetDlgItemTextA(view, statusControlId(pane, twoLists(context)), paneAt(context, pane).statusText.c_str());
+}
+
+LoadSetup loadSetup(const BrowserContext& context) {
+  LoadSetup setup;
+  setup.options = *context.options;
+  setup.positions = context.positions;
+  setup.icons = context.icons;
+  setup.companion = *context.companion;
+  setup.passes = context.passes;
+  setup.player = context.host.player;
+  setup.target = context.dispatcher;
+  setup.messages = context.loadMessages;
+  setup.builtInIcons = context.images->builtIn;
+  setup.positionIcon = context.images->positionIndex;
+  return setup;
+}
+
+}  // namespace
+
+int statusControlId(int pane, bool twoLists) {
+  if (pane == 1) return IDC_STATUS1;
+  return twoLists ? IDC_STATUS0 : IDC_STATUS;
+}
+
+bool twoLists(const BrowserContext& context) { return context.options->multiple != 0; }
+
+int paneOfList(UINT_PTR id) { return id == IDC_LIST0 ? 0 : id == IDC_LIST1 ? 1 : -1; }
+
+HWND paneList(const BrowserContext& context, int pane) {
+  if (pane < 0 || pane > 1) return nullptr;
+  return context.view->lists[static_cast<std::size_t>(pane)].window();
+}
+
+void showPaneRows(BrowserContext& context, int pane) {
+  if (pane < 0 || pane > 1) return;
+  context.view->lists[static_cast<std::size_t>(pane)].showRows(paneAt(context, pane).visible.count());
+  if (context.rowsShown) context.rowsShown(pane);
+}
+
+void showPaneRow(BrowserContext& context, int pane, std::int32_t row) {
+  if (pane < 0 || pane > 1) return;
+  context.view->lists[static_cast<std::size_t>(pane)].redrawRow(row);
+  if (context.rowShown) context.rowShown(pane, row);
+}
+
+bool paneRowSelected(const BrowserContext& context, int pane, std::int32_t row) {
+  if (pane < 0 || pane > 1) return false;
+  return context.view->lists[static_cast<std::size_t>(pane)].isSelected(row);
+}
+
+void emptySearchBox(BrowserContext& context, int pane) {
+  if (pane < 0 || pane > 1) return;
+  paneAt(context, pane).searchText.clear();
+  if (HWND view = openView(context)) SetDlgItemTextW(view, pane == 0 ? IDC_SEARCH0 : IDC_SEARCH1, L"");
+}
+
+void showPaneStatus(BrowserContext& context, int pane) {
+  if (pane < 0 || pane > 1) return;
+  Pane& p = paneAt(context, pane);
+  p.statusText = statusLine(statusInputs(p, *context.options));
+  showStatusText(context, pane);
+}
+
+void refreshPane(BrowserContext& context, int pane) {
+  HWND view = openView(context);
+  if (!view || pane < 0 || pane > 1) return;
+  Pane& p = paneAt(context, pane);
+  SetDlgItemTextW(view, pane == 0 ? IDC_PATH0 : IDC_PATH1, asW(p.folder));
+  refreshEntries(p, sortSettingsOf(*context.options));
+  showPaneRows(context, pane);
+  showPaneStatus(context, pane);
+}
+
+void startPaneLoad(BrowserContext& context, int pane) {
+  if (pane < 0 || pane > 1) return;
+  Pane& p = paneAt(context, pane);
+  const bool started = startLoad(p, pane, loadSetup(context));
+  p.statusText = "Loading folder contents...";
+  showStatusText(context, pane);
+  showPaneRows(context, pane);
+  // No thread: the pane shows what an unreadable folder shows.
+  if (!started) refreshPane(context, pane);
+}
+
+}  // namespace kestrune
