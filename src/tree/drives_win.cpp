@@ -100,7 +100,7 @@ bool isDone(const DriveQuery& q) { return WaitForSingleObject(q.done.get(), 0) =
 }  // namespace
 
 DriveSystem realDriveSystem() {
-  return DriveSystem{systemLogicalDrives, systemDriveType, systemHasMedium, systemVolumeName};
+  return DriveSystem{systemLogicalDrives, systemDriveType, systemHasMedium, systemVolumeName, kDriveAnswerWait};
 }
 
 DriveSystem& driveSystem() {
@@ -136,7 +136,7 @@ std::vector<DriveRecord> enumerateDrives(const Options& options) {
   for (Candidate& c : candidates) {
     if (!c.query || !c.started) continue;
     const DWORD elapsed = GetTickCount() - start;
-    waitPumpingSent(c.query->done.get(), elapsed >= kDriveAnswerWait ? 0 : kDriveAnswerWait - elapsed);
+    waitPumpingSent(c.query->done.get(), elapsed >= system.answerWait ? 0 : system.answerWait - elapsed);
   }
 
   std::vector<DriveRecord> catalogue;

@@ -9,6 +9,7 @@
 
 #include "app/image_list_win.h"
 #include "app/plugin_win.h"
+#include "resources/resource_ids.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -43,7 +44,7 @@ class ListImages : public ::testing::Test {
   // A list of the test's own with `count` icons in it.
   HIMAGELIST listWith(int count) {
     other = ImageList_Create(16, 16, ILC_MASK | ILC_COLOR32, 4, 4);
-    HICON icon = static_cast<HICON>(LoadImageW(dll, MAKEINTRESOURCEW(150), IMAGE_ICON, 16, 16, 0));
+    HICON icon = static_cast<HICON>(LoadImageW(dll, MAKEINTRESOURCEW(IDI_FILE), IMAGE_ICON, 16, 16, 0));
     for (int i = 0; i < count; ++i) ImageList_AddIcon(other, icon);
     DestroyIcon(icon);
     return other;

@@ -678,9 +678,16 @@ TEST_F(Loader, AFullListThatCannotGrowDropsRowsWithoutTheirSong) {
 
 TEST_F(Loader, QueuedPayloadsOfAStoppedDispatcherAreFreed) {
   ASSERT_TRUE(file(L"a.mp3"));
+  plugin().options.showalbum = 1;  // a completion pass, whose batch is queued too
+  const std::int32_t before = liveLoadPayloads();
   load(0, L"", false);
-  Sleep(200);  // the thread posts its entries; nobody pumps
-  stopDispatcher();  // frees the queued batch (the leak checker of a debug heap would see it)
+  // Nobody pumps: the thread's entries and its batch wait in the queue.
+  MSG msg;
+  for (int i = 0; i < 500 && !PeekMessageW(&msg, dispatcherWindow(), kLoadEnded, kLoadEnded, PM_NOREMOVE); ++i)
+    Sleep(10);
+  ASSERT_EQ(liveLoadPayloads(), before + 2) << "the entries and one batch of fields";
+  stopDispatcher();
+  EXPECT_EQ(liveLoadPayloads(), before) << "every queued payload was freed";
   startDispatcher();
   EXPECT_EQ(plugin().panes[0].full.count(), 0);
 }

@@ -12,6 +12,7 @@
 #include "app/image_list_win.h"
 #include "app/menus_win.h"
 #include "app/plugin_win.h"
+#include "resources/resource_ids.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -52,17 +53,17 @@ bool operator==(const Item& a, const Item& b) { return a.caption == b.caption &&
 TEST_F(Resources, Menu102PopupsItemsAndCommandIds) {
   const Item sep{L"", 0};
   const std::vector<std::vector<Item>> expected = {
-      {{L"About Kestrune", 40002}, {L"Configuration", 40003}},
-      {{L"Play", 40005}, {L"Enqueue", 40006}, sep, {L"Auto-Name", 40016}, sep, {L"Delete", 40007}},
-      {{L"Play", 40005}, {L"Enqueue", 40006}, sep, {L"Map folder", 40009}, sep, {L"Rename", 40021},
-       {L"Delete", 40007}},
-      {{L"Move here", 40012}, {L"Copy here", 40010}, sep, {L"Cancel", 40011}},
-      {{L"Play", 40005}, {L"Enqueue", 40006}, sep, {L"View file info", 40013}, {L"Auto-Name", 40016},
-       {L"Add position", 40022}, sep, {L"Rename", 40021}, {L"Delete", 40007}},
-      {{L"Open", 40014}, sep, {L"Rename", 40021}, {L"Delete", 40007}},
-      {{L"New folder", 40017}},
-      {{L"Play", 40005}, {L"Enqueue", 40006}, sep, {L"View file info", 40013}, sep,
-       {L"Delete position", 40023}},
+      {{L"About Kestrune", IDM_ABOUT}, {L"Configuration", IDM_CONFIGURATION}},
+      {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"Auto-Name", IDM_AUTO_NAME}, sep, {L"Delete", IDM_DELETE}},
+      {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"Map folder", IDM_MAP_FOLDER}, sep, {L"Rename", IDM_RENAME},
+       {L"Delete", IDM_DELETE}},
+      {{L"Move here", IDM_MOVE_HERE}, {L"Copy here", IDM_COPY_HERE}, sep, {L"Cancel", IDM_CANCEL_DROP}},
+      {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"View file info", IDM_FILE_INFO}, {L"Auto-Name", IDM_AUTO_NAME},
+       {L"Add position", IDM_ADD_POSITION}, sep, {L"Rename", IDM_RENAME}, {L"Delete", IDM_DELETE}},
+      {{L"Open", IDM_OPEN}, sep, {L"Rename", IDM_RENAME}, {L"Delete", IDM_DELETE}},
+      {{L"New folder", IDM_NEW_FOLDER}},
+      {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"View file info", IDM_FILE_INFO}, sep,
+       {L"Delete position", IDM_DELETE_POSITION}},
   };
   HMENU menu = LoadMenuW(dll, MAKEINTRESOURCEW(102));
   ASSERT_NE(menu, nullptr);
@@ -132,8 +133,8 @@ TEST_F(Resources, BitmapsIconsAndCursorHaveTheirSizes) {
     int id;
     std::vector<int> sizes;
   };
-  const IconCase icons[] = {{148, {32, 24, 16}}, {161, {32, 24, 16}}, {149, {16}}, {150, {16}}, {151, {16}},
-                            {152, {16}}, {154, {16}}, {155, {16}}, {160, {16}}, {162, {16}}, {165, {16}},
+  const IconCase icons[] = {{IDI_POSITION, {32, 24, 16}}, {IDI_POSITION_PIN, {32, 24, 16}}, {IDI_PLAYING, {16}}, {IDI_FILE, {16}}, {IDI_FOLDER, {16}},
+                            {IDI_SONG, {16}}, {IDI_PARENT, {16}}, {IDI_POSITION_DIAMOND, {16}}, {IDI_SEARCH, {16}}, {IDI_EDITOR, {16}}, {IDI_REFRESH, {16}},
                             {113, {207}}, {114, {103}}};
   for (const IconCase& c : icons) {
     std::vector<int> sizes = groupSizes(dll, c.id, RT_GROUP_ICON);
@@ -142,7 +143,7 @@ TEST_F(Resources, BitmapsIconsAndCursorHaveTheirSizes) {
     std::sort(want.begin(), want.end());
     EXPECT_EQ(sizes, want) << "icon " << c.id;
   }
-  EXPECT_EQ(groupSizes(dll, 140, RT_GROUP_CURSOR), std::vector<int>{32});
+  EXPECT_EQ(groupSizes(dll, IDC_DROP, RT_GROUP_CURSOR), std::vector<int>{32});
 }
 
 // The logos' images are PNG inside their icons. Each loads through
@@ -190,7 +191,7 @@ TEST_F(Resources, LogosLoadAtTheirSizeWithTransparency) {
   }
 }
 
-// The skin draws each view's owner-drawn "Config" button (1018). Its whole
+// The skin draws each view's owner-drawn "Config" button. Its whole
 // caption, capitals to descenders, must fit inside the button's raised edge
 // (2 pixels), even in the side-by-side view's 36 x 15 pixels, where the
 // dialog's own font cut off the "g"; where there is room it keeps the
@@ -216,7 +217,7 @@ TEST(SkinButton, ConfigCaptionFitsInsideTheEdgeInEveryView) {
     ASSERT_NE(node, nullptr);
     ASSERT_TRUE(p.host.selectNode(node->id));
     p.host.pump(50);
-    HWND button = GetDlgItem(p.host.view(), 1018);
+    HWND button = GetDlgItem(p.host.view(), IDC_CONFIG);
     ASSERT_NE(button, nullptr) << multiple;
     wchar_t caption[16] = {};
     GetWindowTextW(button, caption, 16);

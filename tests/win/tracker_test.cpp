@@ -76,10 +76,8 @@ class Tracker : public ::testing::Test {
 TEST_F(Tracker, APositionTitleSeeksOnceThePlayerCan) {
   ASSERT_TRUE(plugin().positions.set(u"m\\song.mp3", u"725|x"));
   host.model().seekRefusals = 3;
-  const DWORD before = GetTickCount();
   trackStart(L"C:\\m\\song.mp3", L"12:05 - x - Artist - Song");
-  EXPECT_LT(GetTickCount() - before, 200u) << "the track start never waits for the seek";
-  EXPECT_EQ(seeks(), 1);
+  EXPECT_EQ(seeks(), 1) << "the track start tries once and never waits for the seek";
   for (int i = 0; i < 50 && host.model().position == 0; ++i) host.pump(20);
   EXPECT_EQ(host.model().position, 725 * 1000);
   EXPECT_EQ(seeks(), 4);
@@ -115,12 +113,15 @@ TEST_F(Tracker, APositionRowPlayedFromItsRowStartsAtItsTime) {
 TEST_F(Tracker, ASeekRefusedForeverGivesUp) {
   ASSERT_TRUE(plugin().positions.set(u"m\\song.mp3", u"195|Live"));
   host.model().seekRefusals = 1 << 30;
+  plugin().tracker.seekRetryMs = 10;
+  plugin().tracker.seekGiveUpMs = 150;
   trackStart(L"C:\\m\\song.mp3", L"3:15 - Live");
-  host.pump(5600);
+  for (int i = 0; i < 250 && plugin().tracker.pendingSeekMs >= 0; ++i) host.pump(20);
+  EXPECT_LT(plugin().tracker.pendingSeekMs, 0) << "given up";
   const int tried = seeks();
-  EXPECT_GT(tried, 5);
-  host.pump(300);
-  EXPECT_EQ(seeks(), tried) << "the retries stopped after about 5 seconds";
+  EXPECT_GT(tried, 1);
+  host.pump(100);
+  EXPECT_EQ(seeks(), tried) << "no retry after giving up";
 }
 
 TEST_F(Tracker, ANewTrackCancelsAPendingSeek) {

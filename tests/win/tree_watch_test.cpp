@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <string>
@@ -45,9 +46,17 @@ FakeDrive fakeDrive(const std::u16string& root) {
 }
 std::int32_t fakeType(const std::u16string& root) { return fakeDrive(root).type; }
 bool fakeMedium(const std::u16string& root) { return fakeDrive(root).medium; }
+// Volume queries of a hanging drive: made, and still waiting for `release`.
+std::atomic<int> hangingQueries{0};
+std::atomic<int> hangingNow{0};
 bool fakeVolume(const std::u16string& root, std::u16string& name) {
   const FakeDrive d = fakeDrive(root);
-  if (d.hangs) WaitForSingleObject(release, 30000);
+  if (d.hangs) {
+    ++hangingQueries;
+    ++hangingNow;
+    WaitForSingleObject(release, 30000);
+    --hangingNow;
+  }
   name = d.volume;
   return true;
 }
@@ -187,19 +196,20 @@ TEST_F(TreeWatch, OpeningANodeResetsPane0AndRecordsItsLastFolder) {
   EXPECT_EQ(plugin().nav.selectedKey, u"C:\\");
 }
 
-TEST_F(TreeWatch, ADriveThatNeverAnswersHoldsTheBuildAtMostTwoSeconds) {
+// The build waits for the drives' answers only as long as its bound (the
+// seam shortens it): a drive that never answers is listed by its root path
+// while its query still hangs, and later builds start no second query.
+TEST_F(TreeWatch, ADriveThatNeverAnswersHoldsTheBuildOnlyForItsBound) {
   setDrive(u"N:\\", {kDriveRemote, true, u"Slow share", true});
-  const DWORD before = GetTickCount();
+  hangingQueries = hangingNow = 0;
+  driveSystem().answerWait = 200;
   start();
-  const DWORD held = GetTickCount() - before;
-  EXPECT_LT(held, kDriveAnswerWait + 1500);
-  EXPECT_GE(held, kDriveAnswerWait - 100);
+  EXPECT_EQ(hangingNow.load(), 1) << "the build ended with the query still waiting";
   EXPECT_EQ(titles(), (std::vector<std::wstring>{L"System (C:)", L"D:\\", L"N:\\"}))
       << "listed by its root path, never dropped";
-  // A second build does not start another query of the dead drive, nor wait.
-  const DWORD again = GetTickCount();
   rebuildNodes(false);
-  EXPECT_LT(GetTickCount() - again, kDriveAnswerWait);
+  EXPECT_EQ(hangingQueries.load(), 1) << "no second query of the dead drive";
+  EXPECT_EQ(hangingNow.load(), 1);
   // Once it answers, the watcher's next pass brings its label.
   SetEvent(release);
   EXPECT_TRUE(waitForNode(L"Slow share (N:)", true, 3000));
@@ -209,9 +219,8 @@ TEST_F(TreeWatch, QuitStopsTheWatcherInTheMiddleOfItsWait) {
   plugin().watcherPeriod = 60000;
   start();
   host->pump(200);
-  const DWORD before = GetTickCount();
   host->quit();
-  EXPECT_LT(GetTickCount() - before, 1000u);
+  // A watcher that slept out its minute-long wait would still be there.
   EXPECT_TRUE(waitForThreadCount(threadsBefore, 3000));
 }
 

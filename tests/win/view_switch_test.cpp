@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource_ids.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -106,22 +107,22 @@ TEST_F(ViewSwitch, StraightFromOneFolderNodeToAnotherInEveryOrderAndLayout) {
       const bool two = multiple[0] != L'0';
 
       ASSERT_TRUE(p.host.selectNode(a));
-      EXPECT_EQ(waitRows(p, 1031, 3), 3);
-      EXPECT_EQ(text(p.host.view(), 1007), first);
+      EXPECT_EQ(waitRows(p, IDC_LIST0, 3), 3);
+      EXPECT_EQ(text(p.host.view(), IDC_PATH0), first);
       ASSERT_TRUE(p.host.selectNode(b));
-      EXPECT_EQ(waitRows(p, 1031, 5), 5) << "the new view shows its own folder";
-      EXPECT_EQ(text(p.host.view(), 1007), second);
+      EXPECT_EQ(waitRows(p, IDC_LIST0, 5), 5) << "the new view shows its own folder";
+      EXPECT_EQ(text(p.host.view(), IDC_PATH0), second);
       if (two) {
-        EXPECT_EQ(waitRows(p, 1032, 3), 3) << "pane 1 keeps what it showed";
-        EXPECT_EQ(text(p.host.view(), 1008), first);
+        EXPECT_EQ(waitRows(p, IDC_LIST1, 3), 3) << "pane 1 keeps what it showed";
+        EXPECT_EQ(text(p.host.view(), IDC_PATH1), first);
       }
       // The node is still the current one: a click on it opens its root again.
       EXPECT_EQ(p.host.clickNode(b, 1), 0);
-      EXPECT_EQ(waitRows(p, 1031, 5), 5);
+      EXPECT_EQ(waitRows(p, IDC_LIST0, 5), 5);
       // And back.
       ASSERT_TRUE(p.host.selectNode(a));
-      EXPECT_EQ(waitRows(p, 1031, 3), 3);
-      EXPECT_EQ(text(p.host.view(), 1007), first);
+      EXPECT_EQ(waitRows(p, IDC_LIST0, 3), 3);
+      EXPECT_EQ(text(p.host.view(), IDC_PATH0), first);
     }
   }
 }
@@ -130,13 +131,13 @@ TEST_F(ViewSwitch, TheOptionsPageTakingOverLeavesNoRowsBehind) {
   LoadedPlugin p(settings());
   ASSERT_TRUE(p.ok);
   ASSERT_TRUE(p.host.selectNode(nodeId(p, L"First")));
-  ASSERT_EQ(waitRows(p, 1031, 3), 3);
+  ASSERT_EQ(waitRows(p, IDC_LIST0, 3), 3);
   ASSERT_TRUE(p.host.selectNode(p.host.nodes().at(0).id));  // the options page
   p.host.pump(50);
-  EXPECT_EQ(GetDlgItem(p.host.view(), 1031), nullptr);
+  EXPECT_EQ(GetDlgItem(p.host.view(), IDC_LIST0), nullptr);
   // The browser comes back with its rows.
   ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Second")));
-  EXPECT_EQ(waitRows(p, 1031, 5), 5);
+  EXPECT_EQ(waitRows(p, IDC_LIST0, 5), 5);
 }
 
 TEST_F(ViewSwitch, AWatcherRebuildWithTheViewOpenShowsTheSameFolder) {
@@ -148,7 +149,7 @@ TEST_F(ViewSwitch, AWatcherRebuildWithTheViewOpenShowsTheSameFolder) {
     const INT_PTR b = nodeId(p, L"Second");
     ASSERT_TRUE(p.host.selectNode(b));
     p.host.clickNode(b, 1);  // opening it makes it the node a rebuild selects again
-    ASSERT_EQ(waitRows(p, 1031, 5), 5);
+    ASSERT_EQ(waitRows(p, IDC_LIST0, 5), 5);
     const HWND before = p.host.view();
     HWND dispatcher = dispatcherOf();
     ASSERT_NE(dispatcher, nullptr);
@@ -156,8 +157,8 @@ TEST_F(ViewSwitch, AWatcherRebuildWithTheViewOpenShowsTheSameFolder) {
     for (int i = 0; i < 100 && p.host.view() == before; ++i) p.host.pump(20);
     ASSERT_NE(p.host.view(), before) << "the node was selected again";
     EXPECT_NE(nodeId(p, L"Second"), b) << "a new node";
-    EXPECT_EQ(waitRows(p, 1031, 5), 5);
-    EXPECT_EQ(text(p.host.view(), 1007), second);
+    EXPECT_EQ(waitRows(p, IDC_LIST0, 5), 5);
+    EXPECT_EQ(text(p.host.view(), IDC_PATH0), second);
     EXPECT_EQ(p.host.clickNode(nodeId(p, L"Second"), 1), 0) << "still the current node";
   }
 }
@@ -171,7 +172,7 @@ TEST_F(ViewSwitch, TheHostsHookAnswersByReturnValueAndSeesEveryLaterView) {
     ASSERT_TRUE(p.ok);
     ASSERT_TRUE(p.host.selectNode(nodeId(p, L"First")));
     const HWND one = p.host.view();
-    HWND label = GetDlgItem(one, 1001);
+    HWND label = GetDlgItem(one, IDC_STATUS);
     ASSERT_NE(label, nullptr);
     HDC dc = GetDC(label);
     EXPECT_EQ(SendMessageW(one, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label)),
@@ -198,12 +199,12 @@ TEST_F(ViewSwitch, TheHostsFontStaysTheHosts) {
   LoadedPlugin p(settings());
   ASSERT_TRUE(p.ok);
   ASSERT_TRUE(p.host.selectNode(nodeId(p, L"First")));
-  ASSERT_EQ(waitRows(p, 1031, 3), 3);
+  ASSERT_EQ(waitRows(p, IDC_LIST0, 3), 3);
   HFONT font = p.host.listFont();
   ASSERT_NE(font, nullptr);
   ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Second")));
   SendMessageW(p.host.view(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));  // the lists ask for it again
-  EXPECT_EQ(reinterpret_cast<HFONT>(SendDlgItemMessageW(p.host.view(), 1031, WM_GETFONT, 0, 0)), font);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendDlgItemMessageW(p.host.view(), IDC_LIST0, WM_GETFONT, 0, 0)), font);
   p.host.quit();
   EXPECT_EQ(GetObjectType(font), static_cast<DWORD>(OBJ_FONT)) << "the plugin never deletes the host's font";
 }

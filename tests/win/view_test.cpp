@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "resources/resource_ids.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -61,7 +62,7 @@ class View : public ::testing::Test {
     return s;
   }
   // Opens the mapped folder's view and waits until pane 0 shows `rows` rows.
-  HWND open(LoadedPlugin& p, int rows, int listId = 1031) {
+  HWND open(LoadedPlugin& p, int rows, int listId = IDC_LIST0) {
     const devhost::Node* node = p.host.findNode(L"Music");
     if (!node || !p.host.selectNode(node->id)) return nullptr;
     HWND list = GetDlgItem(p.host.view(), listId);
@@ -106,7 +107,7 @@ TEST_F(View, TheListShowsEveryColumnsText) {
     for (int column = 0; column < 4; ++column)
       EXPECT_EQ(cell(list, row, column), expected[row][column]) << row << "," << column;
   wchar_t status[128] = {};
-  GetDlgItemTextW(p.host.view(), 1001, status, 128);
+  GetDlgItemTextW(p.host.view(), IDC_STATUS, status, 128);
   EXPECT_STREQ(status, L"1 folder, 2 files (0.0 MB) [0:02:05]");
   EXPECT_EQ(ListView_GetExtendedListViewStyle(list), static_cast<DWORD>(LVS_EX_FULLROWSELECT | LVS_EX_UNDERLINEHOT));
   // The skin got the list, and the name column shows the sort mark.
@@ -167,7 +168,7 @@ TEST_F(View, TheOneListViewFollowsTheHostsLayout) {
     HWND v = p.host.view();
     auto searchBox = [&] {
       RECT rc{};
-      GetWindowRect(GetDlgItem(v, 1006), &rc);
+      GetWindowRect(GetDlgItem(v, IDC_SEARCH0), &rc);
       MapWindowPoints(nullptr, v, reinterpret_cast<POINT*>(&rc), 2);
       return rc;
     };
@@ -209,7 +210,7 @@ TEST_F(View, SideBySideListsAreLaidOutByHand) {
   GetClientRect(v, &client);
   const int h = client.right / 2;
   RECT right{};
-  GetWindowRect(GetDlgItem(v, 1032), &right);
+  GetWindowRect(GetDlgItem(v, IDC_LIST1), &right);
   MapWindowPoints(nullptr, v, reinterpret_cast<POINT*>(&right), 2);
   EXPECT_EQ(right.left, h);
   EXPECT_EQ(right.right - right.left, h);
@@ -218,7 +219,7 @@ TEST_F(View, SideBySideListsAreLaidOutByHand) {
   // Minimising changes nothing.
   SendMessageW(v, WM_SIZE, SIZE_MINIMIZED, 0);
   RECT again{};
-  GetWindowRect(GetDlgItem(v, 1032), &again);
+  GetWindowRect(GetDlgItem(v, IDC_LIST1), &again);
   MapWindowPoints(nullptr, v, reinterpret_cast<POINT*>(&again), 2);
   EXPECT_EQ(again.left, right.left);
   EXPECT_EQ(again.right, right.right);
@@ -228,7 +229,7 @@ TEST_F(View, ANewViewShowsPane1AsItWas) {
   set(L"multiple", L"2");
   LoadedPlugin p(settings());
   ASSERT_TRUE(p.ok);
-  HWND list = open(p, 4, 1032);
+  HWND list = open(p, 4, IDC_LIST1);
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(ListView_GetItemCount(list), 4);
   const devhost::Node* node = p.host.findNode(L"Music");
@@ -239,7 +240,7 @@ TEST_F(View, ANewViewShowsPane1AsItWas) {
   ASSERT_TRUE(p.host.selectNode(rootId));
   p.host.clearLog();
   ASSERT_TRUE(p.host.selectNode(id));
-  HWND again = GetDlgItem(p.host.view(), 1032);
+  HWND again = GetDlgItem(p.host.view(), IDC_LIST1);
   for (int i = 0; i < 100 && ListView_GetItemCount(again) != 4; ++i) p.host.pump(20);
   EXPECT_EQ(ListView_GetItemCount(again), 4);
   EXPECT_EQ(cell(again, 3, 0), L"b.mp3");
@@ -313,7 +314,7 @@ TEST_F(View, AMenuClickOnAFolderNodeInATwoListViewOpensItInPane1) {
     LoadedPlugin p(settings());
     ASSERT_TRUE(p.ok);
     ASSERT_NE(open(p, 4), nullptr);
-    HWND right = GetDlgItem(p.host.view(), 1032);
+    HWND right = GetDlgItem(p.host.view(), IDC_LIST1);
     for (int i = 0; i < 100 && ListView_GetItemCount(right) != 4; ++i) p.host.pump(20);
     ASSERT_EQ(ListView_GetItemCount(right), 4) << "pane 1 starts in pane 0's folder";
     const devhost::Node* node = p.host.findNode(L"Other");
@@ -322,9 +323,9 @@ TEST_F(View, AMenuClickOnAFolderNodeInATwoListViewOpensItInPane1) {
     for (int i = 0; i < 100 && ListView_GetItemCount(right) != 1; ++i) p.host.pump(20);
     EXPECT_EQ(ListView_GetItemCount(right), 1) << "only the parent row of the empty folder";
     wchar_t path[MAX_PATH] = {};
-    GetDlgItemTextW(p.host.view(), 1008, path, MAX_PATH);
+    GetDlgItemTextW(p.host.view(), IDC_PATH1, path, MAX_PATH);
     EXPECT_EQ(std::wstring(path), other);
-    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(p.host.view(), 1031)), 4) << "pane 0 stays";
+    EXPECT_EQ(ListView_GetItemCount(GetDlgItem(p.host.view(), IDC_LIST0)), 4) << "pane 0 stays";
   }
   RemoveDirectoryW(other.c_str());
 }
