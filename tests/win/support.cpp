@@ -21,6 +21,14 @@ std::wstring binFolder() {
 
 std::wstring pluginDll() { return binFolder() + L"\\ml_kestrune.dll"; }
 
+std::wstring makeTempRoot(const std::wstring& stem) {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  const std::wstring root = std::wstring(temp) + stem + L"-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
+  CreateDirectoryW(root.c_str(), nullptr);
+  return root;
+}
+
 TempPluginFolder::TempPluginFolder() {
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);

@@ -15,6 +15,9 @@ std::wstring exeFolder();          // folder of the running test program
 std::wstring binFolder();          // the build's bin folder (holds ml_kestrune.dll)
 std::wstring pluginDll();          // full path of the built ml_kestrune.dll
 
+// A new folder "<temp>\<stem>-<process id>\" (made if missing), ending in "\".
+std::wstring makeTempRoot(const std::wstring& stem);
+
 // A plugin folder of the test's own, empty, removed with its files at the
 // end: the plugin saves its options there at quit, and tests running after
 // this one must not read them.

@@ -17,10 +17,7 @@ using devhost::LogEntry;
 class Tree : public ::testing::Test {
  protected:
   void SetUp() override {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    root = std::wstring(temp) + L"kestrune-tree-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-    CreateDirectoryW(root.c_str(), nullptr);
+    root = makeTempRoot(L"kestrune-tree");
     CreateDirectoryW((root + L"one").c_str(), nullptr);
     CreateDirectoryW((root + L"three").c_str(), nullptr);
     HANDLE song = CreateFileW((root + L"three\\song.ogg").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -20,10 +20,7 @@ namespace {
 class ViewSwitch : public ::testing::Test {
  protected:
   void SetUp() override {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    root = std::wstring(temp) + L"kestrune-switch-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-    CreateDirectoryW(root.c_str(), nullptr);
+    root = makeTempRoot(L"kestrune-switch");
     first = folder(L"First", {L"a1.mp3", L"a2.txt"});                          // "..", 2 files
     second = folder(L"Second", {L"b1.mp3", L"b2.mp3", L"b3.txt", L"b4.txt"});  // "..", 4 files
     ini = root + L"ml_kestrune_options.ini";

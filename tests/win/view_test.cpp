@@ -21,10 +21,7 @@ using devhost::LogEntry;
 class View : public ::testing::Test {
  protected:
   void SetUp() override {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    root = std::wstring(temp) + L"kestrune-view-" + std::to_wstring(GetCurrentProcessId()) + L"\\";
-    CreateDirectoryW(root.c_str(), nullptr);
+    root = makeTempRoot(L"kestrune-view");
     music = root + L"Music\\";
     CreateDirectoryW(music.c_str(), nullptr);
     CreateDirectoryW((music + L"Sub").c_str(), nullptr);
