@@ -30,4 +30,10 @@ void restoreFolders(BrowserContext& context, HWND dialog) {
   }
 }
 
+void reloadPanes(BrowserContext& context, HWND dialog) {
+  KillTimer(dialog, kRefreshTimer);
+  startPaneLoad(context, 0);
+  if (twoLists(context)) startPaneLoad(context, 1);
+}
+
 }  // namespace kestrune

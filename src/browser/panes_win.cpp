@@ -72,6 +72,19 @@ bool paneRowSelected(const BrowserContext& context, int pane, std::int32_t row) 
   return context.view->lists[static_cast<std::size_t>(pane)].isSelected(row);
 }
 
+void requestRefresh(BrowserContext& context) {
+  if (HWND view = openView(context)) {
+    KillTimer(view, kRefreshTimer);
+    SetTimer(view, kRefreshTimer, 1, nullptr);
+  }
+}
+
+void showPaneStatusText(BrowserContext& context, int pane, const std::string& text) {
+  if (pane < 0 || pane > 1) return;
+  paneAt(context, pane).statusText = text;
+  showStatusText(context, pane);
+}
+
 void emptySearchBox(BrowserContext& context, int pane) {
   if (pane < 0 || pane > 1) return;
   paneAt(context, pane).searchText.clear();

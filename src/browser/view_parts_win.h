@@ -11,7 +11,10 @@ namespace kestrune {
 
 // Timers of the view.
 enum ViewTimer : UINT_PTR {
-  kRestoreTimer = 32,  // the folder restore, 5 ms after the view opens
+  kRestoreTimer = 32,   // the folder restore, 5 ms after the view opens
+  kRefreshTimer = 499,  // a refresh request: reload both panes
+  kSearchTimer0 = 500,  // a search in pane 0, a moment after a keystroke
+  kSearchTimer1 = 501,  // a search in pane 1
 };
 
 // The context a view was created with (stored at its initialisation).
@@ -29,7 +32,9 @@ void showPaneRows(BrowserContext& context, int pane);
 void answerCell(BrowserContext& context, NMLVDISPINFOW& info);
 // layout_win.cpp
 void layoutView(BrowserContext& context, HWND dialog, WPARAM sizeType, LPARAM size);
-// navigation_win.cpp: the folders a new view opens with (timer 32).
+// navigation_win.cpp: the folders a new view opens with (timer 32), and the
+// reload of both panes that a refresh request asks for (timer 499).
 void restoreFolders(BrowserContext& context, HWND dialog);
+void reloadPanes(BrowserContext& context, HWND dialog);
 
 }  // namespace kestrune

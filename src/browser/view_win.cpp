@@ -123,6 +123,7 @@ void releasePane0Rows(Pane& pane) {
 void onDestroy(BrowserContext& context, HWND dialog) {
   BrowserView& v = *context.view;
   KillTimer(dialog, kRestoreTimer);
+  KillTimer(dialog, kRefreshTimer);
   forgetView(context, dialog);
   for (int i = 0; i < 2; ++i) {
     ListControl& list = v.lists[static_cast<std::size_t>(i)];
@@ -189,6 +190,7 @@ INT_PTR handle(BrowserContext& context, HWND dialog, UINT message, WPARAM wparam
       return FALSE;
     case WM_TIMER:
       if (wparam == kRestoreTimer) restoreFolders(context, dialog);
+      if (wparam == kRefreshTimer) reloadPanes(context, dialog);
       return TRUE;
     case WM_NOTIFY: {
       auto* header = reinterpret_cast<NMHDR*>(lparam);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "browser/layout.h"
@@ -55,6 +56,23 @@ struct BrowserView {
   ColumnMap columns;
 };
 
+// What the view asks of the subsystems beside it (the file operations and
+// the dialogs), which it does not know; the plugin object fills them in. A
+// missing one does nothing.
+struct BrowserActions {
+  // Deletes the pane's qualifying rows to the Recycle Bin (UI thread).
+  void (*deleteSelected)(int pane) = nullptr;
+  // Moves (copy false) or copies the source pane's qualifying rows into a
+  // folder on a worker thread; returns at once.
+  void (*startMoveCopy)(const std::u16string& destination, bool copy, int pane) = nullptr;
+  // Renames the pane's selected songs after their formatted titles, on a
+  // worker thread; returns at once.
+  void (*startAutoName)(int pane) = nullptr;
+  // Opens the mapped-folders dialog (or brings the open one forward) with
+  // `path` handed over for its path field; owned by `owner`.
+  void (*mapFolder)(HWND owner, const std::u16string& path) = nullptr;
+};
+
 // What the browser works on, owned by the plugin object. The view window
 // and the list of open views are the plugin's too: the options page is one
 // of its views.
@@ -74,6 +92,7 @@ struct BrowserContext {
   NavState* nav = nullptr;
   HWND* currentView = nullptr;       // the view created last, browser or options page
   std::vector<HWND>* openViews = nullptr;
+  BrowserActions actions;
   // Tests watch what the panes show through these; null: nobody watches.
   void (*rowsShown)(int pane) = nullptr;
   void (*rowShown)(int pane, std::int32_t row) = nullptr;
@@ -94,6 +113,11 @@ void refreshPane(BrowserContext& context, int pane);
 void showPaneStatus(BrowserContext& context, int pane);
 // A row's fields changed (a visible-list index): redraw it.
 void showPaneRow(BrowserContext& context, int pane, std::int32_t row);
+// Asks the open view to reload both panes a moment from now (timer 499):
+// the file operations ask so when they are done. UI thread.
+void requestRefresh(BrowserContext& context);
+// Shows a text of a worker's in the pane's status line.
+void showPaneStatusText(BrowserContext& context, int pane, const std::string& text);
 // Empties the pane's search box (and its search text).
 void emptySearchBox(BrowserContext& context, int pane);
 // Whether row `row` of the pane's list is selected.
