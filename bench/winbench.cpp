@@ -270,6 +270,51 @@ void benchTree() {
   RemoveDirectoryW(folder.c_str());
 }
 
+// ---- Searching a big list ---------------------------------------------------
+
+// Counts each time the list is given its rows anew (a refresh sets the row
+// count to 0 and then to the rows' count).
+WNDPROC searchedListProc = nullptr;
+int listRowResets = 0;
+LRESULT CALLBACK countingList(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == LVM_SETITEMCOUNT && wparam == 0) ++listRowResets;
+  return CallWindowProcW(searchedListProc, hwnd, message, wparam, lparam);
+}
+
+// One search of the view's pane of `rows` rows, from the keystroke to the
+// rows shown, against std::sort of as many plain names in this process; and
+// a burst of 20 keystrokes waiting together, which costs one refresh.
+void benchSearch(devhost::Host& host, HWND list, int rows) {
+  std::vector<std::wstring> names;
+  names.reserve(static_cast<std::size_t>(rows));
+  for (int i = 0; i < rows; ++i) names.push_back(L"Song " + std::to_wstring((i * 7919) % rows) + L".mp3");
+  const double sortMs = medianMs(5, [&] {
+    std::vector<std::wstring> copy = names;
+    std::sort(copy.begin(), copy.end());
+  });
+  HWND box = GetDlgItem(host.view(), IDC_SEARCH0);
+  const int all = ListView_GetItemCount(list);
+  // Two texts in turn, each keeping a different part of the rows.
+  const wchar_t* searches[] = {L"7", L"3"};
+  int turn = 0;
+  const double searchMs = medianMs(5, [&] {
+    const int before = ListView_GetItemCount(list);
+    SetWindowTextW(box, searches[turn++ % 2]);
+    pumpUntil([&] { return ListView_GetItemCount(list) != before; }, 60000);
+  });
+  print("search-refresh-100k-ms", searchMs, "ms");
+  print("search-refresh-100k-vs-std-sort", searchMs / sortMs, "x");
+  SetWindowTextW(box, L"");
+  pumpUntil([&] { return ListView_GetItemCount(list) == all; }, 60000);
+  searchedListProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&countingList)));
+  listRowResets = 0;
+  for (wchar_t c : std::wstring(L"song 123456789012345")) PostMessageW(box, WM_CHAR, c, 1);
+  pumpUntil([] { return false; }, 500);
+  std::printf("bench search-burst-refreshes %d refreshes (for 20 keystrokes)\n", listRowResets);
+  SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(searchedListProc));
+}
+
 // ---- Scrolling a big list ----------------------------------------------------
 
 // Opens the flat folder of `library` in a real view and pages down from the
@@ -295,7 +340,7 @@ void benchScroll(const std::wstring& library) {
     if (host.load(exeFolder() + L"\\ml_kestrune.dll") && host.init() == 0) {
       const devhost::Node* node = host.findNode(L"Big");
       if (node && host.selectNode(node->id)) {
-        HWND list = GetDlgItem(host.view(), 1031);
+        HWND list = GetDlgItem(host.view(), IDC_LIST0);
         const double start = nowMs();
         pumpUntil([&] { return ListView_GetItemCount(list) > 1000; }, 120000);
         const int rows = ListView_GetItemCount(list);
@@ -341,6 +386,7 @@ void benchScroll(const std::wstring& library) {
         SendMessageW(list, WM_KEYUP, VK_END, 0);
         UpdateWindow(list);
         print("scroll-end-key-ms", nowMs() - end, "ms");
+        benchSearch(host, list, rows);
       }
     }
     host.quit();

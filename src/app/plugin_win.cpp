@@ -57,6 +57,7 @@ BrowserContext& browserContext() {
   Plugin& p = plugin();
   p.browserContext.host = hostWindows();
   p.browserContext.dispatcher = p.dispatcher;
+  p.browserContext.menu = p.menu.get();
   p.optionsContext.instance = hostWindows().instance;
   return p.browserContext;
 }

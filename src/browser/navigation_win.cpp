@@ -1,7 +1,83 @@
-// Moving the panes from folder to folder: the folders a new view opens with.
+// Moving the panes from folder to folder: the folders a new view opens with,
+// activation by double-click, opening a folder and moving up, the path boxes,
+// the search boxes, header-click sorting, the column widths and the Config
+// button.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <memory>
+
+#include "base/text_win.h"
+#include "base/thread_win.h"
+#include "browser/navigation.h"
 #include "browser/view_parts_win.h"
+#include "model/playback_win.h"
+#include "model/sorting.h"
+#include "tree/drives.h"
+#include "tree/drives_win.h"
 
 namespace kestrune {
+
+namespace {
+
+void askShellToOpen(const std::u16string& path) {
+  ShellExecuteW(nullptr, nullptr, asW(path), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+Pane& paneAt(BrowserContext& context, int pane) { return (*context.panes)[static_cast<std::size_t>(pane)]; }
+
+const NavNode* currentNode(const BrowserContext& context) {
+  const int index = context.nav->currentNode;
+  if (index <= 0 || static_cast<std::size_t>(index) >= context.nodes->size()) return nullptr;
+  return &(*context.nodes)[static_cast<std::size_t>(index)];
+}
+
+// The folder pane 0 shows becomes the current node's last folder.
+void rememberFolder(BrowserContext& context, int pane) {
+  if (pane != 0) return;
+  if (const NavNode* node = currentNode(context)) context.nav->lastFolders.set(node->path, paneAt(context, 0).folder);
+}
+
+// The view empties the box itself: that change is no keystroke.
+void emptyOwnSearchBox(BrowserContext& context, int pane) {
+  paneAt(context, pane).suppressSearchChange = true;
+  emptySearchBox(context, pane);
+}
+
+void goTo(BrowserContext& context, int pane, std::u16string folder) {
+  paneAt(context, pane).folder = std::move(folder);
+  rememberFolder(context, pane);
+  emptyOwnSearchBox(context, pane);
+  startPaneLoad(context, pane);
+}
+
+int highestSelectedRow(const ListControl& list) {
+  int last = -1;
+  for (int row = ListView_GetNextItem(list.window(), -1, LVNI_SELECTED); row >= 0;
+       row = ListView_GetNextItem(list.window(), row, LVNI_SELECTED))
+    last = row;
+  return last;
+}
+
+// A check of a typed folder, off the UI thread: a path box may name a drive
+// or a share that takes long to answer, and typing must never freeze.
+struct PathCheck {
+  HWND view;
+  int pane;
+  std::uint32_t number;
+  std::u16string folder;
+};
+
+void pathCheckMain(void* raw) {
+  std::unique_ptr<PathCheck> check(static_cast<PathCheck*>(raw));
+  const bool exists = folderExists(check->folder);
+  const WPARAM answer = static_cast<WPARAM>(check->pane) | (exists ? 2u : 0u);
+  PostMessageW(check->view, kPathChecked, answer, static_cast<LPARAM>(check->number));
+}
+
+}  // namespace
+
+ShellOpenFn shellOpen = askShellToOpen;
 
 // Pane 0 opens in the node's last folder (or the folder kept across a
 // rebuild), pane 1 in what it showed in the last view.
@@ -9,24 +85,27 @@ void restoreFolders(BrowserContext& context, HWND dialog) {
   KillTimer(dialog, kRestoreTimer);
   if (*context.currentView != dialog) return;  // a newer view has taken the panes over
   NavState& nav = *context.nav;
-  const NodeTable& nodes = *context.nodes;
-  const int node = nav.currentNode;
-  Pane& first = (*context.panes)[0];
+  const NavNode* node = currentNode(context);
+  if (!node) return;
+  Pane& first = paneAt(context, 0);
   if (nav.keepFolder) {
     nav.keepFolder = false;
-  } else if (node > 0 && static_cast<std::size_t>(node) < nodes.size()) {
-    const NavNode& n = nodes[static_cast<std::size_t>(node)];
-    const auto* last = nav.lastFolders.find(n.path);
-    first.folder = last ? last->value : n.path;
+  } else {
+    const auto* last = nav.lastFolders.find(node->path);
+    first.folder = last ? last->value : node->path;
+    nav.selectedKey = restoredKeyOf(*node, first.folder);
   }
-  if (!first.folder.empty()) startPaneLoad(context, 0);
+  emptyOwnSearchBox(context, 0);
+  paneAt(context, 1).suppressSearchChange = true;
+  startPaneLoad(context, 0);
   if (!twoLists(context)) return;
-  Pane& second = (*context.panes)[1];
-  if (second.full.count() > 0) {
+  emptySearchBox(context, 1);
+  Pane& second = paneAt(context, 1);
+  if (!second.folder.empty()) {
     refreshPane(context, 1);
   } else {
-    if (second.folder.empty()) second.folder = first.folder;
-    if (!second.folder.empty()) startPaneLoad(context, 1);
+    second.folder = first.folder;
+    startPaneLoad(context, 1);
   }
 }
 
@@ -34,6 +113,123 @@ void reloadPanes(BrowserContext& context, HWND dialog) {
   KillTimer(dialog, kRefreshTimer);
   startPaneLoad(context, 0);
   if (twoLists(context)) startPaneLoad(context, 1);
+}
+
+void openFolder(BrowserContext& context, int pane, const FileEntry& row) {
+  // A folder too long for a pane is never cut into another folder's path.
+  if (std::optional<std::u16string> folder = openedFolder(row.path)) goTo(context, pane, std::move(*folder));
+}
+
+void moveUp(BrowserContext& context, int pane) { goTo(context, pane, parentFolder(paneAt(context, pane).folder)); }
+
+void activateRow(BrowserContext& context, int pane) {
+  const ListControl& list = context.view->lists[static_cast<std::size_t>(pane)];
+  const int row = highestSelectedRow(list);
+  if (row < 0) return;
+  const FileEntry* e = paneRows(paneAt(context, pane)).at(row);
+  if (!e) return;
+  switch (e->kind) {
+    case EntryKind::Parent:
+      moveUp(context, pane);
+      break;
+    case EntryKind::Folder:
+      openFolder(context, pane, *e);
+      break;
+    case EntryKind::Other:
+      shellOpen(e->path);
+      break;
+    case EntryKind::Song:
+    case EntryKind::Video:
+    case EntryKind::CdTrack:
+      playEntries(context.host, *context.passes, paneAt(context, pane),
+                  [&list](std::int32_t r) { return list.isSelected(r); }, context.options->dca);
+      break;
+    default:
+      break;
+  }
+}
+
+void sortPane(BrowserContext& context, int pane) {
+  Pane& p = paneAt(context, pane);
+  if (!p.visibleBuilt) return;
+  sortVisible(p.visible, sortSettingsOf(*context.options));
+  showPaneRows(context, pane);
+}
+
+void sortByColumn(BrowserContext& context, int pane, int column) {
+  Options& o = *context.options;
+  const SortClick click = sortClick(context.view->columns, o.sortcol, o.sortdir, column);
+  if (!click.sorts) return;
+  const bool two = twoLists(context);
+  if (click.clearsOldMark) showSortMark(context.host, paneList(context, pane), click.oldMarkIndex, true);
+  o.sortcol = click.sortcol;
+  o.sortdir = click.sortdir;
+  showSortMark(context.host, paneList(context, 0), click.newMarkIndex, click.newMarkAscending);
+  if (two) showSortMark(context.host, paneList(context, 1), click.newMarkIndex, click.newMarkAscending);
+  sortPane(context, 0);
+  if (two) sortPane(context, 1);
+}
+
+void captureWidths(BrowserContext& context, int pane) {
+  HWND list = paneList(context, pane);
+  if (!list) return;
+  Options& o = *context.options;
+  for (std::size_t p = 0; p < kColumnWidthCount; ++p) {
+    const int width = ListView_GetColumnWidth(list, static_cast<int>(p));
+    if (width > 0 && width != o.cwids[p]) {
+      o.cwids[p] = width;
+      o.widthsChanged = true;
+    }
+  }
+}
+
+void onPathBox(BrowserContext& context, HWND dialog, int pane) {
+  wchar_t buffer[kPathBoxRoom + 1] = {};
+  GetDlgItemTextW(dialog, pane == 0 ? IDC_PATH0 : IDC_PATH1, buffer, static_cast<int>(std::size(buffer)));
+  const std::u16string typed(asU16(buffer));
+  BrowserView& v = *context.view;
+  const auto index = static_cast<std::size_t>(pane);
+  if (typed == v.checkedPath[index]) return;  // one notification of several for the same text
+  v.checkedPath[index] = typed;
+  const std::uint32_t number = ++v.pathCheck[index];  // any earlier answer is stale now
+  if (!typedPathWanted(typed, paneAt(context, pane).folder)) return;
+  auto check = std::make_unique<PathCheck>(PathCheck{dialog, pane, number, typed});
+  if (startPinnedThread(pathCheckMain, check.get())) (void)check.release();
+}
+
+void onPathChecked(BrowserContext& context, HWND dialog, WPARAM wparam, LPARAM lparam) {
+  const int pane = static_cast<int>(wparam & 1);
+  const bool exists = (wparam & 2) != 0;
+  const auto index = static_cast<std::size_t>(pane);
+  BrowserView& v = *context.view;
+  if (static_cast<std::uint32_t>(lparam) != v.pathCheck[index] || !exists) return;
+  if (pane == 1 && !twoLists(context)) return;
+  (void)dialog;
+  // Neither the last folder nor the search box changes for a typed path.
+  paneAt(context, pane).folder = v.checkedPath[index];
+  startPaneLoad(context, pane);
+}
+
+void onSearchChange(BrowserContext& context, HWND dialog, int pane) {
+  Pane& p = paneAt(context, pane);
+  if (p.suppressSearchChange) {
+    p.suppressSearchChange = false;
+    return;
+  }
+  // The search runs once the keystrokes waiting in the queue are handled:
+  // a timer tick comes only when no other message waits.
+  const UINT_PTR timer = pane == 0 ? kSearchTimer0 : kSearchTimer1;
+  KillTimer(dialog, timer);
+  SetTimer(dialog, timer, 1, nullptr);
+}
+
+void onSearchTimer(BrowserContext& context, HWND dialog, int pane) {
+  KillTimer(dialog, pane == 0 ? kSearchTimer0 : kSearchTimer1);
+  refreshPane(context, pane);
+}
+
+void openOptionsPage(BrowserContext& context) {
+  if (context.nodes->size() > 0) selectNode(context.host, (*context.nodes)[0].id);
 }
 
 }  // namespace kestrune

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "base/text_win.h"
+#include "browser/navigation.h"
 #include "browser/view_parts_win.h"
 #include "model/sorting.h"
 #include "model/status.h"
@@ -103,9 +104,19 @@ void refreshPane(BrowserContext& context, int pane) {
   if (!view || pane < 0 || pane > 1) return;
   Pane& p = paneAt(context, pane);
   SetDlgItemTextW(view, pane == 0 ? IDC_PATH0 : IDC_PATH1, asW(p.folder));
+  hidePanel(context);
+  wchar_t search[kSearchBoxRoom + 1] = {};
+  GetDlgItemTextW(view, pane == 0 ? IDC_SEARCH0 : IDC_SEARCH1, search, static_cast<int>(std::size(search)));
+  p.searchText = asU16(search);
   refreshEntries(p, sortSettingsOf(*context.options));
   showPaneRows(context, pane);
   showPaneStatus(context, pane);
+  // The first list keeps its place across the reload a command asked for.
+  std::int32_t& pending = context.view->pendingScroll;
+  if (pending > 0) {
+    if (HWND first = paneList(context, 0)) ListView_Scroll(first, 0, pending * 20);
+    pending = 0;
+  }
 }
 
 void startPaneLoad(BrowserContext& context, int pane) {

@@ -17,6 +17,16 @@ enum ViewTimer : UINT_PTR {
   kSearchTimer1 = 501,  // a search in pane 1
 };
 
+// Messages of the view's own.
+enum ViewMessage : UINT {
+  // A check of a typed path's folder answered: wparam the pane (bit 0) and
+  // whether the folder exists (bit 1), lparam the check's number.
+  kPathChecked = WM_APP + 1,
+};
+
+// The pane's rows: its visible list, or its full list while it has none.
+inline const EntryList& paneRows(const Pane& pane) { return pane.visibleBuilt ? pane.visible : pane.full; }
+
 // The context a view was created with (stored at its initialisation).
 BrowserContext* contextOf(HWND dialog);
 
@@ -36,5 +46,26 @@ void layoutView(BrowserContext& context, HWND dialog, WPARAM sizeType, LPARAM si
 // reload of both panes that a refresh request asks for (timer 499).
 void restoreFolders(BrowserContext& context, HWND dialog);
 void reloadPanes(BrowserContext& context, HWND dialog);
+// The user's input that moves a pane or sorts it (navigation_win.cpp).
+void activateRow(BrowserContext& context, int pane);          // a double-click on a list
+void sortByColumn(BrowserContext& context, int pane, int column);  // a header click
+void captureWidths(BrowserContext& context, int pane);        // a list got the focus
+void onPathBox(BrowserContext& context, HWND dialog, int pane);     // any notification of a path box
+void onPathChecked(BrowserContext& context, HWND dialog, WPARAM wparam, LPARAM lparam);
+void onSearchChange(BrowserContext& context, HWND dialog, int pane);
+void onSearchTimer(BrowserContext& context, HWND dialog, int pane);
+void openOptionsPage(BrowserContext& context);  // the Config button
+// A folder row opened or ".." activated in a pane.
+void openFolder(BrowserContext& context, int pane, const FileEntry& row);
+void moveUp(BrowserContext& context, int pane);
+// Sorts the pane's visible list again and shows it (no new filter).
+void sortPane(BrowserContext& context, int pane);
+// menus_win.cpp: a right-click on a list.
+void showItemMenu(BrowserContext& context, HWND dialog, int pane);
+// panel_win.cpp: the inline edit panel's openers and its hide.
+void openNewFolderPanel(BrowserContext& context, int pane);
+void openRenamePanel(BrowserContext& context, int pane, const FileEntry& row);
+void openAddPositionPanel(BrowserContext& context, int pane, const FileEntry& song);
+void hidePanel(BrowserContext& context);
 
 }  // namespace kestrune

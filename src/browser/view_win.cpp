@@ -122,8 +122,7 @@ void releasePane0Rows(Pane& pane) {
 // stays with that view. Pane 1 keeps its folder and rows for the next view.
 void onDestroy(BrowserContext& context, HWND dialog) {
   BrowserView& v = *context.view;
-  KillTimer(dialog, kRestoreTimer);
-  KillTimer(dialog, kRefreshTimer);
+  for (UINT_PTR timer : {kRestoreTimer, kRefreshTimer, kSearchTimer0, kSearchTimer1}) KillTimer(dialog, timer);
   forgetView(context, dialog);
   for (int i = 0; i < 2; ++i) {
     ListControl& list = v.lists[static_cast<std::size_t>(i)];
@@ -170,6 +169,69 @@ bool answeredByReturnValue(UINT message) {
   }
 }
 
+// What the lists report of the user's input.
+void onListNotify(BrowserContext& context, HWND dialog, const NMHDR& header) {
+  const int pane = paneOfList(header.idFrom);
+  if (pane < 0 || (pane == 1 && !twoLists(context))) return;
+  switch (header.code) {
+    case LVN_GETDISPINFOW:
+      answerCell(context, *reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
+      break;
+    case NM_DBLCLK:
+      activateRow(context, pane);
+      break;
+    case LVN_COLUMNCLICK:
+      sortByColumn(context, pane, reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+      break;
+    case NM_SETFOCUS:
+      captureWidths(context, pane);
+      break;
+    case NM_RCLICK:
+      showItemMenu(context, dialog, pane);
+      break;
+    default:
+      break;
+  }
+}
+
+void onCommand(BrowserContext& context, HWND dialog, int id, int code) {
+  switch (id) {
+    case IDC_PATH0:
+    case IDC_PATH1:
+      onPathBox(context, dialog, id == IDC_PATH0 ? 0 : 1);
+      break;
+    case IDC_SEARCH0:
+    case IDC_SEARCH1:
+      if (code == EN_CHANGE) onSearchChange(context, dialog, id == IDC_SEARCH0 ? 0 : 1);
+      break;
+    case IDC_CONFIG:
+      if (code == BN_CLICKED) openOptionsPage(context);
+      break;
+    case IDC_REFRESH:
+      if (code == STN_CLICKED) requestRefresh(context);
+      break;
+    default:
+      break;
+  }
+}
+
+void onTimer(BrowserContext& context, HWND dialog, WPARAM timer) {
+  switch (timer) {
+    case kRestoreTimer:
+      restoreFolders(context, dialog);
+      break;
+    case kRefreshTimer:
+      reloadPanes(context, dialog);
+      break;
+    case kSearchTimer0:
+    case kSearchTimer1:
+      onSearchTimer(context, dialog, timer == kSearchTimer0 ? 0 : 1);
+      break;
+    default:
+      break;
+  }
+}
+
 INT_PTR handle(BrowserContext& context, HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_INITDIALOG:
@@ -189,15 +251,17 @@ INT_PTR handle(BrowserContext& context, HWND dialog, UINT message, WPARAM wparam
       onDestroy(context, dialog);
       return FALSE;
     case WM_TIMER:
-      if (wparam == kRestoreTimer) restoreFolders(context, dialog);
-      if (wparam == kRefreshTimer) reloadPanes(context, dialog);
+      onTimer(context, dialog, wparam);
       return TRUE;
-    case WM_NOTIFY: {
-      auto* header = reinterpret_cast<NMHDR*>(lparam);
-      if (header && header->code == LVN_GETDISPINFOW && paneOfList(header->idFrom) >= 0)
-        answerCell(context, *reinterpret_cast<NMLVDISPINFOW*>(lparam));
+    case WM_NOTIFY:
+      if (auto* header = reinterpret_cast<NMHDR*>(lparam)) onListNotify(context, dialog, *header);
       return FALSE;
-    }
+    case WM_COMMAND:
+      onCommand(context, dialog, LOWORD(wparam), HIWORD(wparam));
+      return FALSE;
+    case kPathChecked:
+      onPathChecked(context, dialog, wparam, lparam);
+      return TRUE;
     case kHostViewMessage:
       onHostViewMessage(context, wparam, lparam);
       SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);

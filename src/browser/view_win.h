@@ -54,6 +54,13 @@ struct BrowserView {
   LayoutTableB tableB = layoutTableB();
   std::array<ListControl, 2> lists;
   ColumnMap columns;
+  // Rows the next refresh scrolls pane 0's list down by (the commands that
+  // reload the panes set it so that the list keeps its place), 0 for none.
+  std::int32_t pendingScroll = 0;
+  // The last text of each path box handed to a check of its folder, and
+  // the number of that check: a later keystroke makes an answer stale.
+  std::array<std::u16string, 2> checkedPath;
+  std::array<std::uint32_t, 2> pathCheck{0, 0};
 };
 
 // What the view asks of the subsystems beside it (the file operations and
@@ -88,6 +95,7 @@ struct BrowserContext {
   PassThroughCount* passes = nullptr;
   CompanionApi** companion = nullptr;
   ListImages* images = nullptr;
+  HMENU menu = nullptr;  // menu 102, whose popups are the item menus
   NodeTable* nodes = nullptr;
   NavState* nav = nullptr;
   HWND* currentView = nullptr;       // the view created last, browser or options page
@@ -122,6 +130,11 @@ void showPaneStatusText(BrowserContext& context, int pane, const std::string& te
 void emptySearchBox(BrowserContext& context, int pane);
 // Whether row `row` of the pane's list is selected.
 bool paneRowSelected(const BrowserContext& context, int pane, std::int32_t row);
+// Seam for tests: opens a file with its associated program (the shell's
+// default verb, shown normally); the default asks the shell.
+using ShellOpenFn = void (*)(const std::u16string& path);
+extern ShellOpenFn shellOpen;
+
 // The status control of a pane: 1001 with one list, else 1073 / 1074.
 int statusControlId(int pane, bool twoLists);
 

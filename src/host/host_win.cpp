@@ -54,6 +54,12 @@ void playerCommand(const HostWindows& host, int id) {
   if (host.player) SendMessageW(host.player, WM_COMMAND, static_cast<WPARAM>(id), 0);
 }
 
+void showFileInfo(const HostWindows& host, const std::u16string& path) {
+  // The record lives until the player has answered.
+  FileInfoRecord record{host.player, path.c_str()};
+  sendPlayer(host, player::kFileInfo, reinterpret_cast<WPARAM>(&record));
+}
+
 std::u16string queryMetadata(HWND player, const std::u16string& path, const char16_t* key, std::int32_t size) {
   char16_t answer[64] = {};
   if (size > static_cast<std::int32_t>(std::size(answer))) size = static_cast<std::int32_t>(std::size(answer));

@@ -40,6 +40,8 @@ std::u16string askPluginFolder(const HostWindows& host);
 int askPlaylistLength(const HostWindows& host);
 void setPlaylistPosition(const HostWindows& host, int position);  // player code 121
 void playerCommand(const HostWindows& host, int id);              // WM_COMMAND to the player, lparam 0
+// Player code 1293: the player shows the file's information dialog.
+void showFileInfo(const HostWindows& host, const std::u16string& path);
 
 // Code 3026 from a worker: one tag of a file as text, at most size - 1
 // characters (the player may fill the buffer without a terminator).

@@ -128,6 +128,12 @@ struct LengthTitleRecord {
   std::int32_t size;  // characters of the title buffer
 };
 
+// Player code 1293: show a file's information dialog.
+struct FileInfoRecord {
+  HostHandle player;
+  const char16_t* path;
+};
+
 // Library code 0x302: play or enqueue a path list or an item list.
 namespace play_payload {
 constexpr std::int32_t kItemList = 6;
@@ -191,6 +197,7 @@ constexpr int kSetPlaylistPos = 121;
 constexpr int kPlaylistLength = 124;
 constexpr int kPluginFolder = 336;
 constexpr int kLengthTitle = 1291;
+constexpr int kFileInfo = 1293;
 constexpr int kMetadata = 3026;
 constexpr int kTrackStarted = 13003;  // announcement seen by the hook
 constexpr int kTitleRequest = 851;
@@ -248,6 +255,7 @@ static_assert(offsetof(PlayRequestRecord, enqueue) == 8);
 static_assert(sizeof(PlayItemList) == 12);
 static_assert(offsetof(PlayItemList, allocated) == 8);
 static_assert(sizeof(PlayItemRecord) == 128);
+static_assert(sizeof(FileInfoRecord) == 8);
 static_assert(offsetof(PlayItemRecord, title) == 4);
 static_assert(offsetof(PlayItemRecord, lengthSeconds) == 56);
 #endif

@@ -35,6 +35,9 @@ struct Pane {
   std::int32_t folderCount = 0;
   std::int32_t fileCount = 0;
   std::u16string searchText;     // at most 510 characters
+  // The next change of the pane's search box is the view's own emptying of
+  // it, not a keystroke: it starts no search.
+  bool suppressSearchChange = false;
   std::string statusText;        // 8-bit, as the status control shows it
 
   Pane() = default;
@@ -47,6 +50,7 @@ struct Pane {
     dropTargetRow = -1;
     generation = 0;
     loading = false;
+    suppressSearchChange = false;
     load->current = 0;
     visibleBuilt = false;
     folder.clear();

@@ -114,18 +114,20 @@ std::vector<PlannedNode> planNodes(const std::vector<DriveRecord>& drives, const
 
 int nodeToSelect(const std::vector<PlannedNode>& plan, std::u16string_view key) {
   int found = -1;
-  // A drive's key is its root path while its title is its label: a drive
-  // node answers to either.
+  // A drive's key is its root path, or the folder pane 0 showed under it,
+  // while its title is its label: a drive node answers to its title and to
+  // any key within its root.
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const NavNode& n = plan[i].node;
-    if (n.title == key || (n.kind == NodeKind::Drive && n.path == key)) found = static_cast<int>(i) + 1;
+    const bool withinDrive = n.kind == NodeKind::Drive && !n.path.empty() && key.substr(0, n.path.size()) == n.path;
+    if (n.title == key || withinDrive) found = static_cast<int>(i) + 1;
   }
   return found;
 }
 
 std::u16string selectedKeyOf(const NavNode& node) {
   std::u16string key = node.kind == NodeKind::Mapped ? node.title : node.path;
-  if (key.size() > 41) key.resize(41);
+  if (key.size() > kMaxSelectedKey) key.resize(kMaxSelectedKey);
   return key;
 }
 

@@ -90,7 +90,8 @@ struct PlannedNode {
 std::vector<PlannedNode> planNodes(const std::vector<DriveRecord>& drives, const Options& options,
                                    const std::function<bool(const std::u16string& folder)>& folderExists);
 // The table index (root = 0) of the last planned node titled exactly `key`
-// (a drive node also by its root path), or -1.
+// (a drive node also by a key within its root path: its root or a folder
+// under it), or -1.
 int nodeToSelect(const std::vector<PlannedNode>& plan, std::u16string_view key);
 
 // The selected-node key a node's opening stores: a drive's root path, a

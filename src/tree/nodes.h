@@ -43,6 +43,9 @@ class NodeTable {
   std::vector<NavNode> nodes_;
 };
 
+// Characters of the selected-node key.
+constexpr std::size_t kMaxSelectedKey = 41;
+
 // Which node the library last named and which view a rebuilt tree opens
 // again. Indexes are into the node table; -1 names none.
 struct NavState {

@@ -219,6 +219,9 @@ TEST(NodePlan, NodeToSelectAgain) {
   EXPECT_EQ(nodeToSelect(plan, u"same"), -1);
   EXPECT_EQ(nodeToSelect(plan, u"C:\\"), 1) << "a drive answers to its root path";
   EXPECT_EQ(nodeToSelect(plan, u"System (C:)"), 1);
+  EXPECT_EQ(nodeToSelect(plan, u"C:\\Music\\Rock\\"), 1) << "and to a folder that pane 0 showed under it";
+  EXPECT_EQ(nodeToSelect(plan, u"D:\\Music\\"), -1);
+  EXPECT_EQ(nodeToSelect(plan, u"C:"), -1);
   EXPECT_EQ(nodeToSelect(plan, u""), -1);
   EXPECT_EQ(selectedKeyOf(plan[0].node), u"C:\\");
   EXPECT_EQ(selectedKeyOf(plan[1].node), u"Same");

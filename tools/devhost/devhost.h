@@ -89,6 +89,7 @@ struct Model {
   };
   std::vector<PlaylistItem> playlist;
   int playlistPosition = 0;  // set by code 121; code 124 answers the playlist's length
+  std::vector<std::wstring> fileInfoShown;  // paths of code 1293, the file information dialog
 };
 
 struct Node {

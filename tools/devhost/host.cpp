@@ -126,6 +126,14 @@ std::wstring hex(std::uintptr_t v) {
 std::wstring hex(const void* p) { return hex(reinterpret_cast<std::uintptr_t>(p)); }
 std::wstring dec(INT_PTR v) { return std::to_wstring(v); }
 
+// A plugin's wide string, read no further than a long path.
+std::wstring boundedWide(const char16_t* s, std::size_t limit = 32767) {
+  std::wstring out;
+  for (std::size_t n = 0; s != nullptr && n < limit && s[n] != u'\0'; ++n)
+    out.push_back(static_cast<wchar_t>(s[n]));
+  return out;
+}
+
 std::wstring fromAnsi(const char* text) {
   if (text == nullptr || *text == '\0') return {};
   const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
@@ -782,6 +790,14 @@ LRESULT Host::Impl::onPlayerCode(WPARAM wparam, LPARAM code) {
     case p::kSetPlaylistPos:
       model.playlistPosition = static_cast<int>(wparam);
       return endLog(i, 0, L"playlist position=" + dec(model.playlistPosition));
+    case p::kFileInfo: {
+      // The player's own file information dialog; the stand-in notes the file.
+      const auto* record = reinterpret_cast<const kestrune::FileInfoRecord*>(wparam);
+      if (record == nullptr) return endLog(i, 0, L"no record");
+      const std::wstring path = boundedWide(record->path);
+      model.fileInfoShown.push_back(path);
+      return endLog(i, 0, L"player=" + hex(record->player) + L" path=" + path);
+    }
     default:
       return endLog(i, 0, L"unanswered");
   }
@@ -938,13 +954,6 @@ INT_PTR Host::Impl::service(WPARAM wparam, std::wstring& detail) {
 
 namespace {
 
-// A plugin's wide string, read no further than a long path.
-std::wstring boundedWide(const char16_t* s, std::size_t limit = 32767) {
-  std::wstring out;
-  for (std::size_t n = 0; s != nullptr && n < limit && s[n] != u'\0'; ++n)
-    out.push_back(static_cast<wchar_t>(s[n]));
-  return out;
-}
 
 constexpr std::size_t kMaxPlayItems = 4096;
 

@@ -1,0 +1,111 @@
+// The item menus: a right-click on a list shows the popup of menu 102 that
+// fits the pane's selection, and the chosen command is carried out.
+#include <windows.h>
+
+#include "browser/navigation.h"
+#include "browser/view_parts_win.h"
+#include "model/playback_win.h"
+#include "positions/positions.h"
+#include "resources/resource_ids.h"
+
+namespace kestrune {
+
+namespace {
+
+Pane& paneAt(BrowserContext& context, int pane) { return (*context.panes)[static_cast<std::size_t>(pane)]; }
+
+int trackPopup(const BrowserContext& context, HWND owner, int index, POINT at) {
+  HMENU popup = context.menu ? GetSubMenu(context.menu, index) : nullptr;
+  if (!popup) return 0;
+  return static_cast<int>(
+      TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, owner, nullptr));
+}
+
+void play(BrowserContext& context, int pane, int mode) {
+  const ListControl& list = context.view->lists[static_cast<std::size_t>(pane)];
+  playEntries(context.host, *context.passes, paneAt(context, pane),
+              [&list](std::int32_t r) { return list.isSelected(r); }, mode);
+}
+
+// The first list's vertical scroll position, in rows.
+std::int32_t firstListScroll(const BrowserContext& context) {
+  HWND first = paneList(context, 0);
+  return first ? GetScrollPos(first, SB_VERT) : 0;
+}
+
+void reloadAfterPositions(BrowserContext& context) {
+  startPaneLoad(context, 0);
+  if (twoLists(context)) startPaneLoad(context, 1);
+}
+
+void carryOut(BrowserContext& context, HWND view, int pane, int command, const FileEntry* row) {
+  const BrowserActions& actions = context.actions;
+  switch (command) {
+    case IDM_PLAY:
+      play(context, pane, 0);
+      break;
+    case IDM_ENQUEUE:
+      play(context, pane, context.options->dca == 2 ? 2 : 1);
+      break;
+    case IDM_DELETE:
+      context.view->pendingScroll = firstListScroll(context) - 3;
+      if (actions.deleteSelected) actions.deleteSelected(pane);
+      break;
+    case IDM_AUTO_NAME:
+      context.view->pendingScroll = firstListScroll(context);
+      if (actions.startAutoName) actions.startAutoName(pane);
+      break;
+    case IDM_MAP_FOLDER:
+      if (row && actions.mapFolder) actions.mapFolder(view, row->path);
+      break;
+    case IDM_FILE_INFO:
+      if (row) showFileInfo(context.host, row->path);
+      break;
+    case IDM_OPEN:
+      if (row) shellOpen(row->path);
+      break;
+    case IDM_RENAME:
+      if (row) openRenamePanel(context, pane, *row);
+      break;
+    case IDM_ADD_POSITION:
+      if (row) openAddPositionPanel(context, pane, *row);
+      break;
+    case IDM_DELETE_POSITION:
+      if (row && row->isPosition()) {
+        // Every position of the song at that second goes; the rows are
+        // built again, also when the store held nothing for the song.
+        context.positions->deletePosition(positionKey(row->path), row->positionSeconds);
+        reloadAfterPositions(context);
+      }
+      break;
+    default:
+      break;  // no choice, or a command no popup of this list offers
+  }
+}
+
+}  // namespace
+
+void showItemMenu(BrowserContext& context, HWND dialog, int pane) {
+  POINT at{};
+  GetCursorPos(&at);
+  HWND list = paneList(context, pane);
+  if (!list) return;
+  const int selected = ListView_GetSelectedCount(list);
+  if (selected <= 0) {
+    if (trackPopup(context, dialog, kPopupNoRow, at) == IDM_NEW_FOLDER) openNewFolderPanel(context, pane);
+    return;
+  }
+  const int firstRow = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+  const FileEntry* first = paneRows(paneAt(context, pane)).at(firstRow);
+  const int popup = popupFor(selected, first);
+  if (popup == kNoMenu) return;
+  const std::uint32_t generation = paneAt(context, pane).generation;
+  const int command = trackPopup(context, dialog, popup, at);
+  // The menu runs its own message loop: a load may have released the pane's
+  // rows meanwhile, and then the row is no more.
+  const FileEntry* row = paneAt(context, pane).generation == generation ? first : nullptr;
+  if (command == IDM_NEW_FOLDER) return;  // only the empty list's menu offers it
+  carryOut(context, dialog, pane, command, row);
+}
+
+}  // namespace kestrune

@@ -1,0 +1,88 @@
+#include "browser/navigation.h"
+
+#include "base/limits.h"
+#include "tree/drives.h"
+
+namespace kestrune {
+
+std::u16string parentFolder(std::u16string_view folder) {
+  if (folder.size() <= 3) return std::u16string(folder);
+  // The last backslash ends the folder itself; the one before it ends its parent.
+  const std::size_t last = folder.rfind(u'\\', folder.size() - 1);
+  if (last == std::u16string_view::npos || last == 0) return std::u16string(folder);
+  const std::size_t before = folder.rfind(u'\\', last - 1);
+  if (before == std::u16string_view::npos) return std::u16string(folder);
+  return std::u16string(folder.substr(0, before + 1));
+}
+
+std::optional<std::u16string> openedFolder(std::u16string_view rowPath) {
+  if (rowPath.empty() || rowPath.size() + 1 > kMaxPath) return std::nullopt;
+  std::u16string folder(rowPath);
+  folder.push_back(u'\\');
+  return folder;
+}
+
+bool typedPathWanted(std::u16string_view typed, std::u16string_view paneFolder) {
+  return typed.size() >= 2 && typed.back() == u'\\' && typed != paneFolder && typed.size() <= kMaxPath;
+}
+
+namespace {
+
+bool sortable(ColumnId column) {
+  switch (column) {
+    case ColumnId::Name:
+    case ColumnId::Track:
+    case ColumnId::Size:
+    case ColumnId::Length:
+    case ColumnId::Year:
+    case ColumnId::Created: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+SortClick sortClick(const ColumnMap& columns, std::int32_t sortcol, std::int32_t sortdir, std::int32_t clickedIndex) {
+  SortClick c;
+  const ColumnId clicked = columnOf(columns, clickedIndex);
+  if (!sortable(clicked)) {
+    c.sortcol = sortcol;
+    c.sortdir = sortdir;
+    return c;
+  }
+  c.sorts = true;
+  if (sortcolOf(clicked) == sortcol) {
+    c.sortcol = sortcol;
+    c.sortdir = sortdir == 0 ? 1 : 0;
+  } else {
+    c.clearsOldMark = true;
+    c.oldMarkIndex = indexOf(columns, static_cast<ColumnId>(sortcol));
+    c.sortcol = sortcolOf(clicked);
+    c.sortdir = sortdir;
+  }
+  c.newMarkIndex = clickedIndex;
+  c.newMarkAscending = c.sortdir == 0;
+  return c;
+}
+
+int popupFor(std::int32_t selected, const FileEntry* first) {
+  if (selected <= 0) return kPopupNoRow;
+  if (selected >= 2) return kPopupRows;
+  if (!first) return kNoMenu;
+  switch (first->kind) {
+    case EntryKind::Folder: return kPopupFolder;
+    case EntryKind::Other: return kPopupOther;
+    case EntryKind::Song:
+    case EntryKind::Video:
+    case EntryKind::CdTrack: return first->isPosition() ? kPopupPosition : kPopupSong;
+    default: return kNoMenu;  // the parent row, or a kind the plugin does not know
+  }
+}
+
+std::u16string restoredKeyOf(const NavNode& node, std::u16string_view folder) {
+  if (node.kind == NodeKind::Mapped) return selectedKeyOf(node);
+  if (folder.size() <= kMaxSelectedKey) return std::u16string(folder);
+  return selectedKeyOf(node);  // the drive's root path
+}
+
+}  // namespace kestrune

@@ -1,0 +1,71 @@
+// The decisions of moving the panes from folder to folder, sorting by a
+// header click and choosing an item menu, over plain values: the Windows
+// side reads the controls and carries them out.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/columns.h"
+#include "model/entry.h"
+#include "tree/nodes.h"
+
+namespace kestrune {
+
+// The folder one level up: cut just after the second-to-last backslash, so
+// that C:\Music\Rock\ becomes C:\Music\. A folder of 3 characters or fewer
+// (a drive root) stays as it is.
+std::u16string parentFolder(std::u16string_view folder);
+
+// The folder a folder row opens: its path and a backslash. Nothing when that
+// is longer than a pane's folder may be: it is never cut into another path.
+std::optional<std::u16string> openedFolder(std::u16string_view rowPath);
+
+// Characters of the path box that are read, and of the search box.
+constexpr std::size_t kPathBoxRoom = 253;
+constexpr std::size_t kSearchBoxRoom = 510;
+
+// Whether the text typed into a path box may become the pane's folder, once
+// the folder it names is found to exist: it ends with a backslash, it is
+// not the pane's folder already, and it fits a pane's folder.
+bool typedPathWanted(std::u16string_view typed, std::u16string_view paneFolder);
+
+// What a click on a column header does to the sort settings, and the sort
+// marks (0x505) it sends: {column index, ascending} for the clicked pane's
+// list first where the old mark goes, then for every list the new one.
+struct SortClick {
+  bool sorts = false;  // a column that sorts; the others do nothing
+  std::int32_t sortcol = 0;
+  std::int32_t sortdir = 0;
+  // The old column's mark, reset to ascending on the clicked list, when the
+  // sort column changes; index -1 when it is not shown.
+  bool clearsOldMark = false;
+  std::int32_t oldMarkIndex = -1;
+  std::int32_t newMarkIndex = -1;
+  bool newMarkAscending = true;
+};
+SortClick sortClick(const ColumnMap& columns, std::int32_t sortcol, std::int32_t sortdir, std::int32_t clickedIndex);
+
+// The popup of menu 102 for a selection, -1 for no menu.
+enum Popup : int {
+  kNoMenu = -1,
+  kPopupRows = 1,      // two or more rows
+  kPopupFolder = 2,
+  kPopupSong = 4,      // a song, video or CD track
+  kPopupOther = 5,
+  kPopupNoRow = 6,
+  kPopupPosition = 7,
+};
+// `first` is the selection's first row when `selected` is 1.
+int popupFor(std::int32_t selected, const FileEntry* first);
+
+// The selected-node key that a folder restore stores: for a drive node the
+// folder pane 0 now shows, or the drive's root path when that folder is too
+// long for the key (a cut-off text could match another node); for a mapped
+// folder its name.
+std::u16string restoredKeyOf(const NavNode& node, std::u16string_view folder);
+
+}  // namespace kestrune

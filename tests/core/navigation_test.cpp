@@ -1,0 +1,131 @@
+// Moving up, opening a folder row, accepting a typed path, the sort a header
+// click gives, the menu a selection gets, the key a folder restore stores.
+#include "browser/navigation.h"
+
+#include <gtest/gtest.h>
+
+namespace kestrune {
+namespace {
+
+TEST(Navigation, MovingUpCutsAfterTheSecondToLastBackslash) {
+  const struct {
+    std::u16string_view folder, up;
+  } cases[] = {
+      {u"C:\\Music\\Rock\\", u"C:\\Music\\"},
+      {u"C:\\Music\\", u"C:\\"},
+      {u"C:\\", u"C:\\"},
+      {u"\\\\server\\share\\Music\\", u"\\\\server\\share\\"},
+      {u"D:\\a b\\c.d\\", u"D:\\a b\\"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parentFolder(c.folder), c.up) << std::string(c.folder.begin(), c.folder.end());
+}
+
+TEST(Navigation, AFolderRowOpensOnlyWhatFitsAPane) {
+  EXPECT_EQ(openedFolder(u"C:\\Music\\Rock"), u"C:\\Music\\Rock\\");
+  const std::u16string longest = u"C:\\" + std::u16string(255, u'a');  // 258 + "\" = 259
+  EXPECT_EQ(openedFolder(longest), longest + u"\\");
+  EXPECT_FALSE(openedFolder(longest + u"b").has_value()) << "never cut into another folder's path";
+  EXPECT_FALSE(openedFolder(u"").has_value());
+}
+
+TEST(Navigation, TypedPathsThatMayOpen) {
+  const std::u16string pane = u"C:\\Music\\";
+  const struct {
+    std::u16string typed;
+    bool wanted;
+  } cases[] = {
+      {u"C:\\Windows", false},          // no final backslash yet
+      {u"C:\\Windows\\", true},
+      {u"C:\\Music\\", false},          // the pane's own folder: Refresh's own update
+      {u"C:\\", true},
+      {u"\\", false},
+      {u"", false},
+      {u"C:\\" + std::u16string(255, u'x') + u"\\", true},   // 259 characters
+      {u"C:\\" + std::u16string(256, u'x') + u"\\", false},  // 260
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(typedPathWanted(c.typed, pane), c.wanted) << std::string(c.typed.begin(), c.typed.end());
+}
+
+ColumnMap columnsWith(bool track, bool size, bool album) {
+  Options o;
+  o.shownumber = track;
+  o.showsize = size;
+  o.showalbum = album;
+  o.showcreated = 0;
+  ColumnMap map;
+  buildColumnMap(map, o, false);
+  return map;
+}
+
+TEST(Navigation, HeaderClicksSortAsTheColumnSays) {
+  // Name (0), # (1), Size (2), Album (3).
+  const ColumnMap map = columnsWith(true, true, true);
+  const struct {
+    const char* what;
+    std::int32_t sortcol, sortdir, clicked;
+    bool sorts;
+    std::int32_t newcol, newdir;
+    bool clears;
+    std::int32_t oldIndex;
+  } cases[] = {
+      {"the sort column flips", 0, 0, 0, true, 0, 1, false, -1},
+      {"and back", 0, 1, 0, true, 0, 0, false, -1},
+      {"an odd direction flips to ascending", 0, 7, 0, true, 0, 0, false, -1},
+      {"another column keeps the direction", 0, 1, 2, true, 2, 1, true, 0},
+      {"track", 2, 0, 1, true, 1, 0, true, 2},
+      {"from a key without a column", 13, 0, 0, true, 0, 0, true, -1},
+      {"album does nothing", 0, 0, 3, false, 0, 0, false, -1},
+      {"past the last column", 0, 1, 9, false, 0, 1, false, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const SortClick s = sortClick(map, c.sortcol, c.sortdir, c.clicked);
+    EXPECT_EQ(s.sorts, c.sorts);
+    EXPECT_EQ(s.sortcol, c.newcol);
+    EXPECT_EQ(s.sortdir, c.newdir);
+    if (!c.sorts) continue;
+    EXPECT_EQ(s.clearsOldMark, c.clears);
+    if (c.clears) {
+      EXPECT_EQ(s.oldMarkIndex, c.oldIndex);
+    }
+    EXPECT_EQ(s.newMarkIndex, c.clicked);
+    EXPECT_EQ(s.newMarkAscending, c.newdir == 0);
+  }
+}
+
+TEST(Navigation, EachSelectionGetsItsMenu) {
+  FileEntry parent, folder, song, video, cd, other, position, odd;
+  parent.kind = EntryKind::Parent;
+  folder.kind = EntryKind::Folder;
+  song.kind = EntryKind::Song;
+  video.kind = EntryKind::Video;
+  cd.kind = EntryKind::CdTrack;
+  other.kind = EntryKind::Other;
+  position.kind = EntryKind::Song;
+  position.positionSeconds = 0;
+  odd.kind = static_cast<EntryKind>(9);
+  const struct {
+    std::int32_t selected;
+    const FileEntry* first;
+    int popup;
+  } cases[] = {
+      {0, nullptr, kPopupNoRow}, {1, &parent, kNoMenu},     {1, &folder, kPopupFolder},
+      {1, &song, kPopupSong},    {1, &video, kPopupSong},   {1, &cd, kPopupSong},
+      {1, &other, kPopupOther},  {1, &position, kPopupPosition}, {1, &odd, kNoMenu},
+      {2, &parent, kPopupRows},  {5, &folder, kPopupRows},
+  };
+  for (const auto& c : cases) EXPECT_EQ(popupFor(c.selected, c.first), c.popup) << c.selected;
+}
+
+TEST(Navigation, TheKeyAFolderRestoreStores) {
+  const NavNode drive{NodeKind::Drive, 1, u"C:\\", u"System (C:)", 0};
+  const NavNode mapped{NodeKind::Mapped, 2, u"D:\\Music\\", u"Music", 0};
+  EXPECT_EQ(restoredKeyOf(drive, u"C:\\Music\\"), u"C:\\Music\\");
+  const std::u16string deep = u"C:\\" + std::u16string(40, u'd') + u"\\";  // 44 characters
+  EXPECT_EQ(restoredKeyOf(drive, deep), u"C:\\") << "too long for the key: the drive's root, never a cut text";
+  EXPECT_EQ(restoredKeyOf(mapped, u"D:\\Music\\Rock\\"), u"Music");
+}
+
+}  // namespace
+}  // namespace kestrune
