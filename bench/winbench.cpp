@@ -309,7 +309,9 @@ void benchSearch(devhost::Host& host, HWND list, int rows) {
   searchedListProc = reinterpret_cast<WNDPROC>(
       SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&countingList)));
   listRowResets = 0;
-  for (wchar_t c : std::wstring(L"song 123456789012345")) PostMessageW(box, WM_CHAR, c, 1);
+  // Twenty keystrokes that keep rows at every step (a text that kept none
+  // would set the count to 0 twice in one refresh).
+  for (wchar_t c : std::wstring(L"Am\u00e9lie Brennan - Bri")) PostMessageW(box, WM_CHAR, c, 1);
   pumpUntil([] { return false; }, 500);
   std::printf("bench search-burst-refreshes %d refreshes (for 20 keystrokes)\n", listRowResets);
   SetWindowLongPtrW(list, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(searchedListProc));
