@@ -90,6 +90,8 @@ class Loader : public ::testing::Test {
     view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
+    CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 10, 10, view,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_SEARCH0)), nullptr, nullptr);
     s.view = view;
     s.browserContext.rowsShown = onRows;
     s.browserContext.rowShown = onRow;
@@ -358,7 +360,7 @@ TEST_F(Loader, ASongWithPositionsShowsSortsAndSearchesByItsTitle) {
   EXPECT_EQ(plugin().panes[0].statusText, "2 files (0.0 MB) [0:05:00]");
 
   // A search by the title finds the song and its rows.
-  plugin().panes[0].searchText = u"long TITLE";
+  SetDlgItemTextW(view, IDC_SEARCH0, L"long TITLE");
   refreshPane(browserContext(), 0);
   EXPECT_EQ(names(plugin().panes[0].visible),
             (std::vector<std::wstring>{title, L"01:30 - Intro", L"12:34 - Finale"}));
