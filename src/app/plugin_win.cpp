@@ -58,6 +58,7 @@ BrowserContext& browserContext() {
   p.browserContext.host = hostWindows();
   p.browserContext.dispatcher = p.dispatcher;
   p.browserContext.menu = p.menu.get();
+  p.browserContext.dropCursor = p.dropCursor;
   p.optionsContext.instance = hostWindows().instance;
   return p.browserContext;
 }

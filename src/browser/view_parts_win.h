@@ -62,6 +62,11 @@ void moveUp(BrowserContext& context, int pane);
 void sortPane(BrowserContext& context, int pane);
 // menus_win.cpp: a right-click on a list.
 void showItemMenu(BrowserContext& context, HWND dialog, int pane);
+// drag_win.cpp: dragging rows with either button, and the drop.
+void startDrag(BrowserContext& context, HWND dialog, int pane);
+void dragMove(BrowserContext& context, HWND dialog, LPARAM point);
+void dragRelease(BrowserContext& context, HWND dialog, LPARAM point, bool rightButton);
+void dragLost(BrowserContext& context, HWND dialog);
 // panel_win.cpp: the inline edit panel's openers and its hide.
 void openNewFolderPanel(BrowserContext& context, int pane);
 void openRenamePanel(BrowserContext& context, int pane, const FileEntry& row);

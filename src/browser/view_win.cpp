@@ -189,6 +189,10 @@ void onListNotify(BrowserContext& context, HWND dialog, const NMHDR& header) {
     case NM_RCLICK:
       showItemMenu(context, dialog, pane);
       break;
+    case LVN_BEGINDRAG:
+    case LVN_BEGINRDRAG:
+      startDrag(context, dialog, pane);
+      break;
     default:
       break;
   }
@@ -262,6 +266,16 @@ INT_PTR handle(BrowserContext& context, HWND dialog, UINT message, WPARAM wparam
     case kPathChecked:
       onPathChecked(context, dialog, wparam, lparam);
       return TRUE;
+    case WM_MOUSEMOVE:
+      dragMove(context, dialog, lparam);
+      return FALSE;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+      dragRelease(context, dialog, lparam, message == WM_RBUTTONUP);
+      return FALSE;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lparam) != dialog) dragLost(context, dialog);
+      return FALSE;
     case kHostViewMessage:
       onHostViewMessage(context, wparam, lparam);
       SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);

@@ -61,6 +61,10 @@ struct BrowserView {
   // the number of that check: a later keystroke makes an answer stale.
   std::array<std::u16string, 2> checkedPath;
   std::array<std::uint32_t, 2> pathCheck{0, 0};
+  // Drag and drop: whether the view's capture is a drag of its own, and the
+  // pane whose list started it (kept after the drag).
+  bool dragging = false;
+  int dragSource = 0;
 };
 
 // What the view asks of the subsystems beside it (the file operations and
@@ -96,6 +100,7 @@ struct BrowserContext {
   CompanionApi** companion = nullptr;
   ListImages* images = nullptr;
   HMENU menu = nullptr;  // menu 102, whose popups are the item menus
+  HCURSOR dropCursor = nullptr;  // cursor 140, where a drop is possible
   NodeTable* nodes = nullptr;
   NavState* nav = nullptr;
   HWND* currentView = nullptr;       // the view created last, browser or options page

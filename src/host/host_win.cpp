@@ -129,6 +129,14 @@ void showSortMark(const HostWindows& host, HWND list, int column, bool ascending
   sendLibrary(host, library::kSortMark, reinterpret_cast<WPARAM>(&record));
 }
 
+void sendDragOver(const HostWindows& host, DragRecord& record) {
+  sendLibrary(host, library::kDragOver, reinterpret_cast<WPARAM>(&record));
+}
+
+void sendDragDropped(const HostWindows& host, DragRecord& record) {
+  sendLibrary(host, library::kDragDropped, reinterpret_cast<WPARAM>(&record));
+}
+
 void sendPlayRequest(const HostWindows& host, PlayRequestRecord& record) {
   sendLibrary(host, library::kPlayRequest, reinterpret_cast<WPARAM>(&record));
 }

@@ -72,6 +72,11 @@ void skinList(const HostWindows& host, HWND list);
 // Code 0x505: the sort mark on a column of a list's header.
 void showSortMark(const HostWindows& host, HWND list, int column, bool ascending);
 
+// Library codes 0x300 and 0x301: where dragged rows are, and that they were
+// dropped; the library may raise the record's flag to take the drop.
+void sendDragOver(const HostWindows& host, DragRecord& record);
+void sendDragDropped(const HostWindows& host, DragRecord& record);
+
 // Library code 0x302: hands the player a path list or an item list.
 void sendPlayRequest(const HostWindows& host, PlayRequestRecord& record);
 

@@ -84,6 +84,18 @@ struct TreeImageRecord {
   std::int32_t reserved2;
 };
 
+// Library codes 0x300 (while dragging and at the release) and 0x301 (after
+// a release outside the view): where browser rows are dragged to.
+struct DragRecord {
+  std::int32_t kind;     // 6
+  const void* data;      // while moving: pane 0's visible list; at the release: none
+  std::int32_t flag;     // while moving: 1; at the release: 0, the library raises it to take the drop
+  std::int32_t x;        // the pointer on the screen
+  std::int32_t y;
+  std::int32_t dropped;  // 1 at the release
+  std::int32_t reserved;
+};
+
 // Library code 0x400: hand the library the item-cache callback.
 struct ItemCacheRecord {
   const char* name;  // "ItemCacheEx"
@@ -211,6 +223,8 @@ constexpr int kRemoveNode = 0x103;
 constexpr int kSelectNode = 0x105;
 constexpr int kAddNodeW = 0x133;
 constexpr int kAddTreeImage = 0x140;
+constexpr int kDragOver = 0x300;
+constexpr int kDragDropped = 0x301;
 constexpr int kPlayRequest = 0x302;
 constexpr int kItemCache = 0x400;
 constexpr int kService = 0x600;
@@ -256,6 +270,9 @@ static_assert(sizeof(PlayItemList) == 12);
 static_assert(offsetof(PlayItemList, allocated) == 8);
 static_assert(sizeof(PlayItemRecord) == 128);
 static_assert(sizeof(FileInfoRecord) == 8);
+static_assert(sizeof(DragRecord) == 28);
+static_assert(offsetof(DragRecord, flag) == 8);
+static_assert(offsetof(DragRecord, dropped) == 20);
 static_assert(offsetof(PlayItemRecord, title) == 4);
 static_assert(offsetof(PlayItemRecord, lengthSeconds) == 56);
 #endif

@@ -32,6 +32,10 @@ struct Settings {
   // The library closes the shown view before it calls quit; off, quit finds
   // the view still open.
   bool closeViewBeforeQuit = true;
+  // Whether the library takes rows dropped on it outside the view (code
+  // 0x300 at the release): it raises the record's flag. Over one of the
+  // plugin's tree nodes it asks the plugin (message 0x102) instead.
+  bool acceptDrops = true;
   // When set, the dialog hook answers WM_CTLCOLORSTATIC with this brush, as
   // a skin that paints the views' static controls does.
   HBRUSH staticBrush = nullptr;

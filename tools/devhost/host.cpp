@@ -454,6 +454,7 @@ struct Host::Impl {
   void destroyView();
   INT_PTR send(INT_PTR type, INT_PTR p1, INT_PTR p2, INT_PTR p3);
   INT_PTR idAt(POINT screen) const;
+  INT_PTR dragRecord(LPARAM code, WPARAM wparam, std::wstring& detail);
 
   void pump(int milliseconds);
   bool screenshot(const std::wstring& path);
@@ -1043,6 +1044,10 @@ LRESULT Host::Impl::onLibraryCode(WPARAM wparam, LPARAM code) {
     case l::kPlayRequest:
       playRequest(wparam, detail);
       break;
+    case l::kDragOver:
+    case l::kDragDropped:
+      result = dragRecord(code, wparam, detail);
+      break;
     case l::kSkinList:
       detail = L"list=" + hex(static_cast<std::uintptr_t>(wparam));
       break;
@@ -1099,6 +1104,33 @@ void Host::Impl::showView(INT_PTR id) {
 void Host::Impl::destroyView() {
   if (view != nullptr && IsWindow(view)) DestroyWindow(view);
   view = nullptr;
+}
+
+// Rows dragged out of the view: the library asks the plugin whether its
+// node under the pointer takes them (message 0x102), and at a release it
+// raises the record's flag when it takes the drop.
+INT_PTR Host::Impl::dragRecord(LPARAM code, WPARAM wparam, std::wstring& detail) {
+  auto* record = reinterpret_cast<kestrune::DragRecord*>(wparam);
+  if (record == nullptr) {
+    detail = L"no record";
+    return 0;
+  }
+  detail = L"kind=" + dec(record->kind) + L" data=" + hex(record->data) + L" flag=" + dec(record->flag) +
+           L" x=" + dec(record->x) + L" y=" + dec(record->y) + L" dropped=" + dec(record->dropped);
+  if (code != kestrune::library::kDragOver) return 0;
+  const INT_PTR node = idAt(POINT{record->x, record->y});
+  bool taken = false;
+  if (node != 0) {
+    taken = send(kestrune::plugin_msg::kDropQuery, node, 0, 0) != 0;
+    detail += L" node=" + dec(node);
+  } else {
+    taken = settings.acceptDrops;
+  }
+  if (record->dropped) {
+    record->flag = taken ? 1 : 0;
+    detail += taken ? L" -> taken" : L" -> refused";
+  }
+  return 0;
 }
 
 INT_PTR Host::Impl::idAt(POINT screen) const {
