@@ -72,5 +72,7 @@ void openNewFolderPanel(BrowserContext& context, int pane);
 void openRenamePanel(BrowserContext& context, int pane, const FileEntry& row);
 void openAddPositionPanel(BrowserContext& context, int pane, const FileEntry& song);
 void hidePanel(BrowserContext& context);
+// The panel's buttons: OK, Cancel and Current.
+void onPanelButton(BrowserContext& context, HWND dialog, int id);
 
 }  // namespace kestrune

@@ -214,6 +214,11 @@ void onCommand(BrowserContext& context, HWND dialog, int id, int code) {
     case IDC_REFRESH:
       if (code == STN_CLICKED) requestRefresh(context);
       break;
+    case IDC_PANEL_OK:
+    case IDC_PANEL_CANCEL:
+    case IDC_PANEL_CURRENT:
+      if (code == BN_CLICKED) onPanelButton(context, dialog, id);
+      break;
     default:
       break;
   }

@@ -45,7 +45,15 @@ using LayoutFn = void(__cdecl*)(HWND, LayoutRow*, int);
 struct BrowserView {
   int cx = 0;  // the client size last reported to the view
   int cy = 0;
+  // The inline edit panel: open or not, its mode, the pane whose menu opened
+  // it and that pane's generation then (a later load released the row), and
+  // the row it is for (a rename's row, a new position's song).
   bool panelOpen = false;
+  int panelMode = 0;  // PanelMode
+  int panelPane = 0;
+  std::uint32_t panelGeneration = 0;
+  std::u16string panelPath;
+  bool panelRowIsFolder = false;
   ColourFn colour = nullptr;
   DialogHookFn hook = nullptr;
   LayoutFn layoutInit = nullptr;
@@ -79,6 +87,12 @@ struct BrowserActions {
   // Renames the pane's selected songs after their formatted titles, on a
   // worker thread; returns at once.
   void (*startAutoName)(int pane) = nullptr;
+  // Creates the folder at `path` (a worker's job: the disk may be slow),
+  // then asks for the panes' reload.
+  void (*createFolder)(const std::u16string& path) = nullptr;
+  // Renames the file or folder at `from` to `to` through the shell, keeping
+  // its song positions and its playback, then asks for the panes' reload.
+  void (*rename)(const std::u16string& from, const std::u16string& to, bool isFolder) = nullptr;
   // Opens the mapped-folders dialog (or brings the open one forward) with
   // `path` handed over for its path field; owned by `owner`.
   void (*mapFolder)(HWND owner, const std::u16string& path) = nullptr;

@@ -19,6 +19,8 @@ int askPlayingStatus(const HostWindows& host) {
   return static_cast<int>(sendPlayer(host, player::kPlayingStatus));
 }
 
+int askPlayPosition(const HostWindows& host) { return static_cast<int>(sendPlayer(host, player::kPosition)); }
+
 namespace {
 // The player's own string: read up to a long path, never past it.
 std::u16string playerText(const HostWindows& host, int code) {

@@ -27,6 +27,7 @@ LRESULT sendLibrary(const HostWindows& host, int code, WPARAM wparam = 0);
 // ---- the player ----
 int askHostVersion(const HostWindows& host);
 int askPlayingStatus(const HostWindows& host);  // 1 playing, 0 stopped, other values paused
+int askPlayPosition(const HostWindows& host);   // code 105: the playback position in milliseconds
 // The path and the title of what the player plays (codes 3031 and 3034).
 std::u16string askPlayingPath(const HostWindows& host);
 std::u16string askPlayingTitle(const HostWindows& host);

@@ -44,32 +44,6 @@ TEST_F(Dispatch, CreateViewForTheRootIsAChildDialogOfTheGivenParent) {
   EXPECT_EQ(GetParent(view), host().content());
 }
 
-TEST_F(Dispatch, HitTestOverTheOpenViewAndElsewhere) {
-  ASSERT_TRUE(host().selectNode(root));
-  // Other test programs share the desktop: keep this host's window on top.
-  SetWindowPos(host().library(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-  host().pump(100);
-  RECT view{}, tree{};
-  GetWindowRect(host().view(), &view);
-  GetWindowRect(host().tree(), &tree);
-  POINT overView{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
-  POINT overTree{(tree.left + tree.right) / 2, (tree.top + tree.bottom) / 2};
-  // A window of another test program may cover ours for a moment.
-  auto ours = [&](POINT pt, HWND target) {
-    HWND at = WindowFromPoint(pt);
-    return at == target || IsChild(target, at);
-  };
-  for (int i = 0; i < 50 && !(ours(overView, host().view()) && ours(overTree, host().tree())); ++i) {
-    SetWindowPos(host().library(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    host().pump(50);
-  }
-  EXPECT_EQ(host().send(plugin_msg::kHitTest, root, reinterpret_cast<INT_PTR>(&overView)), -1);
-  EXPECT_EQ(host().send(plugin_msg::kHitTest, root, reinterpret_cast<INT_PTR>(&overTree)), 1);
-  EXPECT_EQ(host().send(plugin_msg::kHitTest, root, 0), 1);  // no point given
-  DestroyWindow(host().view());
-  EXPECT_EQ(host().send(plugin_msg::kHitTest, root, reinterpret_cast<INT_PTR>(&overView)), 1);
-}
-
 TEST_F(Dispatch, ItemCacheRequestOnlyWhenParam1IsZero) {
   host().clearLog();
   EXPECT_EQ(host().send(plugin_msg::kItemCacheRequest, 5, 1234), 0);

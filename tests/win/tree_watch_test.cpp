@@ -176,11 +176,14 @@ TEST_F(TreeWatch, ARebuildWhileAViewIsOpenSelectsItsNodeAgainAndKeepsItsFolder) 
   ASSERT_NE(again, nullptr);
   EXPECT_NE(again->id, oldId) << "a new node";
   EXPECT_EQ(host->shownNode(), again->id) << "the open node is selected again";
-  EXPECT_TRUE(plugin().nav.keepFolder);
-  // Its next opening keeps the folder instead of going back to the root.
-  host->clickNode(again->id, 1);
+  // The new view opened in the folder the old one showed, and used the flag up.
   EXPECT_FALSE(plugin().nav.keepFolder);
   EXPECT_EQ(plugin().panes[0].folder, u"C:\\windows\\") << "kept, not reset to the root";
+  // An opening of the node while the flag stands keeps the folder too.
+  plugin().nav.keepFolder = true;
+  host->clickNode(again->id, 1);
+  EXPECT_FALSE(plugin().nav.keepFolder);
+  EXPECT_EQ(plugin().panes[0].folder, u"C:\\windows\\");
 }
 
 TEST_F(TreeWatch, OpeningANodeResetsPane0AndRecordsItsLastFolder) {

@@ -1,0 +1,254 @@
+// The inline edit panel in a real view, run in this program: its three
+// modes, the room it takes, what OK asks of the file operations (caught
+// here) and what it refuses, and Add position into the store.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/plugin_win.h"
+#include "base/text_win.h"
+#include "devhost/input.h"
+#include "resources/resource_ids.h"
+#include "support.h"
+
+namespace kestrune::test {
+namespace {
+
+namespace input = devhost::input;
+
+std::vector<std::wstring> created;
+std::vector<std::wstring> renamed;  // "from -> to (folder)"
+void recordCreate(const std::u16string& path) { created.push_back(toW(path)); }
+void recordRename(const std::u16string& from, const std::u16string& to, bool isFolder) {
+  renamed.push_back(toW(from) + L" -> " + toW(to) + (isFolder ? L" (folder)" : L""));
+}
+
+class Panel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    created.clear();
+    renamed.clear();
+    root = makeTempRoot(L"kestrune-panel");
+    a = root + L"A\\";
+    CreateDirectoryW(a.c_str(), nullptr);
+    CreateDirectoryW((a + L"sub").c_str(), nullptr);
+    for (const wchar_t* f : {L"a1.mp3", L"a2.mp3"}) CloseHandle(CreateFileW((a + f).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ini = root + L"ml_kestrune_options.ini";
+    set(L"exclude", L"c;m;n;o;p;q;r;z");
+    set(L"numofm", L"1");
+    set(L"mappath0", a.c_str());
+    set(L"mapname0", L"A");
+    set(L"showcreated", L"0");
+  }
+  void TearDown() override {
+    host.reset();
+    for (const wchar_t* f : {L"a1.mp3", L"a2.mp3"}) DeleteFileW((a + f).c_str());
+    RemoveDirectoryW((a + L"sub").c_str());
+    RemoveDirectoryW(a.c_str());
+    DeleteFileW(ini.c_str());
+    DeleteFileW((root + L"ml_kestrune_parts.ini").c_str());
+    RemoveDirectoryW(root.c_str());
+  }
+  void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
+  void start(const wchar_t* multiple) {
+    set(L"multiple", multiple);
+    devhost::Settings s;
+    s.visible = true;
+    s.pluginFolder = std::string(root.begin(), root.end() - 1);
+    host = std::make_unique<devhost::Host>(s);
+    host->adopt(&pluginRecord());
+    host->init();
+    plugin().browserContext.actions.createFolder = recordCreate;
+    plugin().browserContext.actions.rename = recordRename;
+    ASSERT_TRUE(host->selectNode(host->findNode(L"A")->id));
+    ASSERT_TRUE(waitRows(aRows));
+  }
+  HWND view() { return host->view(); }
+  HWND control(int id) { return GetDlgItem(view(), id); }
+  bool shown(int id) { return control(id) && IsWindowVisible(control(id)); }
+  std::wstring text(int id) {
+    wchar_t buffer[600] = {};
+    GetDlgItemTextW(view(), id, buffer, 600);
+    return buffer;
+  }
+  std::vector<std::wstring> rows() {
+    std::vector<std::wstring> out;
+    HWND l = control(IDC_LIST0);
+    for (int i = 0; l && i < ListView_GetItemCount(l); ++i) {
+      wchar_t t[260] = {};
+      ListView_GetItemText(l, i, 0, t, 260);
+      out.push_back(t);
+    }
+    return out;
+  }
+  bool waitRows(const std::vector<std::wstring>& expected) {
+    for (int i = 0; i < 150 && rows() != expected; ++i) host->pump(20);
+    return rows() == expected;
+  }
+  int rowOf(const std::wstring& name) {
+    const auto r = rows();
+    return static_cast<int>(std::find(r.begin(), r.end(), name) - r.begin());
+  }
+  int listHeight(int id) {
+    RECT rc{};
+    GetWindowRect(control(id), &rc);
+    return rc.bottom - rc.top;
+  }
+  // Right-clicks a row (or the empty list) and chooses the menu item at `item`.
+  void menu(int row, int item) {
+    HWND list = control(IDC_LIST0);
+    if (row >= 0) input::clickRow(list, row);
+    MenuDriver driver(item);
+    if (row >= 0)
+      input::rightClickRow(list, row);
+    else
+      input::rightClickBelowRows(list);
+    host->pump(200);
+  }
+  void type(int id, const std::wstring& value) {
+    SetDlgItemTextW(view(), id, value.c_str());
+  }
+  void click(int id) {
+    SendMessageW(control(id), BM_CLICK, 0, 0);
+    host->pump(20);
+  }
+
+  std::unique_ptr<devhost::Host> host;
+  std::wstring root, a, ini;
+  const std::vector<std::wstring> aRows{L"..", L"sub", L"a1.mp3", L"a2.mp3"};
+};
+
+TEST_F(Panel, EachModeShowsItsControlsAndTakesRoomFromTheLists) {
+  for (const wchar_t* multiple : {L"0", L"1", L"2"}) {
+    SCOPED_TRACE(testing::Message() << "multiple=" << multiple);
+    start(multiple);
+    const int listId = multiple[0] == L'2' ? IDC_LIST1 : IDC_LIST0;
+    RECT client{};
+    GetClientRect(view(), &client);
+    const int cy = client.bottom;
+    // The list's height with the panel open and closed.
+    const int open = multiple[0] == L'2' ? cy / 2 - 105 : cy - 95;
+    const int closed = multiple[0] == L'0' ? cy - 45 : multiple[0] == L'1' ? cy - 35 : cy / 2 - 40;
+    menu(-1, 0);  // New folder
+    EXPECT_TRUE(shown(IDC_PANEL_NAME));
+    EXPECT_TRUE(shown(IDC_PANEL_OK));
+    EXPECT_FALSE(shown(IDC_PANEL_MINUTES));
+    EXPECT_EQ(text(IDC_PANEL_CAPTION), L"New Folder");
+    EXPECT_EQ(listHeight(listId), open) << "the panel's room";
+    EXPECT_EQ(shown(IDC_PANEL_LINE), multiple[0] != L'0');
+    // Add position replaces the panel's controls and texts; the lists keep their room.
+    menu(rowOf(L"a1.mp3"), 4);  // Play, Enqueue, View file info, Auto-Name, Add position
+    EXPECT_EQ(text(IDC_PANEL_CAPTION), L"Add new position");
+    EXPECT_FALSE(shown(IDC_PANEL_NAME));
+    EXPECT_TRUE(shown(IDC_PANEL_MINUTES));
+    EXPECT_EQ(shown(IDC_PANEL_AT), multiple[0] != L'2') << "the stacked view has no \"At\"";
+    EXPECT_EQ(text(IDC_PANEL_MINUTES), L"0");
+    EXPECT_EQ(text(IDC_PANEL_SECONDS), L"00");
+    EXPECT_EQ(text(IDC_PANEL_POSITION_NAME), L"Name");
+    EXPECT_EQ(listHeight(listId), open);
+    click(IDC_PANEL_CANCEL);
+    EXPECT_FALSE(shown(IDC_PANEL_FRAME));
+    EXPECT_FALSE(shown(IDC_PANEL_LINE));
+    EXPECT_EQ(listHeight(listId), closed);
+    host.reset();
+  }
+}
+
+TEST_F(Panel, ANewFolderNameThatWouldChangeThePathIsRefused) {
+  start(L"0");
+  const std::wstring longName(60, L'n');
+  const struct {
+    std::wstring name;
+    bool taken;
+  } cases[] = {
+      {L"a\\b", false}, {L"..", false}, {L"x:y", false}, {L"end.", false}, {L"end ", false},
+      {L"q?", false},   {std::wstring(300, L'z'), false},
+      {longName, true},  // whole, not cut at 48 characters
+      {L"New stuff", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(toAnsi(toU16(c.name)));
+    created.clear();
+    menu(-1, 0);
+    type(IDC_PANEL_NAME, c.name);
+    click(IDC_PANEL_OK);
+    if (c.taken) {
+      EXPECT_EQ(created, (std::vector<std::wstring>{a + c.name}));
+      EXPECT_FALSE(shown(IDC_PANEL_FRAME));
+    } else {
+      EXPECT_TRUE(created.empty());
+      EXPECT_TRUE(shown(IDC_PANEL_FRAME)) << "the panel stays open";
+      click(IDC_PANEL_CANCEL);
+    }
+  }
+  // An empty name closes the panel and does nothing.
+  created.clear();
+  menu(-1, 0);
+  click(IDC_PANEL_OK);
+  EXPECT_TRUE(created.empty());
+  EXPECT_FALSE(shown(IDC_PANEL_FRAME));
+}
+
+TEST_F(Panel, RenameActsOnTheRowItWasOpenedForOnly) {
+  start(L"0");
+  menu(rowOf(L"a1.mp3"), 5);  // ... Add position, Rename
+  ASSERT_EQ(text(IDC_PANEL_CAPTION), L"Rename file");
+  EXPECT_EQ(text(IDC_PANEL_NAME), L"a1.mp3");
+  input::clickRow(control(IDC_LIST0), rowOf(L"a2.mp3"), true);  // a second row selected meanwhile
+  host->pump(20);
+  type(IDC_PANEL_NAME, L"one.mp3");
+  click(IDC_PANEL_OK);
+  EXPECT_EQ(renamed, (std::vector<std::wstring>{a + L"a1.mp3 -> " + a + L"one.mp3"}));
+  // A folder's rename says so; a refused name leaves the panel open.
+  renamed.clear();
+  menu(rowOf(L"sub"), 3);  // Play, Enqueue, Map folder, Rename
+  type(IDC_PANEL_NAME, L"bad/name");
+  click(IDC_PANEL_OK);
+  EXPECT_TRUE(renamed.empty());
+  EXPECT_TRUE(shown(IDC_PANEL_FRAME));
+  type(IDC_PANEL_NAME, L"Sub two");
+  click(IDC_PANEL_OK);
+  EXPECT_EQ(renamed, (std::vector<std::wstring>{a + L"sub -> " + a + L"Sub two (folder)"}));
+}
+
+TEST_F(Panel, ALoadOfThePaneMakesOKHarmless) {
+  start(L"0");
+  menu(rowOf(L"a1.mp3"), 5);
+  type(IDC_PANEL_NAME, L"one.mp3");
+  startPaneLoad(plugin().browserContext, 0);  // the pane reloads before OK: its rows are released
+  click(IDC_PANEL_OK);
+  EXPECT_TRUE(renamed.empty());
+}
+
+TEST_F(Panel, AddPositionGoesIntoTheStoreAndShowsUnderItsSong) {
+  start(L"0");
+  menu(rowOf(L"a1.mp3"), 4);
+  click(IDC_PANEL_CURRENT);  // the player is stopped
+  EXPECT_EQ(text(IDC_PANEL_MINUTES), L"0");
+  EXPECT_EQ(text(IDC_PANEL_SECONDS), L"00");
+  type(IDC_PANEL_MINUTES, L"2");
+  type(IDC_PANEL_SECONDS, L"05");
+  type(IDC_PANEL_POSITION_NAME, L"Chorus");
+  click(IDC_PANEL_OK);
+  EXPECT_EQ(plugin().positions.lookup(positionKey(toU16(a + L"a1.mp3"))), std::optional<std::u16string>(u"125|Chorus"));
+  EXPECT_TRUE(waitRows({L"..", L"sub", L"a1.mp3", L"02:05 - Chorus", L"a2.mp3"})) << "under its song";
+  // A name with the store's separator is refused and the panel stays open.
+  menu(rowOf(L"a2.mp3"), 4);
+  type(IDC_PANEL_POSITION_NAME, L"a|b");
+  click(IDC_PANEL_OK);
+  EXPECT_TRUE(shown(IDC_PANEL_FRAME));
+  EXPECT_FALSE(plugin().positions.lookup(positionKey(toU16(a + L"a2.mp3"))).has_value());
+  // Current reads the player's position.
+  host->model().position = 754321;
+  click(IDC_PANEL_CURRENT);
+  EXPECT_EQ(text(IDC_PANEL_MINUTES), L"12");
+  EXPECT_EQ(text(IDC_PANEL_SECONDS), L"34");
+}
+
+}  // namespace
+}  // namespace kestrune::test
