@@ -31,6 +31,8 @@ std::u16string playerText(const HostWindows& host, int code) {
 std::u16string askPlayingPath(const HostWindows& host) { return playerText(host, player::kPlayingPath); }
 std::u16string askPlayingTitle(const HostWindows& host) { return playerText(host, player::kPlayingTitle); }
 
+int askPlaybackPosition(const HostWindows& host) { return static_cast<int>(sendPlayer(host, player::kPosition)); }
+
 bool seekPlayer(const HostWindows& host, int milliseconds) {
   return sendPlayer(host, player::kSeek, static_cast<WPARAM>(milliseconds)) != -1;
 }
@@ -52,6 +54,13 @@ void setPlaylistPosition(const HostWindows& host, int position) {
 
 void playerCommand(const HostWindows& host, int id) {
   if (host.player) SendMessageW(host.player, WM_COMMAND, static_cast<WPARAM>(id), 0);
+}
+
+void playPlayer(const HostWindows& host) { playerCommand(host, player_command::kPlay); }
+void stopPlayer(const HostWindows& host) { playerCommand(host, player_command::kStop); }
+
+void tellPlayingPathMoved(const HostWindows& host, const std::u16string& path) {
+  sendPlayer(host, player::kNewPlayingPath, reinterpret_cast<WPARAM>(path.c_str()));
 }
 
 std::u16string queryMetadata(HWND player, const std::u16string& path, const char16_t* key, std::int32_t size) {

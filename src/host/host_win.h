@@ -30,6 +30,8 @@ int askPlayingStatus(const HostWindows& host);  // 1 playing, 0 stopped, other v
 // The path and the title of what the player plays (codes 3031 and 3034).
 std::u16string askPlayingPath(const HostWindows& host);
 std::u16string askPlayingTitle(const HostWindows& host);
+// Code 105: where the player is in the song, in milliseconds.
+int askPlaybackPosition(const HostWindows& host);
 // Code 106: false while the player cannot seek yet.
 bool seekPlayer(const HostWindows& host, int milliseconds);
 // The host's plugin folder (code 336), converted from the ANSI code page;
@@ -40,6 +42,10 @@ std::u16string askPluginFolder(const HostWindows& host);
 int askPlaylistLength(const HostWindows& host);
 void setPlaylistPosition(const HostWindows& host, int position);  // player code 121
 void playerCommand(const HostWindows& host, int id);              // WM_COMMAND to the player, lparam 0
+void playPlayer(const HostWindows& host);                         // command 40045
+void stopPlayer(const HostWindows& host);                         // command 40047
+// Code 1245: the song being played now lives at `path` (moved or renamed).
+void tellPlayingPathMoved(const HostWindows& host, const std::u16string& path);
 
 // Code 3026 from a worker: one tag of a file as text, at most size - 1
 // characters (the player may fill the buffer without a terminator).
