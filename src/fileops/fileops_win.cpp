@@ -172,15 +172,20 @@ void moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   // removed once the player has moved on to the copy.
   const std::u16string to = shellDestination(job.destination);
   if (!shellCall(job.copy || playing ? FO_COPY : FO_MOVE, source, &to, FOF_ALLOWUNDO)) return;
+  // The shell also reports success for an item it skipped (the person kept
+  // the file that was already there, or the source had gone): only an item
+  // that arrived, and for a move left, takes its positions along.
+  const std::u16string newPath = landingPath(job.destination, source);
+  const FileOpsSystem& system = fileOpsSystem();
+  if (!system.pathExists(newPath) || (!job.copy && !playing && system.pathExists(source))) return;
   if (!job.copy && job.companion && job.companion->fileChanged)
     job.companion->fileChanged(source.c_str(), job.destination.c_str(), static_cast<std::int32_t>(entry.kind));
   transferPositions(job, entry);
   if (!playing) return;
-  const std::u16string newPath = landingPath(job.destination, source);
   resumePlaying(job, newPath, positionMs);
-  // Removed for good, not to the bin: the copy is the song now. Only when the
-  // copy is there and is not the source itself under another name.
-  if (fileOpsSystem().pathExists(newPath) && !sameFile(source, newPath))
+  // Removed for good, not to the bin: the copy is the song now. Never when
+  // the copy is the source itself under another name.
+  if (!sameFile(source, newPath))
     shellCall(FO_DELETE, source, nullptr, FOF_NOCONFIRMATION);
 }
 
