@@ -123,6 +123,34 @@ bool sameFile(const std::u16string& a, const std::u16string& b) {
          x.nFileIndexLow == y.nFileIndexLow;
 }
 
+// What tells a file that a copy replaced from the one that was kept.
+struct FileStamp {
+  bool file = false;  // a file (not a folder) was there
+  FILETIME written{};
+  DWORD sizeLow = 0, sizeHigh = 0;
+  bool operator==(const FileStamp& o) const {
+    return file == o.file && written.dwLowDateTime == o.written.dwLowDateTime &&
+           written.dwHighDateTime == o.written.dwHighDateTime && sizeLow == o.sizeLow && sizeHigh == o.sizeHigh;
+  }
+};
+FileStamp fileStamp(const std::u16string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  FileStamp stamp;
+  if (!GetFileAttributesExW(asW(path), GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return stamp;
+  stamp.file = true;
+  stamp.written = data.ftLastWriteTime;
+  stamp.sizeLow = data.nFileSizeLow;
+  stamp.sizeHigh = data.nFileSizeHigh;
+  return stamp;
+}
+
+// A folder may hold songs with positions; a file has them when its key does.
+bool hasPositions(const MoveCopyJob& job, const FileEntry& entry) {
+  if (!job.positions) return false;
+  return entry.kind == EntryKind::Folder || job.positions->lookup(positionKey(entry.path)).has_value();
+}
+
 void transferPositions(MoveCopyJob& job, const FileEntry& entry) {
   if (!job.positions) return;
   const PositionTransfer t = positionTransfer(entry.kind, entry.path, job.destination, job.copy);
@@ -170,15 +198,23 @@ void moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   const int positionMs = playing ? askPlaybackPosition(job.host) : 0;
   // The player holds the playing file open: it is copied, and the source
   // removed once the player has moved on to the copy.
-  const std::u16string to = shellDestination(job.destination);
-  if (!shellCall(job.copy || playing ? FO_COPY : FO_MOVE, source, &to, FOF_ALLOWUNDO)) return;
   // The shell also reports success for an item it skipped (the person kept
   // the file that was already there, or the source had gone): only an item
-  // that arrived, and for a move left, takes its positions along.
+  // that arrived, and for a move left, takes its positions along, is told to
+  // the companion or goes on playing. An item with none of these needs no look.
   const std::u16string newPath = landingPath(job.destination, source);
-  const FileOpsSystem& system = fileOpsSystem();
-  if (!system.pathExists(newPath) || (!job.copy && !playing && system.pathExists(source))) return;
-  if (!job.copy && job.companion && job.companion->fileChanged)
+  const bool notify = !job.copy && job.companion && job.companion->fileChanged;
+  const bool look = playing || notify || hasPositions(job, entry);
+  const FileStamp before = look ? fileStamp(newPath) : FileStamp{};
+  const std::u16string to = shellDestination(job.destination);
+  if (!shellCall(job.copy || playing ? FO_COPY : FO_MOVE, source, &to, FOF_ALLOWUNDO)) return;
+  if (look) {
+    const FileOpsSystem& system = fileOpsSystem();
+    if (!system.pathExists(newPath) || (!job.copy && !playing && system.pathExists(source))) return;
+    // A file that was there before and is unchanged was kept, not replaced.
+    if (before.file && before == fileStamp(newPath)) return;
+  }
+  if (notify)
     job.companion->fileChanged(source.c_str(), job.destination.c_str(), static_cast<std::int32_t>(entry.kind));
   transferPositions(job, entry);
   if (!playing) return;

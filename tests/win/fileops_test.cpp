@@ -13,6 +13,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/dispatcher_win.h"
@@ -436,8 +437,15 @@ TEST_F(FileOps, AFoldersSongsPositionsFollowTheFolder) {
   }
 }
 
+// The shell calls made, by function and source, passed on to the shell.
+std::vector<std::pair<UINT, std::wstring>> shellCalls;
+int recordingShell(SHFILEOPSTRUCTW& operation) {
+  shellCalls.emplace_back(operation.wFunc, operation.pFrom ? operation.pFrom : L"");
+  return SHFileOperationW(&operation);
+}
+
 // A drop onto the folder the rows are already in asks for a move onto
-// itself: nothing moves, and the positions stay.
+// itself: the shell is not even asked, and the positions stay.
 TEST_F(FileOps, AMoveIntoTheFolderTheSongIsInDoesNothing) {
   const std::wstring a = L"a" + tag + L".mp3";
   song(a);
@@ -446,7 +454,10 @@ TEST_F(FileOps, AMoveIntoTheFolderTheSongIsInDoesNothing) {
   showMusic();
   select({a});
   host->clearLog();
+  shellCalls.clear();
+  fileOpsSystem().shellOperation = recordingShell;
   moveTo(music);
+  EXPECT_TRUE(shellCalls.empty());
   EXPECT_EQ(positionsOf(music + a), u"30|Intro");
   EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}}));
   EXPECT_TRUE(trashOfMine().empty());
@@ -595,6 +606,80 @@ TEST_F(FileOps, TheStatusTextAndRefreshOfACopyInEachView) {
   }
 }
 
+// The companion hears of every item that a move took, and of nothing else.
+std::vector<std::tuple<std::wstring, std::wstring, std::int32_t>> companionCalls;
+std::uint8_t __cdecl noStats(const char16_t*, PlayStats*) { return 0; }
+void __cdecl noteFileChanged(const char16_t* source, const char16_t* destination, std::int32_t code) {
+  companionCalls.emplace_back(asW(source), asW(destination), code);
+}
+CompanionApi fakeCompanion{noStats, noteFileChanged};
+
+TEST_F(FileOps, TheCompanionIsToldOfEachMovedItemOnly) {
+  const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3", album = L"Album" + tag;
+  song(a);
+  song(b);
+  CreateDirectoryW((music + album).c_str(), nullptr);
+  open();
+  plugin().companion.api = &fakeCompanion;
+  showMusic();
+  companionCalls.clear();
+  select({b});
+  moveTo(dest, true);
+  EXPECT_TRUE(companionCalls.empty()) << "a copy";
+  select({a});
+  fileOpsSystem().shellOperation = abortedShell;
+  moveTo(dest);
+  fileOpsSystem() = realFileOpsSystem();
+  EXPECT_TRUE(companionCalls.empty()) << "aborted";
+  select({a, album});
+  moveTo(dest);
+  const std::wstring to = dest.substr(0, dest.size() - 1);
+  EXPECT_EQ(companionCalls, (std::vector<std::tuple<std::wstring, std::wstring, std::int32_t>>{
+                                {music + album, to, 1}, {music + a, to, 3}}));
+  plugin().companion.api = nullptr;
+  EXPECT_EQ(treeOf(music), (Files{{b, contentOf(b)}}));
+  EXPECT_EQ(treeOf(dest), (Files{{a, contentOf(a)}, {b, contentOf(b)}, {album + L"\\", ""}}));
+}
+
+// The real shell asks before a copy replaces a file (Wine's asks only for
+// copies); the person cancels, or keeps the file that is there. Either way
+// each file keeps its own positions. Windows' shell reports a kept file as
+// success (answer 0: the seam stands for it).
+TEST_F(FileOps, ACopyThatThePersonTurnsDownAtTheReplaceQuestionKeepsThePositions) {
+  for (const int answer : {IDCANCEL, IDNO, 0}) {
+    SCOPED_TRACE(answer == IDNO ? "no" : answer == IDCANCEL ? "cancel" : "kept, reported as success");
+    const std::wstring a = L"a" + tag + L".mp3";
+    song(a);
+    writeFile(dest + a, "the one already there");
+    open();
+    ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+    ASSERT_TRUE(plugin().positions.set(key(dest + a), u"5|there"));
+    showMusic();
+    select({a});
+    if (answer == 0) fileOpsSystem().shellOperation = skippingShell;
+    plugin().browserContext.actions.startMoveCopy(u16(dest), true, 0);
+    HWND question = nullptr;
+    for (int i = 0; i < 1000 && !question && answer != 0; ++i) {
+      host->pump(10);
+      for (HWND w : ownWindows(L"#32770", nullptr))
+        if (IsWindowVisible(w)) question = w;
+    }
+    if (answer != 0) {
+      ASSERT_NE(question, nullptr) << "the shell asked nothing";
+      PostMessageW(question, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+    }
+    ASSERT_TRUE(workersEnded());
+    fileOpsSystem() = realFileOpsSystem();
+    EXPECT_EQ(positionsOf(music + a), u"30|Intro");
+    EXPECT_EQ(positionsOf(dest + a), u"5|there");
+    EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}}));
+    EXPECT_EQ(treeOf(dest), (Files{{a, "the one already there"}}));
+    EXPECT_TRUE(trashOfMine().empty());
+    host->quit();
+    host.reset();
+  }
+}
+
 // ---- the playing song ----
 
 LRESULT trackStart(devhost::Host& host, const std::wstring& path) {
@@ -645,7 +730,11 @@ TEST_F(FileOps, TheResumeOfAMovedPlayingSongGivesUpOnAPlayerThatNeverSeeks) {
   host->model().seekRefusals = 1 << 30;
   select({a});
   host->clearLog();
-  moveTo(dest);
+  plugin().browserContext.actions.startMoveCopy(u16(dest), false, 0);
+  const bool ended = workersEnded();
+  host->model().seekRefusals = 0;  // a worker still asking lets go now
+  ASSERT_TRUE(workersEnded());
+  EXPECT_TRUE(ended) << "the worker gave up by itself";
   EXPECT_GE(host->logOf(LogEntry::Player, player::kSeek).size(), 2u) << "tried again";
   EXPECT_EQ(host->model().playingPath, dest + a);
   EXPECT_TRUE(treeOf(music).empty());
@@ -697,10 +786,13 @@ TEST_F(FileOps, ThePlayingSongMovedOntoItsOwnFolderStaysWhereItIs) {
   trackStart(*host, music + a);
   select({a});
   host->clearLog();
+  shellCalls.clear();
+  fileOpsSystem().shellOperation = recordingShell;
   for (const std::wstring& same : {music, music.substr(0, music.size() - 1), folded(music)}) {
     moveTo(same);
     EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}})) << toAnsi(toU16(same));
   }
+  EXPECT_TRUE(shellCalls.empty()) << "the shell copies a file onto itself as a second file";
   EXPECT_TRUE(playerCodes().empty());
   EXPECT_TRUE(trashOfMine().empty());
 }
