@@ -427,7 +427,7 @@ struct Host::Impl {
   void destroyWindows();
 
   LRESULT onPlayerCode(WPARAM wparam, LPARAM code);
-  std::wstring onPlayerCommand(int id);
+  void onPlayerCommand(int id);
   std::wstring answerMetadata(kestrune::MetadataRecord* record);
   std::wstring answerLengthTitle(kestrune::LengthTitleRecord* record);
   LRESULT onLibraryCode(WPARAM wparam, LPARAM code);
@@ -477,8 +477,8 @@ LRESULT CALLBACK playerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
         case WM_COMMAND: {
           const std::size_t i = impl->beginLog(LogEntry::PlayerCommand, WM_COMMAND, LOWORD(wparam),
                                                static_cast<INT_PTR>(wparam));
-          return impl->endLog(i, 0, L"id=" + dec(LOWORD(wparam)) + L" lparam=" + hex(lparam) +
-                                        impl->onPlayerCommand(LOWORD(wparam)));
+          impl->onPlayerCommand(LOWORD(wparam));
+          return impl->endLog(i, 0, L"id=" + dec(LOWORD(wparam)) + L" lparam=" + hex(lparam));
         }
         case WM_NCDESTROY:
           impl->player = nullptr;
@@ -800,18 +800,13 @@ LRESULT Host::Impl::onPlayerCode(WPARAM wparam, LPARAM code) {
 
 // Play (40045) starts the current entry from its beginning; stop (40047)
 // stops it. Other commands change nothing.
-std::wstring Host::Impl::onPlayerCommand(int id) {
-  switch (id) {
-    case kestrune::player_command::kPlay:
-      model.playingStatus = 1;
-      model.position = 0;
-      return L" play " + model.playingPath;
-    case kestrune::player_command::kStop:
-      model.playingStatus = 0;
-      model.position = 0;
-      return L" stop";
-    default:
-      return {};
+void Host::Impl::onPlayerCommand(int id) {
+  if (id == kestrune::player_command::kPlay) {
+    model.playingStatus = 1;
+    model.position = 0;
+  } else if (id == kestrune::player_command::kStop) {
+    model.playingStatus = 0;
+    model.position = 0;
   }
 }
 
