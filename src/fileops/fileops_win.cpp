@@ -196,8 +196,6 @@ void moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   if (!job.copy && alreadyInFolder(source, job.destination)) return;
   const bool playing = !job.copy && !job.playingPath.empty() && source == job.playingPath;
   const int positionMs = playing ? askPlaybackPosition(job.host) : 0;
-  // The player holds the playing file open: it is copied, and the source
-  // removed once the player has moved on to the copy.
   // The shell also reports success for an item it skipped (the person kept
   // the file that was already there, or the source had gone): only an item
   // that arrived, and for a move left, takes its positions along, is told to
@@ -206,6 +204,8 @@ void moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   const bool notify = !job.copy && job.companion && job.companion->fileChanged;
   const bool look = playing || notify || hasPositions(job, entry);
   const FileStamp before = look ? fileStamp(newPath) : FileStamp{};
+  // The player holds the playing file open: it is copied, and the source
+  // removed once the player has moved on to the copy.
   const std::u16string to = shellDestination(job.destination);
   if (!shellCall(job.copy || playing ? FO_COPY : FO_MOVE, source, &to, FOF_ALLOWUNDO)) return;
   if (look) {
