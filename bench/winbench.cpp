@@ -3,6 +3,7 @@
 // in the same run.
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +15,9 @@
 #include "model/loader_win.h"
 #include "app/dispatcher_win.h"
 #include "app/plugin_win.h"
+#include "app/fileops_glue_win.h"
+#include "fileops/fileops_win.h"
+#include "base/thread_win.h"
 #include "tree/drives_win.h"
 #include "tree/tree_win.h"
 #include "app/navigation_win.h"
@@ -398,6 +402,148 @@ void benchScroll(const std::wstring& library) {
   RemoveDirectoryW(folder.c_str());
 }
 
+
+// ---- Moving files ----------------------------------------------------------
+
+constexpr int kMoveFiles = 1000;
+
+std::wstring moveName(int i) {
+  wchar_t name[32];
+  std::swprintf(name, 32, L"f%04d.mp3", i);
+  return name;
+}
+
+// The fixture: `kMoveFiles` small songs in <root>\a. `./dev bench` makes it
+// from the Linux side (KESTRUNE_BENCH_MOVE); without it they are made here.
+std::wstring moveFixture() {
+  wchar_t given[MAX_PATH] = {};
+  if (GetEnvironmentVariableW(L"KESTRUNE_BENCH_MOVE", given, MAX_PATH) &&
+      GetFileAttributesW((std::wstring(given) + L"\\a\\" + moveName(kMoveFiles - 1)).c_str()) != INVALID_FILE_ATTRIBUTES)
+    return given;
+  const std::wstring root = tempFile(L"kestrune-bench-move");
+  CreateDirectoryW(root.c_str(), nullptr);
+  CreateDirectoryW((root + L"\\a").c_str(), nullptr);
+  CreateDirectoryW((root + L"\\b").c_str(), nullptr);
+  for (int i = 0; i < kMoveFiles; ++i) {
+    HANDLE h = CreateFileW((root + L"\\a\\" + moveName(i)).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(h, "song", 4, &written, nullptr);
+    CloseHandle(h);
+  }
+  return root;
+}
+
+bool bareMove(const std::wstring& from, const std::wstring& to) {
+  SHFILEOPSTRUCTW op{};
+  op.wFunc = FO_MOVE;
+  op.pFrom = from.c_str();
+  op.pTo = to.c_str();
+  op.fFlags = FOF_ALLOWUNDO;
+  return SHFileOperationW(&op) == 0 && !op.fAnyOperationsAborted;
+}
+
+// 1,000 bare shell calls, one per file, as the baseline.
+double bareMoves(const std::wstring& from, const std::wstring& to) {
+  const double start = nowMs();
+  for (int i = 0; i < kMoveFiles; ++i) bareMove(from + L"\\" + moveName(i) + L'\0', to + L'\0');
+  return nowMs() - start;
+}
+
+// One shell call for all of them.
+double oneCallMove(const std::wstring& from, const std::wstring& to) {
+  std::wstring list;
+  for (int i = 0; i < kMoveFiles; ++i) list += from + L"\\" + moveName(i) + L'\0';
+  const double start = nowMs();
+  bareMove(list, to + L'\0');
+  return nowMs() - start;
+}
+
+// The plugin's move: pane 0 holds the files (a tenth of them with
+// positions), every row is selected in a list control, and the move starts
+// as a drop starts it. `hold` gets how long the UI thread was held.
+double pluginMove(devhost::Host& host, HWND list, const std::wstring& from, const std::wstring& to, double& hold) {
+  Plugin& p = plugin();
+  Pane& pane = p.panes[0];
+  clearEntries(pane.full, pane.visible);
+  for (int i = 0; i < kMoveFiles; ++i) {
+    auto* e = new FileEntry;
+    e->path = toU16(from + L"\\" + moveName(i));
+    e->displayName = e->sortName = toU16(moveName(i));
+    e->kind = EntryKind::Song;
+    pane.full.append(e);
+    pane.visible.append(e);
+    if (i % 10 == 0) p.positions.set(positionKey(e->path), u"30|Intro|90|Solo");
+  }
+  pane.visibleBuilt = true;
+  p.browser.lists[0].showRows(kMoveFiles);
+  ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+  const double start = nowMs();
+  startMoveCopy(toU16(to + L"\\"), false, 0);
+  hold = nowMs() - start;
+  // As quit waits: answering what the worker sends, without waking for
+  // anything else.
+  waitForFileWorkers();
+  const double total = nowMs() - start;
+  host.pump(0);
+  return total;
+}
+
+void benchMove() {
+  const std::wstring root = moveFixture();
+  const std::wstring a = root + L"\\a", b = root + L"\\b";
+  CreateDirectoryW(b.c_str(), nullptr);
+  const std::wstring folder = tempFile(L"kestrune-bench-move-plugin");
+  CreateDirectoryW(folder.c_str(), nullptr);
+  devhost::Settings settings;
+  settings.pluginFolder = toAnsi(toU16(folder));
+  devhost::Host host(settings);
+  host.model().logQueries = false;
+  host.adopt(&pluginRecord());
+  host.init();
+  // A stand-in view: a window with the first list where the view has it.
+  HWND view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
+  Plugin& p = plugin();
+  p.view = view;
+  p.browser.lists[0].libraryFont = false;
+  p.browser.lists[0].attach(list, hostWindows());
+  // Each round moves everything there and back: bare, the plugin, one call.
+  std::vector<double> bare, ours, one, holds;
+  for (int round = 0; round < 3; ++round) {
+    bare.push_back(bareMoves(a, b));
+    double hold = 0;
+    ours.push_back(pluginMove(host, list, b, a, hold));
+    holds.push_back(hold);
+    one.push_back(oneCallMove(a, b));
+    oneCallMove(b, a);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const std::size_t left = [&] {
+    std::size_t n = 0;
+    for (int i = 0; i < kMoveFiles; ++i)
+      if (GetFileAttributesW((a + L"\\" + moveName(i)).c_str()) != INVALID_FILE_ATTRIBUTES) ++n;
+    return n;
+  }();
+  if (left != kMoveFiles) std::printf("warning: %u of %d files back in place\n", static_cast<unsigned>(left), kMoveFiles);
+  print("move-1000-vs-shell", median(ours) / median(bare), "ratio");
+  print("move-1000-vs-one-call", median(ours) / median(one), "ratio");
+  print("move-1000-ui-hold-ms", median(holds), "ms");
+  print("move-1000-ms", median(ours), "ms");
+  p.browser.lists[0].detach();
+  p.view = nullptr;
+  DestroyWindow(view);
+  Pane& pane = p.panes[0];
+  clearEntries(pane.full, pane.visible);
+  host.quit();
+  DeleteFileW((folder + L"\\ml_kestrune_options.ini").c_str());
+  DeleteFileW((folder + L"\\ml_kestrune_parts.ini").c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -409,8 +555,13 @@ int main(int argc, char** argv) {
     benchScroll(toW(fromAnsi(argv[2])));
     return 0;
   }
+  if (argc > 1 && std::string(argv[1]) == "--move-only") {
+    benchMove();
+    return 0;
+  }
   benchLifecycle();
   benchPositions();
+  benchMove();
   benchTree();
   if (argc > 1) benchLoads(toW(fromAnsi(argv[1])));
   if (argc > 2) benchScroll(toW(fromAnsi(argv[2])));

@@ -1,5 +1,6 @@
 #include "app/dispatcher_win.h"
 
+#include "app/fileops_glue_win.h"
 #include "app/navigation_win.h"
 #include "app/plugin_win.h"
 #include "app/tracker_win.h"
@@ -49,6 +50,12 @@ LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM
       case kLoadUpdates:
       case kLoadEnded:
         onLoadMessage(message, wparam, lparam);
+        return 0;
+      case kMoveCopyStarted:
+        onMoveCopyStarted(wparam);
+        return 0;
+      case kMoveCopyEnded:
+        onMoveCopyEnded(wparam, lparam);
         return 0;
       default:
         break;

@@ -16,6 +16,9 @@ enum DispatcherMessage : UINT {
   kLoadUpdates = WM_APP + 3,     // a batch of its completed fields
   kLoadEnded = WM_APP + 4,       // the load has nothing more to give (its id, no payload)
   kLastPayloadMessage = kLoadEnded,
+  // A move or copy worker started or ended; no payload (MoveCopyMessages).
+  kMoveCopyStarted = WM_APP + 5,
+  kMoveCopyEnded = WM_APP + 6,
 };
 constexpr LoadMessages kLoadMessages{kLoadEnumerated, kLoadUpdates, kLoadEnded};
 

@@ -3,6 +3,7 @@
 #include <objbase.h>
 
 #include "app/dispatcher_win.h"
+#include "app/fileops_glue_win.h"
 #include "app/image_list_win.h"
 #include "app/menu_defaults.h"
 #include "app/menus_win.h"
@@ -89,6 +90,8 @@ void quitImpl() {
     abandonLoad(pane);
     clearEntries(pane.full, pane.visible);                  // 2
   }
+  // A move or copy still running changes positions that must be saved.
+  waitForFileWorkers();
   saveSettings(p);                                          // 3
   removePlayerHook();
   p.menu.reset();

@@ -1,6 +1,7 @@
 #include "app/plugin_win.h"
 
 #include "app/dispatcher_win.h"
+#include "app/fileops_glue_win.h"
 #include "app/lifecycle_win.h"
 #include "app/messages_win.h"
 
@@ -23,6 +24,8 @@ void wire(Plugin& p) {
   b.nav = &p.nav;
   b.currentView = &p.view;
   b.openViews = &p.views;
+  b.actions.deleteSelected = &deleteSelected;
+  b.actions.startMoveCopy = &startMoveCopy;
   OptionsPageContext& o = p.optionsContext;
   o.currentView = &p.view;
   o.openViews = &p.views;

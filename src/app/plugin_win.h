@@ -16,6 +16,7 @@
 #include "base/handles_win.h"
 #include "browser/view_win.h"
 #include "dialogs/options_win.h"
+#include "fileops/fileops_win.h"
 #include "host/companion_win.h"
 #include "host/host_win.h"
 #include "host/pass_through.h"
@@ -58,6 +59,10 @@ struct Plugin {
   TrackerState tracker;
   DriveWatcher watcher;
   DWORD watcherPeriod = kWatcherPeriod;  // between two passes (tests shorten it)
+  // Move and copy workers that may still run: quit waits for them before it
+  // saves the positions they change.
+  std::vector<UniqueHandle> fileWorkers;
+  SeekRetry moveSeek;  // the resume of a moved playing song (tests shorten it)
 
   UniqueMenu menu;
   HCURSOR dropCursor = nullptr;  // shared resource cursor: never destroyed

@@ -130,7 +130,7 @@ void okAddPosition(BrowserContext& context, HWND view) {
 }
 
 void current(BrowserContext& context, HWND view) {
-  const TimeFields f = currentTimeFields(askPlayPosition(context.host));
+  const TimeFields f = currentTimeFields(askPlaybackPosition(context.host));
   SetDlgItemTextW(view, IDC_PANEL_MINUTES, asW(f.minutes));
   SetDlgItemTextW(view, IDC_PANEL_SECONDS, asW(f.seconds));
 }

@@ -19,8 +19,6 @@ int askPlayingStatus(const HostWindows& host) {
   return static_cast<int>(sendPlayer(host, player::kPlayingStatus));
 }
 
-int askPlayPosition(const HostWindows& host) { return static_cast<int>(sendPlayer(host, player::kPosition)); }
-
 namespace {
 // The player's own string: read up to a long path, never past it.
 std::u16string playerText(const HostWindows& host, int code) {
@@ -32,6 +30,8 @@ std::u16string playerText(const HostWindows& host, int code) {
 
 std::u16string askPlayingPath(const HostWindows& host) { return playerText(host, player::kPlayingPath); }
 std::u16string askPlayingTitle(const HostWindows& host) { return playerText(host, player::kPlayingTitle); }
+
+int askPlaybackPosition(const HostWindows& host) { return static_cast<int>(sendPlayer(host, player::kPosition)); }
 
 bool seekPlayer(const HostWindows& host, int milliseconds) {
   return sendPlayer(host, player::kSeek, static_cast<WPARAM>(milliseconds)) != -1;
@@ -60,6 +60,13 @@ void showFileInfo(const HostWindows& host, const std::u16string& path) {
   // The record lives until the player has answered.
   FileInfoRecord record{host.player, path.c_str()};
   sendPlayer(host, player::kFileInfo, reinterpret_cast<WPARAM>(&record));
+}
+
+void playPlayer(const HostWindows& host) { playerCommand(host, player_command::kPlay); }
+void stopPlayer(const HostWindows& host) { playerCommand(host, player_command::kStop); }
+
+void tellPlayingPathMoved(const HostWindows& host, const std::u16string& path) {
+  sendPlayer(host, player::kNewPlayingPath, reinterpret_cast<WPARAM>(path.c_str()));
 }
 
 std::u16string queryMetadata(HWND player, const std::u16string& path, const char16_t* key, std::int32_t size) {

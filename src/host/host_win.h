@@ -27,10 +27,11 @@ LRESULT sendLibrary(const HostWindows& host, int code, WPARAM wparam = 0);
 // ---- the player ----
 int askHostVersion(const HostWindows& host);
 int askPlayingStatus(const HostWindows& host);  // 1 playing, 0 stopped, other values paused
-int askPlayPosition(const HostWindows& host);   // code 105: the playback position in milliseconds
 // The path and the title of what the player plays (codes 3031 and 3034).
 std::u16string askPlayingPath(const HostWindows& host);
 std::u16string askPlayingTitle(const HostWindows& host);
+// Code 105: where the player is in the song, in milliseconds.
+int askPlaybackPosition(const HostWindows& host);
 // Code 106: false while the player cannot seek yet.
 bool seekPlayer(const HostWindows& host, int milliseconds);
 // The host's plugin folder (code 336), converted from the ANSI code page;
@@ -43,6 +44,10 @@ void setPlaylistPosition(const HostWindows& host, int position);  // player code
 void playerCommand(const HostWindows& host, int id);              // WM_COMMAND to the player, lparam 0
 // Player code 1293: the player shows the file's information dialog.
 void showFileInfo(const HostWindows& host, const std::u16string& path);
+void playPlayer(const HostWindows& host);                         // command 40045
+void stopPlayer(const HostWindows& host);                         // command 40047
+// Code 1245: the song being played now lives at `path` (moved or renamed).
+void tellPlayingPathMoved(const HostWindows& host, const std::u16string& path);
 
 // Code 3026 from a worker: one tag of a file as text, at most size - 1
 // characters (the player may fill the buffer without a terminator).

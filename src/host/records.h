@@ -208,6 +208,7 @@ constexpr int kSeek = 106;
 constexpr int kSetPlaylistPos = 121;
 constexpr int kPlaylistLength = 124;
 constexpr int kPluginFolder = 336;
+constexpr int kNewPlayingPath = 1245;  // wparam: the playing song's new path (UTF-16)
 constexpr int kLengthTitle = 1291;
 constexpr int kFileInfo = 1293;
 constexpr int kMetadata = 3026;
@@ -236,6 +237,7 @@ constexpr int kSortMark = 0x505;
 // Commands to the player window (WM_COMMAND, id in wparam).
 namespace player_command {
 constexpr int kPlay = 40045;
+constexpr int kStop = 40047;
 }  // namespace player_command
 
 // Message types of the plugin's message callback.

@@ -1,6 +1,7 @@
 #include "positions/positions.h"
 
 #include <algorithm>
+#include <new>
 
 #include "base/numbers.h"
 
@@ -122,6 +123,65 @@ void PositionStore::remove(std::u16string_view key) {
   std::lock_guard<std::mutex> hold(lock_);
   changed_ = true;
   map_.remove(key);
+}
+
+namespace {
+
+// The key itself, or a key of something inside the folder it names.
+bool inTree(std::u16string_view key, std::u16string_view root) {
+  if (key.size() < root.size() || key.substr(0, root.size()) != root) return false;
+  return key.size() == root.size() || key[root.size()] == u'\\';
+}
+
+}  // namespace
+
+bool PositionStore::transferTree(std::u16string_view oldKey, std::u16string_view newKey, bool keepOld) {
+  // A folder moved into itself (or out of a folder into its own parent's
+  // place under the same name) would have its new keys collide with keys
+  // still to be moved; the shell refuses such moves anyway.
+  if (oldKey.empty() || newKey.empty() || inTree(newKey, oldKey) || inTree(oldKey, newKey))
+    return oldKey == newKey && !oldKey.empty();
+  std::lock_guard<std::mutex> hold(lock_);
+  struct Step {
+    std::u16string oldKey, newKey, parts;
+    std::optional<std::u16string> replaced;  // the new key's parts string before
+  };
+  std::vector<Step> steps;
+  try {
+    map_.forEach([&](const std::u16string& key, const std::u16string& parts) {
+      if (inTree(key, oldKey)) steps.push_back({key, std::u16string(newKey) + key.substr(oldKey.size()), parts, {}});
+    });
+    for (Step& s : steps) {
+      if (s.newKey.size() > kMaxPositionKeyLength) return false;
+      if (const auto* node = map_.find(s.newKey)) s.replaced = node->value;
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (steps.empty()) return true;
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    if (map_.set(steps[i].newKey, std::move(steps[i].parts))) continue;
+    // Out of memory part way: put back what the earlier steps replaced or added.
+    while (i-- > 0) {
+      if (steps[i].replaced)
+        map_.set(steps[i].newKey, std::move(*steps[i].replaced));
+      else
+        map_.remove(steps[i].newKey);
+    }
+    return false;
+  }
+  if (!keepOld)
+    for (const Step& s : steps) map_.remove(s.oldKey);
+  changed_ = true;
+  return true;
+}
+
+bool PositionStore::moveTree(std::u16string_view oldKey, std::u16string_view newKey) {
+  return transferTree(oldKey, newKey, false);
+}
+
+bool PositionStore::copyTree(std::u16string_view oldKey, std::u16string_view newKey) {
+  return transferTree(oldKey, newKey, true);
 }
 
 bool PositionStore::set(std::u16string_view key, std::u16string_view parts) {

@@ -56,6 +56,15 @@ class PositionStore {
   void move(std::u16string_view oldKey, std::u16string_view newKey);
   bool copy(std::u16string_view oldKey, std::u16string_view newKey);
   void remove(std::u16string_view key);
+  // A folder's songs follow the folder: the key `oldKey` itself and every key
+  // that begins with `oldKey` and "\" go to the same keys under `newKey`
+  // (moveTree) or are duplicated there (copyTree), all under one hold of the
+  // lock, so that no reader ever sees half a folder moved. All or nothing:
+  // false, with the store unchanged, when a new key would be longer than a
+  // key can be read back, when one folder lies inside the other, or when
+  // memory ran out. A present new key takes the moved parts string.
+  bool moveTree(std::u16string_view oldKey, std::u16string_view newKey);
+  bool copyTree(std::u16string_view oldKey, std::u16string_view newKey);
   bool set(std::u16string_view key, std::u16string_view parts);
   void clear();
 
@@ -71,6 +80,8 @@ class PositionStore {
   bool changed() const;
 
  private:
+  bool transferTree(std::u16string_view oldKey, std::u16string_view newKey, bool keepOld);
+
   mutable std::mutex lock_;
   StringMap<std::u16string> map_;
   bool changed_ = false;

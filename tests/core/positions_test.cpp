@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "model/loader.h"
@@ -256,6 +257,94 @@ TEST(PositionStore, OperationsFromFourThreadsAtOnce) {
     ASSERT_TRUE(parts.has_value());
     EXPECT_LE(parts->size(), kMaxPartsLength);
   }
+}
+
+using Keys = std::set<std::pair<std::u16string, std::u16string>>;
+
+Keys keysOf(const PositionStore& store) {
+  Keys out;
+  for (auto& [key, parts] : store.snapshot()) out.emplace(key, parts);
+  return out;
+}
+
+// A folder with songs at two depths, its own key, and neighbours that only
+// look alike: another folder whose name starts the same, another letter case.
+void fillAlbum(PositionStore& store) {
+  store.loadEntry(u"In\\Album", u"1|own");
+  store.loadEntry(u"In\\Album\\a.mp3", u"1|a");
+  store.loadEntry(u"In\\Album\\CD1\\b.mp3", u"2|b");
+  store.loadEntry(u"In\\AlbumX\\c.mp3", u"3|c");
+  store.loadEntry(u"In\\album\\d.mp3", u"4|d");
+  store.loadEntry(u"In\\a.mp3", u"5|e");
+  store.loadEntry(u"Out\\Album\\a.mp3", u"9|old");  // replaced by the moved song's
+}
+
+TEST(PositionStore, AFolderTreeMovesOrCopiesWholeAndNothingBeside) {
+  const Keys beside{{u"In\\AlbumX\\c.mp3", u"3|c"}, {u"In\\album\\d.mp3", u"4|d"}, {u"In\\a.mp3", u"5|e"}};
+  const Keys moved{{u"Out\\Album", u"1|own"}, {u"Out\\Album\\a.mp3", u"1|a"}, {u"Out\\Album\\CD1\\b.mp3", u"2|b"}};
+  const Keys source{{u"In\\Album", u"1|own"}, {u"In\\Album\\a.mp3", u"1|a"}, {u"In\\Album\\CD1\\b.mp3", u"2|b"}};
+  for (const bool copy : {false, true}) {
+    PositionStore store;
+    fillAlbum(store);
+    EXPECT_TRUE(copy ? store.copyTree(u"In\\Album", u"Out\\Album") : store.moveTree(u"In\\Album", u"Out\\Album"));
+    EXPECT_TRUE(store.changed());
+    Keys expected = beside;
+    expected.insert(moved.begin(), moved.end());
+    if (copy) expected.insert(source.begin(), source.end());
+    EXPECT_EQ(keysOf(store), expected) << (copy ? "copy" : "move");
+  }
+}
+
+TEST(PositionStore, AFolderTreeThatCannotGoWholeStaysWhereItIs) {
+  struct Case {
+    const char* what;
+    std::u16string oldKey, newKey;
+    bool result;
+  };
+  const Case cases[] = {
+      // "In\Album\CD1\b.mp3" grows by the new folder name's extra length.
+      {"a new key too long to be read back", u"In\\Album", std::u16string(255, u'x'), false},
+      {"into itself", u"In\\Album", u"In\\Album\\Sub", false},
+      {"into its own parent's place", u"In\\Album", u"In", false},
+      {"no old key", u"", u"Out", false},
+      {"no new key", u"In\\Album", u"", false},
+      {"onto itself", u"In\\Album", u"In\\Album", true},
+      {"nothing under it", u"Nowhere", u"Out\\Nowhere", true},
+  };
+  for (const Case& c : cases) {
+    PositionStore store;
+    fillAlbum(store);
+    const Keys before = keysOf(store);
+    EXPECT_EQ(store.moveTree(c.oldKey, c.newKey), c.result) << c.what;
+    EXPECT_EQ(store.copyTree(c.oldKey, c.newKey), c.result) << c.what;
+    EXPECT_EQ(keysOf(store), before) << c.what;
+    EXPECT_FALSE(store.changed()) << c.what;
+  }
+  // The longest key that still fits is taken.
+  PositionStore store;
+  store.loadEntry(u"A\\s.mp3", u"1|x");
+  const std::u16string folder(kMaxPositionKeyLength - 6, u'f');  // + "\s.mp3"
+  EXPECT_TRUE(store.moveTree(u"A", folder));
+  EXPECT_EQ(store.lookup(folder + u"\\s.mp3"), u"1|x");
+}
+
+// Readers never see a folder half moved: every snapshot holds all of its
+// songs under one name or the other.
+TEST(PositionStore, AFolderTreeMovesAtOnceForEveryReader) {
+  PositionStore store;
+  for (int i = 0; i < 50; ++i) store.loadEntry(u"A\\" + std::u16string(1, static_cast<char16_t>(u'0' + i)), u"1|x");
+  std::thread mover([&store] {
+    for (int i = 0; i < 200; ++i) {
+      store.moveTree(u"A", u"B");
+      store.moveTree(u"B", u"A");
+    }
+  });
+  for (int i = 0; i < 200; ++i) {
+    int underA = 0, underB = 0;
+    for (auto& [key, parts] : store.snapshot()) (key[0] == u'A' ? underA : underB)++;
+    ASSERT_TRUE((underA == 50 && underB == 0) || (underA == 0 && underB == 50)) << underA << " " << underB;
+  }
+  mover.join();
 }
 
 }  // namespace

@@ -64,10 +64,10 @@ struct LogEntry {
 
 // The player's state that its codes answer from; tests set it directly.
 struct Model {
-  int playingStatus = 0;       // code 104
-  int position = 0;            // code 105 (ms); a successful seek (106) stores it
+  int playingStatus = 0;       // code 104; play (40045) makes it 1, stop (40047) 0
+  int position = 0;            // code 105 (ms); a successful seek (106) stores it, play and stop reset it
   int seekRefusals = 0;        // this many seeks answer -1 before one succeeds
-  std::wstring playingPath;    // code 3031
+  std::wstring playingPath;    // code 3031; code 1245 moves it (and its playlist entries) to a new path
   std::wstring playingTitle;   // code 3034
   std::wstring libraryFolder;  // the sample library (its tags.txt), for tag queries
 

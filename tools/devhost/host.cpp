@@ -435,6 +435,7 @@ struct Host::Impl {
   void destroyWindows();
 
   LRESULT onPlayerCode(WPARAM wparam, LPARAM code);
+  void onPlayerCommand(int id);
   std::wstring answerMetadata(kestrune::MetadataRecord* record);
   std::wstring answerLengthTitle(kestrune::LengthTitleRecord* record);
   LRESULT onLibraryCode(WPARAM wparam, LPARAM code);
@@ -485,6 +486,7 @@ LRESULT CALLBACK playerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
         case WM_COMMAND: {
           const std::size_t i = impl->beginLog(LogEntry::PlayerCommand, WM_COMMAND, LOWORD(wparam),
                                                static_cast<INT_PTR>(wparam));
+          impl->onPlayerCommand(LOWORD(wparam));
           return impl->endLog(i, 0, L"id=" + dec(LOWORD(wparam)) + L" lparam=" + hex(lparam));
         }
         case WM_NCDESTROY:
@@ -799,8 +801,29 @@ LRESULT Host::Impl::onPlayerCode(WPARAM wparam, LPARAM code) {
       model.fileInfoShown.push_back(path);
       return endLog(i, 0, L"player=" + hex(record->player) + L" path=" + path);
     }
+    case p::kNewPlayingPath: {
+      // The song being played was moved or renamed: the player goes on with
+      // the file at its new place (and so does its playlist entry).
+      const std::wstring path = asWide(reinterpret_cast<const char16_t*>(wparam));
+      for (Model::PlaylistItem& item : model.playlist)
+        if (item.path == model.playingPath) item.path = path;
+      model.playingPath = path;
+      return endLog(i, 0, L"new playing path " + path);
+    }
     default:
       return endLog(i, 0, L"unanswered");
+  }
+}
+
+// Play (40045) starts the current entry from its beginning; stop (40047)
+// stops it. Other commands change nothing.
+void Host::Impl::onPlayerCommand(int id) {
+  if (id == kestrune::player_command::kPlay) {
+    model.playingStatus = 1;
+    model.position = 0;
+  } else if (id == kestrune::player_command::kStop) {
+    model.playingStatus = 0;
+    model.position = 0;
   }
 }
 

@@ -1,0 +1,112 @@
+#include "app/fileops_glue_win.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/dispatcher_win.h"
+#include "app/plugin_win.h"
+#include "base/thread_win.h"
+#include "fileops/fileops.h"
+#include "fileops/fileops_win.h"
+#include "resources/resource_ids.h"
+#include "tree/drives_win.h"
+
+namespace kestrune {
+
+namespace {
+
+bool validPane(int pane) { return pane == 0 || pane == 1; }
+
+// The options page is a view too, but it has no lists to act on.
+bool browserOpen(const Plugin& p) { return p.view && GetDlgItem(p.view, IDC_LIST0); }
+
+RowChoice chooseRows(BrowserContext& context, int pane) {
+  const Pane& source = (*context.panes)[static_cast<std::size_t>(pane)];
+  return qualifyingRows(source.visible, source.dropTargetRow,
+                        [&](std::int32_t row) { return paneRowSelected(context, pane, row); });
+}
+
+bool twoLists(const Plugin& p) { return p.options.multiple != 0; }
+
+// Handles of workers that have ended are closed, so that a long session
+// does not gather them.
+void forgetEndedWorkers(std::vector<UniqueHandle>& workers) {
+  std::erase_if(workers, [](const UniqueHandle& h) { return WaitForSingleObject(h.get(), 0) == WAIT_OBJECT_0; });
+}
+
+}  // namespace
+
+void deleteSelected(int pane) {
+  Plugin& p = plugin();
+  if (!validPane(pane) || !browserOpen(p)) return;
+  BrowserContext& context = browserContext();
+  // The shell pumps messages while it works, and a load that ends meanwhile
+  // replaces the pane's entries: the job keeps its own copies of what it needs.
+  const Pane& source = p.panes[static_cast<std::size_t>(pane)];
+  std::vector<DeleteItem> items;
+  for (std::int32_t row : chooseRows(context, pane).rows) {
+    const FileEntry* e = source.visible.at(row);
+    items.push_back({e->path, e->kind});
+  }
+  const DriveSystem& drives = driveSystem();
+  DeleteSetup setup;
+  setup.positions = &p.positions;
+  setup.roots = drives.logicalDrives();
+  setup.answerWait = drives.answerWait;
+  deleteItems(items, setup);
+  requestRefresh(browserContext());
+}
+
+void startMoveCopy(const std::u16string& destination, bool copy, int pane) {
+  Plugin& p = plugin();
+  if (!validPane(pane) || !browserOpen(p)) return;
+  BrowserContext& context = browserContext();
+  const Pane& source = p.panes[static_cast<std::size_t>(pane)];
+  auto job = std::make_unique<MoveCopyJob>();
+  const RowChoice choice = chooseRows(context, pane);
+  for (std::int32_t row : choice.deselect) context.view->lists[static_cast<std::size_t>(pane)].select(row, false);
+  for (std::int32_t row : choice.rows) job->entries.push_back(copyEntry(*source.visible.at(row)));
+  job->copy = copy;
+  job->pane = pane;
+  job->generation = source.generation;
+  job->destination = jobDestination(destination);
+  job->playingPath = p.tracker.playingPath;
+  job->playingStatus = p.tracker.polledStatus;
+  job->host = hostWindows();
+  job->dispatcher = p.dispatcher;
+  job->messages = MoveCopyMessages{kMoveCopyStarted, kMoveCopyEnded};
+  job->positions = &p.positions;
+  job->passes = &p.titlePasses;
+  holdCompanion(*job, p.companion.api);
+  job->seek = p.moveSeek;
+  forgetEndedWorkers(p.fileWorkers);
+  // Room first: a worker once started must be in the list that quit waits for.
+  p.fileWorkers.reserve(p.fileWorkers.size() + 1);
+  if (UniqueHandle worker = startMoveCopyWorker(std::move(job))) p.fileWorkers.push_back(std::move(worker));
+}
+
+void onMoveCopyStarted(WPARAM wparam) {
+  Plugin& p = plugin();
+  BrowserContext& context = browserContext();
+  for (int pane : movingTextPanes((wparam & 1) != 0, twoLists(p))) showPaneStatusText(context, pane, kMovingText);
+}
+
+void onMoveCopyEnded(WPARAM wparam, LPARAM lparam) {
+  Plugin& p = plugin();
+  const int pane = static_cast<int>(wparam & 1);
+  const bool copy = (wparam & kEndedCopyFlag) != 0;
+  const bool unchanged = p.panes[static_cast<std::size_t>(pane)].generation == static_cast<std::uint32_t>(lparam);
+  if (refreshAfterMoveCopy(copy, twoLists(p), unchanged)) requestRefresh(browserContext());
+}
+
+void waitForFileWorkers() {
+  // No bound: a worker still running holds position changes that the
+  // positions file must get, and the shell's own dialogs (a question about
+  // replacing a file) may wait for the user. The workers' player queries are
+  // answered meanwhile.
+  std::vector<UniqueHandle>& workers = plugin().fileWorkers;
+  for (const UniqueHandle& worker : workers) waitPumpingSent(worker.get(), INFINITE);
+  workers.clear();
+}
+
+}  // namespace kestrune

@@ -1,0 +1,289 @@
+#include "fileops/fileops_win.h"
+
+#include <objbase.h>
+
+#include <atomic>
+#include <new>
+
+#include "base/text_win.h"
+#include "base/thread_win.h"
+#include "fileops/fileops.h"
+
+namespace kestrune {
+
+namespace {
+
+int systemShellOperation(SHFILEOPSTRUCTW& operation) { return SHFileOperationW(&operation); }
+
+bool systemPathExists(const std::u16string& path) { return GetFileAttributesW(asW(path)) != INVALID_FILE_ATTRIBUTES; }
+
+// One shell call on one path, both paths in the shell's list form. True only
+// when the shell reports success and the user aborted nothing.
+bool shellCall(UINT function, const std::u16string& source, const std::u16string* destination, FILEOP_FLAGS flags) {
+  const std::u16string from = onePathList(source);
+  const std::u16string to = destination ? onePathList(*destination) : std::u16string();
+  SHFILEOPSTRUCTW operation{};
+  operation.hwnd = nullptr;
+  operation.wFunc = function;
+  operation.pFrom = asW(from.c_str());
+  operation.pTo = destination ? asW(to.c_str()) : nullptr;
+  operation.fFlags = flags;
+  const int result = fileOpsSystem().shellOperation(operation);
+  return result == 0 && !operation.fAnyOperationsAborted;
+}
+
+// ---- whether other drives hold a copy of a deleted song ----
+
+// One drive's existence checks, shared by the thread that makes them and the
+// UI thread that waits for them (which may stop waiting first).
+struct DriveProbe {
+  std::vector<std::u16string> paths;
+  std::vector<char> found;
+  UniqueHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+};
+
+void probeMain(void* context) {
+  std::unique_ptr<std::shared_ptr<DriveProbe>> holder(static_cast<std::shared_ptr<DriveProbe>*>(context));
+  DriveProbe& probe = **holder;
+  for (std::size_t i = 0; i < probe.paths.size(); ++i) probe.found[i] = fileOpsSystem().pathExists(probe.paths[i]);
+  SetEvent(probe.done.get());
+}
+
+// For each path, whether its positions are still wanted elsewhere: another
+// present drive holds a file of the same key, or could not say so in time (a
+// dead network drive never hangs the UI thread; it keeps the positions).
+std::vector<bool> copiesElsewhere(const std::vector<std::u16string>& paths, const DeleteSetup& setup) {
+  std::vector<bool> wanted(paths.size(), false);
+  std::vector<std::shared_ptr<DriveProbe>> probes(setup.roots.size());
+  std::vector<std::vector<std::size_t>> asked(setup.roots.size());  // for each drive, the paths it answers for
+  try {
+    for (std::size_t p = 0; p < paths.size(); ++p)
+      for (const OtherCopy& c : otherDriveCopies(paths[p], setup.roots)) {
+        if (!probes[c.root]) probes[c.root] = std::make_shared<DriveProbe>();
+        probes[c.root]->paths.push_back(c.path);
+        asked[c.root].push_back(p);
+      }
+  } catch (const std::bad_alloc&) {
+    return std::vector<bool>(paths.size(), true);
+  }
+  std::vector<bool> started(probes.size(), false);
+  for (std::size_t r = 0; r < probes.size(); ++r) {
+    if (!probes[r]) continue;
+    probes[r]->found.assign(probes[r]->paths.size(), 0);
+    if (!probes[r]->done) continue;
+    auto* context = new (std::nothrow) std::shared_ptr<DriveProbe>(probes[r]);
+    if (!context) continue;
+    if (UniqueHandle thread = startPinnedThread(probeMain, context))
+      started[r] = true;
+    else
+      delete context;
+  }
+  // Every drive answers in parallel; the wait is bounded in all.
+  const DWORD start = GetTickCount();
+  for (std::size_t r = 0; r < probes.size(); ++r) {
+    if (!started[r]) continue;
+    const DWORD elapsed = GetTickCount() - start;
+    waitPumpingSent(probes[r]->done.get(), elapsed >= setup.answerWait ? 0 : setup.answerWait - elapsed);
+  }
+  for (std::size_t r = 0; r < probes.size(); ++r) {
+    if (!probes[r]) continue;
+    const bool answered = started[r] && WaitForSingleObject(probes[r]->done.get(), 0) == WAIT_OBJECT_0;
+    for (std::size_t i = 0; i < asked[r].size(); ++i)
+      if (!answered || probes[r]->found[i]) wanted[asked[r][i]] = true;
+  }
+  return wanted;
+}
+
+// ---- the worker ----
+
+class ComApartment {
+ public:
+  ComApartment() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+  ~ComApartment() {
+    if (ok_) CoUninitialize();
+  }
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool ok_;
+};
+
+// Two names of one file (a short name, another letter case): the file's
+// volume and index agree.
+bool sameFile(const std::u16string& a, const std::u16string& b) {
+  auto identity = [](const std::u16string& path, BY_HANDLE_FILE_INFORMATION& info) {
+    UniqueHandle file(CreateFileW(asW(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return file && GetFileInformationByHandle(file.get(), &info);
+  };
+  BY_HANDLE_FILE_INFORMATION x{}, y{};
+  if (!identity(a, x) || !identity(b, y)) return false;
+  return x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
+         x.nFileIndexLow == y.nFileIndexLow;
+}
+
+// What tells a file that a copy replaced from the one that was kept.
+struct FileStamp {
+  bool file = false;  // a file (not a folder) was there
+  FILETIME written{};
+  DWORD sizeLow = 0, sizeHigh = 0;
+  bool operator==(const FileStamp& o) const {
+    return file == o.file && written.dwLowDateTime == o.written.dwLowDateTime &&
+           written.dwHighDateTime == o.written.dwHighDateTime && sizeLow == o.sizeLow && sizeHigh == o.sizeHigh;
+  }
+};
+FileStamp fileStamp(const std::u16string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  FileStamp stamp;
+  if (!GetFileAttributesExW(asW(path), GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return stamp;
+  stamp.file = true;
+  stamp.written = data.ftLastWriteTime;
+  stamp.sizeLow = data.nFileSizeLow;
+  stamp.sizeHigh = data.nFileSizeHigh;
+  return stamp;
+}
+
+// A folder may hold songs with positions; a file has them when its key does.
+bool hasPositions(const MoveCopyJob& job, const FileEntry& entry) {
+  if (!job.positions) return false;
+  return entry.kind == EntryKind::Folder || job.positions->lookup(positionKey(entry.path)).has_value();
+}
+
+void transferPositions(MoveCopyJob& job, const FileEntry& entry) {
+  if (!job.positions) return;
+  const PositionTransfer t = positionTransfer(entry.kind, entry.path, job.destination, job.copy);
+  if (t.oldKey.empty() || t.newKey.empty()) return;
+  PositionStore& store = *job.positions;
+  if (t.tree) {
+    if (t.copy)
+      store.copyTree(t.oldKey, t.newKey);
+    else
+      store.moveTree(t.oldKey, t.newKey);
+  } else if (t.copy) {
+    store.copy(t.oldKey, t.newKey);
+  } else {
+    store.move(t.oldKey, t.newKey);
+  }
+}
+
+// The player goes on with the song at its new place: it is told the new
+// path, and when it was playing, started again half a second past where it
+// was. A player that cannot seek yet is asked again a little later, for a
+// bounded time.
+void resumePlaying(MoveCopyJob& job, const std::u16string& newPath, int positionMs) {
+  {
+    // The player may ask for the new file's title meanwhile: that request
+    // goes to it unanswered.
+    std::unique_ptr<PassThroughScope> pass;
+    if (job.passes) pass = std::make_unique<PassThroughScope>(*job.passes);
+    tellPlayingPathMoved(job.host, newPath);
+    if (job.playingStatus == 0) return;
+    playPlayer(job.host);
+  }
+  const int target = resumeMilliseconds(positionMs);
+  const DWORD start = GetTickCount();
+  while (!seekPlayer(job.host, target)) {
+    if (GetTickCount() - start >= job.seek.giveUpMs) break;
+    Sleep(job.seek.retryMs);
+  }
+}
+
+void moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
+  const std::u16string& source = entry.path;
+  // A move into the folder the item is already in is no move.
+  if (!job.copy && alreadyInFolder(source, job.destination)) return;
+  const bool playing = !job.copy && !job.playingPath.empty() && source == job.playingPath;
+  const int positionMs = playing ? askPlaybackPosition(job.host) : 0;
+  // The shell also reports success for an item it skipped (the person kept
+  // the file that was already there, or the source had gone): only an item
+  // that arrived, and for a move left, takes its positions along, is told to
+  // the companion or goes on playing. An item with none of these needs no look.
+  const std::u16string newPath = landingPath(job.destination, source);
+  const bool notify = !job.copy && job.companion && job.companion->fileChanged;
+  const bool look = playing || notify || hasPositions(job, entry);
+  const FileStamp before = look ? fileStamp(newPath) : FileStamp{};
+  // The player holds the playing file open: it is copied, and the source
+  // removed once the player has moved on to the copy.
+  const std::u16string to = shellDestination(job.destination);
+  if (!shellCall(job.copy || playing ? FO_COPY : FO_MOVE, source, &to, FOF_ALLOWUNDO)) return;
+  if (look) {
+    const FileOpsSystem& system = fileOpsSystem();
+    if (!system.pathExists(newPath) || (!job.copy && !playing && system.pathExists(source))) return;
+    // A file that was there before and is unchanged was kept, not replaced.
+    if (before.file && before == fileStamp(newPath)) return;
+  }
+  if (notify)
+    job.companion->fileChanged(source.c_str(), job.destination.c_str(), static_cast<std::int32_t>(entry.kind));
+  transferPositions(job, entry);
+  if (!playing) return;
+  resumePlaying(job, newPath, positionMs);
+  // Removed for good, not to the bin: the copy is the song now. Never when
+  // the copy is the source itself under another name.
+  if (!sameFile(source, newPath))
+    shellCall(FO_DELETE, source, nullptr, FOF_NOCONFIRMATION);
+}
+
+void post(const MoveCopyJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (job.dispatcher && message) PostMessageW(job.dispatcher, message, wparam, lparam);
+}
+
+void moveCopyMain(void* context) {
+  std::unique_ptr<MoveCopyJob> job(static_cast<MoveCopyJob*>(context));
+  runMoveCopy(*job);
+}
+
+}  // namespace
+
+FileOpsSystem realFileOpsSystem() { return FileOpsSystem{systemShellOperation, systemPathExists}; }
+
+FileOpsSystem& fileOpsSystem() {
+  static FileOpsSystem system = realFileOpsSystem();
+  return system;
+}
+
+int deleteItems(const std::vector<DeleteItem>& items, const DeleteSetup& setup) {
+  std::vector<std::u16string> deleted;
+  for (const DeleteItem& item : items)
+    if (shellCall(FO_DELETE, item.path, nullptr, FOF_ALLOWUNDO | FOF_NOCONFIRMATION)) deleted.push_back(item.path);
+  if (!setup.positions || deleted.empty()) return static_cast<int>(deleted.size());
+  const std::vector<bool> wanted = copiesElsewhere(deleted, setup);
+  for (std::size_t i = 0; i < deleted.size(); ++i) {
+    const std::u16string key = positionKey(deleted[i]);
+    if (!key.empty() && !wanted[i]) setup.positions->remove(key);
+  }
+  return static_cast<int>(deleted.size());
+}
+
+void holdCompanion(MoveCopyJob& job, CompanionApi* companion) {
+  job.companion = nullptr;
+  job.companionModule.reset();
+  if (!companion || !companion->fileChanged) return;
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(companion->fileChanged),
+                          &module))
+    return;
+  job.companionModule.reset(module);
+  job.companion = companion;
+}
+
+void runMoveCopy(MoveCopyJob& job) {
+  // The shell's file operation wants COM on its thread.
+  ComApartment com;
+  post(job, job.messages.started, job.copy ? 1 : 0, 0);
+  for (const std::unique_ptr<FileEntry>& entry : job.entries)
+    if (entry) moveOrCopyEntry(job, *entry);
+  post(job, job.messages.ended, static_cast<WPARAM>(job.pane) | (job.copy ? kEndedCopyFlag : 0),
+       static_cast<LPARAM>(job.generation));
+}
+
+UniqueHandle startMoveCopyWorker(std::unique_ptr<MoveCopyJob> job) {
+  if (!job) return {};
+  MoveCopyJob* raw = job.get();
+  UniqueHandle thread = startPinnedThread(moveCopyMain, raw);
+  if (thread) (void)job.release();
+  return thread;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,101 @@
+// Delete, move and copy through the shell's file operation. Delete runs on
+// the UI thread and holds it while the shell works; a move or a copy runs on
+// a worker thread of its own, on a job that holds copies of everything it
+// needs, and talks to the UI thread only by posting to the dispatcher.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/handles_win.h"
+#include "host/host_win.h"
+#include "host/pass_through.h"
+#include "host/records.h"
+#include "model/entry.h"
+#include "positions/positions.h"
+
+namespace kestrune {
+
+// The system calls behind the operations; tests replace them to stand for a
+// shell that fails or is aborted, or a drive that never answers.
+struct FileOpsSystem {
+  int (*shellOperation)(SHFILEOPSTRUCTW& operation);
+  bool (*pathExists)(const std::u16string& path);
+};
+FileOpsSystem& fileOpsSystem();
+FileOpsSystem realFileOpsSystem();
+
+// ---- delete (UI thread) ----
+struct DeleteItem {
+  std::u16string path;
+  EntryKind kind = EntryKind::Other;
+};
+struct DeleteSetup {
+  PositionStore* positions = nullptr;
+  // The present drives ("X:\") and how long, in all, the UI thread waits for
+  // them to say whether they hold another copy of a deleted song.
+  std::vector<std::u16string> roots;
+  DWORD answerWait = 0;
+};
+// Sends each item to the Recycle Bin, one shell call each, in order. A song
+// that went loses its positions unless a file of the same key is on another
+// present drive (that copy still uses them), or a drive did not answer in
+// time. A folder takes only its own key: its songs' positions stay for a
+// restore from the bin. Returns how many items the shell deleted.
+int deleteItems(const std::vector<DeleteItem>& items, const DeleteSetup& setup);
+
+// ---- move and copy (worker thread) ----
+// What the worker posts to the dispatcher, no payload: `started` (wparam 1
+// for a copy) before its first shell call, `ended` (wparam: the source pane
+// plus 2 for a copy; lparam: the source pane's load generation at the start)
+// after its last.
+struct MoveCopyMessages {
+  UINT started = 0;
+  UINT ended = 0;
+};
+constexpr WPARAM kEndedCopyFlag = 2;
+
+// How long the resume of a moved playing song asks the player to seek while
+// it answers that it cannot yet, and how long it waits between two tries.
+struct SeekRetry {
+  DWORD giveUpMs = 5000;
+  DWORD retryMs = 50;
+};
+
+struct MoveCopyJob {
+  bool copy = false;
+  int pane = 0;
+  std::uint32_t generation = 0;   // of the source pane when the job was made
+  std::u16string destination;     // as jobDestination() leaves it
+  std::vector<std::unique_ptr<FileEntry>> entries;  // copies, owned by the job
+  std::u16string playingPath;     // the tracker's, when the job was made
+  int playingStatus = 0;          // the polled playing status then
+  HostWindows host;
+  HWND dispatcher = nullptr;
+  MoveCopyMessages messages;
+  PositionStore* positions = nullptr;
+  PassThroughCount* passes = nullptr;
+  CompanionApi* companion = nullptr;
+  UniqueModule companionModule;   // a reference of the job's own while it holds `companion`
+  SeekRetry seek;
+};
+
+// Gives the job its own reference on the module that holds the companion's
+// functions, so that the companion stays loaded while the worker may call it;
+// without one the job does without the companion.
+void holdCompanion(MoveCopyJob& job, CompanionApi* companion);
+
+// Starts the worker on the job; no handle (and the job is freed) when the
+// thread could not be started.
+UniqueHandle startMoveCopyWorker(std::unique_ptr<MoveCopyJob> job);
+
+// The worker's body, on the calling thread (tests and the benchmark run it
+// directly).
+void runMoveCopy(MoveCopyJob& job);
+
+}  // namespace kestrune

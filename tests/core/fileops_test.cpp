@@ -1,0 +1,165 @@
+#include "fileops/fileops.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kestrune {
+namespace {
+
+std::string narrow(std::u16string_view s) { return std::string(s.begin(), s.end()); }
+
+// Rows of a visible list: a parent row, folders, songs and position rows.
+struct Rows {
+  std::vector<std::unique_ptr<FileEntry>> owned;
+  EntryList list;
+  void add(EntryKind kind, std::u16string path, std::int32_t positionSeconds = -1) {
+    auto e = std::make_unique<FileEntry>();
+    e->kind = kind;
+    e->path = std::move(path);
+    e->positionSeconds = positionSeconds;
+    list.append(e.get());
+    owned.push_back(std::move(e));
+  }
+};
+
+TEST(FileOps, QualifyingRowsLeaveOutTheParentPositionsAndTheDropTarget) {
+  Rows r;
+  r.add(EntryKind::Parent, u"..");                 // 0
+  r.add(EntryKind::Folder, u"C:\\m\\Sub");         // 1
+  r.add(EntryKind::Song, u"C:\\m\\a.mp3");         // 2
+  r.add(EntryKind::Song, u"C:\\m\\a.mp3", 90);     // 3: a position of a.mp3, at 0 s too below
+  r.add(EntryKind::Song, u"C:\\m\\a.mp3", 0);      // 4
+  r.add(EntryKind::Other, u"C:\\m\\notes.txt");    // 5
+  r.add(EntryKind::Folder, u"C:\\m\\Target");      // 6
+  struct Case {
+    const char* what;
+    std::set<std::int32_t> selected;
+    std::int32_t dropTarget;
+    std::vector<std::int32_t> rows, deselect;
+  };
+  const Case cases[] = {
+      {"everything, no drag", {0, 1, 2, 3, 4, 5, 6}, -1, {1, 2, 5, 6}, {0, 3, 4}},
+      {"the drop target is not taken", {1, 2, 6}, 6, {1, 2}, {6}},
+      {"only the parent and positions: an empty job", {0, 3, 4}, -1, {}, {0, 3, 4}},
+      {"nothing selected", {}, 2, {}, {}},
+      {"a position at 0 seconds is still a position", {4}, -1, {}, {4}},
+  };
+  for (const Case& c : cases) {
+    const RowChoice choice =
+        qualifyingRows(r.list, c.dropTarget, [&](std::int32_t row) { return c.selected.count(row) != 0; });
+    EXPECT_EQ(choice.rows, c.rows) << c.what;
+    EXPECT_EQ(choice.deselect, c.deselect) << c.what;
+  }
+}
+
+TEST(FileOps, TheDestinationLosesOneSeparatorButARootStaysARootForTheShell) {
+  struct Case {
+    std::u16string_view given, job, shell;
+  };
+  const Case cases[] = {
+      {u"D:\\Music\\", u"D:\\Music", u"D:\\Music"},
+      {u"D:\\Music", u"D:\\Music", u"D:\\Music"},
+      {u"D:\\", u"D:", u"D:\\"},  // "D:" alone would be the current folder of D
+      {u"e:/", u"e:", u"e:\\"},
+      {u"D:\\Music\\\\", u"D:\\Music\\", u"D:\\Music\\"},  // one separator only
+      {u"\\\\server\\share\\", u"\\\\server\\share", u"\\\\server\\share"},
+      {u"", u"", u""},
+  };
+  for (const Case& c : cases) {
+    const std::u16string job = jobDestination(c.given);
+    EXPECT_EQ(job, c.job) << narrow(c.given);
+    EXPECT_EQ(shellDestination(job), c.shell) << narrow(c.given);
+  }
+}
+
+TEST(FileOps, WhereAnItemLandsAndWhetherItIsAlreadyThere) {
+  struct Case {
+    std::u16string_view destination, source, landing;
+    bool alreadyThere;
+  };
+  const Case cases[] = {
+      {u"D:\\Music", u"C:\\In\\a.mp3", u"D:\\Music\\a.mp3", false},
+      {u"D:", u"C:\\In\\a.mp3", u"D:\\a.mp3", false},
+      {u"C:\\In", u"C:\\In\\a.mp3", u"C:\\In\\a.mp3", true},
+      {u"c:\\in", u"C:\\In\\a.mp3", u"c:\\in\\a.mp3", true},  // the file system folds letter case
+      {u"C:\\In\\", u"C:\\In\\a.mp3", u"C:\\In\\\\a.mp3", true},
+      {u"C:", u"C:\\a.mp3", u"C:\\a.mp3", true},
+      {u"C:\\In\\Sub", u"C:\\In\\a.mp3", u"C:\\In\\Sub\\a.mp3", false},
+      {u"C:\\I", u"C:\\In\\a.mp3", u"C:\\I\\a.mp3", false},
+      {u"C:\\In", u"C:\\In\\Sub", u"C:\\In\\Sub", true},  // a folder too
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(landingPath(c.destination, c.source), c.landing) << narrow(c.source) << " to " << narrow(c.destination);
+    EXPECT_EQ(alreadyInFolder(c.source, c.destination), c.alreadyThere)
+        << narrow(c.source) << " to " << narrow(c.destination);
+  }
+}
+
+TEST(FileOps, AFoldersPositionsGoAsATreeAFilesAsOneKey) {
+  struct Case {
+    EntryKind kind;
+    std::u16string_view source, destination;
+    bool copy;
+    PositionTransfer expected;
+  };
+  const Case cases[] = {
+      {EntryKind::Song, u"C:\\In\\a.mp3", u"D:\\Out", false, {u"In\\a.mp3", u"Out\\a.mp3", false, false}},
+      {EntryKind::Song, u"C:\\In\\a.mp3", u"D:\\Out", true, {u"In\\a.mp3", u"Out\\a.mp3", false, true}},
+      {EntryKind::Folder, u"C:\\In\\Album", u"D:\\Out", false, {u"In\\Album", u"Out\\Album", true, false}},
+      {EntryKind::Folder, u"C:\\In\\Album", u"D:", true, {u"In\\Album", u"Album", true, true}},
+      {EntryKind::Video, u"C:\\a.avi", u"C:\\Films", false, {u"a.avi", u"Films\\a.avi", false, false}},
+  };
+  for (const Case& c : cases) {
+    const PositionTransfer t = positionTransfer(c.kind, c.source, c.destination, c.copy);
+    EXPECT_EQ(t.oldKey, c.expected.oldKey) << narrow(c.source);
+    EXPECT_EQ(t.newKey, c.expected.newKey) << narrow(c.source);
+    EXPECT_EQ(t.tree, c.expected.tree) << narrow(c.source);
+    EXPECT_EQ(t.copy, c.expected.copy) << narrow(c.source);
+  }
+}
+
+TEST(FileOps, StatusTextAndRefreshRule) {
+  struct Case {
+    bool copy, twoLists, unchanged;
+    std::vector<int> panes;
+    bool refresh;
+  };
+  const Case cases[] = {
+      {false, true, true, {0, 1}, true},  {false, true, false, {0, 1}, true},
+      {true, true, true, {0, 1}, true},   {true, true, false, {0, 1}, true},
+      {false, false, true, {0}, true},    {false, false, false, {0}, false},
+      {true, false, true, {}, false},     {true, false, false, {}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(movingTextPanes(c.copy, c.twoLists), c.panes) << c.copy << c.twoLists;
+    EXPECT_EQ(refreshAfterMoveCopy(c.copy, c.twoLists, c.unchanged), c.refresh) << c.copy << c.twoLists << c.unchanged;
+  }
+}
+
+TEST(FileOps, OtherDrivesAreAskedForTheSameKeyButTheSongsOwnDriveIsNot) {
+  const std::vector<std::u16string> roots{u"C:\\", u"d:\\", u"E:\\", u"\\\\?\\", u"F:"};
+  const std::vector<OtherCopy> copies = otherDriveCopies(u"D:\\Music\\a.mp3", roots);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(copies[0].root, 0u);
+  EXPECT_EQ(copies[0].path, u"C:\\Music\\a.mp3");
+  EXPECT_EQ(copies[1].root, 2u);
+  EXPECT_EQ(copies[1].path, u"E:\\Music\\a.mp3");
+  EXPECT_TRUE(otherDriveCopies(u"D:\\", roots).empty()) << "a root has no key";
+  EXPECT_TRUE(otherDriveCopies(u"", roots).empty());
+}
+
+TEST(FileOps, TheResumeIsHalfASecondOnAndStaysInRange) {
+  struct Case {
+    int position, seek;
+  };
+  for (const Case c : {Case{12000, 12500}, Case{0, 500}, Case{-1, 500}, Case{2147483647, 2147483647},
+                       Case{2147483000, 2147483500}, Case{2147483400, 2147483647}})
+    EXPECT_EQ(resumeMilliseconds(c.position), c.seek) << c.position;
+}
+
+}  // namespace
+}  // namespace kestrune

@@ -1,0 +1,838 @@
+// Delete, move and copy on real files in a temporary folder, through a real
+// browser view of the plugin's code linked into this program: rows are
+// selected in the view's list control and the view's actions called as its
+// commands and drops call them. The Recycle Bin is $XDG_DATA_HOME/Trash.
+// After every test the fixture's files and the bin hold, by name and content,
+// exactly what they should: no file of the user's is ever lost.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/dispatcher_win.h"
+#include "app/plugin_win.h"
+#include "base/text_win.h"
+#include "fileops/fileops_win.h"
+#include "positions/positions_file_win.h"
+#include "resources/resource_ids.h"
+#include "support.h"
+#include "tree/drives_win.h"
+
+namespace kestrune::test {
+namespace {
+
+using devhost::LogEntry;
+using Files = std::map<std::wstring, std::string>;  // relative path -> content; folders end in "\" with ""
+
+// Every name of the fixture carries this process's id, so that what lands in
+// the shared Recycle Bin is told apart from other test programs'.
+const std::wstring tag = L"-" + std::to_wstring(GetCurrentProcessId());
+
+std::string readFile(const std::wstring& path) {
+  std::string out;
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<unreadable>";
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got) out.append(buffer, got);
+  CloseHandle(h);
+  return out;
+}
+
+void writeFile(const std::wstring& path, const std::string& content) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << toAnsi(toU16(path));
+  DWORD written = 0;
+  WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+  CloseHandle(h);
+}
+
+// Makes every folder on the way to `folder` (ending in "\").
+void makeFolders(const std::wstring& folder) {
+  for (std::size_t at = folder.find(L'\\', 3); at != std::wstring::npos; at = folder.find(L'\\', at + 1))
+    CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
+}
+
+// The files and folders under `folder`, by path relative to it.
+void listTree(const std::wstring& folder, const std::wstring& prefix, Files& out) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      out[prefix + name + L"\\"] = "";
+      listTree(folder + name + L"\\", prefix + name + L"\\", out);
+    } else {
+      out[prefix + name] = readFile(folder + name);
+    }
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+Files treeOf(const std::wstring& folder) {
+  Files out;
+  listTree(folder, L"", out);
+  return out;
+}
+
+void removeTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        removeTree(folder + name + L"\\");
+      else
+        DeleteFileW((folder + name).c_str());
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+// The Recycle Bin's files folder as this process sees it (the Unix tree is
+// drive Z:).
+std::wstring trashFiles() {
+  wchar_t unix[MAX_PATH] = {};
+  if (!GetEnvironmentVariableW(L"XDG_DATA_HOME", unix, MAX_PATH)) return {};
+  std::wstring path = std::wstring(L"Z:") + unix + L"/Trash/files/";
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return path;
+}
+
+// What the bin holds of this process's fixture (names carrying the tag).
+Files trashOfMine() {
+  Files out;
+  for (auto& [name, content] : treeOf(trashFiles()))
+    if (name.find(tag) != std::wstring::npos) out[name] = content;
+  return out;
+}
+
+void emptyTrashOfMine() {
+  const std::wstring files = trashFiles();
+  std::wstring info = files.substr(0, files.size() - 6) + L"info\\";
+  WIN32_FIND_DATAW data;
+  for (const std::wstring& folder : {files, info}) {
+    HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) continue;
+    std::vector<std::wstring> mine;
+    do {
+      const std::wstring name = data.cFileName;
+      if (name != L"." && name != L".." && name.find(tag) != std::wstring::npos) mine.push_back(name);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    for (const std::wstring& name : mine) {
+      if (GetFileAttributesW((folder + name).c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+        removeTree(folder + name + L"\\");
+      else
+        DeleteFileW((folder + name).c_str());
+    }
+  }
+}
+
+std::u16string u16(const std::wstring& s) { return toU16(s); }
+
+class FileOps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = makeTempRoot(L"kestrune-fileops");
+    removeTree(root);
+    CreateDirectoryW(root.c_str(), nullptr);
+    music = root + L"Music" + tag + L"\\";
+    dest = root + L"Dest" + tag + L"\\";
+    plugins = root + L"plugins\\";
+    for (const std::wstring& f : {music, dest, plugins}) CreateDirectoryW(f.c_str(), nullptr);
+    emptyTrashOfMine();
+    ini = plugins + L"ml_kestrune_options.ini";
+    set(L"exclude", L"c;d;e;m;n;o;p;q;r;z");
+    set(L"numofm", L"2");
+    set(L"mappath0", music.c_str());
+    set(L"mapname0", L"Music");
+    set(L"mappath1", dest.c_str());
+    set(L"mapname1", L"Dest");
+    set(L"showcreated", L"0");
+    fileOpsSystem() = realFileOpsSystem();
+    driveSystem() = realDriveSystem();
+  }
+  void TearDown() override {
+    if (host) {
+      host->quit();
+      host.reset();
+    }
+    fileOpsSystem() = realFileOpsSystem();
+    driveSystem() = realDriveSystem();
+    emptyTrashOfMine();
+    removeTree(root);
+  }
+
+  void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
+  void song(const std::wstring& relative) { writeFile(music + relative, "content of " + toAnsi(toU16(relative))); }
+  static std::string contentOf(const std::wstring& relative) { return "content of " + toAnsi(toU16(relative)); }
+
+  // Starts the plugin in the stand-in host and opens the Music node's view.
+  void open() {
+    devhost::Settings s;
+    s.pluginFolder = toAnsi(toU16(plugins.substr(0, plugins.size() - 1)));
+    host = std::make_unique<devhost::Host>(s);
+    host->adopt(&pluginRecord());
+    host->init();
+    plugin().moveSeek = SeekRetry{2000, 5};
+  }
+  void showMusic() {
+    const devhost::Node* node = host->findNode(L"Music");
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(host->selectNode(node->id));
+    ASSERT_TRUE(settled());
+  }
+  // Until no pane loads and pane 0 shows rows.
+  bool settled() {
+    for (int i = 0; i < 500; ++i) {
+      host->pump(10);
+      const Pane& p = plugin().panes[0];
+      if (!p.loading && p.visibleBuilt && !plugin().panes[1].loading) return true;
+    }
+    return false;
+  }
+  HWND list(int pane = 0) { return GetDlgItem(host->view(), pane == 0 ? IDC_LIST0 : IDC_LIST1); }
+  // Selects the rows of pane 0 whose path ends with one of `names` (position
+  // rows by "<name>@<seconds>"), and ".." by "..".
+  void select(const std::vector<std::wstring>& names) {
+    HWND l = list();
+    ListView_SetItemState(l, -1, 0, LVIS_SELECTED);
+    const EntryList& rows = plugin().panes[0].visible;
+    std::set<std::wstring> found;
+    for (std::int32_t r = 0; r < rows.count(); ++r) {
+      const FileEntry* e = rows.at(r);
+      std::wstring name = toW(e->path);
+      name = name == L".." ? name : name.substr(name.rfind(L'\\') + 1);
+      if (e->isPosition()) name += L"@" + std::to_wstring(e->positionSeconds);
+      for (const std::wstring& wanted : names)
+        if (wanted == name) {
+          ListView_SetItemState(l, r, LVIS_SELECTED, LVIS_SELECTED);
+          found.insert(name);
+        }
+    }
+    ASSERT_EQ(found.size(), names.size()) << "a row to select is missing";
+  }
+  std::vector<std::int32_t> selectedRows() {
+    std::vector<std::int32_t> out;
+    for (int r = -1; (r = ListView_GetNextItem(list(), r, LVNI_SELECTED)) >= 0;) out.push_back(r);
+    return out;
+  }
+  // Until every move and copy worker has ended and its messages are handled.
+  bool workersEnded() {
+    for (int i = 0; i < 2000; ++i) {
+      bool running = false;
+      for (const UniqueHandle& h : plugin().fileWorkers)
+        if (WaitForSingleObject(h.get(), 0) != WAIT_OBJECT_0) running = true;
+      if (!running) return settled();
+      host->pump(10);
+    }
+    return false;
+  }
+  void moveTo(const std::wstring& destination, bool copy = false) {
+    plugin().browserContext.actions.startMoveCopy(u16(destination), copy, 0);
+    ASSERT_TRUE(workersEnded());
+  }
+  void deleteSelected() { plugin().browserContext.actions.deleteSelected(0); }
+
+  std::u16string key(const std::wstring& path) { return positionKey(u16(path)); }
+  std::optional<std::u16string> positionsOf(const std::wstring& path) { return plugin().positions.lookup(key(path)); }
+  std::wstring status(int id) {
+    wchar_t text[128] = {};
+    GetDlgItemTextW(host->view(), id, text, 128);
+    return text;
+  }
+  std::vector<LogEntry> playerCodes() {
+    std::vector<LogEntry> out;
+    for (const LogEntry& e : host->log())
+      if ((e.target == LogEntry::Player &&
+           (e.code == player::kPosition || e.code == player::kSeek || e.code == player::kNewPlayingPath)) ||
+          e.target == LogEntry::PlayerCommand)
+        out.push_back(e);
+    return out;
+  }
+
+  std::wstring root, music, dest, plugins, ini;
+  std::unique_ptr<devhost::Host> host;
+};
+
+// ---- delete ----
+
+TEST_F(FileOps, DeleteSendsTheSelectedSongsToTheBinAndTheirPositionsGo) {
+  const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3", c = L"c" + tag + L".mp3";
+  for (const std::wstring& n : {a, b, c}) song(n);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  ASSERT_TRUE(plugin().positions.set(key(music + c), u"60|Drop"));
+  showMusic();
+  select({a, b});
+  deleteSelected();
+  EXPECT_EQ(positionsOf(music + a), std::nullopt);
+  EXPECT_EQ(positionsOf(music + c), u"60|Drop") << "not deleted, kept";
+  EXPECT_EQ(treeOf(music), (Files{{c, contentOf(c)}}));
+  EXPECT_EQ(trashOfMine(), (Files{{a, contentOf(a)}, {b, contentOf(b)}}));
+  // The refresh that follows shows the folder without them.
+  ASSERT_TRUE(settled());
+  host->pump(100);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(plugin().panes[0].visible.count(), 3) << ".., c and its position row";
+}
+
+TEST_F(FileOps, DeleteNeverTakesTheParentRowOrAPositionRow) {
+  const std::wstring a = L"a" + tag + L".mp3";
+  song(a);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  showMusic();
+  select({L"..", a + L"@30"});
+  deleteSelected();
+  EXPECT_EQ(positionsOf(music + a), u"30|Intro");
+  EXPECT_EQ(treeOf(root + L"Music" + tag + L"\\"), (Files{{a, contentOf(a)}}));
+  EXPECT_TRUE(trashOfMine().empty());
+  EXPECT_NE(GetFileAttributesW(root.c_str()), INVALID_FILE_ATTRIBUTES) << "the parent folder is still there";
+}
+
+TEST_F(FileOps, ADeletedFolderKeepsItsSongsPositionsForARestore) {
+  const std::wstring album = L"Album" + tag;
+  CreateDirectoryW((music + album).c_str(), nullptr);
+  song(album + L"\\x.mp3");
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + album + L"\\x.mp3"), u"10|in"));
+  ASSERT_TRUE(plugin().positions.set(key(music + album), u"1|own"));
+  showMusic();
+  select({album});
+  deleteSelected();
+  EXPECT_EQ(positionsOf(music + album + L"\\x.mp3"), u"10|in");
+  EXPECT_EQ(positionsOf(music + album), std::nullopt) << "the folder's own key goes";
+  EXPECT_TRUE(treeOf(music).empty());
+  EXPECT_EQ(trashOfMine(), (Files{{album + L"\\", ""}, {album + L"\\x.mp3", contentOf(album + L"\\x.mp3")}}));
+}
+
+// Positions are keyed without the drive letter: the same song on drive M:
+// shares them, and deleting the copy here must not take them from it.
+TEST_F(FileOps, DeletingOneCopyKeepsThePositionsThatTheCopyOnAnotherDriveUses) {
+  const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3";
+  song(a);
+  song(b);
+  const std::wstring twin = L"M:" + music.substr(2);
+  makeFolders(twin);
+  writeFile(twin + a, "the backup");
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  ASSERT_TRUE(plugin().positions.set(key(music + b), u"40|Outro"));
+  showMusic();
+  select({a, b});
+  deleteSelected();
+  EXPECT_EQ(positionsOf(music + a), u"30|Intro") << "M: still has the song";
+  EXPECT_EQ(positionsOf(music + b), std::nullopt) << "no other copy";
+  EXPECT_TRUE(treeOf(music).empty());
+  EXPECT_EQ(trashOfMine(), (Files{{a, contentOf(a)}, {b, contentOf(b)}}));
+  EXPECT_EQ(treeOf(twin), (Files{{a, "the backup"}}));
+  removeTree(L"M:" + root.substr(2));
+}
+
+// A drive that does not answer (a dead network share) neither holds the UI
+// thread longer than the drive catalogue's wait nor costs the positions.
+HANDLE deadDriveRelease = nullptr;
+bool deadDriveM(const std::u16string& path) {
+  if (path[0] == u'M' || path[0] == u'm') WaitForSingleObject(deadDriveRelease, 20000);
+  return GetFileAttributesW(asW(path)) != INVALID_FILE_ATTRIBUTES;
+}
+
+TEST_F(FileOps, ADriveThatDoesNotAnswerInTimeKeepsThePositions) {
+  const std::wstring a = L"a" + tag + L".mp3";
+  song(a);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  showMusic();
+  deadDriveRelease = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  fileOpsSystem().pathExists = deadDriveM;
+  driveSystem().answerWait = 30;
+  select({a});
+  deleteSelected();
+  SetEvent(deadDriveRelease);
+  EXPECT_EQ(positionsOf(music + a), u"30|Intro") << "the safe side";
+  EXPECT_TRUE(treeOf(music).empty());
+  EXPECT_EQ(trashOfMine(), (Files{{a, contentOf(a)}}));
+  host->pump(50);
+  CloseHandle(deadDriveRelease);
+}
+
+// ---- move and copy ----
+
+TEST_F(FileOps, MovingSongsTakesTheirPositionsAlong) {
+  const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3", c = L"c" + tag + L".mp3";
+  for (const std::wstring& n : {a, b, c}) song(n);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro|90|Solo"));
+  ASSERT_TRUE(plugin().positions.set(key(music + c), u"5|x"));
+  showMusic();
+  select({a, b, a + L"@90", L".."});
+  moveTo(dest);
+  EXPECT_EQ(positionsOf(dest + a), u"30|Intro|90|Solo");
+  EXPECT_EQ(positionsOf(music + a), std::nullopt);
+  EXPECT_EQ(positionsOf(music + c), u"5|x");
+  EXPECT_EQ(treeOf(music), (Files{{c, contentOf(c)}}));
+  EXPECT_EQ(treeOf(dest), (Files{{a, contentOf(a)}, {b, contentOf(b)}}));
+  EXPECT_TRUE(trashOfMine().empty());
+  EXPECT_TRUE(plugin().positions.changed());
+}
+
+TEST_F(FileOps, CopyingASongGivesTheCopyItsOwnPositions) {
+  const std::wstring a = L"a" + tag + L".mp3";
+  song(a);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  showMusic();
+  select({a});
+  moveTo(dest.substr(0, dest.size() - 1), true);
+  EXPECT_EQ(positionsOf(music + a), u"30|Intro");
+  EXPECT_EQ(positionsOf(dest + a), u"30|Intro");
+  ASSERT_TRUE(plugin().positions.addPosition(key(dest + a), 60, u"more"));
+  EXPECT_EQ(positionsOf(music + a), u"30|Intro") << "a string of its own";
+  EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}}));
+  EXPECT_EQ(treeOf(dest), (Files{{a, contentOf(a)}}));
+}
+
+// A moved folder takes the positions of every song inside it, at any depth;
+// a copied one duplicates them.
+TEST_F(FileOps, AFoldersSongsPositionsFollowTheFolder) {
+  for (const bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copy" : "move");
+    const std::wstring album = L"Album" + tag, x = album + L"\\x.mp3", y = album + L"\\CD1\\y.mp3";
+    makeFolders(music + album + L"\\CD1\\");
+    song(x);
+    song(y);
+    open();
+    ASSERT_TRUE(plugin().positions.set(key(music + x), u"10|x"));
+    ASSERT_TRUE(plugin().positions.set(key(music + y), u"20|y"));
+    showMusic();
+    select({album});
+    moveTo(dest, copy);
+    EXPECT_EQ(positionsOf(dest + x), u"10|x");
+    EXPECT_EQ(positionsOf(dest + y), u"20|y");
+    EXPECT_EQ(positionsOf(music + x), copy ? std::optional<std::u16string>(u"10|x") : std::nullopt);
+    EXPECT_EQ(positionsOf(music + y), copy ? std::optional<std::u16string>(u"20|y") : std::nullopt);
+    const Files album3{{album + L"\\", ""}, {album + L"\\CD1\\", ""}, {x, contentOf(x)}, {y, contentOf(y)}};
+    EXPECT_EQ(treeOf(dest), album3);
+    EXPECT_EQ(treeOf(music), copy ? album3 : Files{});
+    host->quit();
+    host.reset();
+    removeTree(dest);
+    removeTree(music);
+    CreateDirectoryW(music.c_str(), nullptr);
+    CreateDirectoryW(dest.c_str(), nullptr);
+  }
+}
+
+// The shell calls made, by function and source, passed on to the shell.
+std::vector<std::pair<UINT, std::wstring>> shellCalls;
+int recordingShell(SHFILEOPSTRUCTW& operation) {
+  shellCalls.emplace_back(operation.wFunc, operation.pFrom ? operation.pFrom : L"");
+  return SHFileOperationW(&operation);
+}
+
+// A drop onto the folder the rows are already in asks for a move onto
+// itself: the shell is not even asked, and the positions stay.
+TEST_F(FileOps, AMoveIntoTheFolderTheSongIsInDoesNothing) {
+  const std::wstring a = L"a" + tag + L".mp3";
+  song(a);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  showMusic();
+  select({a});
+  host->clearLog();
+  shellCalls.clear();
+  fileOpsSystem().shellOperation = recordingShell;
+  moveTo(music);
+  EXPECT_TRUE(shellCalls.empty());
+  EXPECT_EQ(positionsOf(music + a), u"30|Intro");
+  EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}}));
+  EXPECT_TRUE(trashOfMine().empty());
+}
+
+// A root destination reaches the shell as "X:\": "X:" alone would name the
+// folder that the process last used on that drive.
+TEST_F(FileOps, ADriveRootDestinationLandsTheItemsInTheRoot) {
+  const std::wstring a = L"a" + tag + L".mp3";
+  song(a);
+  const std::wstring elsewhere = L"M:\\cwd" + tag + L"\\";
+  CreateDirectoryW(elsewhere.c_str(), nullptr);
+  wchar_t previous[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  ASSERT_TRUE(SetCurrentDirectoryW(elsewhere.c_str()));
+  ASSERT_TRUE(SetCurrentDirectoryW(previous));  // drive M: remembers its folder
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  showMusic();
+  select({a});
+  moveTo(L"M:\\");
+  EXPECT_EQ(readFile(L"M:\\" + a), contentOf(a));
+  EXPECT_TRUE(treeOf(elsewhere).empty());
+  EXPECT_EQ(plugin().positions.lookup(u16(a)), u"30|Intro") << "keyed as a song in the root";
+  EXPECT_TRUE(treeOf(music).empty());
+  DeleteFileW((L"M:\\" + a).c_str());
+  RemoveDirectoryW(elsewhere.c_str());
+}
+
+// The shell fails (the file went away behind the list) or the person aborts
+// at its question: that item is skipped whole, positions included.
+int abortedShell(SHFILEOPSTRUCTW& operation) {
+  operation.fAnyOperationsAborted = TRUE;
+  return 0;
+}
+int failingShell(SHFILEOPSTRUCTW&) { return 0x7C; }  // DE_INVALIDFILES
+// The person kept the file already at the destination: the shell reports
+// success and moves nothing.
+int skippingShell(SHFILEOPSTRUCTW&) { return 0; }
+
+TEST_F(FileOps, AFailedOrAbortedShellCallChangesNoPositions) {
+  struct Case {
+    const char* what;
+    int (*shell)(SHFILEOPSTRUCTW&);
+    bool copy;
+  };
+  const Case cases[] = {{"aborted move", abortedShell, false},  {"failed move", failingShell, false},
+                        {"skipped move", skippingShell, false}, {"aborted copy", abortedShell, true},
+                        {"skipped copy", skippingShell, true},  {"aborted delete", abortedShell, false},
+                        {"failed delete", failingShell, false}};
+  const std::wstring a = L"a" + tag + L".mp3";
+  song(a);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  showMusic();
+  for (const Case& c : cases) {
+    select({a});
+    fileOpsSystem().shellOperation = c.shell;
+    if (std::string(c.what).find("delete") != std::string::npos)
+      deleteSelected();
+    else
+      moveTo(dest, c.copy);
+    fileOpsSystem() = realFileOpsSystem();
+    EXPECT_EQ(positionsOf(music + a), u"30|Intro") << c.what;
+    EXPECT_EQ(positionsOf(dest + a), std::nullopt) << c.what;
+    ASSERT_TRUE(settled());
+  }
+  EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}}));
+  EXPECT_TRUE(treeOf(dest).empty());
+  EXPECT_TRUE(trashOfMine().empty());
+}
+
+// The real shell fails a move of a file that is no longer there.
+TEST_F(FileOps, AMoveOfAFileThatWentAwayKeepsItsPositions) {
+  const std::wstring a = L"a" + tag + L".mp3";
+  song(a);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  showMusic();
+  select({a});
+  ASSERT_TRUE(MoveFileW((music + a).c_str(), (root + a).c_str()));
+  moveTo(dest);
+  EXPECT_EQ(positionsOf(music + a), u"30|Intro");
+  EXPECT_EQ(positionsOf(dest + a), std::nullopt);
+  EXPECT_TRUE(treeOf(dest).empty());
+  EXPECT_EQ(readFile(root + a), contentOf(a));
+}
+
+TEST_F(FileOps, RowsThatDoNotQualifyAreDeselectedAndAnEmptyJobMovesNothing) {
+  const std::wstring a = L"a" + tag + L".mp3";
+  song(a);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  showMusic();
+  select({L"..", a + L"@30"});
+  const std::uint32_t generation = plugin().panes[0].generation;
+  plugin().browserContext.actions.startMoveCopy(u16(dest), false, 0);
+  EXPECT_TRUE(selectedRows().empty()) << "the parent and position rows are deselected at once";
+  ASSERT_TRUE(workersEnded());
+  host->pump(50);
+  ASSERT_TRUE(settled());
+  EXPECT_GT(plugin().panes[0].generation, generation) << "a move in the one-list view reloads";
+  EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}}));
+  EXPECT_TRUE(treeOf(dest).empty());
+  EXPECT_EQ(positionsOf(music + a), u"30|Intro");
+}
+
+// In the one-list view a copy shows no status text and does not reload; in
+// the two-list view both lines show it and both panes reload.
+TEST_F(FileOps, TheStatusTextAndRefreshOfACopyInEachView) {
+  for (const bool two : {false, true}) {
+    SCOPED_TRACE(two ? "two lists" : "one list");
+    set(L"multiple", two ? L"1" : L"0");
+    const std::wstring a = L"a" + tag + L".mp3";
+    song(a);
+    open();
+    showMusic();
+    std::vector<std::wstring> texts;
+    select({a});
+    const std::uint32_t generation = plugin().panes[0].generation;
+    const std::wstring before = status(two ? IDC_STATUS0 : IDC_STATUS);
+    plugin().browserContext.actions.startMoveCopy(u16(dest), true, 0);
+    // The worker's first message, handled before any reload.
+    for (int i = 0; i < 500 && status(two ? IDC_STATUS1 : IDC_STATUS) == before; ++i) {
+      MSG msg;
+      if (PeekMessageW(&msg, plugin().dispatcher, 0, 0, PM_REMOVE)) {
+        DispatchMessageW(&msg);
+        if (msg.message == kMoveCopyStarted) break;
+      }
+      Sleep(1);
+    }
+    if (two) {
+      EXPECT_EQ(status(IDC_STATUS0), L"Moving file(s)...");
+      EXPECT_EQ(status(IDC_STATUS1), L"Moving file(s)...");
+    } else {
+      EXPECT_EQ(status(IDC_STATUS), before);
+    }
+    ASSERT_TRUE(workersEnded());
+    host->pump(50);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(plugin().panes[0].generation != generation, two);
+    EXPECT_EQ(treeOf(dest), (Files{{a, contentOf(a)}}));
+    host->quit();
+    host.reset();
+    DeleteFileW((dest + a).c_str());
+  }
+}
+
+// The companion hears of every item that a move took, and of nothing else.
+std::vector<std::tuple<std::wstring, std::wstring, std::int32_t>> companionCalls;
+std::uint8_t __cdecl noStats(const char16_t*, PlayStats*) { return 0; }
+void __cdecl noteFileChanged(const char16_t* source, const char16_t* destination, std::int32_t code) {
+  companionCalls.emplace_back(asW(source), asW(destination), code);
+}
+CompanionApi fakeCompanion{noStats, noteFileChanged};
+
+TEST_F(FileOps, TheCompanionIsToldOfEachMovedItemOnly) {
+  const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3", album = L"Album" + tag;
+  song(a);
+  song(b);
+  CreateDirectoryW((music + album).c_str(), nullptr);
+  open();
+  plugin().companion.api = &fakeCompanion;
+  showMusic();
+  companionCalls.clear();
+  select({b});
+  moveTo(dest, true);
+  EXPECT_TRUE(companionCalls.empty()) << "a copy";
+  select({a});
+  fileOpsSystem().shellOperation = abortedShell;
+  moveTo(dest);
+  fileOpsSystem() = realFileOpsSystem();
+  EXPECT_TRUE(companionCalls.empty()) << "aborted";
+  select({a, album});
+  moveTo(dest);
+  const std::wstring to = dest.substr(0, dest.size() - 1);
+  EXPECT_EQ(companionCalls, (std::vector<std::tuple<std::wstring, std::wstring, std::int32_t>>{
+                                {music + album, to, 1}, {music + a, to, 3}}));
+  plugin().companion.api = nullptr;
+  EXPECT_EQ(treeOf(music), (Files{{b, contentOf(b)}}));
+  EXPECT_EQ(treeOf(dest), (Files{{a, contentOf(a)}, {b, contentOf(b)}, {album + L"\\", ""}}));
+}
+
+// The real shell asks before a copy replaces a file (Wine's asks only for
+// copies); the person cancels, or keeps the file that is there. Either way
+// each file keeps its own positions. Windows' shell reports a kept file as
+// success (answer 0: the seam stands for it).
+TEST_F(FileOps, ACopyThatThePersonTurnsDownAtTheReplaceQuestionKeepsThePositions) {
+  for (const int answer : {IDCANCEL, IDNO, 0}) {
+    SCOPED_TRACE(answer == IDNO ? "no" : answer == IDCANCEL ? "cancel" : "kept, reported as success");
+    const std::wstring a = L"a" + tag + L".mp3";
+    song(a);
+    writeFile(dest + a, "the one already there");
+    open();
+    ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+    ASSERT_TRUE(plugin().positions.set(key(dest + a), u"5|there"));
+    showMusic();
+    select({a});
+    if (answer == 0) fileOpsSystem().shellOperation = skippingShell;
+    plugin().browserContext.actions.startMoveCopy(u16(dest), true, 0);
+    HWND question = nullptr;
+    for (int i = 0; i < 1000 && !question && answer != 0; ++i) {
+      host->pump(10);
+      for (HWND w : ownWindows(L"#32770", nullptr))
+        if (IsWindowVisible(w)) question = w;
+    }
+    if (answer != 0) {
+      ASSERT_NE(question, nullptr) << "the shell asked nothing";
+      PostMessageW(question, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+    }
+    ASSERT_TRUE(workersEnded());
+    fileOpsSystem() = realFileOpsSystem();
+    EXPECT_EQ(positionsOf(music + a), u"30|Intro");
+    EXPECT_EQ(positionsOf(dest + a), u"5|there");
+    EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}}));
+    EXPECT_EQ(treeOf(dest), (Files{{a, "the one already there"}}));
+    EXPECT_TRUE(trashOfMine().empty());
+    host->quit();
+    host.reset();
+  }
+}
+
+// ---- the playing song ----
+
+LRESULT trackStart(devhost::Host& host, const std::wstring& path) {
+  host.model().playingPath = path;
+  host.model().playingTitle = L"Artist - Song";
+  host.model().playingStatus = 1;
+  return SendMessageW(host.player(), WM_USER, 0, player::kTrackStarted);
+}
+
+TEST_F(FileOps, MovingThePlayingSongResumesItFromItsNewPlace) {
+  const std::wstring a = L"a" + tag + L".mp3";
+  song(a);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  showMusic();
+  trackStart(*host, music + a);
+  host->model().position = 12000;
+  host->model().seekRefusals = 3;  // the new file is not ready at once
+  select({a});
+  host->clearLog();
+  moveTo(dest);
+  EXPECT_EQ(host->model().playingPath, dest + a);
+  EXPECT_EQ(host->model().position, 12500) << "half a second on";
+  EXPECT_EQ(host->model().playingStatus, 1);
+  std::vector<std::pair<int, INT_PTR>> codes;
+  for (const LogEntry& e : playerCodes()) codes.emplace_back(e.target == LogEntry::PlayerCommand ? 0 : 1, e.code);
+  const std::vector<std::pair<int, INT_PTR>> expected{{1, player::kPosition},       {1, player::kNewPlayingPath},
+                                                      {0, player_command::kPlay},   {1, player::kSeek},
+                                                      {1, player::kSeek},           {1, player::kSeek},
+                                                      {1, player::kSeek}};
+  EXPECT_EQ(codes, expected);
+  EXPECT_EQ(positionsOf(dest + a), u"30|Intro");
+  EXPECT_EQ(positionsOf(music + a), std::nullopt);
+  EXPECT_TRUE(treeOf(music).empty());
+  EXPECT_EQ(treeOf(dest), (Files{{a, contentOf(a)}}));
+  EXPECT_TRUE(trashOfMine().empty()) << "removed for good, not through the bin";
+}
+
+// A player that never takes the seek is given up on: the worker ends and
+// the old file still goes.
+TEST_F(FileOps, TheResumeOfAMovedPlayingSongGivesUpOnAPlayerThatNeverSeeks) {
+  const std::wstring a = L"a" + tag + L".mp3";
+  song(a);
+  open();
+  plugin().moveSeek = SeekRetry{60, 5};
+  showMusic();
+  trackStart(*host, music + a);
+  host->model().seekRefusals = 1 << 30;
+  select({a});
+  host->clearLog();
+  plugin().browserContext.actions.startMoveCopy(u16(dest), false, 0);
+  const bool ended = workersEnded();
+  host->model().seekRefusals = 0;  // a worker still asking lets go now
+  ASSERT_TRUE(workersEnded());
+  EXPECT_TRUE(ended) << "the worker gave up by itself";
+  EXPECT_GE(host->logOf(LogEntry::Player, player::kSeek).size(), 2u) << "tried again";
+  EXPECT_EQ(host->model().playingPath, dest + a);
+  EXPECT_TRUE(treeOf(music).empty());
+  EXPECT_EQ(treeOf(dest), (Files{{a, contentOf(a)}}));
+}
+
+TEST_F(FileOps, AStoppedPlayingSongMovesWithoutBeingStarted) {
+  const std::wstring a = L"a" + tag + L".mp3";
+  song(a);
+  open();
+  showMusic();
+  trackStart(*host, music + a);
+  plugin().tracker.polledStatus = 0;  // the poller saw it stop
+  host->model().playingStatus = 0;
+  select({a});
+  host->clearLog();
+  moveTo(dest);
+  EXPECT_EQ(host->model().playingPath, dest + a);
+  EXPECT_TRUE(host->logOf(LogEntry::PlayerCommand, player_command::kPlay).empty());
+  EXPECT_TRUE(host->logOf(LogEntry::Player, player::kSeek).empty());
+  EXPECT_TRUE(treeOf(music).empty());
+  EXPECT_EQ(treeOf(dest), (Files{{a, contentOf(a)}}));
+}
+
+TEST_F(FileOps, CopyingThePlayingSongIsAPlainCopy) {
+  const std::wstring a = L"a" + tag + L".mp3";
+  song(a);
+  open();
+  showMusic();
+  trackStart(*host, music + a);
+  host->model().position = 12000;
+  select({a});
+  host->clearLog();
+  moveTo(dest, true);
+  EXPECT_TRUE(playerCodes().empty());
+  EXPECT_EQ(host->model().playingPath, music + a);
+  EXPECT_EQ(host->model().position, 12000);
+  EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}}));
+  EXPECT_EQ(treeOf(dest), (Files{{a, contentOf(a)}}));
+}
+
+// The playing song dropped onto its own folder: copying it onto itself and
+// deleting "the source" would delete the only copy.
+TEST_F(FileOps, ThePlayingSongMovedOntoItsOwnFolderStaysWhereItIs) {
+  const std::wstring a = L"a" + tag + L".mp3";
+  song(a);
+  open();
+  showMusic();
+  trackStart(*host, music + a);
+  select({a});
+  host->clearLog();
+  shellCalls.clear();
+  fileOpsSystem().shellOperation = recordingShell;
+  for (const std::wstring& same : {music, music.substr(0, music.size() - 1), folded(music)}) {
+    moveTo(same);
+    EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}})) << toAnsi(toU16(same));
+  }
+  EXPECT_TRUE(shellCalls.empty()) << "the shell copies a file onto itself as a second file";
+  EXPECT_TRUE(playerCodes().empty());
+  EXPECT_TRUE(trashOfMine().empty());
+}
+
+// ---- quit ----
+
+// The shell call starts only once quit has begun (the view is closed first),
+// so the worker's position change happens while quit runs.
+HWND viewAtStart = nullptr;
+int shellAfterTheViewCloses(SHFILEOPSTRUCTW& operation) {
+  for (int i = 0; i < 4000 && IsWindow(viewAtStart); ++i) Sleep(5);
+  return SHFileOperationW(&operation);
+}
+
+TEST_F(FileOps, QuitWaitsForAMoveAndSavesItsPositions) {
+  const std::wstring a = L"a" + tag + L".mp3", album = L"Album" + tag;
+  song(a);
+  CreateDirectoryW((music + album).c_str(), nullptr);
+  song(album + L"\\x.mp3");
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  ASSERT_TRUE(plugin().positions.set(key(music + album + L"\\x.mp3"), u"10|x"));
+  showMusic();
+  select({a, album});
+  viewAtStart = host->view();
+  fileOpsSystem().shellOperation = shellAfterTheViewCloses;
+  plugin().browserContext.actions.startMoveCopy(u16(dest), false, 0);
+  host->quit();
+  EXPECT_TRUE(plugin().fileWorkers.empty());
+  host.reset();
+  PositionStore saved;
+  std::u16string file = u16(plugins + L"ml_kestrune_parts.ini");
+  loadPositionsFile(file, saved);
+  EXPECT_EQ(saved.lookup(key(dest + a)), u"30|Intro");
+  EXPECT_EQ(saved.lookup(key(dest + album + L"\\x.mp3")), u"10|x");
+  EXPECT_EQ(saved.lookup(key(music + a)), std::nullopt);
+  EXPECT_EQ(saved.count(), 2);
+  EXPECT_TRUE(treeOf(music).empty());
+  EXPECT_EQ(treeOf(dest), (Files{{a, contentOf(a)}, {album + L"\\", ""}, {album + L"\\x.mp3", contentOf(album + L"\\x.mp3")}}));
+}
+
+}  // namespace
+}  // namespace kestrune::test
