@@ -57,6 +57,15 @@ LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM
       case kMoveCopyEnded:
         onMoveCopyEnded(wparam, lparam);
         return 0;
+      case kFileJobDone:
+        onFileJobDone();
+        return 0;
+      case kAutoNamed:
+        onAutoNamed(lparam);
+        return 0;
+      case kAutoNameEnded:
+        onAutoNameEnded(wparam);
+        return 0;
       default:
         break;
     }
@@ -86,6 +95,7 @@ void stopDispatcher() {
     MSG msg;
     while (PeekMessageW(&msg, p.dispatcher, kLoadEnumerated, kLastPayloadMessage, PM_REMOVE))
       discardLoadMessage(kLoadMessages, msg.message, msg.lParam);
+    while (PeekMessageW(&msg, p.dispatcher, kAutoNamed, kAutoNamed, PM_REMOVE)) discardAutoNamed(msg.lParam);
     DestroyWindow(p.dispatcher);
   }
   p.dispatcher = nullptr;

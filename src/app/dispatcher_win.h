@@ -19,6 +19,11 @@ enum DispatcherMessage : UINT {
   // A move or copy worker started or ended; no payload (MoveCopyMessages).
   kMoveCopyStarted = WM_APP + 5,
   kMoveCopyEnded = WM_APP + 6,
+  // A new folder or a rename ended: reload the panes (no payload).
+  kFileJobDone = WM_APP + 7,
+  // Auto-name renamed a song (an AutoNamed payload), and ended (wparam the pane).
+  kAutoNamed = WM_APP + 8,
+  kAutoNameEnded = WM_APP + 9,
 };
 constexpr LoadMessages kLoadMessages{kLoadEnumerated, kLoadUpdates, kLoadEnded};
 

@@ -8,6 +8,7 @@
 #include "base/thread_win.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_win.h"
+#include "fileops/rename_win.h"
 #include "resources/resource_ids.h"
 #include "tree/drives_win.h"
 
@@ -84,6 +85,95 @@ void startMoveCopy(const std::u16string& destination, bool copy, int pane) {
   p.fileWorkers.reserve(p.fileWorkers.size() + 1);
   if (UniqueHandle worker = startMoveCopyWorker(std::move(job))) p.fileWorkers.push_back(std::move(worker));
 }
+
+namespace {
+
+// What every panel or auto-name job starts with.
+void fillBase(FileJobBase& job) {
+  Plugin& p = plugin();
+  job.dispatcher = p.dispatcher;
+  job.messages = RenameMessages{kFileJobDone, kAutoNamed, kAutoNameEnded};
+  job.playingPath = p.tracker.playingPath;
+  job.player = PlayerSide{hostWindows(), &p.titlePasses, p.tracker.polledStatus, p.moveSeek};
+  job.positions = &p.positions;
+  holdCompanion(job, p.companion.api);
+}
+
+// Keeps the worker's handle for quit, which waits for it.
+void keepWorker(UniqueHandle worker) {
+  if (worker) plugin().fileWorkers.push_back(std::move(worker));
+}
+
+void makeRoomForWorker() {
+  Plugin& p = plugin();
+  forgetEndedWorkers(p.fileWorkers);
+  // Room first: a worker once started must be in the list that quit waits for.
+  p.fileWorkers.reserve(p.fileWorkers.size() + 1);
+}
+
+}  // namespace
+
+void createFolder(const std::u16string& path) {
+  if (!browserOpen(plugin())) return;
+  auto job = std::make_unique<NewFolderJob>();
+  fillBase(*job);
+  job->path = path;
+  makeRoomForWorker();
+  keepWorker(startNewFolderWorker(std::move(job)));
+}
+
+void renameItem(const std::u16string& from, const std::u16string& to, bool isFolder) {
+  if (!browserOpen(plugin())) return;
+  auto job = std::make_unique<RenameJob>();
+  fillBase(*job);
+  job->from = from;
+  job->to = to;
+  job->isFolder = isFolder;
+  makeRoomForWorker();
+  keepWorker(startRenameWorker(std::move(job)));
+}
+
+void startAutoName(int pane) {
+  Plugin& p = plugin();
+  if (!validPane(pane) || !browserOpen(p)) return;
+  BrowserContext& context = browserContext();
+  const Pane& source = p.panes[static_cast<std::size_t>(pane)];
+  auto job = std::make_unique<AutoNameJob>();
+  const RowChoice choice = chooseRows(context, pane);
+  for (std::int32_t row : choice.deselect) context.view->lists[static_cast<std::size_t>(pane)].select(row, false);
+  for (std::int32_t row : choice.rows) job->entries.push_back(copyEntry(*source.visible.at(row)));
+  fillBase(*job);
+  job->pane = pane;
+  job->generation = source.generation;
+  job->owner = p.view;
+  makeRoomForWorker();
+  keepWorker(startAutoNameWorker(std::move(job)));
+}
+
+void onFileJobDone() { requestRefresh(browserContext()); }
+
+void onAutoNamed(LPARAM payload) {
+  std::unique_ptr<AutoNamed> done(reinterpret_cast<AutoNamed*>(payload));
+  if (!done || !validPane(done->pane)) return;
+  Plugin& p = plugin();
+  Pane& pane = p.panes[static_cast<std::size_t>(done->pane)];
+  // Only while the pane has not reloaded: its rows are the job's then.
+  if (pane.generation != done->generation) return;
+  FileEntry* e = pane.visible.at(done->row);
+  if (!e || e->path != done->oldPath) return;
+  e->sortName = done->name;
+  e->path = done->newPath;
+  if (!p.options.showtitle) e->displayName = done->name;
+  showPaneRow(browserContext(), done->pane, done->row);
+}
+
+void onAutoNameEnded(WPARAM) {
+  // The one-list view updated its rows in place; the two-list views reload,
+  // since the other list may show the same folder.
+  if (twoLists(plugin())) requestRefresh(browserContext());
+}
+
+void discardAutoNamed(LPARAM payload) { delete reinterpret_cast<AutoNamed*>(payload); }
 
 void onMoveCopyStarted(WPARAM wparam) {
   Plugin& p = plugin();

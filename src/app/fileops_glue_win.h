@@ -14,9 +14,20 @@ namespace kestrune {
 void deleteSelected(int pane);
 void startMoveCopy(const std::u16string& destination, bool copy, int pane);
 
+// BrowserActions::createFolder, ::rename and ::startAutoName: the inline
+// panel's file operations and auto-name, each on a worker of its own.
+void createFolder(const std::u16string& path);
+void renameItem(const std::u16string& from, const std::u16string& to, bool isFolder);
+void startAutoName(int pane);
+
 // The dispatcher's handlers of a worker's messages.
 void onMoveCopyStarted(WPARAM wparam);
 void onMoveCopyEnded(WPARAM wparam, LPARAM lparam);
+void onFileJobDone();
+void onAutoNamed(LPARAM payload);
+void onAutoNameEnded(WPARAM pane);
+// Frees an auto-name payload that never reached its handler.
+void discardAutoNamed(LPARAM payload);
 
 // Quit: returns once every move or copy worker has ended, answering the
 // messages they send meanwhile, so that their position changes reach the

@@ -26,6 +26,9 @@ void wire(Plugin& p) {
   b.openViews = &p.views;
   b.actions.deleteSelected = &deleteSelected;
   b.actions.startMoveCopy = &startMoveCopy;
+  b.actions.createFolder = &createFolder;
+  b.actions.rename = &renameItem;
+  b.actions.startAutoName = &startAutoName;
   OptionsPageContext& o = p.optionsContext;
   o.currentView = &p.view;
   o.openViews = &p.views;

@@ -8,6 +8,7 @@
 #include "base/text_win.h"
 #include "base/thread_win.h"
 #include "fileops/fileops.h"
+#include "fileops/shell_win.h"
 
 namespace kestrune {
 
@@ -16,21 +17,6 @@ namespace {
 int systemShellOperation(SHFILEOPSTRUCTW& operation) { return SHFileOperationW(&operation); }
 
 bool systemPathExists(const std::u16string& path) { return GetFileAttributesW(asW(path)) != INVALID_FILE_ATTRIBUTES; }
-
-// One shell call on one path, both paths in the shell's list form. True only
-// when the shell reports success and the user aborted nothing.
-bool shellCall(UINT function, const std::u16string& source, const std::u16string* destination, FILEOP_FLAGS flags) {
-  const std::u16string from = onePathList(source);
-  const std::u16string to = destination ? onePathList(*destination) : std::u16string();
-  SHFILEOPSTRUCTW operation{};
-  operation.hwnd = nullptr;
-  operation.wFunc = function;
-  operation.pFrom = asW(from.c_str());
-  operation.pTo = destination ? asW(to.c_str()) : nullptr;
-  operation.fFlags = flags;
-  const int result = fileOpsSystem().shellOperation(operation);
-  return result == 0 && !operation.fAnyOperationsAborted;
-}
 
 // ---- whether other drives hold a copy of a deleted song ----
 
@@ -96,33 +82,6 @@ std::vector<bool> copiesElsewhere(const std::vector<std::u16string>& paths, cons
 
 // ---- the worker ----
 
-class ComApartment {
- public:
-  ComApartment() : ok_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
-  ~ComApartment() {
-    if (ok_) CoUninitialize();
-  }
-  ComApartment(const ComApartment&) = delete;
-  ComApartment& operator=(const ComApartment&) = delete;
-
- private:
-  bool ok_;
-};
-
-// Two names of one file (a short name, another letter case): the file's
-// volume and index agree.
-bool sameFile(const std::u16string& a, const std::u16string& b) {
-  auto identity = [](const std::u16string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    UniqueHandle file(CreateFileW(asW(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return file && GetFileInformationByHandle(file.get(), &info);
-  };
-  BY_HANDLE_FILE_INFORMATION x{}, y{};
-  if (!identity(a, x) || !identity(b, y)) return false;
-  return x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
-         x.nFileIndexLow == y.nFileIndexLow;
-}
-
 // What tells a file that a copy replaced from the one that was kept.
 struct FileStamp {
   bool file = false;  // a file (not a folder) was there
@@ -168,28 +127,6 @@ void transferPositions(MoveCopyJob& job, const FileEntry& entry) {
   }
 }
 
-// The player goes on with the song at its new place: it is told the new
-// path, and when it was playing, started again half a second past where it
-// was. A player that cannot seek yet is asked again a little later, for a
-// bounded time.
-void resumePlaying(MoveCopyJob& job, const std::u16string& newPath, int positionMs) {
-  {
-    // The player may ask for the new file's title meanwhile: that request
-    // goes to it unanswered.
-    std::unique_ptr<PassThroughScope> pass;
-    if (job.passes) pass = std::make_unique<PassThroughScope>(*job.passes);
-    tellPlayingPathMoved(job.host, newPath);
-    if (job.playingStatus == 0) return;
-    playPlayer(job.host);
-  }
-  const int target = resumeMilliseconds(positionMs);
-  const DWORD start = GetTickCount();
-  while (!seekPlayer(job.host, target)) {
-    if (GetTickCount() - start >= job.seek.giveUpMs) break;
-    Sleep(job.seek.retryMs);
-  }
-}
-
 void moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   const std::u16string& source = entry.path;
   // A move into the folder the item is already in is no move.
@@ -218,7 +155,7 @@ void moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
     job.companion->fileChanged(source.c_str(), job.destination.c_str(), static_cast<std::int32_t>(entry.kind));
   transferPositions(job, entry);
   if (!playing) return;
-  resumePlaying(job, newPath, positionMs);
+  resumePlaying(PlayerSide{job.host, job.passes, job.playingStatus, job.seek}, newPath, positionMs);
   // Removed for good, not to the bin: the copy is the song now. Never when
   // the copy is the source itself under another name.
   if (!sameFile(source, newPath))

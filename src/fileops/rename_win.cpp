@@ -1,0 +1,136 @@
+#include "fileops/rename_win.h"
+
+#include "base/text_win.h"
+#include "base/thread_win.h"
+#include "fileops/autoname.h"
+#include "fileops/fileops.h"
+
+namespace kestrune {
+
+namespace {
+
+// Codes of the companion's file-change notification for a renamed item.
+constexpr std::int32_t kRenamedFile = -5;
+constexpr std::int32_t kRenamedFolder = -6;
+
+void post(const FileJobBase& job, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (job.dispatcher && message) PostMessageW(job.dispatcher, message, wparam, lparam);
+}
+
+// The item is under its new name, and not under its old one, unless the two
+// names are one file (a rename that changes only letter case).
+bool renamedOnDisk(const std::u16string& from, const std::u16string& to) {
+  const FileOpsSystem& system = fileOpsSystem();
+  if (!system.pathExists(to)) return false;
+  return !system.pathExists(from) || sameFile(from, to);
+}
+
+void movePositions(const FileJobBase& job, const std::u16string& from, const std::u16string& to, bool folder) {
+  if (!job.positions) return;
+  const std::u16string oldKey = positionKey(from), newKey = positionKey(to);
+  if (oldKey.empty() || newKey.empty()) return;
+  // A folder's songs' keys go with it, as they do when the folder moves.
+  if (folder)
+    job.positions->moveTree(oldKey, newKey);
+  else
+    job.positions->move(oldKey, newKey);
+}
+
+// Renames one item through the shell, keeping its positions and playback.
+// False when the shell failed, was aborted or left the item where it was.
+bool renameItem(const FileJobBase& job, const std::u16string& from, const std::u16string& to, bool folder,
+                UINT function, HWND owner) {
+  const bool playing = !job.playingPath.empty() && from == job.playingPath;
+  int positionMs = 0;
+  if (playing) {
+    // The player holds the file it plays: it lets go of it for the rename.
+    positionMs = askPlaybackPosition(job.player.host);
+    stopPlayer(job.player.host);
+  }
+  // A stopped playing song whose rename failed stays stopped.
+  if (!shellCall(function, from, &to, FOF_ALLOWUNDO, owner) || !renamedOnDisk(from, to)) return false;
+  if (job.companion && job.companion->fileChanged)
+    job.companion->fileChanged(from.c_str(), to.c_str(), folder ? kRenamedFolder : kRenamedFile);
+  if (playing) resumePlaying(job.player, to, positionMs);
+  movePositions(job, from, to, folder);
+  return true;
+}
+
+template <typename Job, void (*Run)(Job&)>
+void workerMain(void* context) {
+  std::unique_ptr<Job> job(static_cast<Job*>(context));
+  Run(*job);
+}
+
+template <typename Job, void (*Run)(Job&)>
+UniqueHandle startWorker(std::unique_ptr<Job> job) {
+  if (!job) return {};
+  UniqueHandle thread = startPinnedThread(&workerMain<Job, Run>, job.get());
+  if (thread) (void)job.release();
+  return thread;
+}
+
+}  // namespace
+
+void holdCompanion(FileJobBase& job, CompanionApi* companion) {
+  job.companion = nullptr;
+  job.companionModule.reset();
+  if (!companion || !companion->fileChanged) return;
+  HMODULE module = nullptr;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(companion->fileChanged),
+                          &module))
+    return;
+  job.companionModule.reset(module);
+  job.companion = companion;
+}
+
+void runNewFolder(NewFolderJob& job) {
+  // Nothing is reported: a folder that exists already, or that cannot be
+  // made, shows as the reload finds it.
+  CreateDirectoryW(asW(job.path), nullptr);
+  post(job, job.messages.done, 0, 0);
+}
+
+void runRename(RenameJob& job) {
+  ComApartment com;
+  renameItem(job, job.from, job.to, job.isFolder, FO_MOVE, nullptr);
+  post(job, job.messages.done, 0, 0);
+}
+
+void runAutoName(AutoNameJob& job) {
+  ComApartment com;
+  for (const std::unique_ptr<FileEntry>& entry : job.entries) {
+    // Songs only: audio and playlist files.
+    if (!entry || entry->kind != EntryKind::Song) continue;
+    const LengthTitle asked = job.player.passes
+                                  ? queryLengthTitle(job.player.host.player, entry->path,
+                                                     static_cast<std::int32_t>(kAutoNameTitleRoom), *job.player.passes)
+                                  : LengthTitle{};
+    const std::optional<std::u16string> renamed = autoNamePath(entry->path, asked.title);
+    if (!renamed) continue;
+    if (!renameItem(job, entry->path, *renamed, false, FO_RENAME, job.owner)) continue;
+    auto done = std::make_unique<AutoNamed>();
+    done->pane = job.pane;
+    done->generation = job.generation;
+    done->row = entry->row;
+    done->oldPath = entry->path;
+    done->newPath = *renamed;
+    done->name = renamed->substr(renamed->rfind(u'\\') + 1);
+    if (job.dispatcher && job.messages.renamed &&
+        PostMessageW(job.dispatcher, job.messages.renamed, 0, reinterpret_cast<LPARAM>(done.get())))
+      (void)done.release();
+  }
+  post(job, job.messages.autoNameEnded, static_cast<WPARAM>(job.pane), 0);
+}
+
+UniqueHandle startNewFolderWorker(std::unique_ptr<NewFolderJob> job) {
+  return startWorker<NewFolderJob, runNewFolder>(std::move(job));
+}
+UniqueHandle startRenameWorker(std::unique_ptr<RenameJob> job) {
+  return startWorker<RenameJob, runRename>(std::move(job));
+}
+UniqueHandle startAutoNameWorker(std::unique_ptr<AutoNameJob> job) {
+  return startWorker<AutoNameJob, runAutoName>(std::move(job));
+}
+
+}  // namespace kestrune

@@ -1,0 +1,86 @@
+// The file operations of the inline panel and of auto-name, each on a worker
+// thread of its own so that the UI thread never waits for the disk: a new
+// folder, a rename that keeps the item's song positions and its playback,
+// and auto-name, which renames songs after the player's formatted titles.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/handles_win.h"
+#include "fileops/shell_win.h"
+#include "model/entry.h"
+#include "positions/positions.h"
+
+namespace kestrune {
+
+// What the workers tell the dispatcher. `done` carries no payload: the job
+// ended and the panes want a reload. `renamed` carries an AutoNamed, which
+// the receiver frees; `autoNameEnded` carries the job's pane in wparam.
+struct RenameMessages {
+  UINT done = 0;
+  UINT renamed = 0;
+  UINT autoNameEnded = 0;
+};
+
+// What every one of these jobs shares: where to report, the player as it was
+// when the job was made, the store, and the companion with a module
+// reference of the job's own.
+struct FileJobBase {
+  HWND dispatcher = nullptr;
+  RenameMessages messages;
+  std::u16string playingPath;
+  PlayerSide player;
+  PositionStore* positions = nullptr;
+  CompanionApi* companion = nullptr;
+  UniqueModule companionModule;
+};
+// Takes a reference on the companion's module for the job; without one the
+// job does without the companion.
+void holdCompanion(FileJobBase& job, CompanionApi* companion);
+
+struct NewFolderJob : FileJobBase {
+  std::u16string path;
+};
+
+struct RenameJob : FileJobBase {
+  std::u16string from;
+  std::u16string to;
+  bool isFolder = false;
+};
+
+struct AutoNameJob : FileJobBase {
+  int pane = 0;
+  std::uint32_t generation = 0;  // of the pane when the job was made
+  HWND owner = nullptr;          // the browser view: the shell's dialogs belong to it
+  std::vector<std::unique_ptr<FileEntry>> entries;  // copies, owned by the job
+};
+
+// A song that auto-name renamed: the UI thread updates its row in place
+// while the pane has not reloaded since the job was made.
+struct AutoNamed {
+  int pane = 0;
+  std::uint32_t generation = 0;
+  std::int32_t row = 0;
+  std::u16string oldPath;
+  std::u16string newPath;
+  std::u16string name;  // the title and the extension
+};
+
+// Each starts its worker on the job; no handle (and the job is freed) when
+// the thread could not be started.
+UniqueHandle startNewFolderWorker(std::unique_ptr<NewFolderJob> job);
+UniqueHandle startRenameWorker(std::unique_ptr<RenameJob> job);
+UniqueHandle startAutoNameWorker(std::unique_ptr<AutoNameJob> job);
+
+// The workers' bodies, on the calling thread (tests and the benchmark run
+// them directly).
+void runNewFolder(NewFolderJob& job);
+void runRename(RenameJob& job);
+void runAutoName(AutoNameJob& job);
+
+}  // namespace kestrune

@@ -1,0 +1,51 @@
+// What the file operations' workers share: one shell call on one path, COM
+// on a worker's thread, whether two paths name one file, and the player
+// going on with a song that was moved or renamed.
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "fileops/fileops_win.h"
+
+namespace kestrune {
+
+// One shell call on one path, both paths in the shell's list form, owned by
+// `owner` (its dialogs belong to it). True only when the shell reports
+// success and the user aborted nothing.
+bool shellCall(UINT function, const std::u16string& source, const std::u16string* destination, FILEOP_FLAGS flags,
+               HWND owner = nullptr);
+
+// COM for the thread's life, as the shell's file operation wants it.
+class ComApartment {
+ public:
+  ComApartment();
+  ~ComApartment();
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+
+ private:
+  bool ok_;
+};
+
+// Two names of one file (a short name, another letter case): the file's
+// volume and index agree.
+bool sameFile(const std::u16string& a, const std::u16string& b);
+
+// What a worker knows of the player when its job was made.
+struct PlayerSide {
+  HostWindows host;
+  PassThroughCount* passes = nullptr;
+  int playingStatus = 0;  // the polled playing status then
+  SeekRetry seek;
+};
+
+// The player goes on with the song at its new place: it is told the new
+// path, and when it was playing, started again half a second past where it
+// was. A player that cannot seek yet is asked again a little later, for a
+// bounded time, never in a busy loop.
+void resumePlaying(const PlayerSide& player, const std::u16string& newPath, int positionMs);
+
+}  // namespace kestrune
