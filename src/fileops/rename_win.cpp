@@ -40,6 +40,10 @@ void movePositions(const FileJobBase& job, const std::u16string& from, const std
 // False when the shell failed, was aborted or left the item where it was.
 bool renameItem(const FileJobBase& job, const std::u16string& from, const std::u16string& to, bool folder,
                 UINT function, HWND owner) {
+  // A rename never replaces another item: some shells (Wine's) move over an
+  // existing file without asking, and the file under that name would be
+  // lost. The same file under another letter case is no other item.
+  if (fileOpsSystem().pathExists(to) && !sameFile(from, to)) return false;
   const bool playing = !job.playingPath.empty() && from == job.playingPath;
   int positionMs = 0;
   if (playing) {

@@ -834,5 +834,336 @@ TEST_F(FileOps, QuitWaitsForAMoveAndSavesItsPositions) {
   EXPECT_EQ(treeOf(dest), (Files{{a, contentOf(a)}, {album + L"\\", ""}, {album + L"\\x.mp3", contentOf(album + L"\\x.mp3")}}));
 }
 
+// ---- new folder and rename (the inline panel's OK) ----
+
+TEST_F(FileOps, ANewFolderIsMadeAndAnExistingOneIsLeftAsItIs) {
+  const std::wstring a = L"a" + tag + L".mp3", fresh = L"Fresh" + tag, old = L"Old" + tag;
+  song(a);
+  makeFolders(music + old + L"\\");
+  song(old + L"\\x.mp3");
+  open();
+  showMusic();
+  plugin().browserContext.actions.createFolder(u16(music + fresh));
+  plugin().browserContext.actions.createFolder(u16(music + old));
+  ASSERT_TRUE(workersEnded());
+  EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)},
+                                  {fresh + L"\\", ""},
+                                  {old + L"\\", ""},
+                                  {old + L"\\x.mp3", contentOf(old + L"\\x.mp3")}}));
+  host->pump(50);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(plugin().panes[0].visible.count(), 4) << "the reload shows the new folder";
+}
+
+TEST_F(FileOps, RenamingASongKeepsItsContentAndItsPositions) {
+  const std::wstring a = L"a" + tag + L".mp3", b = L"B" + tag + L".mp3";
+  song(a);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  plugin().companion.api = &fakeCompanion;
+  companionCalls.clear();
+  showMusic();
+  plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
+  ASSERT_TRUE(workersEnded());
+  plugin().companion.api = nullptr;
+  EXPECT_EQ(treeOf(music), (Files{{b, contentOf(a)}}));
+  EXPECT_EQ(positionsOf(music + b), u"30|Intro");
+  EXPECT_EQ(positionsOf(music + a), std::nullopt);
+  EXPECT_EQ(companionCalls, (std::vector<std::tuple<std::wstring, std::wstring, std::int32_t>>{
+                                {music + a, music + b, -5}}));
+  EXPECT_TRUE(trashOfMine().empty());
+}
+
+// A folder's own key and the keys of every song inside it go with the new
+// name, as they do when the folder moves.
+TEST_F(FileOps, RenamingAFolderTakesItsSongsPositionsAlong) {
+  const std::wstring album = L"Album" + tag, renamed = L"Renamed" + tag;
+  makeFolders(music + album + L"\\CD1\\");
+  song(album + L"\\x.mp3");
+  song(album + L"\\CD1\\y.mp3");
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + album + L"\\x.mp3"), u"10|x"));
+  ASSERT_TRUE(plugin().positions.set(key(music + album + L"\\CD1\\y.mp3"), u"20|y"));
+  plugin().companion.api = &fakeCompanion;
+  companionCalls.clear();
+  showMusic();
+  plugin().browserContext.actions.rename(u16(music + album), u16(music + renamed), true);
+  ASSERT_TRUE(workersEnded());
+  plugin().companion.api = nullptr;
+  EXPECT_EQ(positionsOf(music + renamed + L"\\x.mp3"), u"10|x");
+  EXPECT_EQ(positionsOf(music + renamed + L"\\CD1\\y.mp3"), u"20|y");
+  EXPECT_EQ(plugin().positions.count(), 2);
+  EXPECT_EQ(companionCalls, (std::vector<std::tuple<std::wstring, std::wstring, std::int32_t>>{
+                                {music + album, music + renamed, -6}}));
+  EXPECT_EQ(treeOf(music), (Files{{renamed + L"\\", ""},
+                                  {renamed + L"\\CD1\\", ""},
+                                  {renamed + L"\\CD1\\y.mp3", contentOf(album + L"\\CD1\\y.mp3")},
+                                  {renamed + L"\\x.mp3", contentOf(album + L"\\x.mp3")}}));
+}
+
+// A name that another file has already: that file is never replaced, and
+// the song keeps its name and its positions.
+TEST_F(FileOps, ARenameOntoAnExistingNameLosesNoFile) {
+  const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3";
+  song(a);
+  song(b);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  ASSERT_TRUE(plugin().positions.set(key(music + b), u"40|Other"));
+  showMusic();
+  trackStart(*host, music + a);
+  host->clearLog();
+  plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
+  ASSERT_TRUE(workersEnded());
+  EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}, {b, contentOf(b)}}));
+  EXPECT_EQ(positionsOf(music + a), u"30|Intro");
+  EXPECT_EQ(positionsOf(music + b), u"40|Other");
+  EXPECT_TRUE(playerCodes().empty()) << "the playing song plays on";
+}
+
+TEST_F(FileOps, AFailedRenameChangesNoPositions) {
+  const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3";
+  song(a);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+  showMusic();
+  fileOpsSystem().shellOperation = abortedShell;
+  plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
+  ASSERT_TRUE(workersEnded());
+  fileOpsSystem() = realFileOpsSystem();
+  plugin().browserContext.actions.rename(u16(music + L"gone" + tag + L".mp3"), u16(music + b), false);
+  ASSERT_TRUE(workersEnded());
+  EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}}));
+  EXPECT_EQ(positionsOf(music + a), u"30|Intro");
+  EXPECT_EQ(positionsOf(music + b), std::nullopt);
+}
+
+TEST_F(FileOps, RenamingThePlayingSongStopsItAndResumesItUnderItsNewName) {
+  const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3";
+  song(a);
+  open();
+  showMusic();
+  trackStart(*host, music + a);
+  host->model().position = 12000;
+  host->model().seekRefusals = 2;
+  host->clearLog();
+  plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
+  ASSERT_TRUE(workersEnded());
+  std::vector<std::pair<int, INT_PTR>> codes;
+  for (const LogEntry& e : playerCodes()) codes.emplace_back(e.target == LogEntry::PlayerCommand ? 0 : 1, e.code);
+  const std::vector<std::pair<int, INT_PTR>> expected{
+      {1, player::kPosition}, {0, player_command::kStop}, {1, player::kNewPlayingPath}, {0, player_command::kPlay},
+      {1, player::kSeek},     {1, player::kSeek},         {1, player::kSeek}};
+  EXPECT_EQ(codes, expected);
+  EXPECT_EQ(host->model().playingPath, music + b);
+  EXPECT_EQ(host->model().position, 12500);
+  EXPECT_EQ(host->model().playingStatus, 1);
+  EXPECT_EQ(treeOf(music), (Files{{b, contentOf(a)}}));
+}
+
+// A rename that fails leaves the song it stopped stopped, under its name.
+TEST_F(FileOps, ThePlayingSongWhoseRenameFailsStaysStopped) {
+  const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3";
+  song(a);
+  open();
+  showMusic();
+  trackStart(*host, music + a);
+  host->clearLog();
+  fileOpsSystem().shellOperation = abortedShell;
+  plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
+  ASSERT_TRUE(workersEnded());
+  fileOpsSystem() = realFileOpsSystem();
+  EXPECT_EQ(host->model().playingStatus, 0);
+  EXPECT_EQ(host->model().playingPath, music + a);
+  EXPECT_TRUE(host->logOf(LogEntry::PlayerCommand, player_command::kPlay).empty());
+  EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}}));
+}
+
+// ---- auto-name ----
+
+class AutoName : public FileOps {
+ protected:
+  // The player's formatted title of a file in Music: "artist - title", or
+  // the title alone when the artist is empty.
+  void tagSong(const std::wstring& name, const std::wstring& artist, const std::wstring& title) {
+    devhost::Model::Tag& t = host->model().tags[folded(music + name)];
+    t.artist = artist;
+    t.title = title;
+    t.length = 200;
+  }
+  void autoName(const std::vector<std::wstring>& rows) {
+    select(rows);
+    plugin().browserContext.actions.startAutoName(0);
+    ASSERT_TRUE(workersEnded());
+  }
+  // The first-column text and path of the row whose sort name is `name`.
+  const FileEntry* rowNamed(const std::wstring& name) {
+    for (const FileEntry* e : plugin().panes[0].visible)
+      if (e->sortName == u16(name)) return e;
+    return nullptr;
+  }
+};
+
+TEST_F(AutoName, SongsGetTheirFormattedTitlesAsSafeNamesWithTheExtensionInLowerCase) {
+  struct Case {
+    std::wstring file, artist, title, expected;
+  };
+  const std::vector<Case> cases{
+      {L"01" + tag + L".mp3", L"Alpha/Beta", L"Gamma" + tag + L".", L"Alpha Beta - Gamma" + tag + L"..mp3"},
+      {L"02" + tag + L".Flac", L"Who?", L"Why?" + tag, L"Who  - Why " + tag + L".flac"},
+      {L"03" + tag + L".wav", L"a:b", L"c*d\"e<f>g|h\\i" + tag, L"a b - c d e f g h i" + tag + L".wav"},
+      {L"list" + tag + L".M3U", L"", L"Mix" + tag, L"Mix" + tag + L".m3u"},
+  };
+  std::vector<std::wstring> rows;
+  for (const Case& c : cases) {
+    song(c.file);
+    rows.push_back(c.file);
+  }
+  open();
+  for (const Case& c : cases) tagSong(c.file, c.artist, c.title);
+  ASSERT_TRUE(plugin().positions.set(key(music + cases[0].file), u"30|Intro"));
+  showMusic();
+  autoName(rows);
+  Files expected;
+  for (const Case& c : cases) expected[c.expected] = contentOf(c.file);
+  EXPECT_EQ(treeOf(music), expected);
+  EXPECT_EQ(positionsOf(music + cases[0].expected), u"30|Intro");
+  EXPECT_EQ(positionsOf(music + cases[0].file), std::nullopt);
+  EXPECT_TRUE(trashOfMine().empty());
+}
+
+// Windows' shell renames a file to its own name in other letter cases;
+// Wine's refuses, as the name exists, and Wine's MoveFileW leaves the name
+// as it was. The seam renames as Windows does, by way of a second name.
+int renameAsWindowsDoes(SHFILEOPSTRUCTW& operation) {
+  if (operation.wFunc != FO_RENAME) return SHFileOperationW(&operation);
+  const std::wstring between = std::wstring(operation.pFrom) + L".renaming";
+  return MoveFileW(operation.pFrom, between.c_str()) && MoveFileW(between.c_str(), operation.pTo) ? 0 : 1;
+}
+
+TEST_F(AutoName, ANameThatDiffersOnlyInLetterCaseIsGiven) {
+  const std::wstring upper = L"Some Song" + tag + L".MP3", lower = L"Some Song" + tag + L".mp3";
+  song(upper);
+  open();
+  ASSERT_TRUE(plugin().positions.set(key(music + upper), u"30|Intro"));
+  showMusic();
+  shellCalls.clear();
+  fileOpsSystem().shellOperation = [](SHFILEOPSTRUCTW& operation) {
+    shellCalls.emplace_back(operation.wFunc, operation.pFrom);
+    return renameAsWindowsDoes(operation);
+  };
+  autoName({upper});
+  fileOpsSystem() = realFileOpsSystem();
+  EXPECT_EQ(shellCalls, (std::vector<std::pair<UINT, std::wstring>>{{FO_RENAME, music + upper}}));
+  EXPECT_EQ(treeOf(music), (Files{{lower, contentOf(upper)}}));
+  EXPECT_EQ(positionsOf(music + lower), u"30|Intro") << "a name in another letter case is another key";
+  EXPECT_EQ(positionsOf(music + upper), std::nullopt);
+  const FileEntry* row = rowNamed(lower);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->path, u16(music + lower));
+}
+
+// Videos, other files and folders keep their names; so does a song whose
+// title would give no name, or the name it has.
+TEST_F(AutoName, WhatIsNotASongOrHasNoNewNameIsLeftAlone) {
+  const std::wstring video = L"clip" + tag + L".AVI", other = L"notes" + tag + L".TXT", album = L"Album" + tag,
+                     empty = L"empty" + tag + L".mp3", same = L"Same" + tag + L".mp3", blank = L"blank" + tag + L".mp3";
+  for (const std::wstring& n : {video, other, empty, same, blank}) song(n);
+  makeFolders(music + album + L"\\");
+  open();
+  tagSong(video, L"V", L"Video");
+  tagSong(other, L"O", L"Other");
+  tagSong(empty, L"", L"");
+  tagSong(same, L"", L"Same" + tag);
+  tagSong(blank, L"", L"   ");
+  plugin().companion.api = &fakeCompanion;
+  companionCalls.clear();
+  showMusic();
+  host->clearLog();
+  autoName({video, other, album, empty, same, blank});
+  plugin().companion.api = nullptr;
+  EXPECT_EQ(treeOf(music), (Files{{video, contentOf(video)},
+                                  {other, contentOf(other)},
+                                  {album + L"\\", ""},
+                                  {empty, contentOf(empty)},
+                                  {same, contentOf(same)},
+                                  {blank, contentOf(blank)}}));
+  EXPECT_TRUE(companionCalls.empty());
+  EXPECT_EQ(host->logOf(LogEntry::Player, player::kLengthTitle).size(), 3u) << "asked for the songs only";
+}
+
+// Two songs with one title: the first takes the name, the second keeps its
+// own; neither file is lost.
+TEST_F(AutoName, TheSecondSongWithTheSameTitleKeepsItsName) {
+  const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3", named = L"Artist - Song" + tag + L".mp3";
+  song(a);
+  song(b);
+  open();
+  tagSong(a, L"Artist", L"Song" + tag);
+  tagSong(b, L"Artist", L"Song" + tag);
+  ASSERT_TRUE(plugin().positions.set(key(music + b), u"40|b"));
+  showMusic();
+  autoName({a, b});
+  EXPECT_EQ(treeOf(music), (Files{{named, contentOf(a)}, {b, contentOf(b)}}));
+  EXPECT_EQ(positionsOf(music + b), u"40|b");
+  EXPECT_EQ(positionsOf(music + named), std::nullopt);
+}
+
+// In the one-list view the renamed rows change in place, without a reload:
+// the first column shows the new name unless it shows titles; the song's
+// position rows play the file under its new name.
+TEST_F(AutoName, TheRowsChangeInPlaceAndShowTheNewNameUnlessTitlesAreShown) {
+  for (const bool showTitles : {false, true}) {
+    SCOPED_TRACE(showTitles ? "titles shown" : "file names shown");
+    const std::wstring a = L"a" + tag + L".mp3", named = L"Artist - Song" + tag + L".mp3";
+    song(a);
+    set(L"showtitle", showTitles ? L"1" : L"0");
+    open();
+    tagSong(a, L"Artist", L"Song" + tag);
+    ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+    showMusic();
+    const std::uint32_t generation = plugin().panes[0].generation;
+    const FileEntry* before = rowNamed(showTitles ? L"Artist - Song" + tag : a);
+    ASSERT_NE(before, nullptr);
+    const std::u16string shownBefore = before->displayName;
+    autoName({a});
+    host->pump(50);
+    EXPECT_EQ(plugin().panes[0].generation, generation) << "no reload";
+    const FileEntry* after = rowNamed(named);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after, before) << "the same entry";
+    EXPECT_EQ(after->path, u16(music + named));
+    EXPECT_EQ(after->displayName, showTitles ? shownBefore : u16(named));
+    wchar_t text[300] = {};
+    ListView_GetItemText(list(), after->row, 0, text, 300);
+    EXPECT_EQ(toU16(text), after->displayName) << "the row is drawn from the entry";
+    for (const FileEntry* e : plugin().panes[0].visible)
+      if (e->isPosition()) {
+        EXPECT_EQ(e->path, u16(music + named));
+      }
+    EXPECT_EQ(treeOf(music), (Files{{named, contentOf(a)}}));
+    host->quit();
+    host.reset();
+    DeleteFileW((music + named).c_str());
+  }
+}
+
+TEST_F(AutoName, ThePlayingSongResumesUnderItsNewName) {
+  const std::wstring a = L"a" + tag + L".mp3", named = L"Artist - Song" + tag + L".mp3";
+  song(a);
+  open();
+  tagSong(a, L"Artist", L"Song" + tag);
+  showMusic();
+  trackStart(*host, music + a);
+  host->model().position = 8000;
+  host->clearLog();
+  autoName({a});
+  EXPECT_EQ(host->model().playingPath, music + named);
+  EXPECT_EQ(host->model().position, 8500);
+  EXPECT_EQ(host->model().playingStatus, 1);
+  EXPECT_FALSE(host->logOf(LogEntry::PlayerCommand, player_command::kStop).empty());
+  EXPECT_EQ(treeOf(music), (Files{{named, contentOf(a)}}));
+}
+
 }  // namespace
 }  // namespace kestrune::test
