@@ -872,6 +872,13 @@ TEST_F(FileOps, RenamingASongKeepsItsContentAndItsPositions) {
   EXPECT_EQ(companionCalls, (std::vector<std::tuple<std::wstring, std::wstring, std::int32_t>>{
                                 {music + a, music + b, -5}}));
   EXPECT_TRUE(trashOfMine().empty());
+  // The reload that follows shows the position under the new name.
+  host->pump(50);
+  ASSERT_TRUE(settled());
+  std::vector<std::u16string> positionRows;
+  for (const FileEntry* e : plugin().panes[0].visible)
+    if (e->isPosition()) positionRows.push_back(e->path);
+  EXPECT_EQ(positionRows, (std::vector<std::u16string>{u16(music + b)}));
 }
 
 // A folder's own key and the keys of every song inside it go with the new
