@@ -3,6 +3,7 @@
 #include "app/dispatcher_win.h"
 #include "app/lifecycle_win.h"
 #include "app/messages_win.h"
+#include "app/options_effects_win.h"
 
 namespace kestrune {
 
@@ -26,6 +27,7 @@ void wire(Plugin& p) {
   OptionsPageContext& o = p.optionsContext;
   o.currentView = &p.view;
   o.openViews = &p.views;
+  wireDialogs(p);
 }
 
 }  // namespace
@@ -58,6 +60,7 @@ BrowserContext& browserContext() {
   p.browserContext.host = hostWindows();
   p.browserContext.dispatcher = p.dispatcher;
   p.optionsContext.instance = hostWindows().instance;
+  p.optionsContext.host = hostWindows();
   return p.browserContext;
 }
 
