@@ -21,6 +21,10 @@ constexpr std::size_t kExcludeRoom = 48;
 // writes into the resize table, and the pictures, belong to each page.
 struct OptionsPage {
   OptionsPageContext* context = nullptr;
+  // Anchors, one hex digit per edge (left, top, right, bottom): a 1 keeps
+  // that edge's distance from the page's right or bottom edge. The home
+  // link moves down with the bottom edge; the player's link keeps to the
+  // bottom right corner. The first three rows are the library's to pass by.
   std::array<LayoutRow, kOptionsLayoutRows> rows{{
       {IDC_OPTIONS_RESIZE_1006, 0x10, 0, 0, 0, 0},
       {IDC_OPTIONS_RESIZE_1032, 0x1, 0, 0, 0, 0},

@@ -36,7 +36,9 @@ using PageLayoutFn = void(__cdecl*)(HWND, LayoutRow*, int);
 using PageColourFn = COLORREF(__cdecl*)(int which);
 
 // The library's skinning answers, asked by every page as it starts. A page
-// created later sees the hook from its first message.
+// created later sees the hook from its first message. The page paints
+// nothing in the library's colours: the colour function is kept as the
+// library handed it (the browser view asks for its own).
 struct PageSkin {
   PageHookFn hook = nullptr;
   PageLayoutFn layoutInit = nullptr;

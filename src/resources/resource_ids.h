@@ -92,8 +92,9 @@
 
 // ---- the options page (222) ----
 // Each check box and radio button has no caption of its own: a static text
-// beside it carries its label. The pictures and the heading are this
-// plugin's own ids; every other id is the control's number of old.
+// beside it carries its label. The heading and the pictures have ids of
+// their own from 1300 on; every other id is the number the control has
+// always had.
 #define IDC_OPTIONS_HARD_DRIVES 1011
 #define IDC_OPTIONS_DISK_DRIVES 1012
 #define IDC_OPTIONS_REMOVABLE_DRIVES 1013
