@@ -8,6 +8,7 @@
 #include "app/menu_defaults.h"
 #include "app/menus_win.h"
 #include "app/navigation_win.h"
+#include "app/options_effects_win.h"
 #include "app/plugin_win.h"
 #include "app/tracker_win.h"
 #include "app/views_win.h"
@@ -82,6 +83,7 @@ void quitImpl() {
   // after it, and a window left behind would run code that is gone.
   closeViews();
   closeAbout(p.about);
+  closeDialogs();
   stopDriveWatcher(p.watcher);                              // 1
   stopPlayingPoller();
   // Both panes are emptied, whatever `multiple` says now: pane 1 may hold

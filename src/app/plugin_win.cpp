@@ -4,6 +4,7 @@
 #include "app/fileops_glue_win.h"
 #include "app/lifecycle_win.h"
 #include "app/messages_win.h"
+#include "app/options_effects_win.h"
 
 namespace kestrune {
 
@@ -32,6 +33,7 @@ void wire(Plugin& p) {
   OptionsPageContext& o = p.optionsContext;
   o.currentView = &p.view;
   o.openViews = &p.views;
+  wireDialogs(p);
 }
 
 }  // namespace
@@ -66,6 +68,7 @@ BrowserContext& browserContext() {
   p.browserContext.menu = p.menu.get();
   p.browserContext.dropCursor = p.dropCursor;
   p.optionsContext.instance = hostWindows().instance;
+  p.optionsContext.host = hostWindows();
   return p.browserContext;
 }
 

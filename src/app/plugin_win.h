@@ -15,7 +15,9 @@
 #include "app/tracker_win.h"
 #include "base/handles_win.h"
 #include "browser/view_win.h"
+#include "dialogs/mapped_folders_win.h"
 #include "dialogs/options_win.h"
+#include "dialogs/positions_editor_win.h"
 #include "fileops/fileops_win.h"
 #include "host/companion_win.h"
 #include "host/host_win.h"
@@ -77,6 +79,8 @@ struct Plugin {
   // node's view before it destroys the one it replaces, so two may overlap.
   std::vector<HWND> views;
   HWND about = nullptr;  // the About dialog, at most one
+  MappedFoldersContext mappedFolders;  // the mapped-folders dialog, at most one
+  PositionsEditorContext editor;       // the positions editor, at most one
   HWND dispatcher = nullptr;
 
   // What the views work on: pointers into this object, set up once.

@@ -1,4 +1,6 @@
-// The About page (dialog 153): one modeless instance.
+// The About page (dialog 153, "About/Help"): the version, help on the
+// statistics columns, song positions, the plugin's two files and speed, and
+// a link to the plugin's home page. One modeless instance.
 #pragma once
 
 #include <windows.h>

@@ -1,40 +1,232 @@
 #include "dialogs/options_win.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
 
+#include "base/text_win.h"
+#include "dialogs/dialog_parts_win.h"
+#include "dialogs/options_controls.h"
 #include "resources/resource_ids.h"
 
 namespace kestrune {
 
 namespace {
 
-OptionsPageContext* contextOf(HWND dialog) {
-  return reinterpret_cast<OptionsPageContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
+constexpr std::size_t kExcludeRoom = 48;
+
+// One open page. The library creates a node's next view before it destroys
+// the one it replaces, so two pages may exist at once: what the library
+// writes into the resize table, and the pictures, belong to each page.
+struct OptionsPage {
+  OptionsPageContext* context = nullptr;
+  // Anchors, one hex digit per edge (left, top, right, bottom): a 1 keeps
+  // that edge's distance from the page's right or bottom edge. The home
+  // link moves down with the bottom edge; the player's link keeps to the
+  // bottom right corner. The first three rows are the library's to pass by.
+  std::array<LayoutRow, kOptionsLayoutRows> rows{{
+      {IDC_OPTIONS_RESIZE_1006, 0x10, 0, 0, 0, 0},
+      {IDC_OPTIONS_RESIZE_1032, 0x1, 0, 0, 0, 0},
+      {IDC_OPTIONS_RESIZE_1033, 0x1, 0, 0, 0, 0},
+      {IDC_OPTIONS_HOME_LINK, 0x101, 0, 0, 0, 0},
+      {IDC_OPTIONS_PLAYER_LINK, 0x1111, 0, 0, 0, 0},
+  }};
+  bool laidOut = false;  // the library has noted the table's rows
+  DialogLook look;
+};
+
+// The page being created, for its messages before its initialisation stores
+// it (the host's hook sees those too).
+OptionsPage* creating = nullptr;
+
+OptionsPage* pageOf(HWND dialog) {
+  auto* stored = reinterpret_cast<OptionsPage*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  return stored ? stored : creating;
 }
 
-INT_PTR CALLBACK optionsProc(HWND dialog, UINT message, WPARAM, LPARAM lparam) {
+void call(void (*effect)()) {
+  if (effect) effect();
+}
+
+void carryOut(const OptionsEffects& e, OptionEffect effect) {
+  switch (effect) {
+    case OptionEffect::None: break;
+    case OptionEffect::Tree: call(e.rebuildTree); break;
+    case OptionEffect::Columns: call(e.recomputeColumns); break;
+    case OptionEffect::Widths: call(e.recomputeWidths); break;
+    case OptionEffect::Menus: call(e.updateMenus); break;
+    case OptionEffect::PositionIcon: call(e.rebuildPositionIcon); break;
+  }
+}
+
+void check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
+
+// Checks the radio buttons of one setting by its value: the matching one,
+// none when no button has that value.
+void showRadios(HWND dialog, const Options& o, std::int32_t Options::*setting) {
+  for (const RadioControl& r : radioControls())
+    if (r.setting == setting) check(dialog, r.id, o.*setting == r.value);
+}
+
+std::u16string excludeText(HWND dialog) {
+  wchar_t text[kExcludeRoom + 1] = {};
+  GetDlgItemTextW(dialog, IDC_OPTIONS_EXCLUDE, text, static_cast<int>(kExcludeRoom + 1));
+  return asU16(text);
+}
+
+void askSkin(OptionsPage& page, HWND dialog) {
+  OptionsPageContext& c = *page.context;
+  c.skin.colour = reinterpret_cast<PageColourFn>(askSkinItem(c.host, 1));
+  c.skin.hook = reinterpret_cast<PageHookFn>(askSkinItem(c.host, 2));
+  c.skin.layoutInit = reinterpret_cast<PageLayoutFn>(askSkinItem(c.host, 0x20));
+  c.skin.layout = reinterpret_cast<PageLayoutFn>(askSkinItem(c.host, 0x21));
+  (void)askSkinItem(c.host, 0x23);
+  if (c.skin.layoutInit) {
+    c.skin.layoutInit(dialog, page.rows.data(), kOptionsLayoutRows);
+    page.laidOut = true;
+  }
+}
+
+void initPage(OptionsPage& page, HWND dialog) {
+  OptionsPageContext& c = *page.context;
+  Options& o = *c.options;
+  *c.currentView = dialog;
+  for (const FlagControl& f : flagControls()) check(dialog, f.id, o.*f.setting != 0);
+  const bool companion = c.companion && *c.companion;
+  SetDlgItemTextW(dialog, IDC_OPTIONS_COMPANION, companion ? L"Pollix detected" : L"Pollix not found");
+  if (!companion)
+    for (int id : kCompanionControls) EnableWindow(GetDlgItem(dialog, id), FALSE);
+  settleSortKey(o, companion);
+  for (auto setting : {&Options::sortcol, &Options::sortdir, &Options::multiple, &Options::posicon, &Options::dca})
+    showRadios(dialog, o, setting);
+  SendDlgItemMessageW(dialog, IDC_OPTIONS_EXCLUDE, EM_LIMITTEXT, kExcludeRoom, 0);
+  SetDlgItemTextW(dialog, IDC_OPTIONS_EXCLUDE, asW(o.exclude));
+  showPicture(page.look, dialog, IDC_OPTIONS_LOGO_SMALL, c.instance, IDI_LOGO_SMALL);
+  showPicture(page.look, dialog, IDC_OPTIONS_LOGO_LARGE, c.instance, IDI_LOGO_LARGE);
+  showPicture(page.look, dialog, IDC_OPTIONS_ICON0_PICTURE, c.instance, IDI_PARENT);
+  showPicture(page.look, dialog, IDC_OPTIONS_ICON1_PICTURE, c.instance, IDI_SEARCH);
+  showPicture(page.look, dialog, IDC_OPTIONS_ICON2_PICTURE, c.instance, IDI_EDITOR);
+  makeHeading(page.look, dialog, IDC_OPTIONS_HEADING, 2);
+  makeLinks(page.look, dialog, {IDC_OPTIONS_HOME_LINK, IDC_OPTIONS_PLAYER_LINK});
+  askSkin(page, dialog);
+}
+
+// Every event of the field (a change, the focus coming or going) reads it;
+// only a text that differs from the setting rebuilds the tree.
+void onExcludeEvent(OptionsPageContext& c, HWND dialog) {
+  std::u16string text = excludeText(dialog);
+  if (text == c.options->exclude) return;
+  c.options->exclude = std::move(text);
+  call(c.effects.rebuildTree);
+}
+
+void onClick(OptionsPageContext& c, HWND dialog, int id) {
+  Options& o = *c.options;
+  for (const FlagControl& f : flagControls()) {
+    if (f.id != id) continue;
+    o.*f.setting = IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0;
+    carryOut(c.effects, f.effect);
+    return;
+  }
+  for (const RadioControl& r : radioControls()) {
+    if (r.id != id) continue;
+    o.*r.setting = r.value;
+    showRadios(dialog, o, r.setting);
+    carryOut(c.effects, r.effect);
+    return;
+  }
+  switch (id) {
+    case IDC_OPTIONS_EDIT_MAPPED:
+      if (c.effects.openMappedFolders) c.effects.openMappedFolders(dialog);
+      break;
+    case IDC_OPTIONS_EDIT_POSITIONS:
+      if (c.effects.openEditor) c.effects.openEditor(dialog);
+      break;
+    case IDC_OPTIONS_HOME_LINK:  // STN_CLICKED of a link is BN_CLICKED's 0
+      openWebPage(dialog, kHomePage);
+      break;
+    case IDC_OPTIONS_PLAYER_LINK:
+      openWebPage(dialog, kPlayerSite);
+      break;
+    default:
+      break;
+  }
+}
+
+void onDestroy(OptionsPageContext& c, HWND dialog) {
+  std::vector<HWND>& views = *c.openViews;
+  views.erase(std::remove(views.begin(), views.end(), dialog), views.end());
+  if (*c.currentView == dialog) *c.currentView = nullptr;
+}
+
+INT_PTR handle(OptionsPage& page, HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  OptionsPageContext& c = *page.context;
   switch (message) {
     case WM_INITDIALOG:
-      SetWindowLongPtrW(dialog, DWLP_USER, lparam);
+      initPage(page, dialog);
       return TRUE;
-    case WM_DESTROY:
-      if (OptionsPageContext* context = contextOf(dialog)) {
-        std::vector<HWND>& views = *context->openViews;
-        views.erase(std::remove(views.begin(), views.end(), dialog), views.end());
-        if (*context->currentView == dialog) *context->currentView = nullptr;
+    case WM_COMMAND:
+      if (LOWORD(wparam) == IDC_OPTIONS_EXCLUDE) {
+        onExcludeEvent(c, dialog);
+      } else if (HIWORD(wparam) == BN_CLICKED) {
+        onClick(c, dialog, LOWORD(wparam));
       }
+      return TRUE;
+    case WM_SIZE:
+      // The table is the library's from its set-up on; before it the rows
+      // hold nothing to lay out from.
+      if (wparam != SIZE_MINIMIZED && page.laidOut && c.skin.layout)
+        c.skin.layout(dialog, page.rows.data(), kOptionsLayoutRows);
       return FALSE;
+    case WM_CTLCOLORSTATIC:
+      return reinterpret_cast<INT_PTR>(linkColours(page.look, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam)));
+    case WM_SETCURSOR:
+      if (!linkCursor(page.look, reinterpret_cast<HWND>(wparam))) return FALSE;
+      SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
+      return TRUE;
     default:
       return FALSE;
+  }
+}
+
+INT_PTR CALLBACK optionsProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  try {
+    if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lparam);
+    OptionsPage* page = pageOf(dialog);
+    if (!page) return FALSE;
+    // The page's own bookkeeping at its end runs whatever the hook answers:
+    // the plugin must not keep a window that is gone.
+    if (message == WM_DESTROY) onDestroy(*page->context, dialog);
+    if (message == WM_NCDESTROY) {
+      if (PageHookFn hook = page->context->skin.hook) (void)hook(dialog, message, wparam, lparam);
+      // A page that ends while it is being made is its creator's to free.
+      if (page != creating) {
+        SetWindowLongPtrW(dialog, DWLP_USER, 0);
+        delete page;
+      }
+      return FALSE;
+    }
+    if (PageHookFn hook = page->context->skin.hook)
+      if (const INT_PTR answer = hook(dialog, message, wparam, lparam)) return hookAnswer(dialog, message, answer);
+    return handle(*page, dialog, message, wparam, lparam);
+  } catch (...) {
+    return FALSE;  // nothing may leave a dialog procedure
   }
 }
 
 }  // namespace
 
 HWND createOptionsPage(OptionsPageContext& context, HWND parent) {
+  auto page = std::make_unique<OptionsPage>();
+  page->context = &context;
+  OptionsPage* outer = creating;
+  creating = page.get();
   HWND created = CreateDialogParamW(context.instance, MAKEINTRESOURCEW(IDD_OPTIONS), parent, &optionsProc,
-                                    reinterpret_cast<LPARAM>(&context));
+                                    reinterpret_cast<LPARAM>(page.get()));
+  creating = outer;
   if (created) {
+    (void)page.release();  // the window frees it at its end
     *context.currentView = created;
     context.openViews->push_back(created);
   }

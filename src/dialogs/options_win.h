@@ -1,20 +1,68 @@
 // The options page (dialog 222): the view the library shows for the root
-// node. For now a plain page.
+// node. Every control writes its setting the moment it is clicked or typed
+// into; what a setting changes beyond itself (the tree, the columns, the
+// menus, the position icon) the plugin carries out through the page's
+// context. The page also opens the mapped-folders dialog and the positions
+// editor, shows whether the companion plugin was found, and offers two web
+// links. The library skins it and lays out its links.
 #pragma once
 
 #include <windows.h>
 
 #include <vector>
 
+#include "host/host_win.h"
+#include "host/records.h"
+#include "persist/options.h"
+
 namespace kestrune {
+
+// What a change of a setting sets off, carried out by the plugin. A missing
+// one does nothing.
+struct OptionsEffects {
+  void (*rebuildTree)() = nullptr;
+  void (*recomputeColumns)() = nullptr;  // the column map and the default widths
+  void (*recomputeWidths)() = nullptr;   // the default widths alone
+  void (*updateMenus)() = nullptr;       // the popup menus' defaults for `dca`
+  void (*rebuildPositionIcon)() = nullptr;
+  // The mapped-folders dialog and the positions editor, owned by `owner`:
+  // each opens, or the open one is brought forward.
+  void (*openMappedFolders)(HWND owner) = nullptr;
+  void (*openEditor)(HWND owner) = nullptr;
+};
+
+using PageHookFn = INT_PTR(__cdecl*)(HWND, UINT, WPARAM, LPARAM);
+using PageLayoutFn = void(__cdecl*)(HWND, LayoutRow*, int);
+using PageColourFn = COLORREF(__cdecl*)(int which);
+
+// The library's skinning answers, asked by every page as it starts. A page
+// created later sees the hook from its first message. The page paints
+// nothing in the library's colours: the colour function is kept as the
+// library handed it (the browser view asks for its own).
+struct PageSkin {
+  PageHookFn hook = nullptr;
+  PageLayoutFn layoutInit = nullptr;
+  PageLayoutFn layout = nullptr;
+  PageColourFn colour = nullptr;
+};
 
 // What the page works on, owned by the plugin object: the view created last
 // and the list of open views, which the page is one of while it exists.
 struct OptionsPageContext {
   HINSTANCE instance = nullptr;
+  HostWindows host;
   HWND* currentView = nullptr;
   std::vector<HWND>* openViews = nullptr;
+  Options* options = nullptr;
+  CompanionApi** companion = nullptr;  // none: the companion plugin is missing
+  OptionsEffects effects;
+  PageSkin skin;
 };
+
+// The page's resize table as the library's layout functions take it: the
+// links stay at the bottom corners of the page. The other rows name
+// controls that the page does not have; the library passes them by.
+constexpr int kOptionsLayoutRows = 5;
 
 // Creates the page as a child of `parent`; null when it could not be made.
 // The context must outlive the page.

@@ -198,6 +198,11 @@ void PositionStore::clear() {
   map_.clear();
 }
 
+void PositionStore::markChanged() {
+  std::lock_guard<std::mutex> hold(lock_);
+  changed_ = true;
+}
+
 void PositionStore::loadEntry(std::u16string_view key, std::u16string_view parts) {
   std::lock_guard<std::mutex> hold(lock_);
   map_.set(key, std::u16string(parts));

@@ -67,6 +67,9 @@ class PositionStore {
   bool copyTree(std::u16string_view oldKey, std::u16string_view newKey);
   bool set(std::u16string_view key, std::u16string_view parts);
   void clear();
+  // Marks the store for the next save without changing it: an import does,
+  // also of a file that held no song.
+  void markChanged();
 
   // Loading fills the store without marking it changed.
   void loadEntry(std::u16string_view key, std::u16string_view parts);

@@ -64,19 +64,19 @@ TEST_F(Dispatch, RepeatedClickOnTheCurrentNodeAndAForeignNodeBetween) {
 
 TEST_F(Dispatch, ConfigureKeepsOneAboutDialog) {
   EXPECT_EQ(host().send(plugin_msg::kConfigure), 1);
-  HWND about = ownWindow(L"#32770", L"About Kestrune");
+  HWND about = ownWindow(L"#32770", L"About/Help");
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(GetWindow(about, GW_OWNER), host().library());
   ShowWindow(about, SW_MINIMIZE);
   EXPECT_EQ(host().send(plugin_msg::kConfigure), 1);
-  EXPECT_EQ(ownWindow(L"#32770", L"About Kestrune"), about);
+  EXPECT_EQ(ownWindow(L"#32770", L"About/Help"), about);
   EXPECT_FALSE(IsIconic(about));
   // Dialogs only: a minimised window may leave an icon title of the same text.
-  EXPECT_EQ(ownWindows(L"#32770", L"About Kestrune").size(), 1u);
+  EXPECT_EQ(ownWindows(L"#32770", L"About/Help").size(), 1u);
   SendMessageW(about, WM_COMMAND, IDOK, 0);
   EXPECT_FALSE(IsWindow(about));
   EXPECT_EQ(host().send(plugin_msg::kConfigure), 1);
-  EXPECT_NE(ownWindow(L"#32770", L"About Kestrune"), nullptr);
+  EXPECT_NE(ownWindow(L"#32770", L"About/Help"), nullptr);
 }
 
 TEST_F(Dispatch, RootPopupShowsAboutAndConfiguration) {
@@ -84,14 +84,14 @@ TEST_F(Dispatch, RootPopupShowsAboutAndConfiguration) {
   EXPECT_EQ(host().clickNode(root, 0), 1);
   EXPECT_TRUE(menu.sawMenu());
   EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"About Kestrune", L"Configuration"}));
-  EXPECT_EQ(ownWindow(L"#32770", L"About Kestrune"), nullptr);
+  EXPECT_EQ(ownWindow(L"#32770", L"About/Help"), nullptr);
 }
 
 TEST_F(Dispatch, RootPopupAboutOpensTheDialogOwnedByParam3) {
   MenuDriver menu(0);
   EXPECT_EQ(host().clickNode(root, 0), 1);
   ASSERT_TRUE(menu.sawMenu());
-  HWND about = ownWindow(L"#32770", L"About Kestrune");
+  HWND about = ownWindow(L"#32770", L"About/Help");
   ASSERT_NE(about, nullptr);
   EXPECT_EQ(GetWindow(about, GW_OWNER), host().library());
 }

@@ -126,7 +126,7 @@ TEST(Lifecycle, TwentyCyclesLeaveNoThreadWindowOrModule) {
     EXPECT_EQ(GetWindowLongPtrW(host.player(), GWLP_WNDPROC), original) << "cycle " << i;
     host.unload();
     EXPECT_EQ(GetModuleHandleW(L"ml_kestrune.dll"), nullptr) << "cycle " << i;
-    EXPECT_EQ(ownWindow(nullptr, L"About Kestrune"), nullptr) << "cycle " << i;
+    EXPECT_EQ(ownWindow(nullptr, L"About/Help"), nullptr) << "cycle " << i;
   }
   EXPECT_TRUE(waitForThreadCount(threadsBefore, 3000)) << threadCount() << " threads, " << threadsBefore
                                                        << " before";

@@ -131,7 +131,7 @@ TEST_F(ViewSwitch, TheOptionsPageTakingOverLeavesNoRowsBehind) {
   ASSERT_EQ(waitRows(p, IDC_LIST0, 3), 3);
   ASSERT_TRUE(p.host.selectNode(p.host.nodes().at(0).id));  // the options page
   p.host.pump(50);
-  EXPECT_EQ(GetDlgItem(p.host.view(), IDC_LIST0), nullptr);
+  EXPECT_EQ(FindWindowExW(p.host.view(), nullptr, WC_LISTVIEWW, nullptr), nullptr);
   // The browser comes back with its rows.
   ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Second")));
   EXPECT_EQ(waitRows(p, IDC_LIST0, 5), 5);
@@ -217,10 +217,10 @@ TEST_F(ViewSwitch, QuitLeavesNoWindowOfThePlugin) {
     const HWND view = p.host.view();
     ASSERT_TRUE(IsWindow(view));
     p.host.send(plugin_msg::kConfigure);
-    ASSERT_NE(ownWindow(nullptr, L"About Kestrune"), nullptr);
+    ASSERT_NE(ownWindow(nullptr, L"About/Help"), nullptr);
     p.host.quit();
     EXPECT_FALSE(IsWindow(view));
-    EXPECT_EQ(ownWindow(nullptr, L"About Kestrune"), nullptr);
+    EXPECT_EQ(ownWindow(nullptr, L"About/Help"), nullptr);
     EXPECT_EQ(dispatcherOf(), nullptr);
   }
 }

@@ -158,6 +158,8 @@ class Host {
   void pump(int milliseconds);  // runs the message loop for a while
   void run();                    // message loop until the library window closes (demo)
   bool screenshot(const std::wstring& pngPath);  // the library window as PNG
+  // One top-level window of the host's thread (a dialog of the plugin) as PNG.
+  bool screenshotWindow(HWND window, const std::wstring& pngPath);
 
   struct Impl;
  private:

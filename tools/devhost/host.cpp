@@ -1242,6 +1242,27 @@ bool Host::Impl::screenshot(const std::wstring& path) {
   return !png.empty() && writeFile(path, png);
 }
 
+namespace {
+
+// A popup of the plugin (the About page, a dialog it opens) on its own: it
+// is brought to the top, painted, and its window rectangle copied.
+bool captureWindow(Host::Impl& impl, HWND window, const std::wstring& path) {
+  if (window == nullptr || !IsWindow(window)) return false;
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+  UpdateWindow(window);
+  impl.pump(300);
+  RECT r{};
+  GetWindowRect(window, &r);
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  if (!captureScreen(r, width, height, rgb)) return false;
+  const std::vector<std::uint8_t> png = encodePng(width, height, rgb);
+  return !png.empty() && writeFile(path, png);
+}
+
+}  // namespace
+
 // ---- Host ----
 
 Host::Host(Settings settings) : impl_(new Impl) {
@@ -1397,5 +1418,6 @@ void Host::run() {
 }
 
 bool Host::screenshot(const std::wstring& pngPath) { return impl_->screenshot(pngPath); }
+bool Host::screenshotWindow(HWND window, const std::wstring& pngPath) { return captureWindow(*impl_, window, pngPath); }
 
 }  // namespace devhost

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "devhost/devhost.h"
+#include "resources/resource_ids.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ struct Options {
   std::wstring libraryFolder;
   std::wstring screenshot;
   std::wstring select;  // title of the node to open; none: the root
+  std::wstring open;    // a dialog to open: about, mapped or editor
   std::string pluginFolder;
   int version = devhost::Settings{}.version;
   int seconds = -1;
@@ -26,6 +28,7 @@ struct Options {
 void usage() {
   std::fputws(L"usage: devhost [--plugin <dll>] [--version <n>] [--plugin-folder <path>]\n"
               L"               [--library <folder>] [--select <node title>]\n"
+              L"               [--open about|mapped|editor]\n"
               L"               [--screenshot <file.png>] [--seconds <n>]\n",
               stderr);
 }
@@ -76,6 +79,9 @@ bool parse(int argc, wchar_t** argv, Options& options) {
       options.libraryFolder = value;
     } else if (name == L"--select") {
       options.select = value;
+    } else if (name == L"--open") {
+      if (value != L"about" && value != L"mapped" && value != L"editor") return false;
+      options.open = value;
     } else if (name == L"--screenshot") {
       options.screenshot = value;
     } else if (name == L"--seconds") {
@@ -86,6 +92,29 @@ bool parse(int argc, wchar_t** argv, Options& options) {
     }
   }
   return true;
+}
+
+// Opens a dialog of the plugin as a user would: the About page through the
+// library's configure request, the others through their buttons on the
+// options page (the root node's view). Returns the dialog's window.
+HWND openDialog(devhost::Host& host, const std::wstring& which) {
+  const wchar_t* title = L"About/Help";
+  if (which == L"about") {
+    host.send(kestrune::plugin_msg::kConfigure);
+  } else {
+    const std::vector<devhost::Node> nodes = host.nodes();
+    if (nodes.empty() || !host.selectNode(nodes.front().id) || host.view() == nullptr) return nullptr;
+    const int button = which == L"mapped" ? IDC_OPTIONS_EDIT_MAPPED : IDC_OPTIONS_EDIT_POSITIONS;
+    title = which == L"mapped" ? L"Mapped Folders" : L"Positions editor";
+    SendMessageW(GetDlgItem(host.view(), button), BM_CLICK, 0, 0);
+  }
+  host.pump(200);
+  for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", title); w; w = FindWindowExW(nullptr, w, L"#32770", title)) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(w, &process);
+    if (process == GetCurrentProcessId()) return w;
+  }
+  return nullptr;
 }
 
 // Runs the loop for the given time, or less if the library window is closed.
@@ -128,10 +157,18 @@ int wmain(int argc, wchar_t** argv) {
     host.selectNode(nodes.front().id);
   }
 
+  HWND dialog = nullptr;
+  if (!options.open.empty()) {
+    dialog = openDialog(host, options.open);
+    if (dialog == nullptr) std::fwprintf(stderr, L"devhost: the %ls dialog did not open\n", options.open.c_str());
+  }
+
   int status = 0;
   if (!options.screenshot.empty()) {
     runFor(host, 3000);
-    if (!host.screenshot(options.screenshot)) {
+    const bool taken = dialog != nullptr ? host.screenshotWindow(dialog, options.screenshot)
+                                         : host.screenshot(options.screenshot);
+    if (!taken) {
       std::fwprintf(stderr, L"devhost: cannot write the screenshot %ls\n", options.screenshot.c_str());
       status = 1;
     }

@@ -1,0 +1,71 @@
+// What the plugin's dialogs share: the calls that leave the plugin (a web
+// page opened by the shell, the common file dialogs), which tests replace;
+// the pictures, drawn at the size of their controls; the web links, with
+// their look and the hand cursor; and the answer to a host's dialog hook.
+#pragma once
+
+#include <windows.h>
+#include <commdlg.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "base/handles_win.h"
+
+namespace kestrune {
+
+struct DialogCalls {
+  decltype(&ShellExecuteW) shellExecute;
+  decltype(&GetOpenFileNameW) openFileName;
+  decltype(&GetSaveFileNameW) saveFileName;
+};
+extern DialogCalls dialogCalls;
+
+// The plugin's home page and the host player's web site.
+inline constexpr wchar_t kHomePage[] = L"https://kestrune.example.org/";
+inline constexpr wchar_t kPlayerSite[] = L"https://www.winamp.com/";
+
+// A single-instance dialog asked for again: when `window` is open, it is
+// restored and made active, and the answer is true.
+bool bringForward(HWND window);
+
+// Asks the shell to open a web address in a maximized window.
+void openWebPage(HWND owner, const wchar_t* address);
+
+struct FontTraits {
+  static HFONT none() { return nullptr; }
+  static bool valid(HFONT h) { return h != nullptr; }
+  static void close(HFONT h) { DeleteObject(h); }
+};
+using UniqueFont = Unique<HFONT, FontTraits>;
+
+// The icons and fonts one dialog window shows; they must outlive its
+// controls, so the dialog lets go of them at WM_NCDESTROY.
+struct DialogLook {
+  std::vector<UniqueIcon> icons;
+  UniqueFont linkFont;
+  UniqueFont headingFont;
+  std::vector<int> links;  // control ids of the dialog's links
+};
+
+// Shows icon `iconId` in the picture control `controlId`, loaded at the
+// largest square that fits the control: a static control left to load a
+// large icon itself would shrink it to the system icon size first.
+void showPicture(DialogLook& look, HWND dialog, int controlId, HINSTANCE instance, int iconId);
+// Gives the controls `ids` the link look: the dialog's font underlined.
+void makeLinks(DialogLook& look, HWND dialog, std::initializer_list<int> ids);
+// Gives control `id` the dialog's font, bold and `scale` times as tall.
+void makeHeading(DialogLook& look, HWND dialog, int id, int scale);
+// WM_CTLCOLORSTATIC: the link colour for a link, null for any other control.
+HBRUSH linkColours(const DialogLook& look, HDC dc, HWND control);
+// WM_SETCURSOR: shows the hand over a link; true when it did.
+bool linkCursor(const DialogLook& look, HWND cursorWindow);
+bool isLink(const DialogLook& look, HWND control);
+
+// Whether a dialog procedure gives its answer to `message` as its return
+// value (a brush, a focus flag, an index...) rather than in DWLP_MSGRESULT.
+bool answeredByReturnValue(UINT message);
+// Returns a host's hook answer from a dialog procedure.
+INT_PTR hookAnswer(HWND dialog, UINT message, INT_PTR answer);
+
+}  // namespace kestrune

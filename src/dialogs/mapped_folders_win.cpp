@@ -1,0 +1,179 @@
+#include "dialogs/mapped_folders_win.h"
+
+#include <utility>
+
+#include "base/limits.h"
+#include "base/text_win.h"
+#include "dialogs/dialog_parts_win.h"
+#include "resources/resource_ids.h"
+
+namespace kestrune {
+
+namespace {
+
+constexpr std::size_t kNameRoom = 39;
+
+MappedFoldersContext* contextOf(HWND dialog) {
+  return reinterpret_cast<MappedFoldersContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
+}
+
+LRESULT send(HWND dialog, int id, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
+  return SendDlgItemMessageW(dialog, id, message, wparam, lparam);
+}
+
+// The whole text of a combo box's edit field.
+std::u16string fieldText(HWND dialog, int id) {
+  HWND box = GetDlgItem(dialog, id);
+  const int length = box ? GetWindowTextLengthW(box) : 0;
+  if (length <= 0) return {};
+  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(box, asW(text.data()), length + 1)));
+  return text;
+}
+
+void insertRow(HWND dialog, int row, const MappedFolder& folder) {
+  send(dialog, IDC_MAPPED_NAMES, CB_INSERTSTRING, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(asW(folder.name)));
+  send(dialog, IDC_MAPPED_PATHS, CB_INSERTSTRING, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(asW(folder.path)));
+}
+
+void deleteRow(HWND dialog, int row) {
+  send(dialog, IDC_MAPPED_NAMES, CB_DELETESTRING, static_cast<WPARAM>(row));
+  send(dialog, IDC_MAPPED_PATHS, CB_DELETESTRING, static_cast<WPARAM>(row));
+}
+
+void selectRow(HWND dialog, int row) {
+  send(dialog, IDC_MAPPED_NAMES, CB_SETCURSEL, static_cast<WPARAM>(row));
+  send(dialog, IDC_MAPPED_PATHS, CB_SETCURSEL, static_cast<WPARAM>(row));
+}
+
+void changed(MappedFoldersContext& c) {
+  c.options->mappedChanged = true;
+  if (c.rebuildTree) c.rebuildTree();
+}
+
+void fill(MappedFoldersContext& c, HWND dialog) {
+  send(dialog, IDC_MAPPED_NAMES, CB_RESETCONTENT);
+  send(dialog, IDC_MAPPED_PATHS, CB_RESETCONTENT);
+  const std::vector<MappedFolder>& mapped = c.options->mapped;
+  for (std::size_t i = 0; i < mapped.size(); ++i) insertRow(dialog, static_cast<int>(i), mapped[i]);
+  if (c.hasHandover) {
+    std::u16string path = std::move(c.handover);
+    if (path.empty() || path.back() != u'\\') path.push_back(u'\\');
+    SetDlgItemTextW(dialog, IDC_MAPPED_PATHS, asW(path));
+    c.handover.clear();
+    c.hasHandover = false;
+  }
+}
+
+void onAdd(MappedFoldersContext& c, HWND dialog) {
+  std::vector<MappedFolder>& mapped = c.options->mapped;
+  if (mapped.size() >= kMaxMappedFolders) return;
+  wchar_t name[kNameRoom + 1] = {};
+  GetDlgItemTextW(dialog, IDC_MAPPED_NAMES, name, static_cast<int>(kNameRoom + 1));
+  std::u16string path = fieldText(dialog, IDC_MAPPED_PATHS);
+  if (name[0] == L'\0' || path.empty()) return;
+  if (path.back() != u'\\') path.push_back(u'\\');
+  // A path cut to fit would name another folder: one too long is refused.
+  if (path.size() > kMaxPath) return;
+  MappedFolder folder{std::move(path), asU16(name)};
+  insertRow(dialog, static_cast<int>(mapped.size()), folder);
+  mapped.push_back(std::move(folder));
+  changed(c);
+}
+
+void onRemove(MappedFoldersContext& c, HWND dialog) {
+  std::vector<MappedFolder>& mapped = c.options->mapped;
+  const auto row = static_cast<int>(send(dialog, IDC_MAPPED_NAMES, CB_GETCURSEL));
+  if (row >= 0 && static_cast<std::size_t>(row) < mapped.size()) {
+    deleteRow(dialog, row);
+    mapped.erase(mapped.begin() + row);
+  }
+  selectRow(dialog, -1);
+  changed(c);
+}
+
+// Moves the selected folder one place up (by -1) or down (by +1).
+void onMove(MappedFoldersContext& c, HWND dialog, int by) {
+  std::vector<MappedFolder>& mapped = c.options->mapped;
+  const auto row = static_cast<int>(send(dialog, IDC_MAPPED_NAMES, CB_GETCURSEL));
+  const int other = row + by;
+  if (row < 0 || other < 0 || static_cast<std::size_t>(row) >= mapped.size() ||
+      static_cast<std::size_t>(other) >= mapped.size())
+    return;
+  std::swap(mapped[static_cast<std::size_t>(row)], mapped[static_cast<std::size_t>(other)]);
+  for (int r : {row, other}) {
+    deleteRow(dialog, r);
+    insertRow(dialog, r, mapped[static_cast<std::size_t>(r)]);
+  }
+  selectRow(dialog, other);
+  changed(c);
+}
+
+void onCommand(MappedFoldersContext& c, HWND dialog, int id, int code) {
+  if (code == CBN_SELCHANGE && (id == IDC_MAPPED_NAMES || id == IDC_MAPPED_PATHS)) {
+    const LRESULT row = send(dialog, id, CB_GETCURSEL);
+    send(dialog, id == IDC_MAPPED_NAMES ? IDC_MAPPED_PATHS : IDC_MAPPED_NAMES, CB_SETCURSEL, static_cast<WPARAM>(row));
+    return;
+  }
+  if (code != BN_CLICKED) return;
+  switch (id) {
+    case IDC_MAPPED_ADD: onAdd(c, dialog); break;
+    case IDC_MAPPED_REMOVE: onRemove(c, dialog); break;
+    case IDC_MAPPED_UP: onMove(c, dialog, -1); break;
+    case IDC_MAPPED_DOWN: onMove(c, dialog, +1); break;
+    case IDCANCEL: DestroyWindow(dialog); break;
+    default: break;
+  }
+}
+
+INT_PTR CALLBACK mappedProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  try {
+    if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lparam);
+    MappedFoldersContext* c = contextOf(dialog);
+    if (!c) return FALSE;
+    switch (message) {
+      case WM_INITDIALOG:
+        send(dialog, IDC_MAPPED_NAMES, CB_LIMITTEXT, kNameRoom);
+        c->window = dialog;
+        fill(*c, dialog);
+        return TRUE;
+      case WM_COMMAND:
+        onCommand(*c, dialog, LOWORD(wparam), HIWORD(wparam));
+        return TRUE;
+      case WM_CLOSE:
+        DestroyWindow(dialog);
+        return TRUE;
+      case WM_DESTROY:
+        if (c->window == dialog) c->window = nullptr;
+        return FALSE;
+      default:
+        return FALSE;
+    }
+  } catch (...) {
+    return FALSE;  // nothing may leave a dialog procedure
+  }
+}
+
+}  // namespace
+
+void showMappedFolders(MappedFoldersContext& context, HWND owner) {
+  if (bringForward(context.window)) return;
+  context.window = nullptr;
+  HWND created = CreateDialogParamW(context.instance, MAKEINTRESOURCEW(IDD_MAPPED_FOLDERS), owner, &mappedProc,
+                                    reinterpret_cast<LPARAM>(&context));
+  if (created) ShowWindow(created, SW_SHOW);
+}
+
+void mapFolder(MappedFoldersContext& context, HWND owner, const std::u16string& path) {
+  context.handover = path;
+  context.hasHandover = true;
+  if (context.window && IsWindow(context.window)) fill(context, context.window);
+  showMappedFolders(context, owner);
+}
+
+void closeMappedFolders(MappedFoldersContext& context) {
+  if (context.window && IsWindow(context.window)) DestroyWindow(context.window);
+  context.window = nullptr;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,33 @@
+// The mapped-folders dialog (162): adds, removes and reorders the mapped
+// folders of the options, each change at once, with the tree rebuilt after
+// it. One modeless instance; the browser's "Map folder" hands a folder's
+// path over into its path field, also into the open dialog.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "persist/options.h"
+
+namespace kestrune {
+
+// What the dialog works on, owned by the plugin object.
+struct MappedFoldersContext {
+  HINSTANCE instance = nullptr;
+  Options* options = nullptr;
+  void (*rebuildTree)() = nullptr;
+  HWND window = nullptr;  // the open dialog, at most one
+  // A folder from "Map folder", until the dialog puts it into its path field.
+  std::u16string handover;
+  bool hasHandover = false;
+};
+
+// Opens the dialog owned by `owner`, or restores and activates the open one.
+void showMappedFolders(MappedFoldersContext& context, HWND owner);
+// "Map folder": hands `path` over and opens the dialog; an open dialog is
+// filled in again, which puts the path into its path field.
+void mapFolder(MappedFoldersContext& context, HWND owner, const std::u16string& path);
+void closeMappedFolders(MappedFoldersContext& context);
+
+}  // namespace kestrune
