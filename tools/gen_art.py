@@ -358,26 +358,8 @@ def ico_song(c):
     c.draw(note(6.8, 11.6, 0.8), NAVY)
 
 
-def ico_parent(c):
-    c.draw(poly([(8, 1.5), (14.5, 8), (10.5, 8), (10.5, 14.5), (5.5, 14.5), (5.5, 8), (1.5, 8)]),
-           (60, 170, 80), (25, 100, 40))
-
-
 def ico_diamond(c):
     c.draw(poly([(8, 2), (14, 8), (8, 14), (2, 8)]), (240, 150, 30), (160, 85, 10))
-
-
-def ico_search(c):
-    c.draw(line(10, 10, 14, 14, 3), (90, 60, 40))
-    c.draw(circle(6.5, 6.5, 4.5), (205, 228, 250, 220), INK, width=max(c.t, 1.5))
-    c.draw(cut(circle(6.5, 6.5, 3.0), circle(7.3, 7.3, 2.6)), (255, 255, 255, 220))
-
-
-def ico_editor(c):
-    c.draw(rect(1.5, 2.5, 14.5, 14.5, 1), WHITE, PAPER_EDGE)
-    for y in (5, 8, 11):
-        c.draw(rect(3, y, 5, y + 1), BLUE)
-        c.draw(rect(6, y, 13, y + 1), (130, 136, 148))
 
 
 # Two arrows chasing each other round a circle, drawn pixel by pixel: at ten
@@ -434,8 +416,10 @@ BITMAPS = {'bmp3': bmp_mapped, 'bmp123': bmp_audio_cd, 'bmp125': bmp_cd_drive,
            'bmp131': lambda c: drive3d(c, 4.5), 'bmp132': bmp_network_drive,
            'bmp133': bmp_other_drive, 'bmp134': bmp_removable}
 ICONS = {'icon148': ico_clock, 'icon161': ico_pin, 'icon149': ico_playing, 'icon150': ico_file,
-         'icon151': folder, 'icon152': ico_song, 'icon154': ico_parent,
-         'icon155': ico_diamond, 'icon160': ico_search, 'icon162': ico_editor,
+         'icon151': folder, 'icon152': ico_song, 'icon155': ico_diamond,
+         # The options page shows each position-icon choice by the mark it
+         # picks: 154, 160 and 162 are 148, 155 and 161.
+         'icon154': ico_clock, 'icon160': ico_diamond, 'icon162': ico_pin,
          'icon165': ico_refresh}
 MULTI_SIZE = {'icon148', 'icon161'}  # position marks also show in larger lists
 

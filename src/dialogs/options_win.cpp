@@ -104,9 +104,9 @@ void initPage(OptionsPage& page, HWND dialog) {
   SetDlgItemTextW(dialog, IDC_OPTIONS_EXCLUDE, asW(o.exclude));
   showPicture(page.look, dialog, IDC_OPTIONS_LOGO_SMALL, c.instance, IDI_LOGO_SMALL);
   showPicture(page.look, dialog, IDC_OPTIONS_LOGO_LARGE, c.instance, IDI_LOGO_LARGE);
-  showPicture(page.look, dialog, IDC_OPTIONS_ICON0_PICTURE, c.instance, IDI_PARENT);
-  showPicture(page.look, dialog, IDC_OPTIONS_ICON1_PICTURE, c.instance, IDI_SEARCH);
-  showPicture(page.look, dialog, IDC_OPTIONS_ICON2_PICTURE, c.instance, IDI_EDITOR);
+  showPicture(page.look, dialog, IDC_OPTIONS_ICON0_PICTURE, c.instance, IDI_CHOICE_CLOCK);
+  showPicture(page.look, dialog, IDC_OPTIONS_ICON1_PICTURE, c.instance, IDI_CHOICE_DIAMOND);
+  showPicture(page.look, dialog, IDC_OPTIONS_ICON2_PICTURE, c.instance, IDI_CHOICE_PIN);
   makeHeading(page.look, dialog, IDC_OPTIONS_HEADING, 2);
   makeLinks(page.look, dialog, {IDC_OPTIONS_HOME_LINK, IDC_OPTIONS_PLAYER_LINK});
   askSkin(page, dialog);

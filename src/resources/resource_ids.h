@@ -20,11 +20,13 @@
 #define IDI_FILE 150
 #define IDI_FOLDER 151
 #define IDI_SONG 152
-#define IDI_PARENT 154
+// The options page shows the position-icon choices by the marks they pick:
+// 154, 160 and 162 are 148, 155 and 161 at 16 x 16.
+#define IDI_CHOICE_CLOCK 154
 #define IDI_POSITION_DIAMOND 155
-#define IDI_SEARCH 160
+#define IDI_CHOICE_DIAMOND 160
 #define IDI_POSITION_PIN 161
-#define IDI_EDITOR 162
+#define IDI_CHOICE_PIN 162
 #define IDI_REFRESH 165
 
 #define IDC_DROP 140  // the cursor where a drop is possible

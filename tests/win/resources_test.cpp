@@ -134,7 +134,7 @@ TEST_F(Resources, BitmapsIconsAndCursorHaveTheirSizes) {
     std::vector<int> sizes;
   };
   const IconCase icons[] = {{IDI_POSITION, {32, 24, 16}}, {IDI_POSITION_PIN, {32, 24, 16}}, {IDI_PLAYING, {16}}, {IDI_FILE, {16}}, {IDI_FOLDER, {16}},
-                            {IDI_SONG, {16}}, {IDI_PARENT, {16}}, {IDI_POSITION_DIAMOND, {16}}, {IDI_SEARCH, {16}}, {IDI_EDITOR, {16}}, {IDI_REFRESH, {16}},
+                            {IDI_SONG, {16}}, {IDI_CHOICE_CLOCK, {16}}, {IDI_POSITION_DIAMOND, {16}}, {IDI_CHOICE_DIAMOND, {16}}, {IDI_CHOICE_PIN, {16}}, {IDI_REFRESH, {16}},
                             {113, {207}}, {114, {103}}};
   for (const IconCase& c : icons) {
     std::vector<int> sizes = groupSizes(dll, c.id, RT_GROUP_ICON);
@@ -144,6 +144,47 @@ TEST_F(Resources, BitmapsIconsAndCursorHaveTheirSizes) {
     EXPECT_EQ(sizes, want) << "icon " << c.id;
   }
   EXPECT_EQ(groupSizes(dll, IDC_DROP, RT_GROUP_CURSOR), std::vector<int>{32});
+}
+
+// The pixels of an icon drawn at 16 x 16 onto white.
+std::vector<std::uint32_t> drawn16(HMODULE dll, int id) {
+  std::vector<std::uint32_t> out;
+  HICON icon = static_cast<HICON>(LoadImageW(dll, MAKEINTRESOURCEW(id), IMAGE_ICON, 16, 16, 0));
+  if (!icon) return out;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = 16;
+  bi.bmiHeader.biHeight = -16;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP dib = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(dc, dib);
+  RECT all{0, 0, 16, 16};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DrawIconEx(dc, 0, 0, icon, 16, 16, 0, nullptr, DI_NORMAL);
+  GdiFlush();
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  out.assign(pixels, pixels + 256);
+  SelectObject(dc, old);
+  DeleteObject(dib);
+  DeleteDC(dc);
+  DestroyIcon(icon);
+  return out;
+}
+
+// The options page shows each position-icon choice by its own picture: it
+// must be the mark that the choice gives the position rows.
+TEST_F(Resources, EachPositionIconChoiceShowsTheMarkItPicks) {
+  const std::pair<int, int> pairs[] = {
+      {IDI_CHOICE_CLOCK, IDI_POSITION}, {IDI_CHOICE_DIAMOND, IDI_POSITION_DIAMOND}, {IDI_CHOICE_PIN, IDI_POSITION_PIN}};
+  for (const auto& [choice, mark] : pairs) {
+    const std::vector<std::uint32_t> shown = drawn16(dll, choice);
+    ASSERT_EQ(shown.size(), 256u) << choice;
+    EXPECT_EQ(shown, drawn16(dll, mark)) << "icon " << choice << " against " << mark;
+  }
+  EXPECT_NE(drawn16(dll, IDI_CHOICE_CLOCK), drawn16(dll, IDI_CHOICE_PIN)) << "three different marks";
 }
 
 // The logos' images are PNG inside their icons. Each loads through
