@@ -544,6 +544,119 @@ void benchMove() {
   RemoveDirectoryW(folder.c_str());
 }
 
+// ---- Auto-name ------------------------------------------------------------
+
+std::wstring autoName(int i) {
+  wchar_t name[48];
+  std::swprintf(name, 48, L"Artist - Song %04d.mp3", i);
+  return name;
+}
+
+bool bareRename(const std::wstring& from, const std::wstring& to) {
+  SHFILEOPSTRUCTW op{};
+  op.wFunc = FO_RENAME;
+  op.pFrom = from.c_str();
+  op.pTo = to.c_str();
+  op.fFlags = FOF_ALLOWUNDO;
+  return SHFileOperationW(&op) == 0 && !op.fAnyOperationsAborted;
+}
+
+// 1,000 bare shell renames of the auto-named files back to their first
+// names, as the baseline.
+double bareRenamesBack(const std::wstring& folder) {
+  const double start = nowMs();
+  for (int i = 0; i < kMoveFiles; ++i)
+    bareRename(folder + L"\\" + autoName(i) + L'\0', folder + L"\\" + moveName(i) + L'\0');
+  return nowMs() - start;
+}
+
+// The plugin's auto-name of every row of pane 0 (a tenth of the songs with
+// positions): the player's title of each, the rename, the positions. `hold`
+// gets how long the UI thread was held.
+double pluginAutoName(devhost::Host& host, HWND list, const std::wstring& folder, double& hold) {
+  Plugin& p = plugin();
+  Pane& pane = p.panes[0];
+  clearEntries(pane.full, pane.visible);
+  for (int i = 0; i < kMoveFiles; ++i) {
+    auto* e = new FileEntry;
+    e->path = toU16(folder + L"\\" + moveName(i));
+    e->displayName = e->sortName = toU16(moveName(i));
+    e->kind = EntryKind::Song;
+    e->row = i;
+    pane.full.append(e);
+    pane.visible.append(e);
+    if (i % 10 == 0) p.positions.set(positionKey(e->path), u"30|Intro|90|Solo");
+  }
+  pane.visibleBuilt = true;
+  p.browser.lists[0].showRows(kMoveFiles);
+  ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+  const double start = nowMs();
+  startAutoName(0);
+  hold = nowMs() - start;
+  waitForFileWorkers();
+  const double total = nowMs() - start;
+  host.pump(0);  // the rows' in-place updates
+  return total;
+}
+
+void benchAutoName() {
+  const std::wstring root = moveFixture();
+  const std::wstring a = root + L"\\a";
+  const std::wstring folder = tempFile(L"kestrune-bench-autoname-plugin");
+  CreateDirectoryW(folder.c_str(), nullptr);
+  devhost::Settings settings;
+  settings.pluginFolder = toAnsi(toU16(folder));
+  devhost::Host host(settings);
+  host.model().logQueries = false;
+  for (int i = 0; i < kMoveFiles; ++i) {
+    std::wstring key = a + L"\\" + moveName(i);
+    for (wchar_t& c : key)
+      if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+    devhost::Model::Tag& tag = host.model().tags[key];
+    tag.artist = L"Artist";
+    wchar_t title[16];
+    std::swprintf(title, 16, L"Song %04d", i);
+    tag.title = title;
+  }
+  host.adopt(&pluginRecord());
+  host.init();
+  HWND view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
+  Plugin& p = plugin();
+  p.view = view;
+  p.browser.lists[0].libraryFont = false;
+  p.browser.lists[0].attach(list, hostWindows());
+  // Each round names every file after its title, then renames them back.
+  std::vector<double> ours, bare, holds;
+  for (int round = 0; round < 3; ++round) {
+    double hold = 0;
+    ours.push_back(pluginAutoName(host, list, a, hold));
+    holds.push_back(hold);
+    bare.push_back(bareRenamesBack(a));
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::size_t back = 0;
+  for (int i = 0; i < kMoveFiles; ++i)
+    if (GetFileAttributesW((a + L"\\" + moveName(i)).c_str()) != INVALID_FILE_ATTRIBUTES) ++back;
+  if (back != kMoveFiles) std::printf("warning: %u of %d files back under their names\n", static_cast<unsigned>(back), kMoveFiles);
+  print("autoname-1000-vs-shell", median(ours) / median(bare), "ratio");
+  print("autoname-1000-ui-hold-ms", median(holds), "ms");
+  print("autoname-1000-ms", median(ours), "ms");
+  p.browser.lists[0].detach();
+  p.view = nullptr;
+  DestroyWindow(view);
+  Pane& pane = p.panes[0];
+  clearEntries(pane.full, pane.visible);
+  host.quit();
+  DeleteFileW((folder + L"\\ml_kestrune_options.ini").c_str());
+  DeleteFileW((folder + L"\\ml_kestrune_parts.ini").c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -557,11 +670,13 @@ int main(int argc, char** argv) {
   }
   if (argc > 1 && std::string(argv[1]) == "--move-only") {
     benchMove();
+    benchAutoName();
     return 0;
   }
   benchLifecycle();
   benchPositions();
   benchMove();
+  benchAutoName();
   benchTree();
   if (argc > 1) benchLoads(toW(fromAnsi(argv[1])));
   if (argc > 2) benchScroll(toW(fromAnsi(argv[2])));
