@@ -6,6 +6,8 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -458,18 +460,40 @@ double oneCallMove(const std::wstring& from, const std::wstring& to) {
   return nowMs() - start;
 }
 
-// The plugin's move: pane 0 holds the files (a tenth of them with
-// positions), every row is selected in a list control, and the move starts
-// as a drop starts it. `hold` gets how long the UI thread was held.
-double pluginMove(devhost::Host& host, HWND list, const std::wstring& from, const std::wstring& to, double& hold) {
+// A stand-in browser view for the file benchmarks: a window with the first
+// list where the view has it, attached as the plugin's pane 0 list.
+struct StandInView {
+  HWND view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
+  StandInView() {
+    Plugin& p = plugin();
+    p.view = view;
+    p.browser.lists[0].libraryFont = false;
+    p.browser.lists[0].attach(list, hostWindows());
+  }
+  ~StandInView() {
+    Plugin& p = plugin();
+    p.browser.lists[0].detach();
+    p.view = nullptr;
+    DestroyWindow(view);
+    Pane& pane = p.panes[0];
+    clearEntries(pane.full, pane.visible);
+  }
+};
+
+// Fills pane 0 with a row for each of the `kMoveFiles` songs in `folder`
+// (a tenth of them with positions) and selects every row.
+void showSongRows(HWND list, const std::wstring& folder) {
   Plugin& p = plugin();
   Pane& pane = p.panes[0];
   clearEntries(pane.full, pane.visible);
   for (int i = 0; i < kMoveFiles; ++i) {
     auto* e = new FileEntry;
-    e->path = toU16(from + L"\\" + moveName(i));
+    e->path = toU16(folder + L"\\" + moveName(i));
     e->displayName = e->sortName = toU16(moveName(i));
     e->kind = EntryKind::Song;
+    e->row = i;
     pane.full.append(e);
     pane.visible.append(e);
     if (i % 10 == 0) p.positions.set(positionKey(e->path), u"30|Intro|90|Solo");
@@ -477,6 +501,26 @@ double pluginMove(devhost::Host& host, HWND list, const std::wstring& from, cons
   pane.visibleBuilt = true;
   p.browser.lists[0].showRows(kMoveFiles);
   ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// How many of the songs are in `folder` under their first names.
+int songsIn(const std::wstring& folder) {
+  int n = 0;
+  for (int i = 0; i < kMoveFiles; ++i)
+    if (GetFileAttributesW((folder + L"\\" + moveName(i)).c_str()) != INVALID_FILE_ATTRIBUTES) ++n;
+  return n;
+}
+
+// The plugin's move: pane 0 holds the files (a tenth of them with
+// positions), every row is selected in a list control, and the move starts
+// as a drop starts it. `hold` gets how long the UI thread was held.
+double pluginMove(devhost::Host& host, HWND list, const std::wstring& from, const std::wstring& to, double& hold) {
+  showSongRows(list, from);
   const double start = nowMs();
   startMoveCopy(toU16(to + L"\\"), false, 0);
   hold = nowMs() - start;
@@ -488,60 +532,53 @@ double pluginMove(devhost::Host& host, HWND list, const std::wstring& from, cons
   return total;
 }
 
+// The plugin in the stand-in host, its settings in a folder of its own that
+// goes at the end.
+struct BenchPlugin {
+  std::wstring folder;
+  std::unique_ptr<devhost::Host> host;
+  explicit BenchPlugin(const wchar_t* name, const std::function<void(devhost::Model&)>& prepare = {})
+      : folder(tempFile(name)) {
+    CreateDirectoryW(folder.c_str(), nullptr);
+    devhost::Settings settings;
+    settings.pluginFolder = toAnsi(toU16(folder));
+    host = std::make_unique<devhost::Host>(settings);
+    host->model().logQueries = false;
+    if (prepare) prepare(host->model());
+    host->adopt(&pluginRecord());
+    host->init();
+  }
+  ~BenchPlugin() {
+    host->quit();
+    host.reset();
+    DeleteFileW((folder + L"\\ml_kestrune_options.ini").c_str());
+    DeleteFileW((folder + L"\\ml_kestrune_parts.ini").c_str());
+    RemoveDirectoryW(folder.c_str());
+  }
+};
+
 void benchMove() {
   const std::wstring root = moveFixture();
   const std::wstring a = root + L"\\a", b = root + L"\\b";
   CreateDirectoryW(b.c_str(), nullptr);
-  const std::wstring folder = tempFile(L"kestrune-bench-move-plugin");
-  CreateDirectoryW(folder.c_str(), nullptr);
-  devhost::Settings settings;
-  settings.pluginFolder = toAnsi(toU16(folder));
-  devhost::Host host(settings);
-  host.model().logQueries = false;
-  host.adopt(&pluginRecord());
-  host.init();
-  // A stand-in view: a window with the first list where the view has it.
-  HWND view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
-  Plugin& p = plugin();
-  p.view = view;
-  p.browser.lists[0].libraryFont = false;
-  p.browser.lists[0].attach(list, hostWindows());
+  BenchPlugin bench(L"kestrune-bench-move-plugin");
+  StandInView stand;
   // Each round moves everything there and back: bare, the plugin, one call.
   std::vector<double> bare, ours, one, holds;
   for (int round = 0; round < 3; ++round) {
     bare.push_back(bareMoves(a, b));
     double hold = 0;
-    ours.push_back(pluginMove(host, list, b, a, hold));
+    ours.push_back(pluginMove(*bench.host, stand.list, b, a, hold));
     holds.push_back(hold);
     one.push_back(oneCallMove(a, b));
     oneCallMove(b, a);
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  const std::size_t left = [&] {
-    std::size_t n = 0;
-    for (int i = 0; i < kMoveFiles; ++i)
-      if (GetFileAttributesW((a + L"\\" + moveName(i)).c_str()) != INVALID_FILE_ATTRIBUTES) ++n;
-    return n;
-  }();
-  if (left != kMoveFiles) std::printf("warning: %u of %d files back in place\n", static_cast<unsigned>(left), kMoveFiles);
+  if (const int back = songsIn(a); back != kMoveFiles)
+    std::printf("warning: %d of %d files back in place\n", back, kMoveFiles);
   print("move-1000-vs-shell", median(ours) / median(bare), "ratio");
   print("move-1000-vs-one-call", median(ours) / median(one), "ratio");
   print("move-1000-ui-hold-ms", median(holds), "ms");
   print("move-1000-ms", median(ours), "ms");
-  p.browser.lists[0].detach();
-  p.view = nullptr;
-  DestroyWindow(view);
-  Pane& pane = p.panes[0];
-  clearEntries(pane.full, pane.visible);
-  host.quit();
-  DeleteFileW((folder + L"\\ml_kestrune_options.ini").c_str());
-  DeleteFileW((folder + L"\\ml_kestrune_parts.ini").c_str());
-  RemoveDirectoryW(folder.c_str());
 }
 
 // ---- Auto-name ------------------------------------------------------------
@@ -570,26 +607,11 @@ double bareRenamesBack(const std::wstring& folder) {
   return nowMs() - start;
 }
 
-// The plugin's auto-name of every row of pane 0 (a tenth of the songs with
-// positions): the player's title of each, the rename, the positions. `hold`
-// gets how long the UI thread was held.
+// The plugin's auto-name of every row of pane 0: the player's title of
+// each, the rename, the positions. `hold` gets how long the UI thread was
+// held.
 double pluginAutoName(devhost::Host& host, HWND list, const std::wstring& folder, double& hold) {
-  Plugin& p = plugin();
-  Pane& pane = p.panes[0];
-  clearEntries(pane.full, pane.visible);
-  for (int i = 0; i < kMoveFiles; ++i) {
-    auto* e = new FileEntry;
-    e->path = toU16(folder + L"\\" + moveName(i));
-    e->displayName = e->sortName = toU16(moveName(i));
-    e->kind = EntryKind::Song;
-    e->row = i;
-    pane.full.append(e);
-    pane.visible.append(e);
-    if (i % 10 == 0) p.positions.set(positionKey(e->path), u"30|Intro|90|Solo");
-  }
-  pane.visibleBuilt = true;
-  p.browser.lists[0].showRows(kMoveFiles);
-  ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+  showSongRows(list, folder);
   const double start = nowMs();
   startAutoName(0);
   hold = nowMs() - start;
@@ -600,61 +622,33 @@ double pluginAutoName(devhost::Host& host, HWND list, const std::wstring& folder
 }
 
 void benchAutoName() {
-  const std::wstring root = moveFixture();
-  const std::wstring a = root + L"\\a";
-  const std::wstring folder = tempFile(L"kestrune-bench-autoname-plugin");
-  CreateDirectoryW(folder.c_str(), nullptr);
-  devhost::Settings settings;
-  settings.pluginFolder = toAnsi(toU16(folder));
-  devhost::Host host(settings);
-  host.model().logQueries = false;
-  for (int i = 0; i < kMoveFiles; ++i) {
-    std::wstring key = a + L"\\" + moveName(i);
-    for (wchar_t& c : key)
-      if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
-    devhost::Model::Tag& tag = host.model().tags[key];
-    tag.artist = L"Artist";
-    wchar_t title[16];
-    std::swprintf(title, 16, L"Song %04d", i);
-    tag.title = title;
-  }
-  host.adopt(&pluginRecord());
-  host.init();
-  HWND view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
-                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
-  Plugin& p = plugin();
-  p.view = view;
-  p.browser.lists[0].libraryFont = false;
-  p.browser.lists[0].attach(list, hostWindows());
+  const std::wstring a = moveFixture() + L"\\a";
+  // The player's title of each song: "Artist - Song <number>".
+  BenchPlugin bench(L"kestrune-bench-autoname-plugin", [&](devhost::Model& model) {
+    for (int i = 0; i < kMoveFiles; ++i) {
+      std::wstring key = a + L"\\" + moveName(i);
+      for (wchar_t& c : key)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+      wchar_t title[16];
+      std::swprintf(title, 16, L"Song %04d", i);
+      model.tags[key].artist = L"Artist";
+      model.tags[key].title = title;
+    }
+  });
+  StandInView stand;
   // Each round names every file after its title, then renames them back.
   std::vector<double> ours, bare, holds;
   for (int round = 0; round < 3; ++round) {
     double hold = 0;
-    ours.push_back(pluginAutoName(host, list, a, hold));
+    ours.push_back(pluginAutoName(*bench.host, stand.list, a, hold));
     holds.push_back(hold);
     bare.push_back(bareRenamesBack(a));
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  std::size_t back = 0;
-  for (int i = 0; i < kMoveFiles; ++i)
-    if (GetFileAttributesW((a + L"\\" + moveName(i)).c_str()) != INVALID_FILE_ATTRIBUTES) ++back;
-  if (back != kMoveFiles) std::printf("warning: %u of %d files back under their names\n", static_cast<unsigned>(back), kMoveFiles);
+  if (const int back = songsIn(a); back != kMoveFiles)
+    std::printf("warning: %d of %d files back under their names\n", back, kMoveFiles);
   print("autoname-1000-vs-shell", median(ours) / median(bare), "ratio");
   print("autoname-1000-ui-hold-ms", median(holds), "ms");
   print("autoname-1000-ms", median(ours), "ms");
-  p.browser.lists[0].detach();
-  p.view = nullptr;
-  DestroyWindow(view);
-  Pane& pane = p.panes[0];
-  clearEntries(pane.full, pane.visible);
-  host.quit();
-  DeleteFileW((folder + L"\\ml_kestrune_options.ini").c_str());
-  DeleteFileW((folder + L"\\ml_kestrune_parts.ini").c_str());
-  RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace

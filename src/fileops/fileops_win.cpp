@@ -193,16 +193,19 @@ int deleteItems(const std::vector<DeleteItem>& items, const DeleteSetup& setup) 
   return static_cast<int>(deleted.size());
 }
 
-void holdCompanion(MoveCopyJob& job, CompanionApi* companion) {
-  job.companion = nullptr;
-  job.companionModule.reset();
-  if (!companion || !companion->fileChanged) return;
-  HMODULE module = nullptr;
+CompanionApi* holdCompanionModule(CompanionApi* companion, UniqueModule& module) {
+  module.reset();
+  if (!companion || !companion->fileChanged) return nullptr;
+  HMODULE held = nullptr;
   if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(companion->fileChanged),
-                          &module))
-    return;
-  job.companionModule.reset(module);
-  job.companion = companion;
+                          &held))
+    return nullptr;
+  module.reset(held);
+  return companion;
+}
+
+void holdCompanion(MoveCopyJob& job, CompanionApi* companion) {
+  job.companion = holdCompanionModule(companion, job.companionModule);
 }
 
 void runMoveCopy(MoveCopyJob& job) {

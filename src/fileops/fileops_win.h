@@ -89,6 +89,9 @@ struct MoveCopyJob {
 // functions, so that the companion stays loaded while the worker may call it;
 // without one the job does without the companion.
 void holdCompanion(MoveCopyJob& job, CompanionApi* companion);
+// The same for any job: `module` gets the reference; the companion to call,
+// or null when there is none or no reference could be taken.
+CompanionApi* holdCompanionModule(CompanionApi* companion, UniqueModule& module);
 
 // Starts the worker on the job; no handle (and the job is freed) when the
 // thread could not be started.

@@ -77,15 +77,7 @@ UniqueHandle startWorker(std::unique_ptr<Job> job) {
 }  // namespace
 
 void holdCompanion(FileJobBase& job, CompanionApi* companion) {
-  job.companion = nullptr;
-  job.companionModule.reset();
-  if (!companion || !companion->fileChanged) return;
-  HMODULE module = nullptr;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(companion->fileChanged),
-                          &module))
-    return;
-  job.companionModule.reset(module);
-  job.companion = companion;
+  job.companion = holdCompanionModule(companion, job.companionModule);
 }
 
 void runNewFolder(NewFolderJob& job) {
