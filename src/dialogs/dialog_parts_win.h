@@ -29,6 +29,49 @@ inline constexpr wchar_t kPlayerSite[] = L"https://www.winamp.com/";
 // restored and made active, and the answer is true.
 bool bringForward(HWND window);
 
+// The procedure of a single-instance popup around its context, a struct with
+// a `window` member handed over with WM_INITDIALOG: `Init` fills the popup,
+// `Command` takes its WM_COMMAND (control id, notification code). Closing
+// destroys it, and its `window` empties as it goes.
+template <typename Context, void (*Init)(Context&, HWND), void (*Command)(Context&, HWND, int, int)>
+INT_PTR CALLBACK popupProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  try {
+    if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lparam);
+    auto* c = reinterpret_cast<Context*>(GetWindowLongPtrW(dialog, DWLP_USER));
+    if (!c) return FALSE;
+    switch (message) {
+      case WM_INITDIALOG:
+        c->window = dialog;
+        Init(*c, dialog);
+        return TRUE;
+      case WM_COMMAND:
+        Command(*c, dialog, LOWORD(wparam), HIWORD(wparam));
+        return TRUE;
+      case WM_CLOSE:
+        DestroyWindow(dialog);
+        return TRUE;
+      case WM_DESTROY:
+        if (c->window == dialog) c->window = nullptr;
+        return FALSE;
+      default:
+        return FALSE;
+    }
+  } catch (...) {
+    return FALSE;  // nothing may leave a dialog procedure
+  }
+}
+
+// Shows the popup of template `templateId` for `context` (its `instance` and
+// `window`), owned by `owner`; an open one is brought forward instead.
+template <typename Context>
+void showPopup(Context& context, int templateId, HWND owner, DLGPROC procedure) {
+  if (bringForward(context.window)) return;
+  context.window = nullptr;
+  HWND created = CreateDialogParamW(context.instance, MAKEINTRESOURCEW(templateId), owner, procedure,
+                                    reinterpret_cast<LPARAM>(&context));
+  if (created) ShowWindow(created, SW_SHOW);
+}
+
 // Asks the shell to open a web address in a maximized window.
 void openWebPage(HWND owner, const wchar_t* address);
 

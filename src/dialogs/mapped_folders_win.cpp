@@ -13,10 +13,6 @@ namespace {
 
 constexpr std::size_t kNameRoom = 39;
 
-MappedFoldersContext* contextOf(HWND dialog) {
-  return reinterpret_cast<MappedFoldersContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
-}
-
 LRESULT send(HWND dialog, int id, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
   return SendDlgItemMessageW(dialog, id, message, wparam, lparam);
 }
@@ -126,42 +122,15 @@ void onCommand(MappedFoldersContext& c, HWND dialog, int id, int code) {
   }
 }
 
-INT_PTR CALLBACK mappedProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  try {
-    if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-    MappedFoldersContext* c = contextOf(dialog);
-    if (!c) return FALSE;
-    switch (message) {
-      case WM_INITDIALOG:
-        send(dialog, IDC_MAPPED_NAMES, CB_LIMITTEXT, kNameRoom);
-        c->window = dialog;
-        fill(*c, dialog);
-        return TRUE;
-      case WM_COMMAND:
-        onCommand(*c, dialog, LOWORD(wparam), HIWORD(wparam));
-        return TRUE;
-      case WM_CLOSE:
-        DestroyWindow(dialog);
-        return TRUE;
-      case WM_DESTROY:
-        if (c->window == dialog) c->window = nullptr;
-        return FALSE;
-      default:
-        return FALSE;
-    }
-  } catch (...) {
-    return FALSE;  // nothing may leave a dialog procedure
-  }
+void init(MappedFoldersContext& c, HWND dialog) {
+  send(dialog, IDC_MAPPED_NAMES, CB_LIMITTEXT, kNameRoom);
+  fill(c, dialog);
 }
 
 }  // namespace
 
 void showMappedFolders(MappedFoldersContext& context, HWND owner) {
-  if (bringForward(context.window)) return;
-  context.window = nullptr;
-  HWND created = CreateDialogParamW(context.instance, MAKEINTRESOURCEW(IDD_MAPPED_FOLDERS), owner, &mappedProc,
-                                    reinterpret_cast<LPARAM>(&context));
-  if (created) ShowWindow(created, SW_SHOW);
+  showPopup(context, IDD_MAPPED_FOLDERS, owner, &popupProc<MappedFoldersContext, &init, &onCommand>);
 }
 
 void mapFolder(MappedFoldersContext& context, HWND owner, const std::u16string& path) {

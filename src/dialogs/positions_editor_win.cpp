@@ -20,10 +20,6 @@ constexpr std::size_t kMinExtentCharacters = 100;
 
 constexpr wchar_t kFilter[] = L"Text Files (*.txt)\0*.txt\0All Files (*.*)\0*.*\0";
 
-PositionsEditorContext* contextOf(HWND dialog) {
-  return reinterpret_cast<PositionsEditorContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
-}
-
 LRESULT send(HWND dialog, int id, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
   return SendDlgItemMessageW(dialog, id, message, wparam, lparam);
 }
@@ -178,43 +174,16 @@ void onCommand(PositionsEditorContext& c, HWND dialog, int id, int code) {
   }
 }
 
-INT_PTR CALLBACK editorProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  try {
-    if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-    PositionsEditorContext* c = contextOf(dialog);
-    if (!c) return FALSE;
-    switch (message) {
-      case WM_INITDIALOG:
-        c->window = dialog;
-        send(dialog, IDC_EDITOR_PATH, EM_LIMITTEXT, kMaxPath);
-        send(dialog, IDC_EDITOR_PARTS, EM_LIMITTEXT, kMaxPartsLength);
-        fill(*c, dialog);
-        return TRUE;
-      case WM_COMMAND:
-        onCommand(*c, dialog, LOWORD(wparam), HIWORD(wparam));
-        return TRUE;
-      case WM_CLOSE:
-        DestroyWindow(dialog);
-        return TRUE;
-      case WM_DESTROY:
-        if (c->window == dialog) c->window = nullptr;
-        return FALSE;
-      default:
-        return FALSE;
-    }
-  } catch (...) {
-    return FALSE;  // nothing may leave a dialog procedure
-  }
+void init(PositionsEditorContext& c, HWND dialog) {
+  send(dialog, IDC_EDITOR_PATH, EM_LIMITTEXT, kMaxPath);
+  send(dialog, IDC_EDITOR_PARTS, EM_LIMITTEXT, kMaxPartsLength);
+  fill(c, dialog);
 }
 
 }  // namespace
 
 void showPositionsEditor(PositionsEditorContext& context, HWND owner) {
-  if (bringForward(context.window)) return;
-  context.window = nullptr;
-  HWND created = CreateDialogParamW(context.instance, MAKEINTRESOURCEW(IDD_POSITIONS_EDITOR), owner, &editorProc,
-                                    reinterpret_cast<LPARAM>(&context));
-  if (created) ShowWindow(created, SW_SHOW);
+  showPopup(context, IDD_POSITIONS_EDITOR, owner, &popupProc<PositionsEditorContext, &init, &onCommand>);
 }
 
 void closePositionsEditor(PositionsEditorContext& context) {
