@@ -147,28 +147,6 @@ void onHostViewMessage(BrowserContext& context, WPARAM record, LPARAM code) {
   if (r->data != 0) refreshPane(context, 0);
 }
 
-// Messages whose answer is the dialog procedure's return value itself
-// rather than DWLP_MSGRESULT (a brush, a focus flag, an index, an icon).
-bool answeredByReturnValue(UINT message) {
-  switch (message) {
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_INITDIALOG:
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_QUERYDRAGICON:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // What the lists report of the user's input.
 void onListNotify(BrowserContext& context, HWND dialog, const NMHDR& header) {
   const int pane = paneOfList(header.idFrom);
@@ -298,11 +276,7 @@ INT_PTR CALLBACK browserProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lp
     // The host's hook, once known, sees every message of every view, from a
     // new view's first message to an old view's last.
     if (DialogHookFn hook = context->view->hook)
-      if (const INT_PTR answer = hook(dialog, message, wparam, lparam)) {
-        if (answeredByReturnValue(message)) return answer;
-        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, answer);
-        return TRUE;
-      }
+      if (const INT_PTR answer = hook(dialog, message, wparam, lparam)) return hookAnswer(dialog, message, answer);
     return handle(*context, dialog, message, wparam, lparam);
   } catch (...) {
     return FALSE;  // nothing may leave a dialog procedure

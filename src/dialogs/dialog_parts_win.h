@@ -1,7 +1,7 @@
 // What the plugin's dialogs share: the calls that leave the plugin (a web
 // page opened by the shell, the common file dialogs), which tests replace;
 // the pictures, drawn at the size of their controls; the web links, with
-// their look and the hand cursor; and the answer to a host's dialog hook.
+// their look and the hand cursor.
 #pragma once
 
 #include <windows.h>
@@ -104,11 +104,5 @@ HBRUSH linkColours(const DialogLook& look, HDC dc, HWND control);
 // WM_SETCURSOR: shows the hand over a link; true when it did.
 bool linkCursor(const DialogLook& look, HWND cursorWindow);
 bool isLink(const DialogLook& look, HWND control);
-
-// Whether a dialog procedure gives its answer to `message` as its return
-// value (a brush, a focus flag, an index...) rather than in DWLP_MSGRESULT.
-bool answeredByReturnValue(UINT message);
-// Returns a host's hook answer from a dialog procedure.
-INT_PTR hookAnswer(HWND dialog, UINT message, INT_PTR answer);
 
 }  // namespace kestrune
