@@ -38,6 +38,9 @@ std::u16string decodeUtf16(std::string_view bytes, bool bigEndian);
 // UTF-16. Each ill-formed sequence, cut at its first wrong byte, becomes one
 // U+FFFD. True when there was none.
 bool decodeUtf8(std::string_view bytes, std::u16string& out);
+// UTF-16 to UTF-8; false when the text held a lone surrogate (written as
+// U+FFFD).
+bool encodeUtf8(std::u16string_view text, std::string& out);
 
 using AnsiDecoder = std::u16string (*)(std::string_view bytes);
 

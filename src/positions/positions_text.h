@@ -52,8 +52,4 @@ PositionsTextEncoding positionsTextEncoding(const PositionSongs& songs, AnsiEnco
 // fields can give one).
 std::string writePositionsText(const PositionSongs& songs, AnsiEncoder ansi);
 
-// UTF-16 to UTF-8; false when the text held a lone surrogate (written as
-// U+FFFD).
-bool encodeUtf8(std::u16string_view text, std::string& out);
-
 }  // namespace kestrune

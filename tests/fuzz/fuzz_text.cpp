@@ -16,36 +16,6 @@ std::u16string latin1(std::string_view bytes) {
   return text;
 }
 
-// Well-formed UTF-16 (every surrogate paired) back to UTF-8; false when a
-// surrogate stands alone.
-bool toUtf8(std::u16string_view text, std::string& out) {
-  out.clear();
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t c = text[i];
-    if (c >= 0xDC00 && c <= 0xDFFF) return false;
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
-      c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -56,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::u16string utf16;
   const bool wellFormed = kestrune::decodeUtf8(bytes, utf16);
   std::string again;
-  if (!toUtf8(utf16, again)) __builtin_trap();
+  if (!kestrune::encodeUtf8(utf16, again)) __builtin_trap();
   if (wellFormed != (again == bytes)) __builtin_trap();
   if (utf16.size() > bytes.size()) __builtin_trap();
 
@@ -72,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case kestrune::TextEncoding::Utf8:
         // Without a mark, UTF-8 is chosen only for well-formed text.
-        if (detected.markSize == 0 && whole && (!toUtf8(text, again) || again != bytes)) __builtin_trap();
+        if (detected.markSize == 0 && whole && (!kestrune::encodeUtf8(text, again) || again != bytes)) __builtin_trap();
         break;
       case kestrune::TextEncoding::Ansi:
         if (whole && text != latin1(bytes)) __builtin_trap();
