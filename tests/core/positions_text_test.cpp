@@ -5,26 +5,12 @@
 #include <string>
 
 #include "positions/positions.h"
+#include "latin1.h"
 
 namespace kestrune {
 namespace {
 
 using namespace std::string_literals;
-
-// Stands in for the ANSI code page: Latin-1, which holds U+0000 to U+00FF.
-std::u16string latin1(std::string_view bytes) {
-  std::u16string text;
-  for (char c : bytes) text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return text;
-}
-bool toLatin1(std::u16string_view text, std::string& out) {
-  out.clear();
-  for (char16_t c : text) {
-    if (c > 0xFF) return false;
-    out.push_back(static_cast<char>(c));
-  }
-  return true;
-}
 
 std::string narrow(std::u16string_view s) {
   std::string out;
@@ -72,27 +58,27 @@ TEST(PositionsText, ReadsPairsOfLines) {
       {"\xFF\xFE" "a\0\n\0" "1\0|\0x\0\n"s, {{u"a", u"1|x"}}, "UTF-16 with an odd last byte"},
       {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xD8\n\n"s, {{u"\u0089PNG", u"\u001A"}, {u"", u""}}, "binary junk"},
   };
-  for (const Case& c : cases) EXPECT_EQ(readPositionsText(c.bytes, &latin1), c.songs) << c.why;
+  for (const Case& c : cases) EXPECT_EQ(readPositionsText(c.bytes, &latin1::decode), c.songs) << c.why;
 }
 
 TEST(PositionsText, ALongFileCutShortKeepsItsWholeLines) {
   const std::string bytes = "a\r\n1|x\r\nb\r\n2|y\r\nc\r\n3|long and cut he";
-  EXPECT_EQ(readPositionsText(bytes, &latin1, false), (PositionSongs{{u"a", u"1|x"}, {u"b", u"2|y"}}));
-  EXPECT_EQ(readPositionsText("no line end at all", &latin1, false), PositionSongs{});
+  EXPECT_EQ(readPositionsText(bytes, &latin1::decode, false), (PositionSongs{{u"a", u"1|x"}, {u"b", u"2|y"}}));
+  EXPECT_EQ(readPositionsText("no line end at all", &latin1::decode, false), PositionSongs{});
 }
 
 TEST(PositionsText, WritesAnsiWhenEveryTextFitsIt) {
   const PositionSongs songs = {{u"Music\\a.mp3", u"90|Intro"}, {u"M\u00FCsik\\b.mp3", u"5|\u00E9"}};
-  EXPECT_EQ(positionsTextEncoding(songs, &toLatin1), PositionsTextEncoding::Ansi);
+  EXPECT_EQ(positionsTextEncoding(songs, &latin1::encode), PositionsTextEncoding::Ansi);
   // From the last song to the first, no mark.
-  EXPECT_EQ(writePositionsText(songs, &toLatin1), "M\xFCsik\\b.mp3\r\n5|\xE9\r\nMusic\\a.mp3\r\n90|Intro\r\n");
-  EXPECT_EQ(writePositionsText({}, &toLatin1), "");
+  EXPECT_EQ(writePositionsText(songs, &latin1::encode), "M\xFCsik\\b.mp3\r\n5|\xE9\r\nMusic\\a.mp3\r\n90|Intro\r\n");
+  EXPECT_EQ(writePositionsText({}, &latin1::encode), "");
 }
 
 TEST(PositionsText, OneTextOutsideTheCodePageMakesTheWholeFileUtf8) {
   const PositionSongs songs = {{u"M\u00FCsik\\a.mp3", u"1|a"}, {u"Music\\b.mp3", u"2|\u65E5\u672C"}};
-  EXPECT_EQ(positionsTextEncoding(songs, &toLatin1), PositionsTextEncoding::Utf8);
-  EXPECT_EQ(writePositionsText(songs, &toLatin1),
+  EXPECT_EQ(positionsTextEncoding(songs, &latin1::encode), PositionsTextEncoding::Utf8);
+  EXPECT_EQ(writePositionsText(songs, &latin1::encode),
             "\xEF\xBB\xBFMusic\\b.mp3\r\n2|\xE6\x97\xA5\xE6\x9C\xAC\r\nM\xC3\xBCsik\\a.mp3\r\n1|a\r\n");
 }
 
@@ -100,22 +86,22 @@ TEST(PositionsText, AnsiTextThatStartsLikeAByteOrderMarkIsWrittenAsUtf8) {
   for (const std::u16string& key : {std::u16string(u"\u00EF\u00BB\u00BFMusic\\a.mp3"), std::u16string(u"\u00FF\u00FEa"),
                                     std::u16string(u"\u00FE\u00FFa")}) {
     const PositionSongs songs = {{u"b", u"2|y"}, {key, u"1|x"}};  // the last song is written first
-    EXPECT_EQ(positionsTextEncoding(songs, &toLatin1), PositionsTextEncoding::Utf8) << narrow(key);
-    EXPECT_EQ(readPositionsText(writePositionsText(songs, &toLatin1), &latin1), (PositionSongs{songs[1], songs[0]}));
+    EXPECT_EQ(positionsTextEncoding(songs, &latin1::encode), PositionsTextEncoding::Utf8) << narrow(key);
+    EXPECT_EQ(readPositionsText(writePositionsText(songs, &latin1::encode), &latin1::decode), (PositionSongs{songs[1], songs[0]}));
   }
   // Anywhere else, or cut short by the line end, the bytes are plain text.
-  EXPECT_EQ(positionsTextEncoding({{u"\u00EF\u00BB\u00BF", u"1|x"}, {u"a", u"2|y"}}, &toLatin1),
+  EXPECT_EQ(positionsTextEncoding({{u"\u00EF\u00BB\u00BF", u"1|x"}, {u"a", u"2|y"}}, &latin1::encode),
             PositionsTextEncoding::Ansi);
-  EXPECT_EQ(positionsTextEncoding({{u"\u00EF\u00BB", u"1|x"}}, &toLatin1), PositionsTextEncoding::Ansi);
+  EXPECT_EQ(positionsTextEncoding({{u"\u00EF\u00BB", u"1|x"}}, &latin1::encode), PositionsTextEncoding::Ansi);
 }
 
 TEST(PositionsText, ALoneSurrogateMakesTheFileUtf16) {
   const std::u16string odd = u"Music\\" + std::u16string(1, static_cast<char16_t>(0xD800)) + u".mp3";
   const PositionSongs songs = {{u"a", u"1|\u65E5"}, {odd, u"2|b"}};
-  EXPECT_EQ(positionsTextEncoding(songs, &toLatin1), PositionsTextEncoding::Utf16Le);
-  const std::string bytes = writePositionsText(songs, &toLatin1);
+  EXPECT_EQ(positionsTextEncoding(songs, &latin1::encode), PositionsTextEncoding::Utf16Le);
+  const std::string bytes = writePositionsText(songs, &latin1::encode);
   EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
-  PositionSongs back = readPositionsText(bytes, &latin1);
+  PositionSongs back = readPositionsText(bytes, &latin1::decode);
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].first, odd);
   EXPECT_EQ(back[1], songs[0]);
@@ -131,14 +117,14 @@ TEST(PositionsText, RoundTripsInEveryEncoding) {
   };
   for (const PositionSongs& songs : cases) {
     PositionSongs reversed(songs.rbegin(), songs.rend());
-    EXPECT_EQ(readPositionsText(writePositionsText(songs, &toLatin1), &latin1), reversed)
+    EXPECT_EQ(readPositionsText(writePositionsText(songs, &latin1::encode), &latin1::decode), reversed)
         << narrow(songs.front().first);
   }
 }
 
 TEST(PositionsText, SongsThatCannotStandOnTheirLinesAreLeftOut) {
   const PositionSongs songs = {{u"a", u"1|x"}, {u"b\nc", u"2|y"}, {u"d", u"3|\r"}, {u"e", std::u16string(u"4\0", 2)}};
-  EXPECT_EQ(writePositionsText(songs, &toLatin1), "a\r\n1|x\r\n");
+  EXPECT_EQ(writePositionsText(songs, &latin1::encode), "a\r\n1|x\r\n");
 }
 
 TEST(PositionsText, Utf8OfEveryPlane) {

@@ -3,19 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include "latin1.h"
 
 namespace kestrune {
 namespace {
 
 using namespace std::string_literals;
-
-// Stands in for the ANSI code page: Latin-1, so that a UTF-8 file read as
-// ANSI shows as the mojibake it would be ("Ã¼" for "ü").
-std::u16string latin1(std::string_view bytes) {
-  std::u16string text;
-  for (char c : bytes) text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return text;
-}
 
 const char* nameOf(TextEncoding e) {
   switch (e) {
@@ -152,7 +145,7 @@ TEST(TextEncoding, DecodesAFileAsWhatItIs) {
       {"no line break"s, false, u""},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(decodeText(c.bytes, &latin1, c.whole), c.text) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(decodeText(c.bytes, &latin1::decode, c.whole), c.text) << testing::PrintToString(c.bytes);
 }
 
 }  // namespace

@@ -8,30 +8,12 @@
 
 #include "positions/positions.h"
 #include "positions/positions_text.h"
-
-namespace {
-
-std::u16string latin1(std::string_view bytes) {
-  std::u16string text;
-  for (char c : bytes) text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return text;
-}
-
-bool toLatin1(std::u16string_view text, std::string& out) {
-  out.clear();
-  for (char16_t c : text) {
-    if (c > 0xFF) return false;
-    out.push_back(static_cast<char>(c));
-  }
-  return true;
-}
-
-}  // namespace
+#include "../core/latin1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   for (const bool whole : {true, false}) {
-    const kestrune::PositionSongs songs = kestrune::readPositionsText(bytes, &latin1, whole);
+    const kestrune::PositionSongs songs = kestrune::readPositionsText(bytes, &kestrune::latin1::decode, whole);
     // No more songs than pairs of lines, and each one the store takes.
     if (songs.size() > size / 2 + 1) __builtin_trap();
     kestrune::PositionStore store;
@@ -42,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Whatever was read is written back whole and reads back the same, the
     // songs in reverse order.
-    const kestrune::PositionSongs back = kestrune::readPositionsText(kestrune::writePositionsText(songs, &toLatin1), &latin1);
+    const kestrune::PositionSongs back = kestrune::readPositionsText(kestrune::writePositionsText(songs, &kestrune::latin1::encode), &kestrune::latin1::decode);
     if (back.size() != songs.size()) __builtin_trap();
     for (std::size_t i = 0; i < songs.size(); ++i)
       if (back[i] != songs[songs.size() - 1 - i]) __builtin_trap();

@@ -7,16 +7,7 @@
 
 #include "persist/ini.h"
 #include "persist/text_encoding.h"
-
-namespace {
-
-std::u16string latin1(std::string_view bytes) {
-  std::u16string text;
-  for (char c : bytes) text.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return text;
-}
-
-}  // namespace
+#include "../core/latin1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
@@ -33,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const bool whole : {true, false}) {
     const kestrune::DetectedEncoding detected = kestrune::detectEncoding(bytes, whole);
     if (detected.markSize > size) __builtin_trap();
-    const std::u16string text = kestrune::decodeText(bytes, &latin1, whole);
+    const std::u16string text = kestrune::decodeText(bytes, &kestrune::latin1::decode, whole);
     const std::size_t body = size - detected.markSize;
     switch (detected.encoding) {
       case kestrune::TextEncoding::Utf16Le:
@@ -45,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (detected.markSize == 0 && whole && (!kestrune::encodeUtf8(text, again) || again != bytes)) __builtin_trap();
         break;
       case kestrune::TextEncoding::Ansi:
-        if (whole && text != latin1(bytes)) __builtin_trap();
+        if (whole && text != kestrune::latin1::decode(bytes)) __builtin_trap();
         break;
     }
     if (text.size() > body) __builtin_trap();
