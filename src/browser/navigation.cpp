@@ -26,26 +26,10 @@ bool typedPathWanted(std::u16string_view typed, std::u16string_view paneFolder) 
   return typed.size() >= 2 && typed.back() == u'\\' && typed != paneFolder && typed.size() <= kMaxPath;
 }
 
-namespace {
-
-bool sortable(ColumnId column) {
-  switch (column) {
-    case ColumnId::Name:
-    case ColumnId::Track:
-    case ColumnId::Size:
-    case ColumnId::Length:
-    case ColumnId::Year:
-    case ColumnId::Created: return true;
-    default: return false;
-  }
-}
-
-}  // namespace
-
 SortClick sortClick(const ColumnMap& columns, std::int32_t sortcol, std::int32_t sortdir, std::int32_t clickedIndex) {
   SortClick c;
   const ColumnId clicked = columnOf(columns, clickedIndex);
-  if (!sortable(clicked)) {
+  if (!sortableColumn(clicked)) {
     c.sortcol = sortcol;
     c.sortdir = sortdir;
     return c;

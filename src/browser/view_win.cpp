@@ -31,18 +31,6 @@ void applyColours(const BrowserView& v, HWND list) {
   ListView_SetTextBkColor(list, background);
 }
 
-bool sortable(ColumnId column) {
-  switch (column) {
-    case ColumnId::Name:
-    case ColumnId::Track:
-    case ColumnId::Size:
-    case ColumnId::Length:
-    case ColumnId::Year:
-    case ColumnId::Created: return true;
-    default: return false;
-  }
-}
-
 void setUpList(BrowserContext& context, int pane, bool checkImages) {
   BrowserView& v = *context.view;
   const Options& o = *context.options;
@@ -61,7 +49,7 @@ void setUpList(BrowserContext& context, int pane, bool checkImages) {
     const ColumnId column = columnOf(v.columns, i);
     if (column == ColumnId::None) break;
     control.insertColumn(columnTitle(v.columns, o, i), i < static_cast<std::int32_t>(kColumnWidthCount) ? o.cwids[i] : 0);
-    if (sortable(column) && sortsBy(o, column)) showSortMark(context.host, list, i, o.sortdir == 0);
+    if (sortableColumn(column) && sortsBy(o, column)) showSortMark(context.host, list, i, o.sortdir == 0);
   }
 }
 

@@ -36,6 +36,20 @@ enum class ColumnId : std::int32_t {
 constexpr std::int32_t sortcolOf(ColumnId key) { return static_cast<std::int32_t>(key); }
 constexpr bool sortsBy(const Options& options, ColumnId key) { return options.sortcol == sortcolOf(key); }
 
+// The columns that a click on their header sorts by and that show a sort
+// mark; Bitrate, Album, Genre and the statistics columns do not.
+constexpr bool sortableColumn(ColumnId column) {
+  switch (column) {
+    case ColumnId::Name:
+    case ColumnId::Track:
+    case ColumnId::Size:
+    case ColumnId::Length:
+    case ColumnId::Year:
+    case ColumnId::Created: return true;
+    default: return false;
+  }
+}
+
 constexpr std::size_t kColumnSlots = 15;
 
 constexpr std::array<ColumnId, kColumnSlots> nameColumnOnly() {
