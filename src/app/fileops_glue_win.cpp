@@ -35,6 +35,43 @@ void forgetEndedWorkers(std::vector<UniqueHandle>& workers) {
   std::erase_if(workers, [](const UniqueHandle& h) { return WaitForSingleObject(h.get(), 0) == WAIT_OBJECT_0; });
 }
 
+// What every file job starts with: the player, the store and the companion
+// as they are now.
+void fillBase(FileJobBase& job) {
+  Plugin& p = plugin();
+  job.dispatcher = p.dispatcher;
+  job.playingPath = p.tracker.playingPath;
+  job.player = PlayerSide{hostWindows(), &p.titlePasses, p.tracker.polledStatus, p.moveSeek};
+  job.positions = &p.positions;
+  holdCompanion(job, p.companion.api);
+}
+
+void fillPanelJob(PanelJob& job) {
+  fillBase(job);
+  job.messages = RenameMessages{kFileJobDone, kAutoNamed, kAutoNameEnded};
+}
+
+// Copies of the pane's qualifying rows for a job; the selected rows that do
+// not qualify are deselected.
+std::vector<std::unique_ptr<FileEntry>> copyQualifyingRows(BrowserContext& context, int pane) {
+  const Pane& source = (*context.panes)[static_cast<std::size_t>(pane)];
+  const RowChoice choice = chooseRows(context, pane);
+  for (std::int32_t row : choice.deselect) context.view->lists[static_cast<std::size_t>(pane)].select(row, false);
+  std::vector<std::unique_ptr<FileEntry>> copies;
+  for (std::int32_t row : choice.rows) copies.push_back(copyEntry(*source.visible.at(row)));
+  return copies;
+}
+
+// Starts a worker and keeps its handle for quit, which waits for it. Room
+// comes first: a worker once started must be in the list that quit waits for.
+template <typename Job>
+void startKept(UniqueHandle (*start)(std::unique_ptr<Job>), std::unique_ptr<Job> job) {
+  Plugin& p = plugin();
+  forgetEndedWorkers(p.fileWorkers);
+  p.fileWorkers.reserve(p.fileWorkers.size() + 1);
+  if (UniqueHandle worker = start(std::move(job))) p.fileWorkers.push_back(std::move(worker));
+}
+
 }  // namespace
 
 void deleteSelected(int pane) {
@@ -61,93 +98,45 @@ void deleteSelected(int pane) {
 void startMoveCopy(const std::u16string& destination, bool copy, int pane) {
   Plugin& p = plugin();
   if (!validPane(pane) || !browserOpen(p)) return;
-  BrowserContext& context = browserContext();
-  const Pane& source = p.panes[static_cast<std::size_t>(pane)];
   auto job = std::make_unique<MoveCopyJob>();
-  const RowChoice choice = chooseRows(context, pane);
-  for (std::int32_t row : choice.deselect) context.view->lists[static_cast<std::size_t>(pane)].select(row, false);
-  for (std::int32_t row : choice.rows) job->entries.push_back(copyEntry(*source.visible.at(row)));
+  job->entries = copyQualifyingRows(browserContext(), pane);
   job->copy = copy;
   job->pane = pane;
-  job->generation = source.generation;
+  job->generation = p.panes[static_cast<std::size_t>(pane)].generation;
   job->destination = jobDestination(destination);
-  job->playingPath = p.tracker.playingPath;
-  job->playingStatus = p.tracker.polledStatus;
-  job->host = hostWindows();
-  job->dispatcher = p.dispatcher;
   job->messages = MoveCopyMessages{kMoveCopyStarted, kMoveCopyEnded};
-  job->positions = &p.positions;
-  job->passes = &p.titlePasses;
-  holdCompanion(*job, p.companion.api);
-  job->seek = p.moveSeek;
-  forgetEndedWorkers(p.fileWorkers);
-  // Room first: a worker once started must be in the list that quit waits for.
-  p.fileWorkers.reserve(p.fileWorkers.size() + 1);
-  if (UniqueHandle worker = startMoveCopyWorker(std::move(job))) p.fileWorkers.push_back(std::move(worker));
+  fillBase(*job);
+  startKept(&startMoveCopyWorker, std::move(job));
 }
-
-namespace {
-
-// What every panel or auto-name job starts with.
-void fillBase(FileJobBase& job) {
-  Plugin& p = plugin();
-  job.dispatcher = p.dispatcher;
-  job.messages = RenameMessages{kFileJobDone, kAutoNamed, kAutoNameEnded};
-  job.playingPath = p.tracker.playingPath;
-  job.player = PlayerSide{hostWindows(), &p.titlePasses, p.tracker.polledStatus, p.moveSeek};
-  job.positions = &p.positions;
-  holdCompanion(job, p.companion.api);
-}
-
-// Keeps the worker's handle for quit, which waits for it.
-void keepWorker(UniqueHandle worker) {
-  if (worker) plugin().fileWorkers.push_back(std::move(worker));
-}
-
-void makeRoomForWorker() {
-  Plugin& p = plugin();
-  forgetEndedWorkers(p.fileWorkers);
-  // Room first: a worker once started must be in the list that quit waits for.
-  p.fileWorkers.reserve(p.fileWorkers.size() + 1);
-}
-
-}  // namespace
 
 void createFolder(const std::u16string& path) {
   if (!browserOpen(plugin())) return;
   auto job = std::make_unique<NewFolderJob>();
-  fillBase(*job);
+  fillPanelJob(*job);
   job->path = path;
-  makeRoomForWorker();
-  keepWorker(startNewFolderWorker(std::move(job)));
+  startKept(&startNewFolderWorker, std::move(job));
 }
 
 void renameItem(const std::u16string& from, const std::u16string& to, bool isFolder) {
   if (!browserOpen(plugin())) return;
   auto job = std::make_unique<RenameJob>();
-  fillBase(*job);
+  fillPanelJob(*job);
   job->from = from;
   job->to = to;
   job->isFolder = isFolder;
-  makeRoomForWorker();
-  keepWorker(startRenameWorker(std::move(job)));
+  startKept(&startRenameWorker, std::move(job));
 }
 
 void startAutoName(int pane) {
   Plugin& p = plugin();
   if (!validPane(pane) || !browserOpen(p)) return;
-  BrowserContext& context = browserContext();
-  const Pane& source = p.panes[static_cast<std::size_t>(pane)];
   auto job = std::make_unique<AutoNameJob>();
-  const RowChoice choice = chooseRows(context, pane);
-  for (std::int32_t row : choice.deselect) context.view->lists[static_cast<std::size_t>(pane)].select(row, false);
-  for (std::int32_t row : choice.rows) job->entries.push_back(copyEntry(*source.visible.at(row)));
-  fillBase(*job);
+  job->entries = copyQualifyingRows(browserContext(), pane);
+  fillPanelJob(*job);
   job->pane = pane;
-  job->generation = source.generation;
+  job->generation = p.panes[static_cast<std::size_t>(pane)].generation;
   job->owner = p.view;
-  makeRoomForWorker();
-  keepWorker(startAutoNameWorker(std::move(job)));
+  startKept(&startAutoNameWorker, std::move(job));
 }
 
 void onFileJobDone() { requestRefresh(browserContext()); }

@@ -132,7 +132,7 @@ void moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   // A move into the folder the item is already in is no move.
   if (!job.copy && alreadyInFolder(source, job.destination)) return;
   const bool playing = !job.copy && !job.playingPath.empty() && source == job.playingPath;
-  const int positionMs = playing ? askPlaybackPosition(job.host) : 0;
+  const int positionMs = playing ? askPlaybackPosition(job.player.host) : 0;
   // The shell also reports success for an item it skipped (the person kept
   // the file that was already there, or the source had gone): only an item
   // that arrived, and for a move left, takes its positions along, is told to
@@ -155,7 +155,7 @@ void moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
     job.companion->fileChanged(source.c_str(), job.destination.c_str(), static_cast<std::int32_t>(entry.kind));
   transferPositions(job, entry);
   if (!playing) return;
-  resumePlaying(PlayerSide{job.host, job.passes, job.playingStatus, job.seek}, newPath, positionMs);
+  resumePlaying(job.player, newPath, positionMs);
   // Removed for good, not to the bin: the copy is the song now. Never when
   // the copy is the source itself under another name.
   if (!sameFile(source, newPath))
@@ -193,19 +193,16 @@ int deleteItems(const std::vector<DeleteItem>& items, const DeleteSetup& setup) 
   return static_cast<int>(deleted.size());
 }
 
-CompanionApi* holdCompanionModule(CompanionApi* companion, UniqueModule& module) {
-  module.reset();
-  if (!companion || !companion->fileChanged) return nullptr;
-  HMODULE held = nullptr;
+void holdCompanion(FileJobBase& job, CompanionApi* companion) {
+  job.companion = nullptr;
+  job.companionModule.reset();
+  if (!companion || !companion->fileChanged) return;
+  HMODULE module = nullptr;
   if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(companion->fileChanged),
-                          &held))
-    return nullptr;
-  module.reset(held);
-  return companion;
-}
-
-void holdCompanion(MoveCopyJob& job, CompanionApi* companion) {
-  job.companion = holdCompanionModule(companion, job.companionModule);
+                          &module))
+    return;
+  job.companionModule.reset(module);
+  job.companion = companion;
 }
 
 void runMoveCopy(MoveCopyJob& job) {

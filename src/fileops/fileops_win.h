@@ -67,31 +67,38 @@ struct SeekRetry {
   DWORD retryMs = 50;
 };
 
-struct MoveCopyJob {
+// What a worker knows of the player when its job was made.
+struct PlayerSide {
+  HostWindows host;
+  PassThroughCount* passes = nullptr;
+  int playingStatus = 0;  // the polled playing status then
+  SeekRetry seek;
+};
+
+// What every file job shares: where it reports, the song the tracker had
+// playing and the player as they were when the job was made, the store, and
+// the companion with a module reference of the job's own.
+struct FileJobBase {
+  HWND dispatcher = nullptr;
+  std::u16string playingPath;
+  PlayerSide player;
+  PositionStore* positions = nullptr;
+  CompanionApi* companion = nullptr;
+  UniqueModule companionModule;  // held while the job holds `companion`
+};
+// Gives the job its own reference on the module that holds the companion's
+// functions, so that the companion stays loaded while the worker may call it;
+// without one the job does without the companion.
+void holdCompanion(FileJobBase& job, CompanionApi* companion);
+
+struct MoveCopyJob : FileJobBase {
   bool copy = false;
   int pane = 0;
   std::uint32_t generation = 0;   // of the source pane when the job was made
   std::u16string destination;     // as jobDestination() leaves it
   std::vector<std::unique_ptr<FileEntry>> entries;  // copies, owned by the job
-  std::u16string playingPath;     // the tracker's, when the job was made
-  int playingStatus = 0;          // the polled playing status then
-  HostWindows host;
-  HWND dispatcher = nullptr;
   MoveCopyMessages messages;
-  PositionStore* positions = nullptr;
-  PassThroughCount* passes = nullptr;
-  CompanionApi* companion = nullptr;
-  UniqueModule companionModule;   // a reference of the job's own while it holds `companion`
-  SeekRetry seek;
 };
-
-// Gives the job its own reference on the module that holds the companion's
-// functions, so that the companion stays loaded while the worker may call it;
-// without one the job does without the companion.
-void holdCompanion(MoveCopyJob& job, CompanionApi* companion);
-// The same for any job: `module` gets the reference; the companion to call,
-// or null when there is none or no reference could be taken.
-CompanionApi* holdCompanionModule(CompanionApi* companion, UniqueModule& module);
 
 // Starts the worker on the job; no handle (and the job is freed) when the
 // thread could not be started.

@@ -13,7 +13,7 @@ namespace {
 constexpr std::int32_t kRenamedFile = -5;
 constexpr std::int32_t kRenamedFolder = -6;
 
-void post(const FileJobBase& job, UINT message, WPARAM wparam, LPARAM lparam) {
+void post(const PanelJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
   if (job.dispatcher && message) PostMessageW(job.dispatcher, message, wparam, lparam);
 }
 
@@ -75,10 +75,6 @@ UniqueHandle startWorker(std::unique_ptr<Job> job) {
 }
 
 }  // namespace
-
-void holdCompanion(FileJobBase& job, CompanionApi* companion) {
-  job.companion = holdCompanionModule(companion, job.companionModule);
-}
 
 void runNewFolder(NewFolderJob& job) {
   // Nothing is reported: a folder that exists already, or that cannot be

@@ -27,33 +27,23 @@ struct RenameMessages {
   UINT autoNameEnded = 0;
 };
 
-// What every one of these jobs shares: where to report, the player as it was
-// when the job was made, the store, and the companion with a module
-// reference of the job's own.
-struct FileJobBase {
-  HWND dispatcher = nullptr;
+// A job of the panel or of auto-name: a file job that reports with these
+// messages.
+struct PanelJob : FileJobBase {
   RenameMessages messages;
-  std::u16string playingPath;
-  PlayerSide player;
-  PositionStore* positions = nullptr;
-  CompanionApi* companion = nullptr;
-  UniqueModule companionModule;
 };
-// Takes a reference on the companion's module for the job; without one the
-// job does without the companion.
-void holdCompanion(FileJobBase& job, CompanionApi* companion);
 
-struct NewFolderJob : FileJobBase {
+struct NewFolderJob : PanelJob {
   std::u16string path;
 };
 
-struct RenameJob : FileJobBase {
+struct RenameJob : PanelJob {
   std::u16string from;
   std::u16string to;
   bool isFolder = false;
 };
 
-struct AutoNameJob : FileJobBase {
+struct AutoNameJob : PanelJob {
   int pane = 0;
   std::uint32_t generation = 0;  // of the pane when the job was made
   HWND owner = nullptr;          // the browser view: the shell's dialogs belong to it

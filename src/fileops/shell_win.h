@@ -34,14 +34,6 @@ class ComApartment {
 // volume and index agree.
 bool sameFile(const std::u16string& a, const std::u16string& b);
 
-// What a worker knows of the player when its job was made.
-struct PlayerSide {
-  HostWindows host;
-  PassThroughCount* passes = nullptr;
-  int playingStatus = 0;  // the polled playing status then
-  SeekRetry seek;
-};
-
 // The player goes on with the song at its new place: it is told the new
 // path, and when it was playing, started again half a second past where it
 // was. A player that cannot seek yet is asked again a little later, for a
