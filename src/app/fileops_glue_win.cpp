@@ -154,12 +154,15 @@ void onAutoNamed(LPARAM payload) {
   e->path = done->newPath;
   if (!p.options.showtitle) e->displayName = done->name;
   showPaneRow(browserContext(), done->pane, done->row);
-  // The song's position rows play the song's file: they take its new path,
-  // or a click on one would ask the player for a file that is gone. They
-  // show no path, so nothing is redrawn for them.
+  // The song's position rows play the song's file and are searched by its
+  // sort name: they take its new path, or a click on one would ask the
+  // player for a file that is gone, and its sort name. They show neither, so
+  // nothing is redrawn for them.
   for (FileEntry* position : pane.full)
-    if (position->isPosition() && position->song == e && position->path == done->oldPath)
+    if (position->isPosition() && position->song == e && position->path == done->oldPath) {
       position->path = done->newPath;
+      position->sortName = done->name;
+    }
 }
 
 void onAutoNameEnded(WPARAM) {

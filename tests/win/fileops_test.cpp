@@ -1118,7 +1118,7 @@ TEST_F(AutoName, TheSecondSongWithTheSameTitleKeepsItsName) {
 
 // In the one-list view the renamed rows change in place, without a reload:
 // the first column shows the new name unless it shows titles; the song's
-// position rows play the file under its new name.
+// position rows play the file under its new name and are searched by it.
 TEST_F(AutoName, TheRowsChangeInPlaceAndShowTheNewNameUnlessTitlesAreShown) {
   for (const bool showTitles : {false, true}) {
     SCOPED_TRACE(showTitles ? "titles shown" : "file names shown");
@@ -1147,6 +1147,7 @@ TEST_F(AutoName, TheRowsChangeInPlaceAndShowTheNewNameUnlessTitlesAreShown) {
     for (const FileEntry* e : plugin().panes[0].visible)
       if (e->isPosition()) {
         EXPECT_EQ(e->path, u16(music + named));
+        EXPECT_EQ(e->sortName, after->sortName) << "a search finds the song's rows together";
       }
     EXPECT_EQ(treeOf(music), (Files{{named, contentOf(a)}}));
     host->quit();
