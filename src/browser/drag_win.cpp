@@ -58,15 +58,16 @@ void showDrop(const BrowserContext& context) {
 }
 
 // Drops the parent row and position rows from the source's selection (they
-// are never moved); the count of the rows that are dragged.
+// are never moved); the count of the rows that are dragged. It runs on every
+// move of the pointer, so it walks the selection, not every row.
 int draggedRows(BrowserContext& context) {
   const int source = context.view->dragSource;
   ListControl& list = listOf(context, source);
   const Pane& pane = paneAt(context, source);
   const EntryList& rows = paneRows(pane);
   int dragged = 0;
-  for (int row = 0; row < list.itemCount(); ++row) {
-    if (row == pane.dropTargetRow || !list.isSelected(row)) continue;
+  for (int row = list.nextSelected(-1); row >= 0; row = list.nextSelected(row)) {
+    if (row == pane.dropTargetRow) continue;
     const FileEntry* e = rows.at(row);
     if (e && e->kind != EntryKind::Parent && !e->isPosition())
       ++dragged;
@@ -113,10 +114,7 @@ void deselectAll(BrowserContext& context, int pane) {
 
 // The drop menu (popup 3) at the pointer: 0 for "Cancel" or no choice.
 int dropMenu(const BrowserContext& context, HWND dialog, POINT at) {
-  HMENU popup = context.menu ? GetSubMenu(context.menu, 3) : nullptr;
-  if (!popup) return 0;
-  const int command = static_cast<int>(
-      TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, dialog, nullptr));
+  const int command = trackPopup(context, dialog, kPopupDrop, at);
   return command == IDM_MOVE_HERE || command == IDM_COPY_HERE ? command : 0;
 }
 

@@ -42,6 +42,10 @@ bool ListControl::isSelected(int row) const {
   return window_ && (ListView_GetItemState(window_, row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
 }
 
+int ListControl::nextSelected(int row) const {
+  return window_ ? ListView_GetNextItem(window_, row, LVNI_SELECTED) : -1;
+}
+
 void ListControl::select(int row, bool selected) {
   if (window_) ListView_SetItemState(window_, row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
 }

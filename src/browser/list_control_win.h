@@ -23,6 +23,9 @@ class ListControl {
   void refreshFont();
   int itemCount() const;
   bool isSelected(int row) const;
+  // The first selected row after `row` (-1: from the top), -1 when none:
+  // a walk over the selection that does not ask every row.
+  int nextSelected(int row) const;
   void select(int row, bool selected);
   // The first row whose rectangle holds the point (client coordinates), -1 none.
   int hitTest(int x, int y) const;

@@ -14,28 +14,10 @@ namespace {
 
 Pane& paneAt(BrowserContext& context, int pane) { return (*context.panes)[static_cast<std::size_t>(pane)]; }
 
-int trackPopup(const BrowserContext& context, HWND owner, int index, POINT at) {
-  HMENU popup = context.menu ? GetSubMenu(context.menu, index) : nullptr;
-  if (!popup) return 0;
-  return static_cast<int>(
-      TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, owner, nullptr));
-}
-
 void play(BrowserContext& context, int pane, int mode) {
   const ListControl& list = context.view->lists[static_cast<std::size_t>(pane)];
   playEntries(context.host, *context.passes, paneAt(context, pane),
               [&list](std::int32_t r) { return list.isSelected(r); }, mode);
-}
-
-// The first list's vertical scroll position, in rows.
-std::int32_t firstListScroll(const BrowserContext& context) {
-  HWND first = paneList(context, 0);
-  return first ? GetScrollPos(first, SB_VERT) : 0;
-}
-
-void reloadAfterPositions(BrowserContext& context) {
-  startPaneLoad(context, 0);
-  if (twoLists(context)) startPaneLoad(context, 1);
 }
 
 void carryOut(BrowserContext& context, HWND view, int pane, int command, const FileEntry* row) {
@@ -75,7 +57,7 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
         // Every position of the song at that second goes; the rows are
         // built again, also when the store held nothing for the song.
         context.positions->deletePosition(positionKey(row->path), row->positionSeconds);
-        reloadAfterPositions(context);
+        loadShownPanes(context);
       }
       break;
     default:
@@ -84,6 +66,13 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
 }
 
 }  // namespace
+
+int trackPopup(const BrowserContext& context, HWND owner, int index, POINT at) {
+  HMENU popup = context.menu ? GetSubMenu(context.menu, index) : nullptr;
+  if (!popup) return 0;
+  return static_cast<int>(
+      TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, owner, nullptr));
+}
 
 void showItemMenu(BrowserContext& context, HWND dialog, int pane) {
   POINT at{};
@@ -95,7 +84,7 @@ void showItemMenu(BrowserContext& context, HWND dialog, int pane) {
     if (trackPopup(context, dialog, kPopupNoRow, at) == IDM_NEW_FOLDER) openNewFolderPanel(context, pane);
     return;
   }
-  const int firstRow = ListView_GetNextItem(list, -1, LVNI_SELECTED);
+  const int firstRow = context.view->lists[static_cast<std::size_t>(pane)].nextSelected(-1);
   const FileEntry* first = paneRows(paneAt(context, pane)).at(firstRow);
   const int popup = popupFor(selected, first);
   if (popup == kNoMenu) return;

@@ -49,11 +49,13 @@ struct SortClick {
 };
 SortClick sortClick(const ColumnMap& columns, std::int32_t sortcol, std::int32_t sortdir, std::int32_t clickedIndex);
 
-// The popup of menu 102 for a selection, -1 for no menu.
+// The popups of menu 102 by index; popupFor() gives a selection its popup,
+// kNoMenu for none.
 enum Popup : int {
   kNoMenu = -1,
   kPopupRows = 1,      // two or more rows
   kPopupFolder = 2,
+  kPopupDrop = 3,      // the right-button drop's menu
   kPopupSong = 4,      // a song, video or CD track
   kPopupOther = 5,
   kPopupNoRow = 6,

@@ -53,9 +53,7 @@ void goTo(BrowserContext& context, int pane, std::u16string folder) {
 
 int highestSelectedRow(const ListControl& list) {
   int last = -1;
-  for (int row = ListView_GetNextItem(list.window(), -1, LVNI_SELECTED); row >= 0;
-       row = ListView_GetNextItem(list.window(), row, LVNI_SELECTED))
-    last = row;
+  for (int row = list.nextSelected(-1); row >= 0; row = list.nextSelected(row)) last = row;
   return last;
 }
 
@@ -111,8 +109,7 @@ void restoreFolders(BrowserContext& context, HWND dialog) {
 
 void reloadPanes(BrowserContext& context, HWND dialog) {
   KillTimer(dialog, kRefreshTimer);
-  startPaneLoad(context, 0);
-  if (twoLists(context)) startPaneLoad(context, 1);
+  loadShownPanes(context);
 }
 
 void openFolder(BrowserContext& context, int pane, const FileEntry& row) {

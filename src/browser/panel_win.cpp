@@ -79,15 +79,8 @@ bool rowReleased(const BrowserContext& context) {
 }
 
 void finish(BrowserContext& context) {
-  startPaneLoad(context, 0);
-  if (twoLists(context)) startPaneLoad(context, 1);
+  loadShownPanes(context);
   hidePanel(context);
-}
-
-// The first list's vertical scroll position, in rows.
-std::int32_t firstListScroll(const BrowserContext& context) {
-  HWND first = paneList(context, 0);
-  return first ? GetScrollPos(first, SB_VERT) : 0;
 }
 
 void okNewFolder(BrowserContext& context, HWND view) {

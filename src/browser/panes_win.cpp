@@ -130,4 +130,14 @@ void startPaneLoad(BrowserContext& context, int pane) {
   if (!started) refreshPane(context, pane);
 }
 
+void loadShownPanes(BrowserContext& context) {
+  startPaneLoad(context, 0);
+  if (twoLists(context)) startPaneLoad(context, 1);
+}
+
+std::int32_t firstListScroll(const BrowserContext& context) {
+  HWND first = paneList(context, 0);
+  return first ? GetScrollPos(first, SB_VERT) : 0;
+}
+
 }  // namespace kestrune

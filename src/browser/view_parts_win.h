@@ -37,6 +37,11 @@ int paneOfList(UINT_PTR id);
 HWND paneList(const BrowserContext& context, int pane);
 // Every row of the pane's list is drawn anew from its visible list.
 void showPaneRows(BrowserContext& context, int pane);
+// Starts the load of pane 0, and of pane 1 in the two-list views.
+void loadShownPanes(BrowserContext& context);
+// The first list's vertical scroll position, in rows: what a reload that a
+// command asks for keeps (BrowserView::pendingScroll).
+std::int32_t firstListScroll(const BrowserContext& context);
 
 // cells_win.cpp
 void answerCell(BrowserContext& context, NMLVDISPINFOW& info);
@@ -60,8 +65,10 @@ void openFolder(BrowserContext& context, int pane, const FileEntry& row);
 void moveUp(BrowserContext& context, int pane);
 // Sorts the pane's visible list again and shows it (no new filter).
 void sortPane(BrowserContext& context, int pane);
-// menus_win.cpp: a right-click on a list.
+// menus_win.cpp: a right-click on a list; popup `index` of menu 102 at a
+// screen point, the command chosen or 0.
 void showItemMenu(BrowserContext& context, HWND dialog, int pane);
+int trackPopup(const BrowserContext& context, HWND owner, int index, POINT at);
 // drag_win.cpp: dragging rows with either button, and the drop.
 void startDrag(BrowserContext& context, HWND dialog, int pane);
 void dragMove(BrowserContext& context, HWND dialog, LPARAM point);
