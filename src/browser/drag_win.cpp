@@ -15,7 +15,6 @@ namespace kestrune {
 
 namespace {
 
-Pane& paneAt(BrowserContext& context, int pane) { return (*context.panes)[static_cast<std::size_t>(pane)]; }
 ListControl& listOf(BrowserContext& context, int pane) { return context.view->lists[static_cast<std::size_t>(pane)]; }
 
 struct DragPoint {

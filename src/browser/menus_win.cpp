@@ -12,8 +12,6 @@ namespace kestrune {
 
 namespace {
 
-Pane& paneAt(BrowserContext& context, int pane) { return (*context.panes)[static_cast<std::size_t>(pane)]; }
-
 void play(BrowserContext& context, int pane, int mode) {
   const ListControl& list = context.view->lists[static_cast<std::size_t>(pane)];
   playEntries(context.host, *context.passes, paneAt(context, pane),

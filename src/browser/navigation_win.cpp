@@ -24,7 +24,6 @@ void askShellToOpen(const std::u16string& path) {
   ShellExecuteW(nullptr, nullptr, asW(path), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
-Pane& paneAt(BrowserContext& context, int pane) { return (*context.panes)[static_cast<std::size_t>(pane)]; }
 
 const NavNode* currentNode(const BrowserContext& context) {
   const int index = context.nav->currentNode;

@@ -69,7 +69,7 @@ void open(BrowserContext& context, int pane, PanelMode mode, const char16_t* cap
   BrowserView& v = *context.view;
   v.panelMode = static_cast<int>(mode);
   v.panelPane = pane;
-  v.panelGeneration = (*context.panes)[static_cast<std::size_t>(pane)].generation;
+  v.panelGeneration = paneAt(context, pane).generation;
 }
 
 // The panel's row belongs to a load of its pane that is no more.

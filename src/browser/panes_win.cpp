@@ -12,8 +12,6 @@ namespace kestrune {
 
 namespace {
 
-Pane& paneAt(BrowserContext& context, int pane) { return (*context.panes)[static_cast<std::size_t>(pane)]; }
-
 HWND openView(const BrowserContext& context) {
   // Only a browser view shows panes: the options page has no lists.
   HWND view = *context.currentView;

@@ -24,6 +24,7 @@ enum ViewMessage : UINT {
   kPathChecked = WM_APP + 1,
 };
 
+inline Pane& paneAt(BrowserContext& context, int pane) { return (*context.panes)[static_cast<std::size_t>(pane)]; }
 // The pane's rows: its visible list, or its full list while it has none.
 inline const EntryList& paneRows(const Pane& pane) { return pane.visibleBuilt ? pane.visible : pane.full; }
 
