@@ -46,7 +46,7 @@ void recordMoveCopy(const std::u16string& destination, bool copy, int pane) {
   draggedAtDrop.push_back(selected);
 }
 
-class Drag : public ::testing::Test {
+class Drag : public ::testing::Test, protected MadeTree {
  protected:
   void SetUp() override {
     asked.clear();
@@ -67,23 +67,8 @@ class Drag : public ::testing::Test {
   }
   void TearDown() override {
     host.reset();
-    for (auto it = made.rbegin(); it != made.rend(); ++it) {
-      DeleteFileW(it->c_str());
-      RemoveDirectoryW(it->c_str());
-    }
     DeleteFileW(ini.c_str());
-    RemoveDirectoryW(root.c_str());
-  }
-  std::wstring dir(const std::wstring& relative) {
-    const std::wstring path = root + relative;
-    CreateDirectoryW(path.c_str(), nullptr);
-    made.push_back(path);
-    return path;
-  }
-  void file(const std::wstring& relative) {
-    const std::wstring path = root + relative;
-    CloseHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    made.push_back(path);
+    removeAll();
   }
   void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
 
@@ -206,8 +191,7 @@ class Drag : public ::testing::Test {
   }
 
   std::unique_ptr<devhost::Host> host;
-  std::wstring root, a, b, ini;
-  std::vector<std::wstring> made;
+  std::wstring a, b, ini;
   const std::vector<std::wstring> aRows{L"..", L"sub", L"a1.mp3", L"a2.mp3"};
 };
 

@@ -28,7 +28,7 @@ LRESULT CALLBACK countingList(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpa
   return CallWindowProcW(listProc, hwnd, message, wparam, lparam);
 }
 
-class Navigation : public ::testing::Test {
+class Navigation : public ::testing::Test, protected MadeTree {
  protected:
   void SetUp() override {
     root = makeTempRoot(L"kestrune-nav");
@@ -50,24 +50,9 @@ class Navigation : public ::testing::Test {
     set(L"showcreated", L"0");
   }
   void TearDown() override {
-    for (auto it = made.rbegin(); it != made.rend(); ++it) {
-      DeleteFileW(it->c_str());
-      RemoveDirectoryW(it->c_str());
-    }
     DeleteFileW(ini.c_str());
     DeleteFileW(parts.c_str());
-    RemoveDirectoryW(root.c_str());
-  }
-  std::wstring dir(const std::wstring& relative) {
-    const std::wstring path = root + relative;
-    CreateDirectoryW(path.c_str(), nullptr);
-    made.push_back(path);
-    return path;
-  }
-  void file(const std::wstring& relative) {
-    const std::wstring path = root + relative;
-    CloseHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    made.push_back(path);
+    removeAll();
   }
   void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
   devhost::Settings settings() const {
@@ -122,8 +107,7 @@ class Navigation : public ::testing::Test {
     p.host.pump(100);
   }
 
-  std::wstring root, music, rock, other, ini, parts;
-  std::vector<std::wstring> made;
+  std::wstring music, rock, other, ini, parts;
   const std::vector<std::wstring> musicRows{L"..",        L"Jazz",      L"Rock", L"notes.txt", L"a.mp3",
                                             L"Live at Wembley.mp3", L"Live in 99.mp3"};
   const std::vector<std::wstring> rockRows{L"..", L"r1.mp3"};

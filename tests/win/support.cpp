@@ -29,6 +29,29 @@ std::wstring makeTempRoot(const std::wstring& stem) {
   return root;
 }
 
+std::wstring MadeTree::dir(const std::wstring& relative) {
+  const std::wstring path = root + relative;
+  CreateDirectoryW(path.c_str(), nullptr);
+  made_.push_back(path);
+  return path;
+}
+
+std::wstring MadeTree::file(const std::wstring& relative) {
+  const std::wstring path = root + relative;
+  CloseHandle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+  made_.push_back(path);
+  return path;
+}
+
+void MadeTree::removeAll() {
+  for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+    DeleteFileW(it->c_str());
+    RemoveDirectoryW(it->c_str());
+  }
+  made_.clear();
+  if (!root.empty()) RemoveDirectoryW(root.c_str());
+}
+
 TempPluginFolder::TempPluginFolder() {
   wchar_t temp[MAX_PATH] = {};
   GetTempPathW(MAX_PATH, temp);

@@ -18,6 +18,22 @@ std::wstring pluginDll();          // full path of the built ml_kestrune.dll
 // A new folder "<temp>\<stem>-<process id>\" (made if missing), ending in "\".
 std::wstring makeTempRoot(const std::wstring& stem);
 
+// Folders and empty files that a test makes under a temporary root of its
+// own (`root`, set by the test with makeTempRoot). removeAll() takes them
+// away, the last made first, and then the root, which must hold nothing
+// else by then.
+class MadeTree {
+ public:
+  std::wstring dir(const std::wstring& relative);   // makes root + relative and returns it
+  std::wstring file(const std::wstring& relative);  // an empty file
+  void removeAll();
+
+  std::wstring root;
+
+ private:
+  std::vector<std::wstring> made_;
+};
+
 // A plugin folder of the test's own, empty, removed with its files at the
 // end: the plugin saves its options there at quit, and tests running after
 // this one must not read them.
