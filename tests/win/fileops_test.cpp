@@ -264,6 +264,13 @@ class FileOps : public ::testing::Test {
     return out;
   }
 
+  // The same in order, each as {0, command} or {1, player code}.
+  std::vector<std::pair<int, INT_PTR>> playerSequence() {
+    std::vector<std::pair<int, INT_PTR>> out;
+    for (const LogEntry& e : playerCodes()) out.emplace_back(e.target == LogEntry::PlayerCommand ? 0 : 1, e.code);
+    return out;
+  }
+
   std::wstring root, music, dest, plugins, ini;
   std::unique_ptr<devhost::Host> host;
 };
@@ -704,8 +711,7 @@ TEST_F(FileOps, MovingThePlayingSongResumesItFromItsNewPlace) {
   EXPECT_EQ(host->model().playingPath, dest + a);
   EXPECT_EQ(host->model().position, 12500) << "half a second on";
   EXPECT_EQ(host->model().playingStatus, 1);
-  std::vector<std::pair<int, INT_PTR>> codes;
-  for (const LogEntry& e : playerCodes()) codes.emplace_back(e.target == LogEntry::PlayerCommand ? 0 : 1, e.code);
+  const std::vector<std::pair<int, INT_PTR>> codes = playerSequence();
   const std::vector<std::pair<int, INT_PTR>> expected{{1, player::kPosition},       {1, player::kNewPlayingPath},
                                                       {0, player_command::kPlay},   {1, player::kSeek},
                                                       {1, player::kSeek},           {1, player::kSeek},
@@ -956,8 +962,7 @@ TEST_F(FileOps, RenamingThePlayingSongStopsItAndResumesItUnderItsNewName) {
   host->clearLog();
   plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
   ASSERT_TRUE(workersEnded());
-  std::vector<std::pair<int, INT_PTR>> codes;
-  for (const LogEntry& e : playerCodes()) codes.emplace_back(e.target == LogEntry::PlayerCommand ? 0 : 1, e.code);
+  const std::vector<std::pair<int, INT_PTR>> codes = playerSequence();
   const std::vector<std::pair<int, INT_PTR>> expected{
       {1, player::kPosition}, {0, player_command::kStop}, {1, player::kNewPlayingPath}, {0, player_command::kPlay},
       {1, player::kSeek},     {1, player::kSeek},         {1, player::kSeek}};
