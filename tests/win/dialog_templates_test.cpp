@@ -14,6 +14,7 @@
 
 #include "resources/resource_ids.h"
 #include "support.h"
+#include "template_support.h"
 
 namespace kestrune::test {
 namespace {
@@ -154,21 +155,6 @@ const std::vector<Template>& templates() {
   return all;
 }
 
-INT_PTR CALLBACK bareDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
-std::wstring classOf(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-bool isClass(HWND window, const wchar_t* name) { return lstrcmpiW(classOf(window).c_str(), name) == 0; }
-
-std::wstring textOf(HWND window) {
-  wchar_t text[512] = {};
-  GetWindowTextW(window, text, 512);
-  return text;
-}
-
 std::string narrow(const std::wstring& text) {
   std::string out;
   for (wchar_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
@@ -291,29 +277,14 @@ SIZE inkOf(HWND control, const std::wstring& text, LONG width, bool wrap) {
   return {r.right, r.bottom};
 }
 
-class DialogTemplates : public ::testing::Test {
+class DialogTemplates : public TemplateTest {
  protected:
-  void SetUp() override {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&icc);
-    dll = LoadLibraryW(pluginDll().c_str());
-    ASSERT_NE(dll, nullptr);
-    parent = CreateWindowExW(0, L"Static", L"template host", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(parent, nullptr);
-  }
-  void TearDown() override {
-    if (parent) DestroyWindow(parent);
-    if (dll) FreeLibrary(dll);
-  }
   HWND create(const Template& t) {
     HWND dialog = CreateDialogParamW(dll, MAKEINTRESOURCEW(t.id), parent, bareDialogProc, 0);
     // The page fills the companion's status in: the longer text must fit.
     if (dialog && t.id == IDD_OPTIONS) SetDlgItemTextW(dialog, IDC_OPTIONS_COMPANION, L"Pollix not found");
     return dialog;
   }
-  HMODULE dll = nullptr;
-  HWND parent = nullptr;
 };
 
 TEST_F(DialogTemplates, EveryControlHasItsKindAndItsCaptionOrLabel) {

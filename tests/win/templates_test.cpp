@@ -12,6 +12,7 @@
 
 #include "resources/resource_ids.h"
 #include "support.h"
+#include "template_support.h"
 
 namespace kestrune::test {
 namespace {
@@ -133,24 +134,6 @@ const std::vector<Template>& templates() {
   return all;
 }
 
-INT_PTR CALLBACK bareDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
-
-std::wstring classOf(HWND window) {
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  return name;
-}
-
-std::wstring textOf(HWND window) {
-  wchar_t text[128] = {};
-  GetWindowTextW(window, text, 128);
-  return text;
-}
-
-bool sameClass(HWND window, const wchar_t* expected) {
-  return lstrcmpiW(classOf(window).c_str(), expected) == 0;
-}
-
 // Dialogs give an edit's border back as a client edge.
 bool bordered(HWND window) {
   return (GetWindowLongW(window, GWL_STYLE) & WS_BORDER) != 0 ||
@@ -161,7 +144,7 @@ void expectKind(HWND window, Kind kind) {
   const DWORD style = static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
   switch (kind) {
     case Kind::List:
-      EXPECT_TRUE(sameClass(window, WC_LISTVIEWW)) << classOf(window);
+      EXPECT_TRUE(isClass(window, WC_LISTVIEWW)) << classOf(window);
       EXPECT_EQ(style & LVS_TYPEMASK, static_cast<DWORD>(LVS_REPORT));
       EXPECT_NE(style & LVS_OWNERDATA, 0u);
       EXPECT_NE(style & LVS_SHOWSELALWAYS, 0u);
@@ -172,45 +155,45 @@ void expectKind(HWND window, Kind kind) {
     case Kind::PathEdit:
     case Kind::Edit:
     case Kind::NumberEdit:
-      EXPECT_TRUE(sameClass(window, L"Edit")) << classOf(window);
+      EXPECT_TRUE(isClass(window, L"Edit")) << classOf(window);
       EXPECT_NE(style & ES_AUTOHSCROLL, 0u);
       EXPECT_EQ(bordered(window), kind != Kind::PathEdit);
       EXPECT_EQ((style & ES_NUMBER) != 0, kind == Kind::NumberEdit);
       EXPECT_EQ(style & ES_MULTILINE, 0u);
       break;
     case Kind::Text:
-      EXPECT_TRUE(sameClass(window, L"Static")) << classOf(window);
+      EXPECT_TRUE(isClass(window, L"Static")) << classOf(window);
       EXPECT_EQ(style & SS_TYPEMASK, static_cast<DWORD>(SS_LEFT));
       break;
     case Kind::CentredText:
-      EXPECT_TRUE(sameClass(window, L"Static")) << classOf(window);
+      EXPECT_TRUE(isClass(window, L"Static")) << classOf(window);
       EXPECT_EQ(style & SS_TYPEMASK, static_cast<DWORD>(SS_CENTER));
       break;
     case Kind::Icon:
-      EXPECT_TRUE(sameClass(window, L"Static")) << classOf(window);
+      EXPECT_TRUE(isClass(window, L"Static")) << classOf(window);
       EXPECT_EQ(style & SS_TYPEMASK, static_cast<DWORD>(SS_ICON));
       EXPECT_NE(style & SS_NOTIFY, 0u);
       EXPECT_NE(SendMessageW(window, STM_GETICON, 0, 0), 0) << "icon 165 did not load";
       break;
     case Kind::HorzLine:
-      EXPECT_TRUE(sameClass(window, L"Static")) << classOf(window);
+      EXPECT_TRUE(isClass(window, L"Static")) << classOf(window);
       EXPECT_EQ(style & SS_TYPEMASK, static_cast<DWORD>(SS_ETCHEDHORZ));
       break;
     case Kind::VertLine:
-      EXPECT_TRUE(sameClass(window, L"Static")) << classOf(window);
+      EXPECT_TRUE(isClass(window, L"Static")) << classOf(window);
       EXPECT_EQ(style & SS_TYPEMASK, static_cast<DWORD>(SS_ETCHEDVERT));
       break;
     case Kind::OwnerButton:
-      EXPECT_TRUE(sameClass(window, L"Button")) << classOf(window);
+      EXPECT_TRUE(isClass(window, L"Button")) << classOf(window);
       EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_OWNERDRAW));
       break;
     case Kind::Button:
-      EXPECT_TRUE(sameClass(window, L"Button")) << classOf(window);
+      EXPECT_TRUE(isClass(window, L"Button")) << classOf(window);
       EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_PUSHBUTTON));
       EXPECT_NE(style & WS_TABSTOP, 0u);
       break;
     case Kind::Group:
-      EXPECT_TRUE(sameClass(window, L"Button")) << classOf(window);
+      EXPECT_TRUE(isClass(window, L"Button")) << classOf(window);
       EXPECT_EQ(style & BS_TYPEMASK, static_cast<DWORD>(BS_GROUPBOX));
       break;
   }
@@ -252,24 +235,7 @@ std::string describe(const RECT& r) {
   return text;
 }
 
-class Templates : public ::testing::Test {
- protected:
-  void SetUp() override {
-    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&icc);
-    dll = LoadLibraryW(pluginDll().c_str());
-    ASSERT_NE(dll, nullptr);
-    parent = CreateWindowExW(0, L"Static", L"template host", WS_POPUP, 0, 0, 1000, 800, nullptr, nullptr,
-                             GetModuleHandleW(nullptr), nullptr);
-    ASSERT_NE(parent, nullptr);
-  }
-  void TearDown() override {
-    if (parent) DestroyWindow(parent);
-    if (dll) FreeLibrary(dll);
-  }
-  HMODULE dll = nullptr;
-  HWND parent = nullptr;
-};
+class Templates : public TemplateTest {};
 
 TEST_F(Templates, DialogsAreControlParentChildrenInMsSansSerif8) {
   for (const Template& t : templates()) {
