@@ -75,10 +75,8 @@ class Drag : public ::testing::Test, protected MadeTree {
   // The plugin, run in this program, with a view of node A open.
   void start(const wchar_t* multiple, bool acceptDrops = true) {
     set(L"multiple", multiple);
-    devhost::Settings s;
-    s.visible = true;
+    devhost::Settings s = shownHostSettings(root);
     s.acceptDrops = acceptDrops;
-    s.pluginFolder = std::string(root.begin(), root.end() - 1);
     host = std::make_unique<devhost::Host>(s);
     host->adopt(&pluginRecord());
     host->init();

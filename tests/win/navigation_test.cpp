@@ -55,16 +55,6 @@ class Navigation : public ::testing::Test, protected MadeTree {
     removeAll();
   }
   void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
-  devhost::Settings settings() const {
-    devhost::Settings s;
-    s.visible = true;
-    s.pluginFolder = std::string(root.begin(), root.end() - 1);
-    return s;
-  }
-  static INT_PTR nodeId(LoadedPlugin& p, const wchar_t* title) {
-    const devhost::Node* n = p.host.findNode(title);
-    return n ? n->id : 0;
-  }
   static HWND control(LoadedPlugin& p, int id) { return GetDlgItem(p.host.view(), id); }
   static std::vector<std::wstring> rows(LoadedPlugin& p, int listId = IDC_LIST0) {
     HWND list = control(p, listId);
@@ -96,7 +86,7 @@ class Navigation : public ::testing::Test, protected MadeTree {
     return it == r.end() ? -1 : static_cast<int>(it - r.begin());
   }
   void openMusic(LoadedPlugin& p) {
-    ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Music")));
+    ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
     ASSERT_TRUE(waitRows(p, musicRows));
   }
   // The path box's text replaced by typing `typed`.
@@ -114,7 +104,7 @@ class Navigation : public ::testing::Test, protected MadeTree {
 };
 
 TEST_F(Navigation, ATypedPathOpensOnItsFinalBackslash) {
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   openMusic(p);
   typePath(p, IDC_PATH0, rock.substr(0, rock.size() - 1));  // without the backslash
@@ -128,7 +118,7 @@ TEST_F(Navigation, ATypedPathOpensOnItsFinalBackslash) {
 }
 
 TEST_F(Navigation, KeystrokesWaitingTogetherGiveOneSearch) {
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   openMusic(p);
   HWND list = control(p, IDC_LIST0);
@@ -157,7 +147,7 @@ TEST_F(Navigation, DoubleClicksOpenFoldersGoUpAndPlaySongs) {
   for (const wchar_t* dca : {L"0", L"1", L"2"}) {
     SCOPED_TRACE(testing::Message() << "dca=" << dca);
     set(L"dca", dca);
-    LoadedPlugin p(settings());
+    LoadedPlugin p(shownHostSettings(root));
     ASSERT_TRUE(p.ok);
     openMusic(p);
     input::doubleClickRow(control(p, IDC_LIST0), rowOf(p, L"Rock"));
@@ -180,10 +170,10 @@ TEST_F(Navigation, ADoubleClickedPositionPlaysFromItsTime) {
   WritePrivateProfileStringW(L"ml_ex", L"total", L"1", parts.c_str());
   WritePrivateProfileStringW(L"ml_ex", L"song0path", song.substr(3).c_str(), parts.c_str());
   WritePrivateProfileStringW(L"ml_ex", L"song0parts", L"90|Intro", parts.c_str());
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   p.host.model().tags[folded(song)] = {L"Title", L"Artist", L"", L"", L"", L"", L"", 200};
-  ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Music")));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
   for (int i = 0; i < 100 && rowOf(p, L"01:30 - Intro") < 0; ++i) p.host.pump(20);
   ASSERT_GE(rowOf(p, L"01:30 - Intro"), 0);
   input::doubleClickRow(control(p, IDC_LIST0), rowOf(p, L"01:30 - Intro"));
@@ -195,30 +185,30 @@ TEST_F(Navigation, ADoubleClickedPositionPlaysFromItsTime) {
 }
 
 TEST_F(Navigation, EachNodeRestoresItsOwnLastFolder) {
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   openMusic(p);
   input::doubleClickRow(control(p, IDC_LIST0), rowOf(p, L"Rock"));
   ASSERT_TRUE(waitRows(p, rockRows));
-  ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Other")));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Other")));
   EXPECT_TRUE(waitRows(p, {L"..", L"o.mp3"})) << "another node opens its own folder";
-  ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Music")));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
   EXPECT_TRUE(waitRows(p, rockRows)) << "the node's last folder";
   EXPECT_EQ(text(p, IDC_PATH0), rock);
   // A typed path is no "last folder": it is not remembered.
   typePath(p, IDC_PATH0, music + L"Jazz\\");
   ASSERT_TRUE(waitRows(p, {L".."}));
-  ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Other")));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Other")));
   ASSERT_TRUE(waitRows(p, {L"..", L"o.mp3"}));
-  ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Music")));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
   EXPECT_TRUE(waitRows(p, rockRows));
 }
 
 TEST_F(Navigation, Pane1WalksWithoutTouchingPane0) {
   set(L"multiple", L"1");
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
-  ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Music")));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
   ASSERT_TRUE(waitRows(p, musicRows));
   ASSERT_TRUE(waitRows(p, musicRows, IDC_LIST1));
   input::typeText(control(p, IDC_SEARCH0), L"live");
@@ -232,8 +222,8 @@ TEST_F(Navigation, Pane1WalksWithoutTouchingPane0) {
   EXPECT_EQ(rows(p), (std::vector<std::wstring>{L"Live at Wembley.mp3", L"Live in 99.mp3"}));
   EXPECT_EQ(text(p, IDC_PATH0), music);
   // Pane 1's folder is not the node's last folder.
-  ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Other")));
-  ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Music")));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Other")));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
   EXPECT_TRUE(waitRows(p, musicRows));
 }
 
@@ -244,9 +234,9 @@ TEST_F(Navigation, DeletePositionTakesEveryPositionAtItsSecondAndReloadsBothPane
   WritePrivateProfileStringW(L"ml_ex", L"song0path", song.substr(3).c_str(), parts.c_str());
   WritePrivateProfileStringW(L"ml_ex", L"song0parts", L"30|a|60|c|30|b", parts.c_str());
   {
-    LoadedPlugin p(settings());
+    LoadedPlugin p(shownHostSettings(root));
     ASSERT_TRUE(p.ok);
-    ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Music")));
+    ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
     for (int i = 0; i < 100 && (rowOf(p, L"00:30 - a") < 0 || rowOf(p, L"00:30 - a", IDC_LIST1) < 0); ++i)
       p.host.pump(20);
     const int row = rowOf(p, L"00:30 - a");
@@ -273,7 +263,7 @@ TEST_F(Navigation, DeletePositionTakesEveryPositionAtItsSecondAndReloadsBothPane
 }
 
 TEST_F(Navigation, EachSelectionGetsItsMenuAndFileInfoGoesToThePlayer) {
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   openMusic(p);
   HWND list = control(p, IDC_LIST0);
@@ -310,9 +300,9 @@ TEST_F(Navigation, EachSelectionGetsItsMenuAndFileInfoGoesToThePlayer) {
 TEST_F(Navigation, HeaderClicksSortAndMarkBothLists) {
   set(L"multiple", L"1");
   set(L"showalbum", L"1");
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
-  ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Music")));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
   ASSERT_TRUE(waitRows(p, musicRows));
   // Filename, Size, Album.
   p.host.clearLog();
@@ -341,7 +331,7 @@ TEST_F(Navigation, WidthsAreWrittenAtQuitOnlyAfterARealChange) {
     SCOPED_TRACE(change ? "changed" : "unchanged");
     WritePrivateProfileStringW(L"ml_ex", L"cwids0", nullptr, ini.c_str());
     {
-      LoadedPlugin p(settings());
+      LoadedPlugin p(shownHostSettings(root));
       ASSERT_TRUE(p.ok);
       openMusic(p);
       HWND list = control(p, IDC_LIST0);
@@ -356,7 +346,7 @@ TEST_F(Navigation, WidthsAreWrittenAtQuitOnlyAfterARealChange) {
 }
 
 TEST_F(Navigation, ConfigOpensTheOptionsPageAndRefreshReloads) {
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   openMusic(p);
   file(L"Music\\new.mp3");

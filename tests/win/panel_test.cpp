@@ -57,9 +57,7 @@ class Panel : public ::testing::Test {
   void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
   void start(const wchar_t* multiple) {
     set(L"multiple", multiple);
-    devhost::Settings s;
-    s.visible = true;
-    s.pluginFolder = std::string(root.begin(), root.end() - 1);
+    devhost::Settings s = shownHostSettings(root);
     host = std::make_unique<devhost::Host>(s);
     host->adopt(&pluginRecord());
     host->init();

@@ -29,6 +29,18 @@ std::wstring makeTempRoot(const std::wstring& stem) {
   return root;
 }
 
+devhost::Settings shownHostSettings(const std::wstring& folder) {
+  devhost::Settings s;
+  s.visible = true;
+  s.pluginFolder = std::string(folder.begin(), folder.end() - 1);
+  return s;
+}
+
+INT_PTR nodeIdOf(const LoadedPlugin& p, const wchar_t* title) {
+  const devhost::Node* n = p.host.findNode(title);
+  return n ? n->id : 0;
+}
+
 std::wstring MadeTree::dir(const std::wstring& relative) {
   const std::wstring path = root + relative;
   CreateDirectoryW(path.c_str(), nullptr);

@@ -54,6 +54,12 @@ struct LoadedPlugin {
   bool ok = false;
 };
 
+// Settings of a host whose windows are shown, with `folder` (ending in a
+// backslash) as its plugin folder.
+devhost::Settings shownHostSettings(const std::wstring& folder);
+// The id of the plugin's tree node titled `title`, 0 when there is none.
+INT_PTR nodeIdOf(const LoadedPlugin& p, const wchar_t* title);
+
 // Chooses item `item` (by position; -1 dismisses) of the next popup menu that
 // opens on this thread, and records what it showed.
 class MenuDriver {

@@ -50,16 +50,6 @@ class ViewSwitch : public ::testing::Test {
     return dir;
   }
   void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
-  devhost::Settings settings() const {
-    devhost::Settings s;
-    s.visible = true;
-    s.pluginFolder = std::string(root.begin(), root.end() - 1);
-    return s;
-  }
-  static INT_PTR nodeId(LoadedPlugin& p, const wchar_t* title) {
-    const devhost::Node* n = p.host.findNode(title);
-    return n ? n->id : 0;
-  }
   // Waits until a list of the shown view has `rows` rows; its count then.
   static int waitRows(LoadedPlugin& p, int listId, int rows) {
     for (int i = 0; i < 150; ++i) {
@@ -95,11 +85,11 @@ TEST_F(ViewSwitch, StraightFromOneFolderNodeToAnotherInEveryOrderAndLayout) {
     for (const bool destroyFirst : {false, true}) {
       SCOPED_TRACE(testing::Message() << "multiple=" << multiple << " destroy first=" << destroyFirst);
       set(L"multiple", multiple);
-      devhost::Settings s = settings();
+      devhost::Settings s = shownHostSettings(root);
       s.destroyViewFirst = destroyFirst;
       LoadedPlugin p(s);
       ASSERT_TRUE(p.ok);
-      const INT_PTR a = nodeId(p, L"First"), b = nodeId(p, L"Second");
+      const INT_PTR a = nodeIdOf(p, L"First"), b = nodeIdOf(p, L"Second");
       ASSERT_TRUE(a && b);
       const bool two = multiple[0] != L'0';
 
@@ -125,15 +115,15 @@ TEST_F(ViewSwitch, StraightFromOneFolderNodeToAnotherInEveryOrderAndLayout) {
 }
 
 TEST_F(ViewSwitch, TheOptionsPageTakingOverLeavesNoRowsBehind) {
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
-  ASSERT_TRUE(p.host.selectNode(nodeId(p, L"First")));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"First")));
   ASSERT_EQ(waitRows(p, IDC_LIST0, 3), 3);
   ASSERT_TRUE(p.host.selectNode(p.host.nodes().at(0).id));  // the options page
   p.host.pump(50);
   EXPECT_EQ(FindWindowExW(p.host.view(), nullptr, WC_LISTVIEWW, nullptr), nullptr);
   // The browser comes back with its rows.
-  ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Second")));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Second")));
   EXPECT_EQ(waitRows(p, IDC_LIST0, 5), 5);
 }
 
@@ -141,9 +131,9 @@ TEST_F(ViewSwitch, AWatcherRebuildWithTheViewOpenShowsTheSameFolder) {
   for (const wchar_t* multiple : {L"0", L"1", L"2"}) {
     SCOPED_TRACE(testing::Message() << "multiple=" << multiple);
     set(L"multiple", multiple);
-    LoadedPlugin p(settings());
+    LoadedPlugin p(shownHostSettings(root));
     ASSERT_TRUE(p.ok);
-    const INT_PTR b = nodeId(p, L"Second");
+    const INT_PTR b = nodeIdOf(p, L"Second");
     ASSERT_TRUE(p.host.selectNode(b));
     p.host.clickNode(b, 1);  // opening it makes it the node a rebuild selects again
     ASSERT_EQ(waitRows(p, IDC_LIST0, 5), 5);
@@ -153,21 +143,21 @@ TEST_F(ViewSwitch, AWatcherRebuildWithTheViewOpenShowsTheSameFolder) {
     PostMessageW(dispatcher, WM_APP + 1, 0, 0);  // the drives changed
     for (int i = 0; i < 100 && p.host.view() == before; ++i) p.host.pump(20);
     ASSERT_NE(p.host.view(), before) << "the node was selected again";
-    EXPECT_NE(nodeId(p, L"Second"), b) << "a new node";
+    EXPECT_NE(nodeIdOf(p, L"Second"), b) << "a new node";
     EXPECT_EQ(waitRows(p, IDC_LIST0, 5), 5);
     EXPECT_EQ(text(p.host.view(), IDC_PATH0), second);
-    EXPECT_EQ(p.host.clickNode(nodeId(p, L"Second"), 1), 0) << "still the current node";
+    EXPECT_EQ(p.host.clickNode(nodeIdOf(p, L"Second"), 1), 0) << "still the current node";
   }
 }
 
 TEST_F(ViewSwitch, TheHostsHookAnswersByReturnValueAndSeesEveryLaterView) {
-  devhost::Settings s = settings();
+  devhost::Settings s = shownHostSettings(root);
   HBRUSH brush = CreateSolidBrush(RGB(12, 34, 56));
   s.staticBrush = brush;
   {
     LoadedPlugin p(s);
     ASSERT_TRUE(p.ok);
-    ASSERT_TRUE(p.host.selectNode(nodeId(p, L"First")));
+    ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"First")));
     const HWND one = p.host.view();
     HWND label = GetDlgItem(one, IDC_STATUS);
     ASSERT_NE(label, nullptr);
@@ -177,7 +167,7 @@ TEST_F(ViewSwitch, TheHostsHookAnswersByReturnValueAndSeesEveryLaterView) {
         << "the brush itself, not TRUE";
     ReleaseDC(label, dc);
 
-    ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Second")));
+    ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Second")));
     const HWND two = p.host.view();
     ASSERT_NE(two, one);
     auto saw = [&](HWND w, UINT m) {
@@ -193,13 +183,13 @@ TEST_F(ViewSwitch, TheHostsHookAnswersByReturnValueAndSeesEveryLaterView) {
 
 TEST_F(ViewSwitch, TheHostsFontStaysTheHosts) {
   set(L"multiple", L"1");
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
-  ASSERT_TRUE(p.host.selectNode(nodeId(p, L"First")));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"First")));
   ASSERT_EQ(waitRows(p, IDC_LIST0, 3), 3);
   HFONT font = p.host.listFont();
   ASSERT_NE(font, nullptr);
-  ASSERT_TRUE(p.host.selectNode(nodeId(p, L"Second")));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Second")));
   SendMessageW(p.host.view(), WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));  // the lists ask for it again
   EXPECT_EQ(reinterpret_cast<HFONT>(SendDlgItemMessageW(p.host.view(), IDC_LIST0, WM_GETFONT, 0, 0)), font);
   p.host.quit();
@@ -209,11 +199,11 @@ TEST_F(ViewSwitch, TheHostsFontStaysTheHosts) {
 TEST_F(ViewSwitch, QuitLeavesNoWindowOfThePlugin) {
   for (const bool options : {false, true}) {
     SCOPED_TRACE(options ? "options page" : "browser view");
-    devhost::Settings s = settings();
+    devhost::Settings s = shownHostSettings(root);
     s.closeViewBeforeQuit = false;
     LoadedPlugin p(s);
     ASSERT_TRUE(p.ok);
-    ASSERT_TRUE(p.host.selectNode(options ? p.host.nodes().at(0).id : nodeId(p, L"First")));
+    ASSERT_TRUE(p.host.selectNode(options ? p.host.nodes().at(0).id : nodeIdOf(p, L"First")));
     const HWND view = p.host.view();
     ASSERT_TRUE(IsWindow(view));
     p.host.send(plugin_msg::kConfigure);

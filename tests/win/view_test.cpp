@@ -52,12 +52,6 @@ class View : public ::testing::Test {
     CloseHandle(h);
   }
   void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
-  devhost::Settings settings() const {
-    devhost::Settings s;
-    s.visible = true;
-    s.pluginFolder = std::string(root.begin(), root.end() - 1);
-    return s;
-  }
   // Opens the mapped folder's view and waits until pane 0 shows `rows` rows.
   HWND open(LoadedPlugin& p, int rows, int listId = IDC_LIST0) {
     const devhost::Node* node = p.host.findNode(L"Music");
@@ -91,7 +85,7 @@ class View : public ::testing::Test {
 };
 
 TEST_F(View, TheListShowsEveryColumnsText) {
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   p.host.model().tags[folded(music + L"b.mp3")] = {L"Bee", L"Band", L"", L"", L"", L"4", L"", 125};
   HWND list = open(p, 4);
@@ -117,7 +111,7 @@ TEST_F(View, TheCreatedColumnShowsLocalTime) {
   set(L"showcreated", L"1");
   set(L"shownumber", L"0");
   set(L"showlength", L"0");
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   HWND list = open(p, 4);
   ASSERT_NE(list, nullptr);
@@ -138,7 +132,7 @@ TEST_F(View, TheCreatedColumnShowsLocalTime) {
 }
 
 TEST_F(View, WithoutTheSkinsColoursTheListsAreWhiteOnBlack) {
-  devhost::Settings s = settings();
+  devhost::Settings s = shownHostSettings(root);
   s.colourFunction = false;
   s.font = false;
   LoadedPlugin p(s);
@@ -157,7 +151,7 @@ TEST_F(View, WithoutTheSkinsColoursTheListsAreWhiteOnBlack) {
 // controls keep their template places.
 TEST_F(View, TheOneListViewFollowsTheHostsLayout) {
   for (const bool layout : {true, false}) {
-    devhost::Settings s = settings();
+    devhost::Settings s = shownHostSettings(root);
     s.layoutFunctions = layout;
     LoadedPlugin p(s);
     ASSERT_TRUE(p.ok);
@@ -179,7 +173,7 @@ TEST_F(View, TheOneListViewFollowsTheHostsLayout) {
 }
 
 TEST_F(View, TheHostsMessage8800) {
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   ASSERT_NE(open(p, 4), nullptr);
   struct Record {
@@ -198,7 +192,7 @@ TEST_F(View, TheHostsMessage8800) {
 
 TEST_F(View, SideBySideListsAreLaidOutByHand) {
   set(L"multiple", L"1");
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   ASSERT_NE(open(p, 4), nullptr);
   HWND v = p.host.view();
@@ -224,7 +218,7 @@ TEST_F(View, SideBySideListsAreLaidOutByHand) {
 
 TEST_F(View, ANewViewShowsPane1AsItWas) {
   set(L"multiple", L"2");
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   HWND list = open(p, 4, IDC_LIST1);
   ASSERT_NE(list, nullptr);
@@ -262,7 +256,7 @@ TEST_F(View, TheSortMarkNamesTheSortColumnAndItsDirection) {
     SCOPED_TRACE(testing::Message() << "sortcol=" << c.sortcol << " sortdir=" << c.sortdir);
     set(L"sortcol", c.sortcol);
     set(L"sortdir", c.sortdir);
-    LoadedPlugin p(settings());
+    LoadedPlugin p(shownHostSettings(root));
     ASSERT_TRUE(p.ok);
     HWND list = open(p, 4);
     ASSERT_NE(list, nullptr);
@@ -289,7 +283,7 @@ TEST_F(View, EachColumnTakesTheWidthOfItsDisplayPosition) {
   set(L"cwids2", L"47");
   set(L"cwids3", L"58");
   set(L"cwids4", L"88");
-  LoadedPlugin p(settings());
+  LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   HWND list = open(p, 4);
   ASSERT_NE(list, nullptr);
@@ -308,7 +302,7 @@ TEST_F(View, AMenuClickOnAFolderNodeInATwoListViewOpensItInPane1) {
   set(L"mappath1", other.c_str());
   set(L"mapname1", L"Other");
   {
-    LoadedPlugin p(settings());
+    LoadedPlugin p(shownHostSettings(root));
     ASSERT_TRUE(p.ok);
     ASSERT_NE(open(p, 4), nullptr);
     HWND right = GetDlgItem(p.host.view(), IDC_LIST1);
