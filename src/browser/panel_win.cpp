@@ -27,11 +27,6 @@ constexpr std::array<int, 11> kPositionControls = {
     IDC_PANEL_FRAME, IDC_PANEL_CAPTION, IDC_PANEL_AT,      IDC_PANEL_COLON,   IDC_PANEL_POSITION_LABEL, IDC_PANEL_OK,
     IDC_PANEL_CANCEL, IDC_PANEL_CURRENT, IDC_PANEL_MINUTES, IDC_PANEL_SECONDS, IDC_PANEL_POSITION_NAME};
 
-HWND openView(const BrowserContext& context) {
-  HWND view = *context.currentView;
-  return view && GetDlgItem(view, IDC_LIST0) ? view : nullptr;
-}
-
 void showControl(HWND view, int id, bool shown) {
   if (HWND control = GetDlgItem(view, id)) ShowWindow(control, shown ? SW_SHOWNA : SW_HIDE);
 }
@@ -61,7 +56,7 @@ void layOut(BrowserContext& context, HWND view, bool open) {
 template <std::size_t N>
 void open(BrowserContext& context, int pane, PanelMode mode, const char16_t* caption,
           const std::array<int, N>& controls) {
-  HWND view = openView(context);
+  HWND view = shownBrowserView(context);
   if (!view) return;
   SetDlgItemTextW(view, IDC_PANEL_CAPTION, asW(caption));
   layOut(context, view, true);
@@ -75,7 +70,7 @@ void open(BrowserContext& context, int pane, PanelMode mode, const char16_t* cap
 // The panel's row belongs to a load of its pane that is no more.
 bool rowReleased(const BrowserContext& context) {
   const BrowserView& v = *context.view;
-  return (*context.panes)[static_cast<std::size_t>(v.panelPane)].generation != v.panelGeneration;
+  return paneAt(context, v.panelPane).generation != v.panelGeneration;
 }
 
 void finish(BrowserContext& context) {
@@ -86,7 +81,7 @@ void finish(BrowserContext& context) {
 void okNewFolder(BrowserContext& context, HWND view) {
   const std::u16string name = fieldText(view, IDC_PANEL_NAME, kPanelNameRoom);
   if (name.empty()) return hidePanel(context);
-  const Pane& pane = (*context.panes)[static_cast<std::size_t>(context.view->panelPane)];
+  const Pane& pane = paneAt(context, context.view->panelPane);
   // A name that would change what the path names, or a path too long, is
   // refused: the panel stays open and nothing changes on disk.
   const std::optional<std::u16string> path = pathInFolder(pane.folder, name);
@@ -101,7 +96,7 @@ void okRename(BrowserContext& context, HWND view) {
   if (name.empty()) return hidePanel(context);
   BrowserView& v = *context.view;
   if (rowReleased(context)) return hidePanel(context);
-  const Pane& pane = (*context.panes)[static_cast<std::size_t>(v.panelPane)];
+  const Pane& pane = paneAt(context, v.panelPane);
   const std::optional<std::u16string> path = pathInFolder(pane.folder, name);
   if (!path) return;
   // Only the row the menu was opened for is renamed, whatever else is
@@ -132,13 +127,13 @@ void current(BrowserContext& context, HWND view) {
 
 void openNewFolderPanel(BrowserContext& context, int pane) {
   hidePanel(context);
-  if (HWND view = openView(context)) SetDlgItemTextW(view, IDC_PANEL_NAME, L"");
+  if (HWND view = shownBrowserView(context)) SetDlgItemTextW(view, IDC_PANEL_NAME, L"");
   open(context, pane, PanelMode::NewFolder, u"New Folder", kNameControls);
 }
 
 void openRenamePanel(BrowserContext& context, int pane, const FileEntry& row) {
   hidePanel(context);
-  HWND view = openView(context);
+  HWND view = shownBrowserView(context);
   if (!view) return;
   const std::size_t slash = row.path.rfind(u'\\');
   const std::u16string name = slash == std::u16string::npos ? row.path : row.path.substr(slash + 1);
@@ -150,7 +145,7 @@ void openRenamePanel(BrowserContext& context, int pane, const FileEntry& row) {
 
 void openAddPositionPanel(BrowserContext& context, int pane, const FileEntry& song) {
   hidePanel(context);
-  HWND view = openView(context);
+  HWND view = shownBrowserView(context);
   if (!view) return;
   SetDlgItemTextW(view, IDC_PANEL_MINUTES, L"0");
   SetDlgItemTextW(view, IDC_PANEL_SECONDS, L"00");
@@ -163,7 +158,7 @@ void hidePanel(BrowserContext& context) {
   BrowserView& v = *context.view;
   if (v.panelMode == static_cast<int>(PanelMode::Closed)) return;
   v.panelMode = static_cast<int>(PanelMode::Closed);
-  HWND view = openView(context);
+  HWND view = shownBrowserView(context);
   if (!view) {
     v.panelOpen = false;
     return;

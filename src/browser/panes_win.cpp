@@ -12,14 +12,8 @@ namespace kestrune {
 
 namespace {
 
-HWND openView(const BrowserContext& context) {
-  // Only a browser view shows panes: the options page has no lists.
-  HWND view = *context.currentView;
-  return view && GetDlgItem(view, IDC_LIST0) ? view : nullptr;
-}
-
 void showStatusText(BrowserContext& context, int pane) {
-  if (HWND view = openView(context))
+  if (HWND view = shownBrowserView(context))
     SetDlgItemTextA(view, statusControlId(pane, twoLists(context)), paneAt(context, pane).statusText.c_str());
 }
 
@@ -72,7 +66,7 @@ bool paneRowSelected(const BrowserContext& context, int pane, std::int32_t row) 
 }
 
 void requestRefresh(BrowserContext& context) {
-  if (HWND view = openView(context)) {
+  if (HWND view = shownBrowserView(context)) {
     KillTimer(view, kRefreshTimer);
     SetTimer(view, kRefreshTimer, 1, nullptr);
   }
@@ -87,7 +81,7 @@ void showPaneStatusText(BrowserContext& context, int pane, const std::string& te
 void emptySearchBox(BrowserContext& context, int pane) {
   if (pane < 0 || pane > 1) return;
   paneAt(context, pane).searchText.clear();
-  if (HWND view = openView(context)) SetDlgItemTextW(view, pane == 0 ? IDC_SEARCH0 : IDC_SEARCH1, L"");
+  if (HWND view = shownBrowserView(context)) SetDlgItemTextW(view, pane == 0 ? IDC_SEARCH0 : IDC_SEARCH1, L"");
 }
 
 void showPaneStatus(BrowserContext& context, int pane) {
@@ -98,7 +92,7 @@ void showPaneStatus(BrowserContext& context, int pane) {
 }
 
 void refreshPane(BrowserContext& context, int pane) {
-  HWND view = openView(context);
+  HWND view = shownBrowserView(context);
   if (!view || pane < 0 || pane > 1) return;
   Pane& p = paneAt(context, pane);
   SetDlgItemTextW(view, pane == 0 ? IDC_PATH0 : IDC_PATH1, asW(p.folder));
@@ -136,6 +130,12 @@ void loadShownPanes(BrowserContext& context) {
 std::int32_t firstListScroll(const BrowserContext& context) {
   HWND first = paneList(context, 0);
   return first ? GetScrollPos(first, SB_VERT) : 0;
+}
+
+HWND shownBrowserView(const BrowserContext& context) {
+  // Only a browser view shows panes: the options page has no lists.
+  HWND view = *context.currentView;
+  return view && GetDlgItem(view, IDC_LIST0) ? view : nullptr;
 }
 
 }  // namespace kestrune

@@ -25,6 +25,9 @@ enum ViewMessage : UINT {
 };
 
 inline Pane& paneAt(BrowserContext& context, int pane) { return (*context.panes)[static_cast<std::size_t>(pane)]; }
+inline const Pane& paneAt(const BrowserContext& context, int pane) {
+  return (*context.panes)[static_cast<std::size_t>(pane)];
+}
 // The pane's rows: its visible list, or its full list while it has none.
 inline const EntryList& paneRows(const Pane& pane) { return pane.visibleBuilt ? pane.visible : pane.full; }
 
@@ -38,6 +41,9 @@ int paneOfList(UINT_PTR id);
 HWND paneList(const BrowserContext& context, int pane);
 // Every row of the pane's list is drawn anew from its visible list.
 void showPaneRows(BrowserContext& context, int pane);
+// The view that shows the panes now, or null while none does (no view, or
+// the options page).
+HWND shownBrowserView(const BrowserContext& context);
 // Starts the load of pane 0, and of pane 1 in the two-list views.
 void loadShownPanes(BrowserContext& context);
 // The first list's vertical scroll position, in rows: what a reload that a
