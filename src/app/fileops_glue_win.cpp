@@ -40,8 +40,9 @@ void forgetEndedWorkers(std::vector<UniqueHandle>& workers) {
 void fillBase(FileJobBase& job) {
   Plugin& p = plugin();
   job.dispatcher = p.dispatcher;
-  job.playingPath = p.tracker.playingPath;
-  job.player = PlayerSide{hostWindows(), &p.titlePasses, p.tracker.polledStatus, p.moveSeek};
+  job.owner = p.view;
+  job.control = p.fileJobControl;
+  job.player = PlayerSide{hostWindows(), &p.titlePasses, p.moveSeek};
   job.positions = &p.positions;
   holdCompanion(job, p.companion.api);
 }
@@ -51,14 +52,34 @@ void fillPanelJob(PanelJob& job) {
   job.messages = RenameMessages{kFileJobDone, kAutoNamed, kAutoNameEnded};
 }
 
-// Copies of the pane's qualifying rows for a job; the selected rows that do
-// not qualify are deselected.
-std::vector<std::unique_ptr<FileEntry>> copyQualifyingRows(BrowserContext& context, int pane) {
+// The rows an operation takes: the pane's qualifying rows, less those whose
+// names a plain path cannot reach (the call would act on a sibling), which
+// the pane's status line counts. The selected rows that do not qualify are
+// deselected.
+std::vector<const FileEntry*> takenRows(BrowserContext& context, int pane, std::int32_t& refused) {
   const Pane& source = (*context.panes)[static_cast<std::size_t>(pane)];
   const RowChoice choice = chooseRows(context, pane);
   for (std::int32_t row : choice.deselect) context.view->lists[static_cast<std::size_t>(pane)].select(row, false);
+  std::vector<const FileEntry*> taken;
+  refused = 0;
+  for (std::int32_t row : choice.rows) {
+    const FileEntry* e = source.visible.at(row);
+    if (unreachableByPlainPath(e->path))
+      ++refused;
+    else
+      taken.push_back(e);
+  }
+  return taken;
+}
+
+// Copies of the rows a job takes (the job outlives the pane's entries). The
+// refused rows are told in the pane's status line; `reloadFollows`: the
+// job's end reloads the pane when it took anything.
+std::vector<std::unique_ptr<FileEntry>> copyTakenRows(BrowserContext& context, int pane, bool reloadFollows,
+                                                      std::int32_t& refused) {
   std::vector<std::unique_ptr<FileEntry>> copies;
-  for (std::int32_t row : choice.rows) copies.push_back(copyEntry(*source.visible.at(row)));
+  for (const FileEntry* e : takenRows(context, pane, refused)) copies.push_back(copyEntry(*e));
+  if (refused > 0) showPaneNotice(context, pane, unreachableNotice(refused), reloadFollows && !copies.empty());
   return copies;
 }
 
@@ -80,12 +101,12 @@ void deleteSelected(int pane) {
   BrowserContext& context = browserContext();
   // The shell pumps messages while it works, and a load that ends meanwhile
   // replaces the pane's entries: the job keeps its own copies of what it needs.
-  const Pane& source = p.panes[static_cast<std::size_t>(pane)];
   std::vector<DeleteItem> items;
-  for (std::int32_t row : chooseRows(context, pane).rows) {
-    const FileEntry* e = source.visible.at(row);
-    items.push_back({e->path, e->kind});
-  }
+  std::int32_t refused = 0;
+  for (const FileEntry* e : takenRows(context, pane, refused)) items.push_back({e->path, e->kind});
+  if (refused > 0) showPaneNotice(context, pane, unreachableNotice(refused), !items.empty());
+  // Nothing else to do: no reload to replace the notice.
+  if (items.empty() && refused > 0) return;
   const DriveSystem& drives = driveSystem();
   DeleteSetup setup;
   setup.positions = &p.positions;
@@ -98,8 +119,18 @@ void deleteSelected(int pane) {
 void startMoveCopy(const std::u16string& destination, bool copy, int pane) {
   Plugin& p = plugin();
   if (!validPane(pane) || !browserOpen(p)) return;
+  BrowserContext& context = browserContext();
+  // A destination folder whose name a plain path cannot reach would take
+  // the items into its sibling.
+  if (unreachableByPlainPath(jobDestination(destination))) {
+    showPaneNotice(context, pane, unreachableNotice(1), false);
+    return;
+  }
   auto job = std::make_unique<MoveCopyJob>();
-  job->entries = copyQualifyingRows(browserContext(), pane);
+  std::int32_t refused = 0;
+  job->entries = copyTakenRows(context, pane, refreshAfterMoveCopy(copy, twoLists(p), true), refused);
+  // Nothing else to do: no reload to replace the notice.
+  if (job->entries.empty() && refused > 0) return;
   job->copy = copy;
   job->pane = pane;
   job->generation = p.panes[static_cast<std::size_t>(pane)].generation;
@@ -118,7 +149,13 @@ void createFolder(const std::u16string& path) {
 }
 
 void renameItem(const std::u16string& from, const std::u16string& to, bool isFolder) {
-  if (!browserOpen(plugin())) return;
+  Plugin& p = plugin();
+  if (!browserOpen(p)) return;
+  if (unreachableByPlainPath(from)) {
+    BrowserContext& context = browserContext();
+    showPaneNotice(context, context.view->panelPane, unreachableNotice(1), false);
+    return;
+  }
   auto job = std::make_unique<RenameJob>();
   fillPanelJob(*job);
   job->from = from;
@@ -131,11 +168,11 @@ void startAutoName(int pane) {
   Plugin& p = plugin();
   if (!validPane(pane) || !browserOpen(p)) return;
   auto job = std::make_unique<AutoNameJob>();
-  job->entries = copyQualifyingRows(browserContext(), pane);
+  std::int32_t refused = 0;
+  job->entries = copyTakenRows(browserContext(), pane, twoLists(p), refused);
   fillPanelJob(*job);
   job->pane = pane;
   job->generation = p.panes[static_cast<std::size_t>(pane)].generation;
-  job->owner = p.view;
   startKept(&startAutoNameWorker, std::move(job));
 }
 
@@ -181,10 +218,12 @@ void onMoveCopyStarted(WPARAM wparam) {
 
 void onMoveCopyEnded(WPARAM wparam, LPARAM lparam) {
   Plugin& p = plugin();
-  const int pane = static_cast<int>(wparam & 1);
-  const bool copy = (wparam & kEndedCopyFlag) != 0;
-  const bool unchanged = p.panes[static_cast<std::size_t>(pane)].generation == static_cast<std::uint32_t>(lparam);
-  if (refreshAfterMoveCopy(copy, twoLists(p), unchanged)) requestRefresh(browserContext());
+  const MoveCopyEnd end = unpackMoveCopyEnd(static_cast<std::uintptr_t>(wparam));
+  const bool unchanged = p.panes[static_cast<std::size_t>(end.pane)].generation == static_cast<std::uint32_t>(lparam);
+  const bool refresh = refreshAfterMoveCopy(end.copy, twoLists(p), unchanged);
+  if (end.destinationGone && browserOpen(p))
+    showPaneNotice(browserContext(), end.pane, destinationGoneNotice(end.copy, end.done), refresh);
+  if (refresh) requestRefresh(browserContext());
 }
 
 void waitForFileWorkers() {
@@ -192,9 +231,14 @@ void waitForFileWorkers() {
   // positions file must get, and the shell's own dialogs (a question about
   // replacing a file) may wait for the user. The workers' player queries are
   // answered meanwhile.
-  std::vector<UniqueHandle>& workers = plugin().fileWorkers;
-  for (const UniqueHandle& worker : workers) waitPumpingSent(worker.get(), INFINITE);
-  workers.clear();
+  // Each job stops after the item it is on (an open replace question
+  // answers Cancel), so the wait is one item's shell call at most.
+  Plugin& p = plugin();
+  p.fileJobControl->stop = true;
+  for (const UniqueHandle& worker : p.fileWorkers) waitPumpingSent(worker.get(), INFINITE);
+  p.fileWorkers.clear();
+  // Jobs of a later start of the plugin run again.
+  p.fileJobControl = std::make_shared<FileJobControl>();
 }
 
 }  // namespace kestrune

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,8 @@ struct Plugin {
   // Move and copy workers that may still run: quit waits for them before it
   // saves the positions they change.
   std::vector<UniqueHandle> fileWorkers;
+  // Shared with every file job: quit asks them through it to stop.
+  std::shared_ptr<FileJobControl> fileJobControl = std::make_shared<FileJobControl>();
   SeekRetry moveSeek;  // the resume of a moved playing song (tests shorten it)
 
   UniqueMenu menu;

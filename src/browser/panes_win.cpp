@@ -78,6 +78,14 @@ void showPaneStatusText(BrowserContext& context, int pane, const std::string& te
   showStatusText(context, pane);
 }
 
+void showPaneNotice(BrowserContext& context, int pane, const std::string& notice, bool reloadFollows) {
+  if (pane < 0 || pane > 1) return;
+  Pane& p = paneAt(context, pane);
+  p.notice = notice;
+  p.noticeOutlivesNextLoad = reloadFollows;
+  showPaneStatusText(context, pane, notice);
+}
+
 void emptySearchBox(BrowserContext& context, int pane) {
   if (pane < 0 || pane > 1) return;
   paneAt(context, pane).searchText.clear();
@@ -87,7 +95,7 @@ void emptySearchBox(BrowserContext& context, int pane) {
 void showPaneStatus(BrowserContext& context, int pane) {
   if (pane < 0 || pane > 1) return;
   Pane& p = paneAt(context, pane);
-  p.statusText = statusLine(statusInputs(p, *context.options));
+  p.statusText = p.notice.empty() ? statusLine(statusInputs(p, *context.options)) : p.notice;
   showStatusText(context, pane);
 }
 
@@ -115,6 +123,10 @@ void startPaneLoad(BrowserContext& context, int pane) {
   if (pane < 0 || pane > 1) return;
   Pane& p = paneAt(context, pane);
   const bool started = startLoad(p, pane, loadSetup(context));
+  if (p.noticeOutlivesNextLoad)
+    p.noticeOutlivesNextLoad = false;
+  else
+    p.notice.clear();
   p.statusText = "Loading folder contents...";
   showStatusText(context, pane);
   showPaneRows(context, pane);

@@ -145,6 +145,10 @@ void showPaneRow(BrowserContext& context, int pane, std::int32_t row);
 void requestRefresh(BrowserContext& context);
 // Shows a text of a worker's in the pane's status line.
 void showPaneStatusText(BrowserContext& context, int pane, const std::string& text);
+// Shows a file operation's notice in the pane's status line, instead of its
+// totals until the pane's next load (or the one after, when the operation's
+// own reload follows).
+void showPaneNotice(BrowserContext& context, int pane, const std::string& notice, bool reloadFollows);
 // Empties the pane's search box (and its search text).
 void emptySearchBox(BrowserContext& context, int pane);
 // Whether row `row` of the pane's list is selected.

@@ -1,8 +1,10 @@
 #include "fileops/fileops.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "base/ascii.h"
+#include "base/numbers.h"
 #include "positions/positions.h"
 
 namespace kestrune {
@@ -97,6 +99,51 @@ std::vector<OtherCopy> otherDriveCopies(std::u16string_view path, const std::vec
     out.push_back({i, root + key});
   }
   return out;
+}
+
+bool unreachableByPlainPath(std::u16string_view path) {
+  if (path.empty()) return false;
+  const std::size_t cut = lastSeparator(path);
+  const std::u16string_view name = cut == std::u16string_view::npos ? path : path.substr(cut + 1);
+  // "." and ".." are no names of items; a root ("D:\") has no last part.
+  if (name.empty() || name == u"." || name == u"..") return false;
+  return name.back() == u'.' || name.back() == u' ';
+}
+
+namespace {
+constexpr std::uintptr_t kEndCopy = 2, kEndGone = 4, kEndShift = 3;
+constexpr std::int32_t kMaxPackedDone = static_cast<std::int32_t>(
+    std::min<std::uintptr_t>(std::numeric_limits<std::uintptr_t>::max() >> kEndShift,
+                             static_cast<std::uintptr_t>(std::numeric_limits<std::int32_t>::max())));
+}  // namespace
+
+std::uintptr_t packMoveCopyEnd(const MoveCopyEnd& end) {
+  const std::int32_t done = std::clamp<std::int32_t>(end.done, 0, kMaxPackedDone);
+  return static_cast<std::uintptr_t>(end.pane & 1) | (end.copy ? kEndCopy : 0) | (end.destinationGone ? kEndGone : 0) |
+         (static_cast<std::uintptr_t>(done) << kEndShift);
+}
+
+MoveCopyEnd unpackMoveCopyEnd(std::uintptr_t packed) {
+  MoveCopyEnd end;
+  end.pane = static_cast<int>(packed & 1);
+  end.copy = (packed & kEndCopy) != 0;
+  end.destinationGone = (packed & kEndGone) != 0;
+  end.done = static_cast<std::int32_t>(packed >> kEndShift);
+  return end;
+}
+
+std::string unreachableNotice(std::int32_t count) {
+  std::string out;
+  appendDecimal(out, count);
+  out += count == 1 ? " item was left alone" : " items were left alone";
+  out += count == 1 ? ": its name ends in a dot or a blank" : ": their names end in a dot or a blank";
+  return out;
+}
+
+std::string destinationGoneNotice(bool copy, std::int32_t done) {
+  std::string out = "The destination folder does not exist";
+  if (done == 0) return out + (copy ? ": nothing was copied" : ": nothing was moved");
+  return out + (copy ? " any more: the rest was not copied" : " any more: the rest was not moved");
 }
 
 int resumeMilliseconds(int position) {

@@ -73,6 +73,35 @@ struct OtherCopy {
 };
 std::vector<OtherCopy> otherDriveCopies(std::u16string_view path, const std::vector<std::u16string>& roots);
 
+// A name that a plain Windows path cannot reach: its last part ends in a dot
+// or a blank (Linux and network folders hold such names). Windows drops that
+// final dot or blank from a plain path, so a call by the path would act on
+// the sibling without it ("t.mp3." reaches "t.mp3"). The file operations
+// refuse such an item, or a destination folder of such a name, and touch
+// neither it nor its sibling.
+bool unreachableByPlainPath(std::u16string_view path);
+
+// The answer to the question asked before an item would replace another of
+// its name at the destination.
+enum class ReplaceAnswer { Replace, Skip, CancelRest };
+
+// How a move or copy job ended, beyond the items it did.
+struct MoveCopyEnd {
+  int pane = 0;
+  bool copy = false;
+  bool destinationGone = false;  // the destination folder was not there (any more)
+  std::int32_t done = 0;         // items that arrived
+};
+// Packed into the ended message's wparam (no payload to lose) and back.
+std::uintptr_t packMoveCopyEnd(const MoveCopyEnd& end);
+MoveCopyEnd unpackMoveCopyEnd(std::uintptr_t packed);
+
+// The status-line notices of the file operations.
+// Items refused because a plain path cannot reach their names.
+std::string unreachableNotice(std::int32_t count);
+// The destination folder of a move or copy is not there: nothing (more) went.
+std::string destinationGoneNotice(bool copy, std::int32_t done);
+
 // The seek that resumes a moved playing song: half a second past where it
 // was (never negative, never past the largest position).
 int resumeMilliseconds(int position);

@@ -82,32 +82,9 @@ std::vector<bool> copiesElsewhere(const std::vector<std::u16string>& paths, cons
 
 // ---- the worker ----
 
-// What tells a file that a copy replaced from the one that was kept.
-struct FileStamp {
-  bool file = false;  // a file (not a folder) was there
-  FILETIME written{};
-  DWORD sizeLow = 0, sizeHigh = 0;
-  bool operator==(const FileStamp& o) const {
-    return file == o.file && written.dwLowDateTime == o.written.dwLowDateTime &&
-           written.dwHighDateTime == o.written.dwHighDateTime && sizeLow == o.sizeLow && sizeHigh == o.sizeHigh;
-  }
-};
-FileStamp fileStamp(const std::u16string& path) {
-  WIN32_FILE_ATTRIBUTE_DATA data{};
-  FileStamp stamp;
-  if (!GetFileAttributesExW(asW(path), GetFileExInfoStandard, &data) || (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-    return stamp;
-  stamp.file = true;
-  stamp.written = data.ftLastWriteTime;
-  stamp.sizeLow = data.nFileSizeLow;
-  stamp.sizeHigh = data.nFileSizeHigh;
-  return stamp;
-}
-
-// A folder may hold songs with positions; a file has them when its key does.
-bool hasPositions(const MoveCopyJob& job, const FileEntry& entry) {
-  if (!job.positions) return false;
-  return entry.kind == EntryKind::Folder || job.positions->lookup(positionKey(entry.path)).has_value();
+bool isFolder(const std::u16string& path) {
+  const DWORD attributes = GetFileAttributesW(asW(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
 void transferPositions(MoveCopyJob& job, const FileEntry& entry) {
@@ -127,39 +104,57 @@ void transferPositions(MoveCopyJob& job, const FileEntry& entry) {
   }
 }
 
-void moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
+// What became of one item.
+enum class ItemOutcome { Done, NotDone, CancelRest, DestinationGone };
+
+ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   const std::u16string& source = entry.path;
   // A move into the folder the item is already in is no move.
-  if (!job.copy && alreadyInFolder(source, job.destination)) return;
-  const bool playing = !job.copy && !job.playingPath.empty() && source == job.playingPath;
-  const int positionMs = playing ? askPlaybackPosition(job.player.host) : 0;
-  // The shell also reports success for an item it skipped (the person kept
-  // the file that was already there, or the source had gone): only an item
-  // that arrived, and for a move left, takes its positions along, is told to
-  // the companion or goes on playing. An item with none of these needs no look.
+  if (!job.copy && alreadyInFolder(source, job.destination)) return ItemOutcome::NotDone;
+  // The shell moves an item into a folder that is not there under the
+  // folder's name, as a file: the destination is looked at before each item.
+  const std::u16string to = shellDestination(job.destination);
+  if (!isFolder(to)) return ItemOutcome::DestinationGone;
+  const FileOpsSystem& system = fileOpsSystem();
   const std::u16string newPath = landingPath(job.destination, source);
-  const bool notify = !job.copy && job.companion && job.companion->fileChanged;
-  const bool look = playing || notify || hasPositions(job, entry);
-  const FileStamp before = look ? fileStamp(newPath) : FileStamp{};
+  // Wine's shell replaces an item of the same name without asking, and the
+  // replaced file is not in the bin: the person is asked first, whatever the
+  // shell would do. The same file under another spelling is no other item.
+  FILEOP_FLAGS flags = FOF_ALLOWUNDO;
+  if (system.pathExists(newPath) && !sameFile(source, newPath)) {
+    ReplaceQuestion question{job.owner, job.player.host.instance, newPath, job.control.get()};
+    switch (system.askReplace(question)) {
+      case ReplaceAnswer::Replace:
+        flags |= FOF_NOCONFIRMATION;  // asked once already
+        break;
+      case ReplaceAnswer::Skip:
+        return ItemOutcome::NotDone;
+      case ReplaceAnswer::CancelRest:
+        return ItemOutcome::CancelRest;
+    }
+  }
+  // The song playing when the item is reached, not when the job was made.
+  const PlayingNow now = job.copy ? PlayingNow{} : askPlayingNow(job.player, entry.kind);
+  const bool playing = now.plays(source);
+  const int positionMs = playing ? askPlaybackPosition(job.player.host) : 0;
   // The player holds the playing file open: it is copied, and the source
   // removed once the player has moved on to the copy.
-  const std::u16string to = shellDestination(job.destination);
-  if (!shellCall(job.copy || playing ? FO_COPY : FO_MOVE, source, &to, FOF_ALLOWUNDO)) return;
-  if (look) {
-    const FileOpsSystem& system = fileOpsSystem();
-    if (!system.pathExists(newPath) || (!job.copy && !playing && system.pathExists(source))) return;
-    // A file that was there before and is unchanged was kept, not replaced.
-    if (before.file && before == fileStamp(newPath)) return;
-  }
-  if (notify)
+  if (!shellCall(job.copy || playing ? FO_COPY : FO_MOVE, source, &to, flags)) return ItemOutcome::NotDone;
+  // The shell also reports success for an item it did not carry out (the
+  // source had gone, the person kept the file that was there): what
+  // happened is read from the disk. A copy is there at the destination; a
+  // move is there and its source is gone.
+  if (!system.pathExists(newPath)) return ItemOutcome::NotDone;
+  if (!job.copy && !playing && system.pathExists(source)) return ItemOutcome::NotDone;
+  if (!job.copy && job.companion && job.companion->fileChanged)
     job.companion->fileChanged(source.c_str(), job.destination.c_str(), static_cast<std::int32_t>(entry.kind));
   transferPositions(job, entry);
-  if (!playing) return;
-  resumePlaying(job.player, newPath, positionMs);
+  if (!playing) return ItemOutcome::Done;
+  resumePlaying(job.player, now, newPath, positionMs);
   // Removed for good, not to the bin: the copy is the song now. Never when
   // the copy is the source itself under another name.
-  if (!sameFile(source, newPath))
-    shellCall(FO_DELETE, source, nullptr, FOF_NOCONFIRMATION);
+  if (!sameFile(source, newPath)) shellCall(FO_DELETE, source, nullptr, FOF_NOCONFIRMATION);
+  return ItemOutcome::Done;
 }
 
 void post(const MoveCopyJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -173,7 +168,9 @@ void moveCopyMain(void* context) {
 
 }  // namespace
 
-FileOpsSystem realFileOpsSystem() { return FileOpsSystem{systemShellOperation, systemPathExists}; }
+FileOpsSystem realFileOpsSystem() { return FileOpsSystem{systemShellOperation, systemPathExists, askReplaceByDialog}; }
+
+bool stopAsked(const FileJobBase& job) { return job.control && job.control->stop.load(); }
 
 FileOpsSystem& fileOpsSystem() {
   static FileOpsSystem system = realFileOpsSystem();
@@ -209,10 +206,22 @@ void runMoveCopy(MoveCopyJob& job) {
   // The shell's file operation wants COM on its thread.
   ComApartment com;
   post(job, job.messages.started, job.copy ? 1 : 0, 0);
-  for (const std::unique_ptr<FileEntry>& entry : job.entries)
-    if (entry) moveOrCopyEntry(job, *entry);
-  post(job, job.messages.ended, static_cast<WPARAM>(job.pane) | (job.copy ? kEndedCopyFlag : 0),
-       static_cast<LPARAM>(job.generation));
+  MoveCopyEnd end;
+  end.pane = job.pane;
+  end.copy = job.copy;
+  for (const std::unique_ptr<FileEntry>& entry : job.entries) {
+    // Quit waits for the item under way, no more.
+    if (stopAsked(job)) break;
+    if (!entry) continue;
+    const ItemOutcome outcome = moveOrCopyEntry(job, *entry);
+    if (outcome == ItemOutcome::Done) ++end.done;
+    if (outcome == ItemOutcome::CancelRest) break;
+    if (outcome == ItemOutcome::DestinationGone) {
+      end.destinationGone = true;
+      break;
+    }
+  }
+  post(job, job.messages.ended, static_cast<WPARAM>(packMoveCopyEnd(end)), static_cast<LPARAM>(job.generation));
 }
 
 UniqueHandle startMoveCopyWorker(std::unique_ptr<MoveCopyJob> job) {

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,16 +17,34 @@
 #include "host/host_win.h"
 #include "host/pass_through.h"
 #include "host/records.h"
+#include "fileops/fileops.h"
 #include "model/entry.h"
 #include "positions/positions.h"
 
 namespace kestrune {
 
+// What the running file jobs share with the plugin: quit asks them to stop
+// after the item each is on (an open replace question answers Cancel).
+struct FileJobControl {
+  std::atomic<bool> stop{false};
+};
+
+// The question before an item would replace `existing`, another item of its
+// name at the destination; owned by `owner`, from the module `instance`.
+struct ReplaceQuestion {
+  HWND owner = nullptr;
+  HINSTANCE instance = nullptr;
+  std::u16string existing;
+  const FileJobControl* control = nullptr;  // its stop answers Cancel
+};
+
 // The system calls behind the operations; tests replace them to stand for a
-// shell that fails or is aborted, or a drive that never answers.
+// shell that fails or is aborted, a drive that never answers, or a person
+// who answers the replace question.
 struct FileOpsSystem {
   int (*shellOperation)(SHFILEOPSTRUCTW& operation);
   bool (*pathExists)(const std::u16string& path);
+  ReplaceAnswer (*askReplace)(const ReplaceQuestion& question);
 };
 FileOpsSystem& fileOpsSystem();
 FileOpsSystem realFileOpsSystem();
@@ -51,14 +70,13 @@ int deleteItems(const std::vector<DeleteItem>& items, const DeleteSetup& setup);
 
 // ---- move and copy (worker thread) ----
 // What the worker posts to the dispatcher, no payload: `started` (wparam 1
-// for a copy) before its first shell call, `ended` (wparam: the source pane
-// plus 2 for a copy; lparam: the source pane's load generation at the start)
-// after its last.
+// for a copy) before its first shell call, `ended` (wparam: the job's
+// MoveCopyEnd packed; lparam: the source pane's load generation at the
+// start) after its last.
 struct MoveCopyMessages {
   UINT started = 0;
   UINT ended = 0;
 };
-constexpr WPARAM kEndedCopyFlag = 2;
 
 // How long the resume of a moved playing song asks the player to seek while
 // it answers that it cannot yet, and how long it waits between two tries.
@@ -67,20 +85,32 @@ struct SeekRetry {
   DWORD retryMs = 50;
 };
 
-// What a worker knows of the player when its job was made.
+// The player as a worker reaches it.
 struct PlayerSide {
   HostWindows host;
   PassThroughCount* passes = nullptr;
-  int playingStatus = 0;  // the polled playing status then
   SeekRetry seek;
 };
 
-// What every file job shares: where it reports, the song the tracker had
-// playing and the player as they were when the job was made, the store, and
-// the companion with a module reference of the job's own.
+// What the player was doing when a worker reached an item: asked then, not
+// when the job was made, since the player moves on (or is stopped) while a
+// long job runs.
+struct PlayingNow {
+  int status = 0;       // 1 playing, 0 stopped, other values paused
+  std::u16string path;  // the player's current song, stopped or not
+  bool plays(const std::u16string& item) const { return !path.empty() && item == path; }
+};
+// Asked of the player for an item of `kind`; a folder is never the player's
+// song, and asks nothing.
+PlayingNow askPlayingNow(const PlayerSide& player, EntryKind kind);
+
+// What every file job shares: where it reports, the player, the store, the
+// view that owns its questions, the control that quit stops it by, and the
+// companion with a module reference of the job's own.
 struct FileJobBase {
   HWND dispatcher = nullptr;
-  std::u16string playingPath;
+  HWND owner = nullptr;  // the browser view: the shell's dialogs and questions belong to it
+  std::shared_ptr<FileJobControl> control;
   PlayerSide player;
   PositionStore* positions = nullptr;
   CompanionApi* companion = nullptr;
@@ -99,6 +129,14 @@ struct MoveCopyJob : FileJobBase {
   std::vector<std::unique_ptr<FileEntry>> entries;  // copies, owned by the job
   MoveCopyMessages messages;
 };
+
+// Whether a job has been asked to stop.
+bool stopAsked(const FileJobBase& job);
+
+// The replace question as a dialog of the plugin's own (a message box's
+// Yes, No and Cancel), which also answers Cancel once the job is asked to
+// stop or its owner has gone.
+ReplaceAnswer askReplaceByDialog(const ReplaceQuestion& question);
 
 // Starts the worker on the job; no handle (and the job is freed) when the
 // thread could not be started.

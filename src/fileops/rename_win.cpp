@@ -1,5 +1,7 @@
 #include "fileops/rename_win.h"
 
+#include <optional>
+
 #include "base/text_win.h"
 #include "base/thread_win.h"
 #include "fileops/autoname.h"
@@ -17,18 +19,10 @@ void post(const PanelJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
   if (job.dispatcher && message) PostMessageW(job.dispatcher, message, wparam, lparam);
 }
 
-// The item is under its new name, and not under its old one, unless the two
-// names are one file (a rename that changes only letter case).
-bool renamedOnDisk(const std::u16string& from, const std::u16string& to) {
-  const FileOpsSystem& system = fileOpsSystem();
-  if (!system.pathExists(to)) return false;
-  return !system.pathExists(from) || sameFile(from, to);
-}
-
 void movePositions(const FileJobBase& job, const std::u16string& from, const std::u16string& to, bool folder) {
   if (!job.positions) return;
   const std::u16string oldKey = positionKey(from), newKey = positionKey(to);
-  if (oldKey.empty() || newKey.empty()) return;
+  if (oldKey.empty() || newKey.empty() || oldKey == newKey) return;
   // A folder's songs' keys go with it, as they do when the folder moves.
   if (folder)
     job.positions->moveTree(oldKey, newKey);
@@ -36,15 +30,32 @@ void movePositions(const FileJobBase& job, const std::u16string& from, const std
     job.positions->move(oldKey, newKey);
 }
 
+// Where the item is after the rename: its name as the disk spells it when
+// it is under the new name and no longer under the old one (or the two
+// names are one file, a change of letter case only), else nothing. A
+// letter-case change that the shell reported done but did not make leaves
+// the item under its old spelling: nothing was renamed.
+std::optional<std::u16string> renamedOnDisk(const std::u16string& from, const std::u16string& to) {
+  const FileOpsSystem& system = fileOpsSystem();
+  if (!system.pathExists(to)) return std::nullopt;
+  if (system.pathExists(from) && !sameFile(from, to)) return std::nullopt;
+  std::u16string actual = nameOnDisk(to);
+  if (actual == from) return std::nullopt;
+  return actual;
+}
+
 // Renames one item through the shell, keeping its positions and playback.
-// False when the shell failed, was aborted or left the item where it was.
-bool renameItem(const FileJobBase& job, const std::u16string& from, const std::u16string& to, bool folder,
-                UINT function, HWND owner) {
+// The item's new path as the disk spells it, or nothing when the shell
+// failed, was aborted or left the item where it was.
+std::optional<std::u16string> renameItem(const FileJobBase& job, const std::u16string& from, const std::u16string& to,
+                                         bool folder, UINT function, HWND owner) {
   // A rename never replaces another item: some shells (Wine's) move over an
   // existing file without asking, and the file under that name would be
   // lost. The same file under another letter case is no other item.
-  if (fileOpsSystem().pathExists(to) && !sameFile(from, to)) return false;
-  const bool playing = !job.playingPath.empty() && from == job.playingPath;
+  if (fileOpsSystem().pathExists(to) && !sameFile(from, to)) return std::nullopt;
+  // The song playing when the item is reached, not when the job was made.
+  const PlayingNow now = askPlayingNow(job.player, folder ? EntryKind::Folder : EntryKind::Song);
+  const bool playing = now.plays(from);
   int positionMs = 0;
   if (playing) {
     // The player holds the file it plays: it lets go of it for the rename.
@@ -52,12 +63,14 @@ bool renameItem(const FileJobBase& job, const std::u16string& from, const std::u
     stopPlayer(job.player.host);
   }
   // A stopped playing song whose rename failed stays stopped.
-  if (!shellCall(function, from, &to, FOF_ALLOWUNDO, owner) || !renamedOnDisk(from, to)) return false;
+  if (!shellCall(function, from, &to, FOF_ALLOWUNDO, owner)) return std::nullopt;
+  const std::optional<std::u16string> renamed = renamedOnDisk(from, to);
+  if (!renamed) return std::nullopt;
   if (job.companion && job.companion->fileChanged)
-    job.companion->fileChanged(from.c_str(), to.c_str(), folder ? kRenamedFolder : kRenamedFile);
-  if (playing) resumePlaying(job.player, to, positionMs);
-  movePositions(job, from, to, folder);
-  return true;
+    job.companion->fileChanged(from.c_str(), renamed->c_str(), folder ? kRenamedFolder : kRenamedFile);
+  if (playing) resumePlaying(job.player, now, *renamed, positionMs);
+  movePositions(job, from, *renamed, folder);
+  return renamed;
 }
 
 template <typename Job, void (*Run)(Job&)>
@@ -92,15 +105,18 @@ void runRename(RenameJob& job) {
 void runAutoName(AutoNameJob& job) {
   ComApartment com;
   for (const std::unique_ptr<FileEntry>& entry : job.entries) {
+    // Quit waits for the song under way, no more.
+    if (stopAsked(job)) break;
     // Songs only: audio and playlist files.
     if (!entry || entry->kind != EntryKind::Song) continue;
     const LengthTitle asked = job.player.passes
                                   ? queryLengthTitle(job.player.host.player, entry->path,
                                                      static_cast<std::int32_t>(kAutoNameTitleRoom), *job.player.passes)
                                   : LengthTitle{};
-    const std::optional<std::u16string> renamed = autoNamePath(entry->path, asked.title);
+    const std::optional<std::u16string> wanted = autoNamePath(entry->path, asked.title);
+    if (!wanted) continue;
+    const std::optional<std::u16string> renamed = renameItem(job, entry->path, *wanted, false, FO_RENAME, job.owner);
     if (!renamed) continue;
-    if (!renameItem(job, entry->path, *renamed, false, FO_RENAME, job.owner)) continue;
     auto done = std::make_unique<AutoNamed>();
     done->pane = job.pane;
     done->generation = job.generation;

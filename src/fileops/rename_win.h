@@ -46,7 +46,6 @@ struct RenameJob : PanelJob {
 struct AutoNameJob : PanelJob {
   int pane = 0;
   std::uint32_t generation = 0;  // of the pane when the job was made
-  HWND owner = nullptr;          // the browser view: the shell's dialogs belong to it
   std::vector<std::unique_ptr<FileEntry>> entries;  // copies, owned by the job
 };
 

@@ -43,14 +43,37 @@ bool sameFile(const std::u16string& a, const std::u16string& b) {
          x.nFileIndexLow == y.nFileIndexLow;
 }
 
-void resumePlaying(const PlayerSide& player, const std::u16string& newPath, int positionMs) {
+std::u16string nameOnDisk(const std::u16string& path) {
+  const std::size_t cut = path.find_last_of(u"\\/");
+  if (cut == std::u16string::npos || cut + 1 >= path.size()) return path;
+  // A name with wildcards would match another item.
+  if (path.find_first_of(u"*?", cut) != std::u16string::npos) return path;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileExW(asW(path), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return path;
+  FindClose(find);
+  const std::u16string found = asU16(data.cFileName);
+  // The look-up matches without case only; anything else is not this item.
+  if (found.size() != path.size() - cut - 1) return path;
+  return path.substr(0, cut + 1) + found;
+}
+
+PlayingNow askPlayingNow(const PlayerSide& player, EntryKind kind) {
+  PlayingNow now;
+  if (kind == EntryKind::Folder) return now;
+  now.status = askPlayingStatus(player.host);
+  now.path = askPlayingPath(player.host);
+  return now;
+}
+
+void resumePlaying(const PlayerSide& player, const PlayingNow& was, const std::u16string& newPath, int positionMs) {
   {
     // The player may ask for the new file's title meanwhile: that request
     // goes to it unanswered.
     std::unique_ptr<PassThroughScope> pass;
     if (player.passes) pass = std::make_unique<PassThroughScope>(*player.passes);
     tellPlayingPathMoved(player.host, newPath);
-    if (player.playingStatus == 0) return;
+    if (was.status == 0) return;
     playPlayer(player.host);
   }
   const int target = resumeMilliseconds(positionMs);

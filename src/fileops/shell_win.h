@@ -34,10 +34,17 @@ class ComApartment {
 // volume and index agree.
 bool sameFile(const std::u16string& a, const std::u16string& b);
 
+// The name an item really has on disk at `path` (the folder part kept, the
+// last part as the file system spells it), or `path` itself when it cannot
+// be looked up. A rename that changes only the letter case may be reported
+// as done while the old spelling stays (Wine's shell does so).
+std::u16string nameOnDisk(const std::u16string& path);
+
 // The player goes on with the song at its new place: it is told the new
-// path, and when it was playing, started again half a second past where it
-// was. A player that cannot seek yet is asked again a little later, for a
-// bounded time, never in a busy loop.
-void resumePlaying(const PlayerSide& player, const std::u16string& newPath, int positionMs);
+// path, and when it was playing (`was` asked just before the job touched
+// the song), started again half a second past where it was. A player that
+// cannot seek yet is asked again a little later, for a bounded time, never
+// in a busy loop.
+void resumePlaying(const PlayerSide& player, const PlayingNow& was, const std::u16string& newPath, int positionMs);
 
 }  // namespace kestrune

@@ -39,6 +39,11 @@ struct Pane {
   // it, not a keystroke: it starts no search.
   bool suppressSearchChange = false;
   std::string statusText;        // 8-bit, as the status control shows it
+  // What a file operation has to say (an item it refused, a destination
+  // that had gone): shown instead of the totals until the pane's next load,
+  // or the one after when the operation's own reload is still to come.
+  std::string notice;
+  bool noticeOutlivesNextLoad = false;
 
   Pane() = default;
   Pane(const Pane&) = delete;
@@ -53,6 +58,8 @@ struct Pane {
     suppressSearchChange = false;
     load->current = 0;
     visibleBuilt = false;
+    notice.clear();
+    noticeOutlivesNextLoad = false;
     folder.clear();
     folder.reserve(kMaxPath + 1);
   }

@@ -60,6 +60,7 @@
 #define IDD_OPTIONS 222
 #define IDD_BROWSER_SIDE 223
 #define IDD_BROWSER_STACKED 224
+#define IDD_REPLACE_QUESTION 225
 
 // ---- the browser views (221, 223, 224) ----
 #define IDC_STATUS 1001        // the one list's status line (221)
@@ -192,3 +193,6 @@
 #define IDC_ABOUT_LINK 1078
 #define IDC_ABOUT_VERSION 1099
 #define IDC_ABOUT_LOGO 1300  // icon 113
+
+// ---- the replace question (225) ----
+#define IDC_REPLACE_NAME 1310  // the name of the item already there

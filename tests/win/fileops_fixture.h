@@ -1,0 +1,295 @@
+// The fixture of the file operation tests: real files in a temporary
+// folder, a real browser view of the plugin's code linked into the program,
+// and the Recycle Bin at $XDG_DATA_HOME/Trash. Rows are selected in the
+// view's list control and the view's actions called as its commands and
+// drops call them.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "app/dispatcher_win.h"
+#include "app/plugin_win.h"
+#include "base/text_win.h"
+#include "fileops/fileops_win.h"
+#include "positions/positions_file_win.h"
+#include "resources/resource_ids.h"
+#include "support.h"
+#include "tree/drives_win.h"
+
+namespace kestrune::test {
+
+
+using devhost::LogEntry;
+using Files = std::map<std::wstring, std::string>;  // relative path -> content; folders end in "\" with ""
+
+// Every name of the fixture carries this process's id, so that what lands in
+// the shared Recycle Bin is told apart from other test programs'.
+inline const std::wstring tag = L"-" + std::to_wstring(GetCurrentProcessId());
+
+inline std::string readFile(const std::wstring& path) {
+  std::string out;
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<unreadable>";
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got) out.append(buffer, got);
+  CloseHandle(h);
+  return out;
+}
+
+inline void writeFile(const std::wstring& path, const std::string& content) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE) << toAnsi(toU16(path));
+  DWORD written = 0;
+  WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
+  CloseHandle(h);
+}
+
+// Makes every folder on the way to `folder` (ending in "\").
+inline void makeFolders(const std::wstring& folder) {
+  for (std::size_t at = folder.find(L'\\', 3); at != std::wstring::npos; at = folder.find(L'\\', at + 1))
+    CreateDirectoryW(folder.substr(0, at).c_str(), nullptr);
+}
+
+// The files and folders under `folder`, by path relative to it.
+inline void listTree(const std::wstring& folder, const std::wstring& prefix, Files& out) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      out[prefix + name + L"\\"] = "";
+      listTree(folder + name + L"\\", prefix + name + L"\\", out);
+    } else {
+      // A plain path drops a last dot or blank and reads the sibling.
+      const bool exactOnly = name.back() == L'.' || name.back() == L' ';
+      out[prefix + name] = readFile((exactOnly ? L"\\\\?\\" : L"") + folder + name);
+    }
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+inline Files treeOf(const std::wstring& folder) {
+  Files out;
+  listTree(folder, L"", out);
+  return out;
+}
+
+inline void removeTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      const std::wstring name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        removeTree(folder + name + L"\\");
+      else
+        DeleteFileW((folder + name).c_str());
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryW(folder.c_str());
+}
+
+// The Recycle Bin's files folder as this process sees it (the Unix tree is
+// drive Z:).
+inline std::wstring trashFiles() {
+  wchar_t unix[MAX_PATH] = {};
+  if (!GetEnvironmentVariableW(L"XDG_DATA_HOME", unix, MAX_PATH)) return {};
+  std::wstring path = std::wstring(L"Z:") + unix + L"/Trash/files/";
+  for (wchar_t& c : path)
+    if (c == L'/') c = L'\\';
+  return path;
+}
+
+// What the bin holds of this process's fixture (names carrying the tag).
+inline Files trashOfMine() {
+  Files out;
+  for (auto& [name, content] : treeOf(trashFiles()))
+    if (name.find(tag) != std::wstring::npos) out[name] = content;
+  return out;
+}
+
+inline void emptyTrashOfMine() {
+  const std::wstring files = trashFiles();
+  std::wstring info = files.substr(0, files.size() - 6) + L"info\\";
+  WIN32_FIND_DATAW data;
+  for (const std::wstring& folder : {files, info}) {
+    HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) continue;
+    std::vector<std::wstring> mine;
+    do {
+      const std::wstring name = data.cFileName;
+      if (name != L"." && name != L".." && name.find(tag) != std::wstring::npos) mine.push_back(name);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+    for (const std::wstring& name : mine) {
+      if (GetFileAttributesW((folder + name).c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+        removeTree(folder + name + L"\\");
+      else
+        DeleteFileW((folder + name).c_str());
+    }
+  }
+}
+
+// The player starts the song at `path`, as the host tells the plugin.
+inline LRESULT trackStart(devhost::Host& host, const std::wstring& path) {
+  host.model().playingPath = path;
+  host.model().playingTitle = L"Artist - Song";
+  host.model().playingStatus = 1;
+  return SendMessageW(host.player(), WM_USER, 0, player::kTrackStarted);
+}
+
+// A shell call that the person aborted.
+inline int abortedShell(SHFILEOPSTRUCTW& operation) {
+  operation.fAnyOperationsAborted = TRUE;
+  return 0;
+}
+
+inline std::u16string u16(const std::wstring& s) { return toU16(s); }
+
+class FileOps : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = makeTempRoot(L"kestrune-fileops");
+    removeTree(root);
+    CreateDirectoryW(root.c_str(), nullptr);
+    music = root + L"Music" + tag + L"\\";
+    dest = root + L"Dest" + tag + L"\\";
+    plugins = root + L"plugins\\";
+    for (const std::wstring& f : {music, dest, plugins}) CreateDirectoryW(f.c_str(), nullptr);
+    emptyTrashOfMine();
+    ini = plugins + L"ml_kestrune_options.ini";
+    set(L"exclude", L"c;d;e;m;n;o;p;q;r;z");
+    set(L"numofm", L"2");
+    set(L"mappath0", music.c_str());
+    set(L"mapname0", L"Music");
+    set(L"mappath1", dest.c_str());
+    set(L"mapname1", L"Dest");
+    set(L"showcreated", L"0");
+    fileOpsSystem() = realFileOpsSystem();
+    driveSystem() = realDriveSystem();
+  }
+  void TearDown() override {
+    if (host) {
+      host->quit();
+      host.reset();
+    }
+    fileOpsSystem() = realFileOpsSystem();
+    driveSystem() = realDriveSystem();
+    emptyTrashOfMine();
+    removeTree(root);
+  }
+
+  void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
+  void song(const std::wstring& relative) { writeFile(music + relative, "content of " + toAnsi(toU16(relative))); }
+  static std::string contentOf(const std::wstring& relative) { return "content of " + toAnsi(toU16(relative)); }
+
+  // Starts the plugin in the stand-in host and opens the Music node's view.
+  void open() {
+    devhost::Settings s;
+    s.pluginFolder = toAnsi(toU16(plugins.substr(0, plugins.size() - 1)));
+    host = std::make_unique<devhost::Host>(s);
+    host->adopt(&pluginRecord());
+    host->init();
+    plugin().moveSeek = SeekRetry{2000, 5};
+  }
+  void showMusic() {
+    const devhost::Node* node = host->findNode(L"Music");
+    ASSERT_NE(node, nullptr);
+    ASSERT_TRUE(host->selectNode(node->id));
+    ASSERT_TRUE(settled());
+  }
+  // Until no pane loads and pane 0 shows rows.
+  bool settled() {
+    for (int i = 0; i < 500; ++i) {
+      host->pump(10);
+      const Pane& p = plugin().panes[0];
+      if (!p.loading && p.visibleBuilt && !plugin().panes[1].loading) return true;
+    }
+    return false;
+  }
+  HWND list(int pane = 0) { return GetDlgItem(host->view(), pane == 0 ? IDC_LIST0 : IDC_LIST1); }
+  // Selects the rows of pane 0 whose path ends with one of `names` (position
+  // rows by "<name>@<seconds>"), and ".." by "..".
+  void select(const std::vector<std::wstring>& names) {
+    HWND l = list();
+    ListView_SetItemState(l, -1, 0, LVIS_SELECTED);
+    const EntryList& rows = plugin().panes[0].visible;
+    std::set<std::wstring> found;
+    for (std::int32_t r = 0; r < rows.count(); ++r) {
+      const FileEntry* e = rows.at(r);
+      std::wstring name = toW(e->path);
+      name = name == L".." ? name : name.substr(name.rfind(L'\\') + 1);
+      if (e->isPosition()) name += L"@" + std::to_wstring(e->positionSeconds);
+      for (const std::wstring& wanted : names)
+        if (wanted == name) {
+          ListView_SetItemState(l, r, LVIS_SELECTED, LVIS_SELECTED);
+          found.insert(name);
+        }
+    }
+    ASSERT_EQ(found.size(), names.size()) << "a row to select is missing";
+  }
+  std::vector<std::int32_t> selectedRows() {
+    std::vector<std::int32_t> out;
+    for (int r = -1; (r = ListView_GetNextItem(list(), r, LVNI_SELECTED)) >= 0;) out.push_back(r);
+    return out;
+  }
+  // Until every move and copy worker has ended and its messages are handled.
+  bool workersEnded() {
+    for (int i = 0; i < 2000; ++i) {
+      bool running = false;
+      for (const UniqueHandle& h : plugin().fileWorkers)
+        if (WaitForSingleObject(h.get(), 0) != WAIT_OBJECT_0) running = true;
+      if (!running) return settled();
+      host->pump(10);
+    }
+    return false;
+  }
+  void moveTo(const std::wstring& destination, bool copy = false) {
+    plugin().browserContext.actions.startMoveCopy(u16(destination), copy, 0);
+    ASSERT_TRUE(workersEnded());
+  }
+  void deleteSelected() { plugin().browserContext.actions.deleteSelected(0); }
+
+  std::u16string key(const std::wstring& path) { return positionKey(u16(path)); }
+  std::optional<std::u16string> positionsOf(const std::wstring& path) { return plugin().positions.lookup(key(path)); }
+  std::wstring status(int id) {
+    wchar_t text[128] = {};
+    GetDlgItemTextW(host->view(), id, text, 128);
+    return text;
+  }
+  std::vector<LogEntry> playerCodes() {
+    std::vector<LogEntry> out;
+    for (const LogEntry& e : host->log())
+      if ((e.target == LogEntry::Player &&
+           (e.code == player::kPosition || e.code == player::kSeek || e.code == player::kNewPlayingPath)) ||
+          e.target == LogEntry::PlayerCommand)
+        out.push_back(e);
+    return out;
+  }
+
+  // The same in order, each as {0, command} or {1, player code}.
+  std::vector<std::pair<int, INT_PTR>> playerSequence() {
+    std::vector<std::pair<int, INT_PTR>> out;
+    for (const LogEntry& e : playerCodes()) out.emplace_back(e.target == LogEntry::PlayerCommand ? 0 : 1, e.code);
+    return out;
+  }
+
+  std::wstring root, music, dest, plugins, ini;
+  std::unique_ptr<devhost::Host> host;
+};
+
+}  // namespace kestrune::test
