@@ -1,6 +1,8 @@
 #include "browser/navigation.h"
 
+#include "base/ascii.h"
 #include "base/limits.h"
+#include "browser/panel.h"
 #include "tree/drives.h"
 
 namespace kestrune {
@@ -22,8 +24,32 @@ std::optional<std::u16string> openedFolder(std::u16string_view rowPath) {
   return folder;
 }
 
+bool canonicalFolderPath(std::u16string_view path) {
+  std::u16string_view names;
+  std::size_t leading = 0;  // names that must come first: a share's server and share
+  const bool letter = !path.empty() && foldAscii(path[0]) >= u'a' && foldAscii(path[0]) <= u'z';
+  if (path.size() >= 3 && letter && path[1] == u':' && path[2] == u'\\') {
+    names = path.substr(3);
+  } else if (path.size() >= 2 && path[0] == u'\\' && path[1] == u'\\') {
+    names = path.substr(2);
+    leading = 2;
+  } else {
+    return false;  // relative to a current folder, as C:Music or \Music are
+  }
+  if (!names.empty() && names.back() != u'\\') return false;
+  std::size_t count = 0;
+  while (!names.empty()) {
+    const std::size_t end = names.find(u'\\');
+    if (!acceptableName(names.substr(0, end))) return false;  // also the empty name of "\\\\"
+    names.remove_prefix(end + 1);
+    ++count;
+  }
+  return count >= leading;
+}
+
 bool typedPathWanted(std::u16string_view typed, std::u16string_view paneFolder) {
-  return typed.size() >= 2 && typed.back() == u'\\' && typed != paneFolder && typed.size() <= kMaxPath;
+  return typed.size() >= 2 && typed.back() == u'\\' && typed != paneFolder && typed.size() <= kMaxPath &&
+         canonicalFolderPath(typed);
 }
 
 SortClick sortClick(const ColumnMap& columns, std::int32_t sortcol, std::int32_t sortdir, std::int32_t clickedIndex) {

@@ -24,13 +24,24 @@ std::u16string parentFolder(std::u16string_view folder);
 // is longer than a pane's folder may be: it is never cut into another path.
 std::optional<std::u16string> openedFolder(std::u16string_view rowPath);
 
-// Characters of the path box that are read, and of the search box.
-constexpr std::size_t kPathBoxRoom = 253;
+// Characters of the search box that are read. A path box is read whole: a
+// folder cut after one of its backslashes would name its parent.
 constexpr std::size_t kSearchBoxRoom = 510;
+
+// Whether a folder path is spelled the one way that the folder's listing and
+// its songs' position keys use: a drive letter, a colon and a backslash, or
+// \\server\share\, then names each followed by one backslash. Refused are
+// the spellings that the system would read as the same folder under another
+// text, or as something else: an empty name (a doubled backslash), "." and
+// "..", a name ending with a blank or a dot (the system drops those), a
+// forward slash, a colon past the drive's (a stream), wildcards and the other
+// characters no name may hold, and a path that is not absolute.
+bool canonicalFolderPath(std::u16string_view path);
 
 // Whether the text typed into a path box may become the pane's folder, once
 // the folder it names is found to exist: it ends with a backslash, it is
-// not the pane's folder already, and it fits a pane's folder.
+// not the pane's folder already, it fits a pane's folder, and it is the
+// folder's canonical spelling.
 bool typedPathWanted(std::u16string_view typed, std::u16string_view paneFolder);
 
 // What a click on a column header does to the sort settings, and the sort

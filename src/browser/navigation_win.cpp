@@ -6,6 +6,8 @@
 #include <shellapi.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "base/text_win.h"
 #include "base/thread_win.h"
@@ -70,6 +72,20 @@ void pathCheckMain(void* raw) {
   const bool exists = folderExists(check->folder);
   const WPARAM answer = static_cast<WPARAM>(check->pane) | (exists ? 2u : 0u);
   PostMessageW(check->view, kPathChecked, answer, static_cast<LPARAM>(check->number));
+}
+
+// A box's whole text, or nothing when it could not be read whole: the length
+// it reports may exceed its text but never falls short of it, so a read that
+// fills the room given may have been cut.
+std::optional<std::u16string> wholeText(HWND box) {
+  if (!box) return std::nullopt;
+  const int length = GetWindowTextLengthW(box);
+  if (length < 0 || length > 0x7FFFFFF0) return std::nullopt;
+  std::u16string text(static_cast<std::size_t>(length) + 2, u'\0');
+  const int read = GetWindowTextW(box, asW(text.data()), length + 2);
+  if (read < 0 || read > length) return std::nullopt;
+  text.resize(static_cast<std::size_t>(read));
+  return text;
 }
 
 }  // namespace
@@ -180,11 +196,17 @@ void captureWidths(BrowserContext& context, int pane) {
 }
 
 void onPathBox(BrowserContext& context, HWND dialog, int pane) {
-  wchar_t buffer[kPathBoxRoom + 1] = {};
-  GetDlgItemTextW(dialog, pane == 0 ? IDC_PATH0 : IDC_PATH1, buffer, static_cast<int>(std::size(buffer)));
-  const std::u16string typed(asU16(buffer));
+  // Read whole: a long folder cut just after one of its backslashes would
+  // name its parent, and the pane would jump there.
+  const std::optional<std::u16string> read = wholeText(GetDlgItem(dialog, pane == 0 ? IDC_PATH0 : IDC_PATH1));
   BrowserView& v = *context.view;
   const auto index = static_cast<std::size_t>(pane);
+  if (!read) {  // text that could not be read whole is no path
+    v.checkedPath[index].clear();
+    ++v.pathCheck[index];
+    return;
+  }
+  const std::u16string& typed = *read;
   if (typed == v.checkedPath[index]) return;  // one notification of several for the same text
   v.checkedPath[index] = typed;
   const std::uint32_t number = ++v.pathCheck[index];  // any earlier answer is stale now

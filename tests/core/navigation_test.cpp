@@ -1,5 +1,6 @@
-// Moving up, opening a folder row, accepting a typed path, the sort a header
-// click gives, the menu a selection gets, the key a folder restore stores.
+// Moving up, opening a folder row, accepting a typed path and its spelling,
+// the sort a header click gives, the menu a selection gets, the key a folder
+// restore stores.
 #include "browser/navigation.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,71 @@ TEST(Navigation, TypedPathsThatMayOpen) {
       {u"", false},
       {u"C:\\" + std::u16string(255, u'x') + u"\\", true},   // 259 characters
       {u"C:\\" + std::u16string(256, u'x') + u"\\", false},  // 260
+      {u"C:\\" + std::u16string(250, u'x') + u"\\" + std::u16string(300, u'y') + u"\\", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(typedPathWanted(c.typed, pane), c.wanted) << std::string(c.typed.begin(), c.typed.end());
+}
+
+TEST(Navigation, OnlyAFoldersOneSpellingIsAPath) {
+  const struct {
+    std::u16string_view path;
+    bool canonical;
+  } cases[] = {
+      {u"C:\\", true},
+      {u"c:\\Music\\", true},
+      {u"C:\\Music\\Rock\\", true},
+      {u"C:\\ Music\\", true},               // a leading blank belongs to the name
+      {u"C:\\Mu.sic\\.hidden\\", true},
+      {u"C:\\a b\\", true},
+      {u"\\\\server\\share\\", true},
+      {u"\\\\server\\share\\Music\\", true},
+      // A doubled backslash: the system reads it as one.
+      {u"C:\\Music\\\\", false},
+      {u"C:\\Music\\\\Rock\\", false},
+      {u"C:\\\\Music\\", false},
+      {u"\\\\server\\\\share\\", false},
+      {u"\\\\\\server\\share\\", false},
+      // "." and ".." name the folder itself and its parent.
+      {u"C:\\Music\\.\\", false},
+      {u"C:\\Music\\.\\Rock\\", false},
+      {u"C:\\Music\\..\\", false},
+      {u"C:\\Music\\Rock\\..\\Rock\\", false},
+      // Blanks and dots that end a name are dropped.
+      {u"C:\\Music.\\", false},
+      {u"C:\\Music \\", false},
+      {u"C:\\Music\\Rock...\\", false},
+      {u"C:\\Music. \\Rock\\", false},
+      // Other separators, streams, wildcards and what no name holds.
+      {u"C:/Music/", false},
+      {u"C:\\Music/Rock\\", false},
+      {u"C:\\Music:alt\\", false},
+      {u"C:\\Mus*\\", false},
+      {u"C:\\Mus?c\\", false},
+      {u"C:\\Mus<\\", false},
+      {u"C:\\Mus>\\", false},
+      {u"C:\\Mus\"\\", false},
+      {u"C:\\Mus|\\", false},
+      {u"C:\\Mus\tic\\", false},
+      // Not absolute, or no folder.
+      {u"C:Music\\", false},
+      {u"\\Music\\", false},
+      {u"Music\\", false},
+      {u"1:\\", false},
+      {u"C:", false},
+      {u"C:\\Music", false},
+      {u"\\\\server\\", false},
+      {u"\\\\server\\share", false},
+      {u"\\\\?\\C:\\Music\\", false},
+      {u"\\\\.\\C:\\", false},
+      {u"", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(canonicalFolderPath(c.path), c.canonical) << std::string(c.path.begin(), c.path.end());
+    // The path box takes exactly these spellings (the pane shows another folder).
+    EXPECT_EQ(typedPathWanted(c.path, u"Z:\\Elsewhere\\"), c.canonical && !c.path.empty() && c.path.back() == u'\\')
+        << std::string(c.path.begin(), c.path.end());
+  }
 }
 
 ColumnMap columnsWith(bool track, bool size, bool album) {

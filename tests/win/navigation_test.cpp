@@ -117,6 +117,75 @@ TEST_F(Navigation, ATypedPathOpensOnItsFinalBackslash) {
   EXPECT_EQ(text(p, IDC_PATH0), root + L"Nowhere\\") << "the typed text stays for more typing";
 }
 
+// A folder of 255 characters whose 253rd is the backslash after its parent:
+// the path box shows it whole, and going back to its node opens it again.
+TEST_F(Navigation, ADeepFolderStaysOpenAndItsNodeReturnsToIt) {
+  ASSERT_LT(root.size(), 240u);
+  const std::wstring parent = dir(std::wstring(252 - root.size(), L'd') + L"\\");
+  const std::wstring deep = dir(parent.substr(root.size()) + L"x\\");
+  file(deep.substr(root.size()) + L"f");
+  ASSERT_EQ(parent.size(), 253u);
+  ASSERT_EQ(deep.size(), 255u);
+  ASSERT_NE(GetFileAttributesW((deep + L"f").c_str()), INVALID_FILE_ATTRIBUTES);
+  set(L"numofm", L"3");
+  set(L"mappath2", parent.c_str());
+  set(L"mapname2", L"Deep");
+  const std::vector<std::wstring> parentRows{L"..", L"x"}, deepRows{L"..", L"f"};
+  LoadedPlugin p(shownHostSettings(root));
+  ASSERT_TRUE(p.ok);
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Deep")));
+  ASSERT_TRUE(waitRows(p, parentRows));
+  input::doubleClickRow(control(p, IDC_LIST0), rowOf(p, L"x"));
+  ASSERT_TRUE(waitRows(p, deepRows));
+  p.host.pump(200);  // the box's own update, and any check it started, are handled
+  EXPECT_EQ(rows(p), deepRows) << "the pane stays in the folder it opened";
+  EXPECT_EQ(text(p, IDC_PATH0), deep);
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Other")));
+  ASSERT_TRUE(waitRows(p, {L"..", L"o.mp3"}));
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Deep")));
+  EXPECT_TRUE(waitRows(p, deepRows));
+  p.host.pump(200);
+  EXPECT_EQ(rows(p), deepRows) << "the node's last folder, not its parent";
+  EXPECT_EQ(text(p, IDC_PATH0), deep);
+  // Typed whole, the deep folder opens too.
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Other")));
+  ASSERT_TRUE(waitRows(p, {L"..", L"o.mp3"}));
+  typePath(p, IDC_PATH0, deep);
+  p.host.pump(200);
+  EXPECT_TRUE(waitRows(p, deepRows));
+  EXPECT_EQ(text(p, IDC_PATH0), deep);
+}
+
+// A typed folder spelled another way than its one spelling (which the
+// listing and the positions use) opens nothing.
+TEST_F(Navigation, AFolderTypedUnderASecondSpellingOpensNothing) {
+  const std::wstring song = music + L"a.mp3";
+  WritePrivateProfileStringW(L"ml_ex", L"total", L"1", parts.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"song0path", song.substr(3).c_str(), parts.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"song0parts", L"90|Intro", parts.c_str());
+  LoadedPlugin p(shownHostSettings(root));
+  ASSERT_TRUE(p.ok);
+  p.host.model().tags[folded(song)] = {L"Title", L"Artist", L"", L"", L"", L"", L"", 200};
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
+  for (int i = 0; i < 100 && rowOf(p, L"01:30 - Intro") < 0; ++i) p.host.pump(20);
+  ASSERT_GE(rowOf(p, L"01:30 - Intro"), 0);
+  const std::vector<std::wstring> shown = rows(p);
+  const std::wstring rockBare = rock.substr(0, rock.size() - 1);
+  for (const std::wstring& typed : {music + L"\\", music + L"\\Rock\\", music + L".\\", music + L".\\Rock\\",
+                                    rockBare + L".\\", rockBare + L" \\", rock + L"..\\"}) {
+    SCOPED_TRACE(testing::Message() << "typed " << std::string(typed.begin(), typed.end()));
+    typePath(p, IDC_PATH0, typed);
+    p.host.pump(200);
+    EXPECT_EQ(rows(p), shown) << "no load: the position row stays";
+    EXPECT_EQ(text(p, IDC_PATH0), typed) << "the typed text stays for more typing";
+  }
+  input::clickControl(control(p, IDC_REFRESH));
+  p.host.pump(200);
+  for (int i = 0; i < 100 && rowOf(p, L"01:30 - Intro") < 0; ++i) p.host.pump(20);
+  EXPECT_EQ(text(p, IDC_PATH0), music) << "the pane kept its folder";
+  EXPECT_EQ(rows(p), shown);
+}
+
 TEST_F(Navigation, KeystrokesWaitingTogetherGiveOneSearch) {
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
