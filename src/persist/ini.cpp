@@ -1,5 +1,7 @@
 #include "persist/ini.h"
 
+#include <algorithm>
+
 #include "base/ascii.h"
 #include "base/numbers.h"
 
@@ -44,6 +46,30 @@ std::u16string_view unquoted(std::u16string_view v) {
   if (v.size() >= 2 && ((v.front() == u'"' && v.back() == u'"') || (v.front() == u'\'' && v.back() == u'\'')))
     return v.substr(1, v.size() - 2);
   return v;
+}
+
+namespace {
+bool trimmedBySomeReader(char16_t c) {
+  return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f' || c == u'\x1a';
+}
+bool quote(char16_t c) { return c == u'"' || c == u'\''; }
+}  // namespace
+
+std::u16string storedValue(std::u16string_view value) {
+  // A line break would end the line early and make what follows it a line
+  // of its own, another key or even another section's header: the value is
+  // written up to its first one, as a read would have ended it there.
+  value = value.substr(0, std::min(value.find_first_of(u"\r\n"), value.size()));
+  if (value.empty()) return {};
+  const bool protect = trimmedBySomeReader(value.front()) || trimmedBySomeReader(value.back()) ||
+                       quote(value.front()) || quote(value.back());
+  if (!protect) return std::u16string(value);
+  std::u16string out;
+  out.reserve(value.size() + 2);
+  out.push_back(u'"');
+  out.append(value);
+  out.push_back(u'"');
+  return out;
 }
 
 }  // namespace ini_detail
@@ -122,9 +148,10 @@ void IniFile::write(std::u16string_view section,
   for (std::size_t i = 0; i < values.size(); ++i) wanted[folded(values[i].first)] = i;
   std::vector<bool> placed(values.size(), false);
   auto lineOf = [](const std::pair<std::u16string, std::u16string>& kv) {
+    const std::u16string value = ini_detail::storedValue(kv.second);
     std::u16string line;
-    line.reserve(kv.first.size() + 1 + kv.second.size());
-    line.append(kv.first).append(1, u'=').append(kv.second);
+    line.reserve(kv.first.size() + 1 + value.size());
+    line.append(kv.first).append(1, u'=').append(value);
     return line;
   };
 

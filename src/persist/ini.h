@@ -5,7 +5,10 @@
 // Reading follows the profile functions: section and key names compare
 // without case (letters A to Z), blanks around names and values are dropped,
 // a value in a matching pair of quotes loses them, and the first of two equal
-// keys wins.
+// keys wins. Writing puts a value that a read would change (one that starts
+// or ends with a blank or a quote) in a pair of quotes of its own, so that
+// every read, ours or the profile functions', gives back exactly what was
+// written.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +55,10 @@ class IniFile {
 
   // Writes each key as the profile write of key and value would: the first
   // line of an existing key is replaced, a new key goes to the end of the
-  // section, and a missing section is added at the end of the file.
+  // section, and a missing section is added at the end of the file. A value
+  // is written as storedValue gives it. Keys are the callers' own fixed
+  // names: a key must not start or end with a blank, nor hold "=", "[", ";"
+  // or a line break.
   void write(std::u16string_view section, const std::vector<std::pair<std::u16string, std::u16string>>& values);
 
   const std::vector<std::u16string>& lines() const { return lines_; }
@@ -65,6 +71,14 @@ namespace ini_detail {
 bool sectionName(std::u16string_view line, std::u16string_view& name);
 bool keyValue(std::u16string_view line, std::u16string_view& key, std::u16string_view& value);
 std::u16string_view unquoted(std::u16string_view value);
+// The text to put after "=" so that a read gives back `value` exactly: the
+// value itself, or the value in double quotes when it starts or ends with a
+// character that some reader drops (a blank, a tab, a vertical tab, a form
+// feed or the DOS end-of-file mark: the profile functions of Wine drop all
+// of these) or with a quote, which a read would take for a pair of its own.
+// The reader takes away exactly one pair of quotes, whatever they enclose.
+// A value with a line break, which no line can hold, is written up to it.
+std::u16string storedValue(std::u16string_view value);
 bool equalsFolded(std::u16string_view a, std::u16string_view b);
 }  // namespace ini_detail
 

@@ -14,6 +14,38 @@ std::u16string positionKey(std::u16string_view path) {
 // A time is read as C's atoi reads a number.
 std::int32_t readTime(std::u16string_view text) { return parseInteger(text); }
 
+namespace {
+
+bool onlyBlanks(std::u16string_view text) { return text.find_first_not_of(u' ') == std::u16string_view::npos; }
+
+// Empty fields vanish when a parts string is read, so an empty name cannot
+// stand as an empty field without pairing the next time with the time
+// before it. A name of blanks only (none included) is stored with one blank
+// more, and such a field reads back with one blank fewer: the empty name is
+// stored as one blank.
+std::u16string_view nameOfField(std::u16string_view field) {
+  return onlyBlanks(field) ? field.substr(1) : field;
+}
+
+void appendName(std::u16string& parts, std::u16string_view name) {
+  parts.append(name);
+  if (onlyBlanks(name)) parts.push_back(u' ');
+}
+
+// The number of fields that a read of `parts` pairs up.
+std::size_t fieldCount(std::u16string_view parts) {
+  std::size_t n = 0;
+  for (std::size_t start = 0; start <= parts.size();) {
+    std::size_t bar = parts.find(u'|', start);
+    if (bar == std::u16string_view::npos) bar = parts.size();
+    if (bar > start) ++n;
+    start = bar + 1;
+  }
+  return n;
+}
+
+}  // namespace
+
 std::vector<SongPosition> readParts(std::u16string_view parts) {
   std::vector<SongPosition> out;
   bool wantTime = true;
@@ -30,7 +62,7 @@ std::vector<SongPosition> readParts(std::u16string_view parts) {
       // into a second copy of its song; it shows and plays as 0 instead.
       out.push_back({std::max<std::int32_t>(readTime(field), 0), {}});
     } else {
-      out.back().name.assign(field);
+      out.back().name.assign(nameOfField(field));
     }
     wantTime = !wantTime;
   }
@@ -45,7 +77,7 @@ std::u16string joinParts(const std::vector<SongPosition>& positions) {
     if (!out.empty()) out.push_back(u'|');
     appendDecimal(out, p.seconds);
     out.push_back(u'|');
-    out.append(p.name);
+    appendName(out, p.name);
   }
   return out;
 }
@@ -70,16 +102,24 @@ std::optional<std::u16string> PositionStore::lookup(std::u16string_view key) con
 }
 
 bool PositionStore::addPosition(std::u16string_view key, std::int32_t seconds, std::u16string_view name) {
-  if (name.find(u'|') != std::u16string_view::npos) return false;
+  if (name.find_first_of(u"|\r\n") != std::u16string_view::npos) return false;
   std::lock_guard<std::mutex> hold(lock_);
   std::u16string parts;
   if (const auto* node = map_.find(key)) {
     parts = node->value;
+    // A string that ends in a time without a name ("60", "60|", as an older
+    // version stored an empty name, or typed in the editor) gets that empty
+    // name as a field of its own first, or the new time would be read as
+    // its name.
+    if (fieldCount(parts) % 2 != 0) {
+      if (parts.back() != u'|') parts.push_back(u'|');
+      appendName(parts, {});
+    }
     parts.push_back(u'|');
   }
   appendDecimal(parts, seconds);
   parts.push_back(u'|');
-  parts.append(name);
+  appendName(parts, name);
   if (parts.size() > kMaxPartsLength || key.size() > kMaxPositionKeyLength) return false;
   if (!map_.set(key, std::move(parts))) return false;
   changed_ = true;

@@ -37,8 +37,10 @@ std::u16string positionKey(std::u16string_view path);
 std::int32_t readTime(std::u16string_view text);
 
 // The pairs of a parts string in order: empty fields vanish, and a last time
-// without a name pairs with the empty name. A negative time reads as 0; the
-// string itself is left as it stands.
+// without a name pairs with the empty name. A name field of blanks only
+// reads with one blank fewer, so that a single blank is the empty name (the
+// store writes a name of blanks only with one blank more). A negative time
+// reads as 0; the string itself is left as it stands.
 std::vector<SongPosition> readParts(std::u16string_view parts);
 
 // "%02d:%02d - %s" of minutes, seconds and the name, cut to 259 characters.
@@ -50,7 +52,11 @@ class PositionStore {
 
   // Each returns false and leaves the store unchanged when it refuses: a
   // result that could not be read back whole (longer than 999 characters), a
-  // name holding "|", or memory that ran out.
+  // name holding "|" or a line break, or memory that ran out. A name of
+  // blanks only, the empty one included, is stored with one blank more (see
+  // readParts), and so is every such name that deletePosition writes again.
+  // An Add to a string that ends in a time without a name first gives that
+  // time its empty name.
   bool addPosition(std::u16string_view key, std::int32_t seconds, std::u16string_view name);
   void deletePosition(std::u16string_view key, std::int32_t seconds);
   void move(std::u16string_view oldKey, std::u16string_view newKey);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <map>
+#include <random>
 
 #include "positions/positions_file.h"
 
@@ -189,6 +191,114 @@ TEST(PositionsFile, NumberedKeysAsExactReadsWouldFindThem) {
   ASSERT_TRUE(song.has_value());
   EXPECT_EQ(song->first.size(), 260u);
   EXPECT_EQ(song->second.size(), 999u);
+}
+
+// Random text from the characters that matter to a read of the file: blanks
+// and marks that a reader drops, both quotes, the INI syntax, the parts
+// separator and non-ASCII letters.
+std::u16string randomText(std::mt19937& rng, std::size_t longest) {
+  static constexpr char16_t kPool[] = {u' ', u' ', u' ', u'\t', u'\v', u'\x1a', u'"', u'"', u'\'', u'=', u';',
+                                       u'[', u'|', u'\\', u'.', u'a', u'Z', u'7', u'\u00E9', u'\u66F2'};
+  std::uniform_int_distribution<std::size_t> length(0, longest), pick(0, std::size(kPool) - 1);
+  std::u16string out(length(rng), u'\0');
+  for (char16_t& c : out) c = kPool[pick(rng)];
+  return out;
+}
+
+std::string shown(std::u16string_view text) {
+  std::string out;
+  for (char16_t c : text) out += c >= 0x20 && c < 0x7f ? std::string(1, static_cast<char>(c)) : "\\u" + std::to_string(c);
+  return out;
+}
+
+// A save followed by a load, over a file that already holds older values.
+IniFile savedAndRead(const IniValues& values) {
+  IniFile file = IniFile::parse(u"[ml_ex]\r\nmapname0= old \r\nsong0path=\"old\"\r\nexclude=x\r\n[other]\r\nk=1\r\n");
+  file.write(kIniSection, values);
+  return IniFile::parse(file.serialize());
+}
+
+TEST(OptionsFile, MappedFoldersAndExclusionsComeBackExactly) {
+  std::mt19937 rng(1789);
+  for (int round = 0; round < 200; ++round) {
+    Options o;
+    o.mappedChanged = true;
+    o.exclude = randomText(rng, 48);
+    const std::size_t folders = std::uniform_int_distribution<std::size_t>(0, 4)(rng);
+    for (std::size_t i = 0; i < folders; ++i) {
+      // Drive and share roots, and paths kept as they stand because they
+      // name no root (a leading blank, say); each ends in "\", as a load
+      // would give it.
+      static constexpr std::u16string_view kStarts[] = {u"D:\\", u"\\\\server\\share\\", u" D:\\", u""};
+      const std::u16string_view start = kStarts[std::uniform_int_distribution<std::size_t>(0, 3)(rng)];
+      o.mapped.push_back({std::u16string(start) + randomText(rng, 20) + u"\\", randomText(rng, 39)});
+    }
+    const Options back = readOptions(savedAndRead(optionValues(o)).section(kIniSection));
+    EXPECT_EQ(back.exclude, o.exclude) << shown(o.exclude);
+    ASSERT_EQ(back.mapped.size(), o.mapped.size());
+    for (std::size_t i = 0; i < o.mapped.size(); ++i) {
+      EXPECT_EQ(back.mapped[i].path, o.mapped[i].path) << shown(o.mapped[i].path);
+      EXPECT_EQ(back.mapped[i].name, o.mapped[i].name) << shown(o.mapped[i].name);
+    }
+  }
+}
+
+// Songs and their positions made by Add position and Delete position, as
+// the browser makes them, come back from a save and a load exactly: every
+// key, every parts string, and every position with its name.
+TEST(PositionsFile, EverySongAndPositionComesBackExactly) {
+  std::mt19937 rng(4711);
+  auto chance = [&](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
+  for (int round = 0; round < 100; ++round) {
+    PositionStore store;
+    std::map<std::u16string, std::vector<SongPosition>> added;
+    std::vector<std::u16string> keys;
+    // Songs in a drive's root whose names start with a blank, keys in quotes ...
+    for (int i = 0; i < 4; ++i) keys.push_back(randomText(rng, 12) + (chance(50) ? u".mp3" : u""));
+    for (int step = 0; step < 24; ++step) {
+      const std::u16string& key = keys[std::uniform_int_distribution<std::size_t>(0, keys.size() - 1)(rng)];
+      auto song = added.find(key);
+      if (song != added.end() && chance(25)) {
+        const auto& positions = song->second;
+        const std::int32_t seconds =
+            positions[std::uniform_int_distribution<std::size_t>(0, positions.size() - 1)(rng)].seconds;
+        store.deletePosition(key, seconds);
+        std::erase_if(song->second, [&](const SongPosition& p) { return p.seconds == seconds; });
+        if (song->second.empty()) added.erase(song);
+        continue;
+      }
+      // ... and names that are empty, blanks only, or start or end with a
+      // blank, a tab or a quote; a name never holds "|".
+      std::u16string name;
+      if (chance(25)) {
+        name.clear();
+      } else if (chance(15)) {
+        name.assign(std::uniform_int_distribution<std::size_t>(1, 3)(rng), u' ');
+      } else {
+        name = randomText(rng, 10);
+        std::erase(name, u'|');
+      }
+      const std::int32_t seconds = std::uniform_int_distribution<std::int32_t>(0, 5000)(rng);
+      ASSERT_TRUE(store.addPosition(key, seconds, name));
+      added[key].push_back({seconds, name});
+    }
+    auto expectAdded = [&](const PositionStore& s, const char* when) {
+      ASSERT_EQ(s.count(), static_cast<std::int32_t>(added.size())) << when;
+      for (const auto& [key, positions] : added) {
+        const auto parts = s.lookup(key);
+        ASSERT_TRUE(parts.has_value()) << when << ": " << shown(key);
+        EXPECT_EQ(readParts(*parts), positions) << when << ": " << shown(*parts);
+      }
+    };
+    expectAdded(store, "in memory");
+    PositionStore loaded;
+    readPositions(savedAndRead(positionValues(store)), loaded);
+    expectAdded(loaded, "after a save and a load");
+    auto songs = store.snapshot(), back = loaded.snapshot();
+    std::sort(songs.begin(), songs.end());
+    std::sort(back.begin(), back.end());
+    EXPECT_EQ(back, songs);  // every key and parts string as it was
+  }
 }
 
 TEST(PositionsFile, AHugeTotalStopsAtTheKeysThere) {

@@ -56,6 +56,12 @@ TEST(Positions, ReadPartsTable) {
       {u"  -7|n", P{{0, u"n"}}},
       {u"-99999999999|x|-0|y", P{{0, u"x"}, {0, u"y"}}},
       {u"10|a|-", P{{10, u"a"}, {0, u""}}},  // a lone sign reads as no digits
+      // A name of blanks only reads with one blank fewer: one blank is the
+      // empty name, which an empty field cannot be.
+      {u"60| |90|b", P{{60, u""}, {90, u"b"}}},
+      {u"60|  |90|   ", P{{60, u" "}, {90, u"  "}}},
+      {u"60|\t|90| x ", P{{60, u"\t"}, {90, u" x "}}},
+      {u" |a| |", P{{0, u"a"}, {0, u""}}},  // only names lose a blank
   };
   for (const Case& c : cases) EXPECT_EQ(readParts(c.parts), c.positions) << std::string(c.parts.begin(), c.parts.end());
 }
@@ -144,6 +150,80 @@ TEST(PositionStore, AddDeleteMoveCopy) {
   EXPECT_EQ(store.lookup(u"q"), std::nullopt);
   store.move(u"z", u"z");
   EXPECT_EQ(store.lookup(u"z"), u"1|one|2|two");
+}
+
+// Add position and Delete position, as the browser calls them, on a song
+// without positions or with a string from the file or the editor: the rows
+// show exactly the positions that were added and not deleted.
+TEST(PositionStore, AnEmptyOrBlankNameGarblesNoOtherPosition) {
+  using P = std::vector<SongPosition>;
+  struct Step {
+    bool add;
+    std::int32_t seconds;
+    std::u16string_view name;  // of an add
+  };
+  struct Case {
+    const char* why;
+    std::optional<std::u16string_view> start;  // the song's string before
+    std::vector<Step> steps;
+    P positions;
+    std::optional<std::u16string> stored;
+  };
+  const Case cases[] = {
+      {"an empty name, then another position", std::nullopt, {{true, 60, u""}, {true, 90, u"b"}},
+       P{{60, u""}, {90, u"b"}}, u"60| |90|b"},
+      {"empty names in a row", std::nullopt, {{true, 60, u""}, {true, 90, u""}, {true, 120, u"c"}},
+       P{{60, u""}, {90, u""}, {120, u"c"}}, u"60| |90| |120|c"},
+      {"a delete rebuilds the empty names", std::nullopt,
+       {{true, 60, u"a"}, {true, 90, u""}, {true, 120, u"c"}, {false, 60, {}}}, P{{90, u""}, {120, u"c"}},
+       u"90| |120|c"},
+      {"a delete leaves the empty name last", u"60| |90|b", {{false, 90, {}}, {true, 120, u"c"}},
+       P{{60, u""}, {120, u"c"}}, u"60| |120|c"},
+      {"names of blanks only", std::nullopt, {{true, 60, u" "}, {true, 90, u"  "}, {true, 120, u"x"}},
+       P{{60, u" "}, {90, u"  "}, {120, u"x"}}, u"60|  |90|   |120|x"},
+      {"blanks only, rebuilt by a delete", std::nullopt, {{true, 60, u" "}, {true, 90, u""}, {false, 30, {}}},
+       P{{60, u" "}, {90, u""}}, u"60|  |90| "},
+      {"a tab is a name like any other", std::nullopt, {{true, 60, u"\t"}, {true, 90, u"b"}},
+       P{{60, u"\t"}, {90, u"b"}}, u"60|\t|90|b"},
+      {"an older empty name at the end", u"60|", {{true, 90, u"b"}}, P{{60, u""}, {90, u"b"}}, u"60| |90|b"},
+      {"a last time without a name", u"30|a|60", {{true, 90, u"b"}}, P{{30, u"a"}, {60, u""}, {90, u"b"}},
+       u"30|a|60| |90|b"},
+      {"a string ending in a separator", u"60|Intro|", {{true, 90, u"b"}}, P{{60, u"Intro"}, {90, u"b"}},
+       u"60|Intro||90|b"},
+      {"the only position, deleted", std::nullopt, {{true, 60, u""}, {false, 60, {}}}, P{}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    PositionStore store;
+    if (c.start) {
+      ASSERT_TRUE(store.set(u"k", *c.start));
+    }
+    for (const Step& s : c.steps) {
+      if (s.add) {
+        ASSERT_TRUE(store.addPosition(u"k", s.seconds, s.name)) << c.why;
+      } else {
+        store.deletePosition(u"k", s.seconds);
+      }
+    }
+    const auto parts = store.lookup(u"k");
+    EXPECT_EQ(parts, c.stored) << c.why;
+    EXPECT_EQ(readParts(parts.value_or(u"")), c.positions) << c.why;
+  }
+  // What the rows show.
+  PositionStore store;
+  ASSERT_TRUE(store.addPosition(u"k", 60, u""));
+  ASSERT_TRUE(store.addPosition(u"k", 90, u"b"));
+  std::vector<std::u16string> rows;
+  for (const SongPosition& p : readParts(*store.lookup(u"k"))) rows.push_back(positionRowText(p.seconds, p.name));
+  EXPECT_EQ(rows, (std::vector<std::u16string>{u"01:00 - ", u"01:30 - b"}));
+}
+
+TEST(PositionStore, ANameWithALineBreakIsRefused) {
+  PositionStore store;
+  for (std::u16string_view name : {u"a\r\nsong0path=x", u"a\nb", u"a\rb"}) {
+    EXPECT_FALSE(store.addPosition(u"k", 1, name));
+  }
+  EXPECT_FALSE(store.changed());
+  EXPECT_EQ(store.lookup(u"k"), std::nullopt);
 }
 
 TEST(PositionStore, RefusesWhatCouldNotBeReadBackWhole) {

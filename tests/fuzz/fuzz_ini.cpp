@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "persist/ini.h"
 #include "persist/options_file.h"
@@ -21,5 +23,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What was written reads back as written.
   const kestrune::IniSection again = kestrune::IniFile::parse(file.serialize()).section(u"ml_ex");
   if (again.integer(u"multiple", -12345) != options.multiple) __builtin_trap();
+
+  // Any text written as a value reads back exactly, up to its first line
+  // break (a line cannot hold one): the input's first lines and its start,
+  // each under a key of its own, written over a file made of its first lines.
+  const std::u16string_view start = std::u16string_view(text).substr(0, 1024);
+  kestrune::IniFile copies = kestrune::IniFile::parse(start);
+  std::vector<std::pair<std::u16string, std::u16string>> values;
+  auto keep = [&](std::u16string_view value) {
+    if (values.size() < 16) values.emplace_back(u"v" + kestrune::decimalText(static_cast<std::int64_t>(values.size())), value);
+  };
+  keep(start);
+  for (const std::u16string& line : copies.lines()) keep(line);
+  copies.write(u"ml_ex", values);
+  const kestrune::IniSection copied = kestrune::IniFile::parse(copies.serialize()).section(u"ml_ex");
+  for (const auto& [key, value] : values) {
+    const std::u16string_view expected = std::u16string_view(value).substr(0, value.find_first_of(u"\r\n"));
+    if (copied.text(key, u"\xFFFF<missing>", value.size() + 2) != expected) __builtin_trap();
+  }
   return 0;
 }

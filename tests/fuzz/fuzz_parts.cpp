@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "positions/positions.h"
 
@@ -16,5 +17,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   kestrune::PositionStore store;
   store.set(u"k", parts);
   store.deletePosition(u"k", kestrune::readTime(parts));
+
+  // Two positions added to any string, the first named by the input itself
+  // without its separators and line breaks, read back after the positions
+  // the string held, with their names exactly.
+  std::u16string name;
+  for (char16_t c : parts)
+    if (c != u'|' && c != u'\r' && c != u'\n' && name.size() < 300) name.push_back(c);
+  kestrune::PositionStore added;
+  const std::vector<kestrune::SongPosition> before =
+      added.set(u"k", parts) ? kestrune::readParts(parts) : std::vector<kestrune::SongPosition>{};
+  if (added.addPosition(u"k", 7, name) && added.addPosition(u"k", 8, u"")) {
+    std::vector<kestrune::SongPosition> expected = before;
+    expected.push_back({7, name});
+    expected.push_back({8, u""});
+    if (kestrune::readParts(*added.lookup(u"k")) != expected) __builtin_trap();
+  }
   return 0;
 }

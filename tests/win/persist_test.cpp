@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "base/text_win.h"
 #include "persist/options_file.h"
@@ -180,12 +181,92 @@ TEST(Settings, SaveReadsBackAsTheKeyByKeyWritesWould) {
   writeBytes(ours, messy);
   writeBytes(theirs, messy);
   const std::vector<std::pair<std::u16string, std::u16string>> values = {
-      {u"sortdir", u"1"}, {u"exclude", u""}, {u"newkey", u"  padded  "}, {u"quoted", u"\"q\""},
-      {u"path", u"C:\\a b\\c.mp3"}, {u"total", u"0"}};
-  ASSERT_TRUE(saveIniSection(toU16(ours), u"ml_ex", values));
+      {u"sortdir", u"1"}, {u"exclude", u""}, {u"path", u"C:\\a b\\c.mp3"}, {u"inner", u"a \"q\" b"},
+      {u"total", u"0"}};
+  // Values that the profile functions would not give back as written (a
+  // write drops leading blanks, a read drops blanks at both ends and one
+  // pair of quotes): ours come back exactly, through the same reads.
+  const std::vector<std::pair<std::u16string, std::u16string>> exact = {
+      {u"newkey", u"  padded  "}, {u"quoted", u"\"q\""}, {u"unknown", u"'x' "}, {u"tab", u"\tx"}};
+  std::vector<std::pair<std::u16string, std::u16string>> all = values;
+  all.insert(all.end(), exact.begin(), exact.end());
+  ASSERT_TRUE(saveIniSection(toU16(ours), u"ml_ex", all));
   for (const auto& [k, v] : values) WritePrivateProfileStringW(L"ml_ex", asW(k), asW(v), theirs.c_str());
   WritePrivateProfileStringW(nullptr, nullptr, nullptr, theirs.c_str());  // flush the profile cache
-  EXPECT_EQ(everything(ours), everything(theirs));
+  auto without = [&](std::vector<std::wstring> lines) {
+    std::erase_if(lines, [&](const std::wstring& line) {
+      for (const auto& kv : exact) {
+        const std::wstring start = L"ml_ex/" + toW(kv.first) + L"=";
+        if (_wcsnicmp(line.c_str(), start.c_str(), start.size()) == 0) return true;
+      }
+      return false;
+    });
+    return lines;
+  };
+  EXPECT_EQ(without(everything(ours)), without(everything(theirs)));
+  for (const auto& [k, v] : exact) EXPECT_EQ(toU16(profile(ours, asW(k))), v) << toAnsi(k);
+  const IniSection read = readIniFile(toU16(ours)).section(u"ml_ex");
+  for (const auto& [k, v] : exact) EXPECT_EQ(read.text(k, u"", 100), v) << toAnsi(k);
+}
+
+// Text that a read would change if it were written as it stands, through a
+// real quit and a real start: a song in a drive's root whose name starts
+// with a blank, a song in quotes, a mapped folder named in quotes, position names
+// that end in a blank or are a tab, and an empty position name followed by
+// another position.
+TEST(Settings, BlanksAndQuotesAtTheEndsSurviveAQuitAndAStart) {
+  TempPluginFolder plugins;
+  const std::wstring options = plugins.path + L"\\ml_kestrune_options.ini";
+  const std::wstring parts = plugins.path + L"\\ml_kestrune_parts.ini";
+  const std::u16string leading = positionKey(u"M:\\ song.mp3"), quoted = positionKey(u"M:\\'Live'");
+  ASSERT_EQ(leading, u" song.mp3");
+  ASSERT_EQ(quoted, u"'Live'");
+  const std::vector<MappedFolder> mapped = {{toU16(plugins.path) + u"\\", u" Music"},
+                                            {u" D:\\Old\\", u"\"Mix\""}};
+  const std::vector<SongPosition> leadingPositions = {{60, u""}, {90, u"tail "}, {120, u"\t"}};
+  devhost::Settings settings;
+  settings.pluginFolder = plugins.ansi();
+  {
+    devhost::Host host(settings);
+    host.adopt(&pluginRecord());
+    host.init();
+    Plugin& s = plugin();
+    s.options.mapped = mapped;
+    s.options.mappedChanged = true;
+    s.options.exclude = u" z ";
+    for (const SongPosition& p : leadingPositions) ASSERT_TRUE(s.positions.addPosition(leading, p.seconds, p.name));
+    ASSERT_TRUE(s.positions.addPosition(quoted, 5, u"\"quoted\""));
+    host.quit();
+  }
+  // The profile functions, as other programs read the files, read them too.
+  EXPECT_EQ(profile(options, L"mapname0"), L" Music");
+  EXPECT_EQ(profile(options, L"mappath1"), L" D:\\Old\\");
+  EXPECT_EQ(profile(options, L"mapname1"), L"\"Mix\"");
+  EXPECT_EQ(profile(options, L"exclude"), L" z ");
+  std::map<std::u16string, std::u16string> songs;
+  for (const wchar_t* n : {L"0", L"1"})
+    songs[toU16(profile(parts, (std::wstring(L"song") + n + L"path").c_str()))] =
+        toU16(profile(parts, (std::wstring(L"song") + n + L"parts").c_str()));
+  EXPECT_EQ(songs, (std::map<std::u16string, std::u16string>{{leading, u"60| |90|tail |120|\t"},
+                                                              {quoted, u"5|\"quoted\""}}));
+  {
+    devhost::Host host(settings);
+    host.adopt(&pluginRecord());
+    host.init();
+    const Plugin& s = plugin();
+    ASSERT_EQ(s.options.mapped.size(), mapped.size());
+    for (std::size_t i = 0; i < mapped.size(); ++i) {
+      EXPECT_EQ(s.options.mapped[i].path, mapped[i].path);
+      EXPECT_EQ(s.options.mapped[i].name, mapped[i].name);
+    }
+    EXPECT_NE(host.findNode(L" Music"), nullptr) << "the mapped folder has its node under its own name";
+    EXPECT_EQ(s.options.exclude, u" z ");
+    const auto song = s.positions.lookup(leading);
+    ASSERT_TRUE(song.has_value()) << "the song keeps its positions";
+    EXPECT_EQ(readParts(*song), leadingPositions);
+    EXPECT_EQ(s.positions.lookup(quoted), u"5|\"quoted\"");
+    host.quit();
+  }
 }
 
 BOOL WINAPI diskFullWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED) {
