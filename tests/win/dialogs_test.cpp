@@ -90,6 +90,9 @@ struct Told {
   std::wstring text;
   bool operator==(const Told&) const = default;
 };
+void PrintTo(const Told& t, std::ostream* os) {
+  *os << "{" << t.owner << ", \"" << std::string(t.text.begin(), t.text.end()) << "\"}";
+}
 std::vector<Told> told;
 int WINAPI fakeMessageBox(HWND owner, LPCWSTR text, LPCWSTR, UINT) {
   told.push_back({owner, text ? text : L""});
