@@ -50,9 +50,16 @@ void loadSettings(Plugin& p) {
   loadPositionsFile(p.positionsPath, p.positions);
 }
 
-void saveSettings(const Plugin& p) {
-  saveOptionsFile(p.optionsPath, p.options);
-  savePositionsFile(p.positionsPath, p.positions);
+// One step of quit. Whatever it throws (the standard library can run out
+// of memory anywhere) is dropped here, so that every step after it still
+// runs: above all the player's window must get its procedure back before
+// the host unloads the DLL.
+template <typename Step>
+void quitStep(Step&& step) noexcept {
+  try {
+    step();
+  } catch (...) {
+  }
 }
 
 void initImpl() {
@@ -81,27 +88,30 @@ void quitImpl() {
   Plugin& p = plugin();
   // No window of the plugin may outlive quit: the host unloads the DLL
   // after it, and a window left behind would run code that is gone.
-  closeViews();
-  closeAbout(p.about);
-  closeDialogs();
-  stopDriveWatcher(p.watcher);                              // 1
-  stopPlayingPoller();
+  quitStep([] { closeViews(); });
+  quitStep([&] { closeAbout(p.about); });
+  quitStep([] { closeDialogs(); });
+  quitStep([&] { stopDriveWatcher(p.watcher); });          // 1
+  quitStep([] { stopPlayingPoller(); });
   // Both panes are emptied, whatever `multiple` says now: pane 1 may hold
   // entries from a two-list view opened before the setting changed.
   for (Pane& pane : p.panes) {
-    abandonLoad(pane);
-    clearEntries(pane.full, pane.visible);                  // 2
+    quitStep([&] { abandonLoad(pane); });
+    quitStep([&] { clearEntries(pane.full, pane.visible); });  // 2
   }
   // A move or copy still running changes positions that must be saved.
-  waitForFileWorkers();
-  saveSettings(p);                                          // 3
-  removePlayerHook();
-  p.menu.reset();
-  releaseListImageList();
-  if (p.comInitialised) CoUninitialize();
-  p.comInitialised = false;
-  stopDispatcher();
-  p.companion = Companion{};
+  quitStep([] { waitForFileWorkers(); });
+  quitStep([&] { saveOptionsFile(p.optionsPath, p.options); });  // 3
+  quitStep([&] { (void)savePositionsFile(p.positionsPath, p.positions); });
+  quitStep([] { removePlayerHook(); });
+  quitStep([&] { p.menu.reset(); });
+  quitStep([] { releaseListImageList(); });
+  quitStep([&] {
+    if (p.comInitialised) CoUninitialize();
+    p.comInitialised = false;
+  });
+  quitStep([] { stopDispatcher(); });
+  quitStep([&] { p.companion = Companion{}; });
 }
 
 }  // namespace

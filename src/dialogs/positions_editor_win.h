@@ -3,9 +3,19 @@
 // the whole store exchanged with a text file for backup or transfer. It
 // works on the store directly; the panes show its changes at their next
 // load. One modeless instance.
+//
+// The store also changes elsewhere while the editor is open (the browser
+// adds and deletes positions, moves take songs along): the editor brings its
+// list and the selected song's parts string up to date whenever the store
+// has moved on, unless the user is typing over that text, and a Save puts
+// only what the user typed over the store's current text.
 #pragma once
 
 #include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "positions/positions.h"
 
@@ -16,7 +26,25 @@ struct PositionsEditorContext {
   HINSTANCE instance = nullptr;
   PositionStore* positions = nullptr;
   HWND window = nullptr;  // the open editor, at most one
+
+  // What the open editor shows, to tell the user's typing from a change of
+  // the store made elsewhere.
+  std::uint64_t revision = 0;       // of the store, when the editor last caught up with it
+  std::vector<std::u16string> rows; // the list's rows in order: one key each
+  std::u16string shownPath;         // what the editor put into the path field
+  std::u16string shownParts;        // and into the positions field
 };
+
+// The messages the editor shows when a file cannot be imported or exported,
+// reachable by tests that answer them.
+struct PositionsEditorCalls {
+  decltype(&MessageBoxW) messageBox;
+};
+extern PositionsEditorCalls positionsEditorCalls;
+
+// How often an open editor looks whether the store changed elsewhere; it
+// also looks each time it becomes the active window.
+constexpr UINT kEditorRefreshPeriod = 1000;
 
 // Opens the editor owned by `owner`, or restores and activates the open one.
 void showPositionsEditor(PositionsEditorContext& context, HWND owner);

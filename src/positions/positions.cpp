@@ -123,12 +123,14 @@ bool PositionStore::addPosition(std::u16string_view key, std::int32_t seconds, s
   if (parts.size() > kMaxPartsLength || key.size() > kMaxPositionKeyLength) return false;
   if (!map_.set(key, std::move(parts))) return false;
   changed_ = true;
+  ++revision_;
   return true;
 }
 
 void PositionStore::deletePosition(std::u16string_view key, std::int32_t seconds) {
   std::lock_guard<std::mutex> hold(lock_);
   changed_ = true;
+  ++revision_;
   const auto* node = map_.find(key);
   if (!node) return;
   std::vector<SongPosition> kept;
@@ -144,6 +146,7 @@ void PositionStore::deletePosition(std::u16string_view key, std::int32_t seconds
 void PositionStore::move(std::u16string_view oldKey, std::u16string_view newKey) {
   std::lock_guard<std::mutex> hold(lock_);
   changed_ = true;
+  ++revision_;
   if (oldKey == newKey || !map_.find(oldKey)) return;
   std::u16string parts = map_.find(oldKey)->value;
   if (map_.set(newKey, std::move(parts))) map_.remove(oldKey);
@@ -154,6 +157,7 @@ bool PositionStore::copy(std::u16string_view oldKey, std::u16string_view newKey)
   const auto* node = map_.find(oldKey);
   if (node && (node->value.size() > kMaxPartsLength || newKey.size() > kMaxPositionKeyLength)) return false;
   changed_ = true;
+  ++revision_;
   if (!node) return true;
   std::u16string parts = node->value;
   return map_.set(newKey, std::move(parts));
@@ -162,6 +166,7 @@ bool PositionStore::copy(std::u16string_view oldKey, std::u16string_view newKey)
 void PositionStore::remove(std::u16string_view key) {
   std::lock_guard<std::mutex> hold(lock_);
   changed_ = true;
+  ++revision_;
   map_.remove(key);
 }
 
@@ -213,6 +218,7 @@ bool PositionStore::transferTree(std::u16string_view oldKey, std::u16string_view
   if (!keepOld)
     for (const Step& s : steps) map_.remove(s.oldKey);
   changed_ = true;
+  ++revision_;
   return true;
 }
 
@@ -229,29 +235,34 @@ bool PositionStore::set(std::u16string_view key, std::u16string_view parts) {
   std::lock_guard<std::mutex> hold(lock_);
   if (!map_.set(key, std::u16string(parts))) return false;
   changed_ = true;
+  ++revision_;
   return true;
 }
 
 void PositionStore::clear() {
   std::lock_guard<std::mutex> hold(lock_);
   changed_ = true;
+  ++revision_;
   map_.clear();
 }
 
 void PositionStore::markChanged() {
   std::lock_guard<std::mutex> hold(lock_);
   changed_ = true;
+  ++revision_;
 }
 
 void PositionStore::loadEntry(std::u16string_view key, std::u16string_view parts) {
   std::lock_guard<std::mutex> hold(lock_);
   map_.set(key, std::u16string(parts));
+  ++revision_;
 }
 
 void PositionStore::loadClear() {
   std::lock_guard<std::mutex> hold(lock_);
   map_.clear();
   changed_ = false;
+  ++revision_;
 }
 
 void PositionStore::loadReserve(std::size_t songs) {
@@ -281,6 +292,48 @@ std::optional<std::pair<std::u16string, std::u16string>> PositionStore::at(std::
 bool PositionStore::changed() const {
   std::lock_guard<std::mutex> hold(lock_);
   return changed_;
+}
+
+std::uint64_t PositionStore::revision() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  return revision_;
+}
+
+bool PositionStore::setAll(const std::vector<std::pair<std::u16string, std::u16string>>& songs) {
+  for (const auto& [key, parts] : songs)
+    if (parts.size() > kMaxPartsLength || key.size() > kMaxPositionKeyLength) return false;
+  std::lock_guard<std::mutex> hold(lock_);
+  // What each key held before, taken before anything changes, so that a
+  // set that runs out of memory part way can put every earlier one back
+  // without needing memory itself.
+  std::vector<std::optional<std::u16string>> before;
+  try {
+    before.reserve(songs.size());
+    for (const auto& song : songs) {
+      const auto* node = map_.find(song.first);
+      before.push_back(node ? std::optional<std::u16string>(node->value) : std::nullopt);
+    }
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (std::size_t i = 0; i < songs.size(); ++i) {
+    bool added = false;
+    try {
+      added = map_.set(songs[i].first, songs[i].second);
+    } catch (const std::bad_alloc&) {  // the copy of the parts string
+    }
+    if (added) continue;
+    while (i-- > 0) {
+      if (before[i])
+        map_.set(songs[i].first, std::move(*before[i]));
+      else
+        map_.remove(songs[i].first);
+    }
+    return false;
+  }
+  changed_ = true;
+  ++revision_;
+  return true;
 }
 
 }  // namespace kestrune

@@ -88,12 +88,22 @@ class PositionStore {
   std::optional<std::pair<std::u16string, std::u16string>> at(std::int32_t index) const;
   bool changed() const;
 
+  // A count of the store's changes, for a window that shows the store and
+  // must see a change made elsewhere: it moves on with every operation that
+  // may change the store, loading included.
+  std::uint64_t revision() const;
+  // Sets every song in order (a later one of the same key wins), under one
+  // hold of the lock: all or nothing. False, with the store unchanged, when
+  // set() would refuse one of them or memory ran out.
+  bool setAll(const std::vector<std::pair<std::u16string, std::u16string>>& songs);
+
  private:
   bool transferTree(std::u16string_view oldKey, std::u16string_view newKey, bool keepOld);
 
   mutable std::mutex lock_;
   StringMap<std::u16string> map_;
   bool changed_ = false;
+  std::uint64_t revision_ = 0;
 };
 
 }  // namespace kestrune

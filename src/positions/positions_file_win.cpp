@@ -5,15 +5,30 @@
 
 namespace kestrune {
 
+PositionsFileCalls positionsFileCalls = {&saveIniSection};
+
 void loadPositionsFile(std::u16string& path, PositionStore& store) {
-  store.loadClear();
-  IniFile file;
-  if (readIniFile(path, file) == ReadResult::Unreadable) path.clear();
-  readPositions(file, store);
+  try {
+    store.loadClear();
+    IniFile file;
+    if (readIniFile(path, file) == ReadResult::Unreadable) path.clear();
+    readPositions(file, store);
+  } catch (...) {
+    // Half a store must never be saved over the whole file.
+    path.clear();
+    store.loadClear();
+  }
 }
 
-void savePositionsFile(const std::u16string& path, const PositionStore& store) {
-  if (!path.empty() && store.changed()) (void)saveIniSection(path, kIniSection, positionValues(store));
+bool savePositionsFile(const std::u16string& path, const PositionStore& store) noexcept {
+  try {
+    if (path.empty() || !store.changed()) return true;
+    return positionsFileCalls.saveSection(path, kIniSection, positionValues(store));
+  } catch (...) {
+    // Out of memory while the values or the file's text were built: the
+    // old file was not touched.
+    return false;
+  }
 }
 
 }  // namespace kestrune

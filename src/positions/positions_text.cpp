@@ -6,28 +6,18 @@ namespace kestrune {
 
 namespace {
 
-bool startsWith(std::string_view bytes, std::string_view mark) { return bytes.substr(0, mark.size()) == mark; }
-
-// The file's text by its byte-order mark alone: text without one is ANSI,
-// whatever it looks like, as the file has always been read.
-std::u16string decodeByMark(std::string_view bytes, AnsiDecoder ansi) {
-  if (startsWith(bytes, "\xEF\xBB\xBF")) {
-    std::u16string text;
-    (void)decodeUtf8(bytes.substr(3), text);  // a damaged sequence reads as U+FFFD
-    return text;
-  }
-  if (startsWith(bytes, "\xFF\xFE")) return decodeUtf16(bytes.substr(2), false);
-  if (startsWith(bytes, "\xFE\xFF")) return decodeUtf16(bytes.substr(2), true);
-  return bytes.empty() ? std::u16string() : ansi(bytes);
-}
-
-// One line without its line end, cut at its first NUL as a C string read
-// of it would end there.
+// One line without its line end.
 std::u16string_view lineText(std::u16string_view line) {
   if (!line.empty() && line.back() == u'\r') line.remove_suffix(1);
-  const std::size_t nul = line.find(u'\0');
-  return nul == std::u16string_view::npos ? line : line.substr(0, nul);
+  return line;
 }
+
+bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
+
+// The characters of a song's two lines besides its key and parts string:
+// twice "song" and a number of up to ten digits, "path=" and "parts=", two
+// line ends, and room for quotes around both values.
+constexpr std::size_t kSavedSongOverhead = 2 * (4 + 10) + 5 + 6 + 2 * 2 + 2 * 2;
 
 bool storable(std::u16string_view key, std::u16string_view parts) {
   return key.size() <= kMaxPositionKeyLength && parts.size() <= kMaxPartsLength &&
@@ -58,15 +48,45 @@ void appendUtf16Le(std::string& out, std::u16string_view text) {
   }
 }
 
+// The file's bytes in the ANSI code page, the last song first.
+std::string ansiBytes(const PositionSongs& songs, AnsiEncoder ansi) {
+  std::string out, line;
+  for (auto song = songs.rbegin(); song != songs.rend(); ++song) {
+    if (!writable(*song)) continue;
+    for (const std::u16string* text : {&song->first, &song->second}) {
+      (void)ansi(*text, line);
+      out += line;
+      out += "\r\n";
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
-PositionSongs readPositionsText(std::string_view bytes, AnsiDecoder ansi, bool whole) {
-  std::u16string text = decodeByMark(bytes, ansi);
-  if (!whole) {
-    const std::size_t last = text.rfind(u'\n');
-    text.resize(last == std::u16string::npos ? 0 : last + 1);
-  }
-  PositionSongs songs;
+std::size_t savedSongBytes(std::u16string_view key, std::u16string_view parts) {
+  return 2 * (kSavedSongOverhead + key.size() + parts.size());
+}
+
+std::size_t savedSongsBytes(const PositionSongs& songs) {
+  std::size_t total = 0;
+  for (const auto& [key, parts] : songs) total += savedSongBytes(key, parts);
+  return total;
+}
+
+bool isPartsString(std::u16string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && line[i] == u'|') ++i;  // empty fields vanish
+  while (i < line.size() && isBlank(line[i])) ++i;
+  if (i < line.size() && (line[i] == u'+' || line[i] == u'-')) ++i;
+  return i < line.size() && line[i] >= u'0' && line[i] <= u'9';
+}
+
+PositionsTextRead readPositionsText(std::string_view bytes, AnsiDecoder ansi, PositionSongs& songs, std::size_t room) {
+  songs.clear();
+  const std::u16string text = decodeText(bytes, ansi);
+  if (text.find(u'\0') != std::u16string::npos) return PositionsTextRead::NotPositions;
+  std::size_t taken = 0;
   std::u16string_view rest(text);
   std::u16string_view key;
   bool haveKey = false;
@@ -80,9 +100,15 @@ PositionSongs readPositionsText(std::string_view bytes, AnsiDecoder ansi, bool w
       continue;
     }
     haveKey = false;
-    if (storable(key, line)) songs.emplace_back(std::u16string(key), std::u16string(line));
+    if (!isPartsString(line) || !storable(key, line)) continue;
+    taken += savedSongBytes(key, line);
+    if (taken > room) {
+      songs.clear();
+      return PositionsTextRead::TooMany;
+    }
+    songs.emplace_back(std::u16string(key), std::u16string(line));
   }
-  return songs;
+  return songs.empty() ? PositionsTextRead::NotPositions : PositionsTextRead::Read;
 }
 
 PositionsTextEncoding positionsTextEncoding(const PositionSongs& songs, AnsiEncoder ansi) {
@@ -94,21 +120,17 @@ PositionsTextEncoding positionsTextEncoding(const PositionSongs& songs, AnsiEnco
     if (fitsAnsi && (!ansi(song.first, scratch) || !ansi(song.second, scratch))) fitsAnsi = false;
   }
   if (!fitsAnsi) return PositionsTextEncoding::Utf8;
-  // ANSI text that happens to start with the bytes of a byte-order mark
-  // ("\xEF\xBB\xBF" is "ï»¿" in Windows-1252) would read back as UTF-8 or
-  // UTF-16: such a file is written as UTF-8 with a mark of its own.
-  for (auto song = songs.rbegin(); song != songs.rend(); ++song) {
-    if (!writable(*song)) continue;
-    (void)ansi(song->first, scratch);
-    const std::string_view start(scratch);
-    const bool marked = startsWith(start, "\xEF\xBB\xBF") || startsWith(start, "\xFF\xFE") || startsWith(start, "\xFE\xFF");
-    return marked ? PositionsTextEncoding::Utf8 : PositionsTextEncoding::Ansi;
-  }
-  return PositionsTextEncoding::Ansi;
+  // ANSI bytes that a reader would take for another encoding: a start like
+  // a byte-order mark ("\xEF\xBB\xBF" is "\u00EF\u00BB\u00BF" in Windows-1252),
+  // or text that happens to be valid UTF-8. Such a file is written as UTF-8
+  // with a mark of its own.
+  return detectEncoding(ansiBytes(songs, ansi)).encoding == TextEncoding::Ansi ? PositionsTextEncoding::Ansi
+                                                                             : PositionsTextEncoding::Utf8;
 }
 
 std::string writePositionsText(const PositionSongs& songs, AnsiEncoder ansi) {
   const PositionsTextEncoding encoding = positionsTextEncoding(songs, ansi);
+  if (encoding == PositionsTextEncoding::Ansi) return ansiBytes(songs, ansi);
   std::string out;
   if (encoding == PositionsTextEncoding::Utf8) out = "\xEF\xBB\xBF";
   if (encoding == PositionsTextEncoding::Utf16Le) out = "\xFF\xFE";
@@ -118,10 +140,6 @@ std::string writePositionsText(const PositionSongs& songs, AnsiEncoder ansi) {
     for (const std::u16string* text : {&song->first, &song->second}) {
       switch (encoding) {
         case PositionsTextEncoding::Ansi:
-          (void)ansi(*text, line);
-          out += line;
-          out += "\r\n";
-          break;
         case PositionsTextEncoding::Utf8:
           (void)encodeUtf8(*text, line);
           out += line;

@@ -6,7 +6,7 @@
 // string fits it, as the file has always been, so that older copies of the
 // plugin and other readers keep working; a song that the code page cannot
 // hold makes the whole file UTF-8 with a byte-order mark instead. A reader
-// takes UTF-8 and UTF-16 by their byte-order mark and anything else as ANSI.
+// takes the encoding as the settings files do (persist/text_encoding.h).
 // The ANSI conversions are functions the caller passes in, so that this unit
 // needs no Windows headers.
 #pragma once
@@ -23,16 +23,44 @@ namespace kestrune {
 // Songs as {key, parts string}, as PositionStore::snapshot gives them.
 using PositionSongs = std::vector<std::pair<std::u16string, std::u16string>>;
 
-// The songs of a file's bytes, in file order. Lines end at LF, a CR just
-// before it being part of the line end; a line is whole however long it is,
-// so a long line never shifts the pairing of the lines after it. Each line
-// is cut at its first NUL. A key line without a line after it is dropped.
-// A pair is skipped whole when its key or its parts string is longer than
-// the store holds (kMaxPositionKeyLength, kMaxPartsLength) or holds a CR,
-// which the positions file could not keep on its line.
-// `whole` false: the bytes are only the first part of a longer file, whose
-// last, unfinished line is not read.
-PositionSongs readPositionsText(std::string_view bytes, AnsiDecoder ansi, bool whole = true);
+// The largest file an import reads; a larger one is refused whole. Its text
+// and its songs fit a 32-bit process several times over.
+constexpr std::size_t kMaxPositionsTextBytes = std::size_t{64} << 20;
+
+// What a song takes in the positions file, which is saved as UTF-16: its
+// key and parts string and their numbered names ("song123path="), line
+// ends and a little to spare.
+std::size_t savedSongBytes(std::u16string_view key, std::u16string_view parts);
+std::size_t savedSongsBytes(const PositionSongs& songs);
+// The most that the store's songs may take in the positions file. Init
+// reads that file back only up to 64 MiB, so an import that would take the
+// store past this bound is refused: the next start would lose songs.
+constexpr std::size_t kMaxSavedPositionsBytes = std::size_t{56} << 20;
+
+enum class PositionsTextRead {
+  Read,
+  NotPositions,  // a NUL character, or no pair with a parts string
+  TooMany,       // more songs than `room` holds
+};
+
+// The songs of a whole file's bytes, in file order, into `songs` (left
+// empty unless Read). The encoding is found as the settings files' is: a
+// byte-order mark, UTF-16LE by its zero bytes, valid UTF-8, else ANSI.
+// Lines end at LF, a CR just before it being part of the line end; a line is
+// whole however long it is, so a long line never shifts the pairing of the
+// lines after it. A key line without a line after it is dropped. A pair is
+// taken only when its second line is a parts string, that is it starts with
+// a time (after empty fields, blanks and a sign: a number); it is skipped
+// whole when its key or parts string is longer than the store holds
+// (kMaxPositionKeyLength, kMaxPartsLength) or holds a CR, which the
+// positions file could not keep on its line. Text that holds a NUL
+// character is no text file. `room`: the most that the songs taken may
+// take in the positions file (savedSongBytes).
+PositionsTextRead readPositionsText(std::string_view bytes, AnsiDecoder ansi, PositionSongs& songs,
+                                    std::size_t room = kMaxSavedPositionsBytes);
+
+// True when `line` reads as a parts string: its first field is a number.
+bool isPartsString(std::u16string_view line);
 
 // Converts text to the ANSI code page; false when some character of it has
 // no exact form there.
@@ -40,16 +68,20 @@ using AnsiEncoder = bool (*)(std::u16string_view text, std::string& out);
 
 enum class PositionsTextEncoding { Ansi, Utf8, Utf16Le };
 
-// How `songs` are written: ANSI when every text fits it; otherwise UTF-8
-// with a mark, or UTF-16LE with a mark when some text holds a lone
-// surrogate (a file name may), which UTF-8 cannot carry.
+// How `songs` are written: ANSI when every text fits it and the file reads
+// back as ANSI (ANSI bytes that start like a byte-order mark, or that form
+// valid UTF-8, would not); otherwise UTF-8 with a mark, or UTF-16LE with a
+// mark when some text holds a lone surrogate (a file name may), which
+// UTF-8 cannot carry.
 PositionsTextEncoding positionsTextEncoding(const PositionSongs& songs, AnsiEncoder ansi);
 
 // The file's bytes for `songs` given in the store's order. They are written
 // from the last to the first, as the file has always been. A song whose key
 // or parts string holds a line break or a NUL could not be read back as its
 // two lines and is left out (neither the positions file nor the editor's
-// fields can give one).
+// fields can give one). A song whose parts string is none (empty, or text
+// typed in the editor that starts with no time) is written as it stands,
+// for other readers, though an import here does not take it back.
 std::string writePositionsText(const PositionSongs& songs, AnsiEncoder ansi);
 
 }  // namespace kestrune

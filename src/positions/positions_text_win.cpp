@@ -1,19 +1,50 @@
 #include "positions/positions_text_win.h"
 
+#include <new>
+
 #include "base/handles_win.h"
 #include "base/text_win.h"
 
 namespace kestrune {
 
-PositionsTextCalls positionsTextCalls = {&WriteFile, &MoveFileExW};
+PositionsTextCalls positionsTextCalls = {&WriteFile, &MoveFileExW, &CreateFileW};
 
 namespace {
 
-constexpr DWORD kMaxRead = 64u << 20;
+constexpr std::wstring_view kUnlimited = L"\\\\?\\";
 
-std::wstring folderOf(const std::wstring& path) {
-  const std::size_t slash = path.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
+// The full path, made as a plain path call would make it (a relative path
+// or "." taken away, "/" turned into "\\"), in the form without a length
+// limit: "\\?\C:\..." or "\\?\UNC\server\share\...". Empty when it has none.
+std::wstring unlimitedForm(const std::wstring& path) {
+  DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return {};
+  full.resize(length);
+  if (full.rfind(kUnlimited, 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0) return full;
+  if (full.rfind(L"\\\\", 0) == 0) return std::wstring(kUnlimited) + L"UNC\\" + full.substr(2);
+  if (full.size() < 3 || full[1] != L':' || full[2] != L'\\') return {};
+  return std::wstring(kUnlimited) + full;
+}
+
+// A new, empty temporary file in the folder of `target` (in the unlimited
+// form): its name and its handle, or no handle.
+UniqueHandle createTemporaryBeside(const std::wstring& target, std::wstring& temp) {
+  const std::wstring full = unlimitedForm(target);
+  const std::size_t slash = full.rfind(L'\\');
+  if (full.empty() || slash == std::wstring::npos) return UniqueHandle();
+  static LONG counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    wchar_t name[40];
+    wsprintfW(name, L"\\kst%lx%lx.tmp", GetCurrentProcessId(), static_cast<unsigned long>(InterlockedIncrement(&counter)));
+    temp = full.substr(0, slash) + name;
+    UniqueHandle out(positionsTextCalls.createFile(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (out || GetLastError() != ERROR_FILE_EXISTS) return out;
+  }
+  return UniqueHandle();
 }
 
 bool writeAll(HANDLE file, const std::string& bytes) {
@@ -47,47 +78,57 @@ bool toAnsiExactly(std::u16string_view text, std::string& out) {
   return fromAnsi(out) == text;
 }
 
-bool readPositionsTextFile(const std::u16string& path, PositionSongs& songs) {
+PositionsFileRead readPositionsTextFile(const std::u16string& path, PositionSongs& songs, std::size_t room) {
   songs.clear();
   const UniqueHandle file(CreateFileW(asW(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
+  if (!file) return PositionsFileRead::Unreadable;
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return true;
-  bool whole = size.QuadPart <= kMaxRead;
-  std::string bytes(whole ? static_cast<std::size_t>(size.QuadPart) : kMaxRead, '\0');
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const std::size_t left = bytes.size() - got;
-    DWORD read = 0;
-    if (!ReadFile(file.get(), bytes.data() + got, left > (1u << 20) ? (1u << 20) : static_cast<DWORD>(left), &read,
-                  nullptr)) {
-      whole = false;
-      break;
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return PositionsFileRead::Unreadable;
+  if (static_cast<unsigned long long>(size.QuadPart) > kMaxPositionsTextBytes) return PositionsFileRead::TooLarge;
+  try {
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+      const std::size_t left = bytes.size() - got;
+      DWORD read = 0;
+      if (!ReadFile(file.get(), bytes.data() + got, left > (1u << 20) ? (1u << 20) : static_cast<DWORD>(left), &read,
+                    nullptr))
+        return PositionsFileRead::Unreadable;
+      if (read == 0) break;  // the file became shorter since its size was taken
+      got += read;
     }
-    if (read == 0) break;  // the file became shorter since its size was taken
-    got += read;
+    bytes.resize(got);
+    switch (readPositionsText(bytes, &fromAnsi, songs, room)) {
+      case PositionsTextRead::Read: return PositionsFileRead::Read;
+      case PositionsTextRead::NotPositions: return PositionsFileRead::NotPositions;
+      case PositionsTextRead::TooMany: return PositionsFileRead::TooMany;
+    }
+  } catch (const std::bad_alloc&) {
+    songs = PositionSongs();
+    return PositionsFileRead::NoMemory;
   }
-  bytes.resize(got);
-  songs = readPositionsText(bytes, &fromAnsi, whole);
-  return true;
+  return PositionsFileRead::NotPositions;
 }
 
-bool writePositionsTextFile(const std::u16string& path, const PositionSongs& songs) {
-  if (path.empty()) return false;
-  const std::string bytes = writePositionsText(songs, &toAnsiExactly);
+PositionsFileWrite writePositionsTextFile(const std::u16string& path, const PositionSongs& songs) {
+  if (path.empty()) return PositionsFileWrite::Failed;
   const std::wstring target = toW(path);
-  wchar_t temp[MAX_PATH + 1] = {};
-  if (!GetTempFileNameW(folderOf(target).c_str(), L"kst", 0, temp)) return false;
+  // A file the user made read-only is not replaced, as the plugin's own
+  // settings files are not (a rename over it would not fail everywhere).
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return PositionsFileWrite::ReadOnly;
+  const std::string bytes = writePositionsText(songs, &toAnsiExactly);
+  std::wstring temp;
   bool ok = false;
   {
-    const UniqueHandle out(
-        CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ok = out && writeAll(out.get(), bytes) && FlushFileBuffers(out.get());
+    const UniqueHandle out = createTemporaryBeside(target, temp);
+    if (!out) return PositionsFileWrite::Failed;
+    ok = writeAll(out.get(), bytes) && FlushFileBuffers(out.get());
   }
-  if (ok) ok = positionsTextCalls.moveFile(temp, target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-  if (!ok) DeleteFileW(temp);
-  return ok;
+  if (ok) ok = positionsTextCalls.moveFile(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) DeleteFileW(temp.c_str());
+  return ok ? PositionsFileWrite::Written : PositionsFileWrite::Failed;
 }
 
 }  // namespace kestrune

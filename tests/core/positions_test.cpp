@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 #include <thread>
@@ -425,6 +426,64 @@ TEST(PositionStore, AFolderTreeMovesAtOnceForEveryReader) {
     ASSERT_TRUE((underA == 50 && underB == 0) || (underA == 0 && underB == 50)) << underA << " " << underB;
   }
   mover.join();
+}
+
+// An import's songs go in together or not at all.
+TEST(PositionStore, SetAllTakesEverySongOrNone) {
+  PositionStore store;
+  store.loadEntry(u"a", u"1|a");
+  store.loadEntry(u"b", u"2|b");
+  const auto before = store.snapshot();
+  const std::u16string tooLong(kMaxPartsLength + 1, u'9');
+  const std::u16string longKey(kMaxPositionKeyLength + 1, u'k');
+  for (const auto& refused : {std::vector<std::pair<std::u16string, std::u16string>>{{u"a", u"9|new"}, {u"c", tooLong}},
+                              std::vector<std::pair<std::u16string, std::u16string>>{{u"c", u"3|c"}, {longKey, u"1|x"}}}) {
+    EXPECT_FALSE(store.setAll(refused));
+    EXPECT_EQ(store.snapshot(), before);
+    EXPECT_FALSE(store.changed());
+  }
+  // A later song of the same key wins, as one set after another would.
+  EXPECT_TRUE(store.setAll({{u"a", u"9|new"}, {u"c", u"3|c"}, {u"c", u"4|d"}}));
+  EXPECT_EQ(store.lookup(u"a"), u"9|new");
+  EXPECT_EQ(store.lookup(u"c"), u"4|d");
+  EXPECT_EQ(store.count(), 3);
+  EXPECT_TRUE(store.changed());
+}
+
+// The revision moves on with every change, whoever makes it, so that a
+// window showing the store can tell that it must look again.
+TEST(PositionStore, EveryChangeMovesTheRevisionOn) {
+  PositionStore store;
+  store.loadEntry(u"a", u"1|a");
+  struct Case {
+    const char* what;
+    std::function<void(PositionStore&)> change;
+  };
+  const Case cases[] = {
+      {"add position", [](PositionStore& s) { (void)s.addPosition(u"a", 5, u"x"); }},
+      {"delete position", [](PositionStore& s) { s.deletePosition(u"a", 5); }},
+      {"set", [](PositionStore& s) { (void)s.set(u"b", u"2|b"); }},
+      {"set all", [](PositionStore& s) { (void)s.setAll({{u"c", u"3|c"}}); }},
+      {"move", [](PositionStore& s) { s.move(u"b", u"B"); }},
+      {"copy", [](PositionStore& s) { (void)s.copy(u"B", u"b"); }},
+      {"move tree", [](PositionStore& s) { (void)s.moveTree(u"B", u"D"); }},
+      {"copy tree", [](PositionStore& s) { (void)s.copyTree(u"D", u"E"); }},
+      {"remove", [](PositionStore& s) { s.remove(u"E"); }},
+      {"clear", [](PositionStore& s) { s.clear(); }},
+      {"load", [](PositionStore& s) { s.loadEntry(u"a", u"1|a"); }},
+      {"load clear", [](PositionStore& s) { s.loadClear(); }},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = store.revision();
+    c.change(store);
+    EXPECT_GT(store.revision(), before) << c.what;
+  }
+  // Reading changes nothing.
+  const std::uint64_t before = store.revision();
+  (void)store.lookup(u"a");
+  (void)store.snapshot();
+  (void)store.count();
+  EXPECT_EQ(store.revision(), before);
 }
 
 }  // namespace

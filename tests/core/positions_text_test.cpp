@@ -20,6 +20,12 @@ std::string narrow(std::u16string_view s) {
 
 std::u16string repeat(char16_t c, std::size_t n) { return std::u16string(n, c); }
 
+PositionSongs read(std::string_view bytes) {
+  PositionSongs songs;
+  (void)readPositionsText(bytes, &latin1::decode, songs);
+  return songs;
+}
+
 TEST(PositionsText, ReadsPairsOfLines) {
   const std::string longKey = std::string(kMaxPositionKeyLength + 1, 'k');
   const std::string longParts = std::string(kMaxPartsLength + 1, '9');
@@ -37,34 +43,73 @@ TEST(PositionsText, ReadsPairsOfLines) {
       {"a\r\n1|x"s, {{u"a", u"1|x"}}, "the last line needs no line end"},
       {"a\r\n1|x\r\nb\r\n"s, {{u"a", u"1|x"}}, "odd line count: the last key is dropped"},
       {"a\r\n1|x\r\nb"s, {{u"a", u"1|x"}}, "odd line count without a last line end"},
-      {""s, {}, "an empty file"},
-      {"\r\n"s, {}, "one empty line"},
-      {"\r\n\r\n"s, {{u"", u""}}, "two empty lines are a song with an empty key"},
-      {"a\r\n\r\nb\r\n2|y\r\n"s, {{u"a", u""}, {u"b", u"2|y"}}, "an empty parts line keeps the pairing"},
+      {"\r\n60|x\r\n"s, {{u"", u"60|x"}}, "an empty key"},
+      {"a\r\n\r\nb\r\n2|y\r\n"s, {{u"b", u"2|y"}}, "an empty parts line is no parts string; the pairing stays"},
+      {"a\r\nIntro|60\r\nb\r\n2|y\r\n"s, {{u"b", u"2|y"}}, "a parts line must start with a time"},
+      {"a\r\n|60|x\r\nb\r\n -5|y\r\nc\r\n+7\r\n"s, {{u"a", u"|60|x"}, {u"b", u" -5|y"}, {u"c", u"+7"}},
+       "a time after empty fields, blanks or a sign"},
+      {"a\r\n-|x\r\nb\r\n |2\r\n"s, {}, "a sign or blanks without digits"},
       {longKey + "\r\n1|x\r\nb\r\n2|y\r\n", {{u"b", u"2|y"}}, "an overlong key: its pair goes, the next stays"},
       {"a\r\n" + longParts + "\r\nb\r\n2|y\r\n", {{u"b", u"2|y"}}, "overlong parts: its pair goes, the next stays"},
       {fullKey + "\r\n" + fullParts + "\r\n", {{repeat(u'k', kMaxPositionKeyLength), repeat(u'9', kMaxPartsLength)}},
        "a key and parts just within the store's limits"},
-      {"a\0junk\r\n1|x\0\r\n"s, {{u"a", u"1|x"}}, "a line ends at its first NUL"},
       {"a\rb\r\n1|x\r\nc\r\n2|y\r\n"s, {{u"c", u"2|y"}}, "a CR inside a line: its pair goes"},
       {"a\r\r\n1|x\r\n"s, {}, "two CRs before the LF: one stays in the line"},
       {"M\xFCsik\\\xE9.mp3\r\n1|\xC6\r\n"s, {{u"M\u00FCsik\\\u00E9.mp3", u"1|\u00C6"}}, "ANSI text"},
       {"\xEF\xBB\xBFM\xC3\xBCsik\\\xE6\x97\xA5.mp3\r\n1|\xD0\x96\r\n"s,
        {{u"M\u00FCsik\\\u65E5.mp3", u"1|\u0416"}}, "UTF-8 by its mark"},
       {"\xEF\xBB\xBF" "a\xC0\r\n1|x\r\n"s, {{u"a\uFFFD", u"1|x"}}, "damaged UTF-8 keeps its line"},
-      {"M\xC3\xBC\r\n1|x\r\n"s, {{u"M\u00C3\u00BC", u"1|x"}}, "UTF-8 without a mark reads as ANSI"},
+      {"M\xC3\xBC\\\xE6\x97\xA5\r\n1|x\r\n"s, {{u"M\u00FC\\\u65E5", u"1|x"}}, "valid UTF-8 without a mark is UTF-8"},
+      {"M\xC3\xBC\xFC\r\n1|x\r\n"s, {{u"M\u00C3\u00BC\u00FC", u"1|x"}}, "not valid UTF-8: ANSI"},
       {"\xFF\xFE" "a\0\xE5\x65\r\0\n\0" "1\0|\0x\0\r\0\n\0"s, {{u"a\u65E5", u"1|x"}}, "UTF-16LE by its mark"},
       {"\xFE\xFF\0a\x65\xE5\0\r\0\n\0" "1\0|\0x\0\n"s, {{u"a\u65E5", u"1|x"}}, "UTF-16BE by its mark"},
       {"\xFF\xFE" "a\0\n\0" "1\0|\0x\0\n"s, {{u"a", u"1|x"}}, "UTF-16 with an odd last byte"},
-      {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xD8\n\n"s, {{u"\u0089PNG", u"\u001A"}, {u"", u""}}, "binary junk"},
+      {"a\0\r\0\n\0" "1\0|\0x\0\r\0\n\0"s, {{u"a", u"1|x"}}, "UTF-16LE without a mark"},
   };
-  for (const Case& c : cases) EXPECT_EQ(readPositionsText(c.bytes, &latin1::decode), c.songs) << c.why;
+  for (const Case& c : cases) EXPECT_EQ(read(c.bytes), c.songs) << c.why;
 }
 
-TEST(PositionsText, ALongFileCutShortKeepsItsWholeLines) {
-  const std::string bytes = "a\r\n1|x\r\nb\r\n2|y\r\nc\r\n3|long and cut he";
-  EXPECT_EQ(readPositionsText(bytes, &latin1::decode, false), (PositionSongs{{u"a", u"1|x"}, {u"b", u"2|y"}}));
-  EXPECT_EQ(readPositionsText("no line end at all", &latin1::decode, false), PositionSongs{});
+// What is not a positions file is refused whole: nothing of it is taken.
+TEST(PositionsText, RefusesWhatIsNoPositionsFile) {
+  struct Case {
+    std::string bytes;
+    const char* why;
+  };
+  const Case cases[] = {
+      {""s, "an empty file"},
+      {"\r\n\r\n"s, "empty lines"},
+      {"Some notes\r\nabout songs\r\n\r\nand more\r\n"s, "text without a parts string"},
+      {"a\0junk\r\n1|x\r\n"s, "a NUL byte in 8-bit text"},
+      {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xD8\n\n"s "z\r\n4|z\r\n", "binary junk, also with a pair in it"},
+      {"\xFF\xFE" "a\0\r\0\n\0" "1\0\0\0\r\0\n\0"s, "a NUL character in UTF-16"},
+  };
+  for (const Case& c : cases) {
+    PositionSongs songs = {{u"left", u"over"}};
+    EXPECT_EQ(readPositionsText(c.bytes, &latin1::decode, songs), PositionsTextRead::NotPositions) << c.why;
+    EXPECT_TRUE(songs.empty()) << c.why;
+  }
+}
+
+// An import takes no more than the positions file can hold for the next
+// start: the songs' room in it is counted as they are read.
+TEST(PositionsText, StopsAtTheRoomItIsGiven) {
+  const std::string bytes = "a\r\n1|x\r\nbb\r\n2|yy\r\n";
+  const std::size_t both = savedSongBytes(u"a", u"1|x") + savedSongBytes(u"bb", u"2|yy");
+  EXPECT_EQ(savedSongsBytes({{u"a", u"1|x"}, {u"bb", u"2|yy"}}), both);
+  EXPECT_GT(savedSongBytes(u"a", u"1|x"), 2 * std::u16string(u"song0path=a\r\nsong0parts=1|x\r\n").size());
+  PositionSongs songs;
+  EXPECT_EQ(readPositionsText(bytes, &latin1::decode, songs, both), PositionsTextRead::Read);
+  EXPECT_EQ(songs.size(), 2u);
+  EXPECT_EQ(readPositionsText(bytes, &latin1::decode, songs, both - 1), PositionsTextRead::TooMany);
+  EXPECT_TRUE(songs.empty());
+  EXPECT_EQ(readPositionsText(bytes, &latin1::decode, songs, 0), PositionsTextRead::TooMany);
+  // Songs as small as they come still fill the store only up to the bound:
+  // the bound holds whatever the file's size.
+  std::string tiny;
+  for (int i = 0; i < 1000; ++i) tiny += "\r\n1\r\n";
+  EXPECT_EQ(readPositionsText(tiny, &latin1::decode, songs, 999 * savedSongBytes(u"", u"1")), PositionsTextRead::TooMany);
+  EXPECT_EQ(readPositionsText(tiny, &latin1::decode, songs, 1000 * savedSongBytes(u"", u"1")), PositionsTextRead::Read);
+  EXPECT_EQ(songs.size(), 1000u);
 }
 
 TEST(PositionsText, WritesAnsiWhenEveryTextFitsIt) {
@@ -82,17 +127,25 @@ TEST(PositionsText, OneTextOutsideTheCodePageMakesTheWholeFileUtf8) {
             "\xEF\xBB\xBFMusic\\b.mp3\r\n2|\xE6\x97\xA5\xE6\x9C\xAC\r\nM\xC3\xBCsik\\a.mp3\r\n1|a\r\n");
 }
 
-TEST(PositionsText, AnsiTextThatStartsLikeAByteOrderMarkIsWrittenAsUtf8) {
-  for (const std::u16string& key : {std::u16string(u"\u00EF\u00BB\u00BFMusic\\a.mp3"), std::u16string(u"\u00FF\u00FEa"),
-                                    std::u16string(u"\u00FE\u00FFa")}) {
-    const PositionSongs songs = {{u"b", u"2|y"}, {key, u"1|x"}};  // the last song is written first
-    EXPECT_EQ(positionsTextEncoding(songs, &latin1::encode), PositionsTextEncoding::Utf8) << narrow(key);
-    EXPECT_EQ(readPositionsText(writePositionsText(songs, &latin1::encode), &latin1::decode), (PositionSongs{songs[1], songs[0]}));
+TEST(PositionsText, AnsiTextThatReadsAsAnotherEncodingIsWrittenAsUtf8) {
+  struct Case {
+    std::u16string key;
+    const char* why;
+  };
+  const Case cases[] = {
+      {u"\u00EF\u00BB\u00BFMusic\\a.mp3", "starts like the UTF-8 mark"},
+      {u"\u00FF\u00FEa", "starts like the UTF-16LE mark"},
+      {u"\u00FE\u00FFa", "starts like the UTF-16BE mark"},
+      {u"M\u00C3\u00BCsik", "its bytes are valid UTF-8"},
+  };
+  for (const Case& c : cases) {
+    const PositionSongs songs = {{u"b", u"2|y"}, {c.key, u"1|x"}};  // the last song is written first
+    EXPECT_EQ(positionsTextEncoding(songs, &latin1::encode), PositionsTextEncoding::Utf8) << c.why;
+    EXPECT_EQ(read(writePositionsText(songs, &latin1::encode)), (PositionSongs{songs[1], songs[0]})) << c.why;
   }
-  // Anywhere else, or cut short by the line end, the bytes are plain text.
-  EXPECT_EQ(positionsTextEncoding({{u"\u00EF\u00BB\u00BF", u"1|x"}, {u"a", u"2|y"}}, &latin1::encode),
-            PositionsTextEncoding::Ansi);
+  // Bytes that are no valid UTF-8 stay plain ANSI text.
   EXPECT_EQ(positionsTextEncoding({{u"\u00EF\u00BB", u"1|x"}}, &latin1::encode), PositionsTextEncoding::Ansi);
+  EXPECT_EQ(positionsTextEncoding({{u"M\u00FCsik", u"1|\u00E9"}}, &latin1::encode), PositionsTextEncoding::Ansi);
 }
 
 TEST(PositionsText, ALoneSurrogateMakesTheFileUtf16) {
@@ -101,7 +154,7 @@ TEST(PositionsText, ALoneSurrogateMakesTheFileUtf16) {
   EXPECT_EQ(positionsTextEncoding(songs, &latin1::encode), PositionsTextEncoding::Utf16Le);
   const std::string bytes = writePositionsText(songs, &latin1::encode);
   EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
-  PositionSongs back = readPositionsText(bytes, &latin1::decode);
+  PositionSongs back = read(bytes);
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].first, odd);
   EXPECT_EQ(back[1], songs[0]);
@@ -110,14 +163,14 @@ TEST(PositionsText, ALoneSurrogateMakesTheFileUtf16) {
 TEST(PositionsText, RoundTripsInEveryEncoding) {
   const std::u16string lone(1, static_cast<char16_t>(0xDC01));
   const PositionSongs cases[] = {
-      {{u"a", u"1|x"}, {u"Music\\\u00E9.mp3", u""}, {u"", u"60||120|b"}},
+      {{u"a", u"1|x"}, {u"Music\\\u00E9.mp3", u"0|"}, {u"", u"60||120|b"}},
       {{u"Music\\\u65E5\u672C.mp3", u"90|\u0416 \U0001F3B5"}, {u"b", u"2|y"}},
       {{u"Music\\" + lone, u"3|" + lone}, {u"\u00E9", u"4|\u00E9"}},
-      {{repeat(u'\u65E5', kMaxPositionKeyLength), repeat(u'\u00E9', kMaxPartsLength)}},
+      {{repeat(u'\u65E5', kMaxPositionKeyLength), u"1|" + repeat(u'\u00E9', kMaxPartsLength - 2)}},
   };
   for (const PositionSongs& songs : cases) {
     PositionSongs reversed(songs.rbegin(), songs.rend());
-    EXPECT_EQ(readPositionsText(writePositionsText(songs, &latin1::encode), &latin1::decode), reversed)
+    EXPECT_EQ(read(writePositionsText(songs, &latin1::encode)), reversed)
         << narrow(songs.front().first);
   }
 }

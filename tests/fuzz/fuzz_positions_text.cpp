@@ -12,19 +12,28 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  for (const bool whole : {true, false}) {
-    const kestrune::PositionSongs songs = kestrune::readPositionsText(bytes, &kestrune::latin1::decode, whole);
-    // No more songs than pairs of lines, and each one the store takes.
-    if (songs.size() > size / 2 + 1) __builtin_trap();
-    kestrune::PositionStore store;
+  // The first byte, when there is one, also gives a small room, so that the
+  // bound is met part way through a file as well.
+  const std::size_t rooms[] = {kestrune::kMaxSavedPositionsBytes, size ? static_cast<std::size_t>(data[0]) * 8 : 0};
+  for (const std::size_t room : rooms) {
+    kestrune::PositionSongs songs;
+    const kestrune::PositionsTextRead result = kestrune::readPositionsText(bytes, &kestrune::latin1::decode, songs, room);
+    if ((result == kestrune::PositionsTextRead::Read) == songs.empty()) __builtin_trap();
+    // No more songs than pairs of lines, within the room, and each one the
+    // store takes, all in one step.
+    if (songs.size() > size / 2 + 1 || kestrune::savedSongsBytes(songs) > room) __builtin_trap();
     for (const auto& [key, parts] : songs) {
       if (key.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string::npos) __builtin_trap();
       if (parts.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string::npos) __builtin_trap();
-      if (!store.set(key, parts)) __builtin_trap();
+      if (!kestrune::isPartsString(parts)) __builtin_trap();
     }
+    kestrune::PositionStore store;
+    if (!store.setAll(songs) || store.count() > static_cast<std::int32_t>(songs.size())) __builtin_trap();
     // Whatever was read is written back whole and reads back the same, the
     // songs in reverse order.
-    const kestrune::PositionSongs back = kestrune::readPositionsText(kestrune::writePositionsText(songs, &kestrune::latin1::encode), &kestrune::latin1::decode);
+    kestrune::PositionSongs back;
+    (void)kestrune::readPositionsText(kestrune::writePositionsText(songs, &kestrune::latin1::encode),
+                                      &kestrune::latin1::decode, back);
     if (back.size() != songs.size()) __builtin_trap();
     for (std::size_t i = 0; i < songs.size(); ++i)
       if (back[i] != songs[songs.size() - 1 - i]) __builtin_trap();

@@ -21,9 +21,11 @@
 #include "app/image_list_win.h"
 #include "app/menus_win.h"
 #include "app/plugin_win.h"
+#include "base/limits.h"
 #include "base/numbers.h"
 #include "base/text_win.h"
 #include "dialogs/dialog_parts_win.h"
+#include "dialogs/positions_editor_win.h"
 #include "model/columns.h"
 #include "positions/positions_text_win.h"
 #include "resources/resource_ids.h"
@@ -79,6 +81,33 @@ SystemImageListFn realSystemList = nullptr;
 HIMAGELIST countedSystemList() {
   ++systemListCalls;
   return realSystemList();
+}
+
+// The editor's messages, as the tests answer them: what it said, and to
+// which window.
+struct Told {
+  HWND owner;
+  std::wstring text;
+  bool operator==(const Told&) const = default;
+};
+void PrintTo(const Told& t, std::ostream* os) {
+  *os << "{" << t.owner << ", \"" << std::string(t.text.begin(), t.text.end()) << "\"}";
+}
+std::vector<Told> told;
+int WINAPI fakeMessageBox(HWND owner, LPCWSTR text, LPCWSTR, UINT) {
+  told.push_back({owner, text ? text : L""});
+  return IDOK;
+}
+
+// A file created as Windows creates it: a plain path of MAX_PATH characters
+// or more is not found (Wine takes it), the form with "\\?\" has no limit.
+HANDLE WINAPI createFileAsWindows(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                  DWORD disposition, DWORD flags, HANDLE templateFile) {
+  if (wcsncmp(name, L"\\\\?\\", 4) != 0 && wcslen(name) >= MAX_PATH) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  return CreateFileW(name, access, share, security, disposition, flags, templateFile);
 }
 
 BOOL WINAPI failingWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED) {
@@ -191,12 +220,17 @@ class Dialogs : public ::testing::Test {
     rebuildNodes();
     savedCalls = dialogCalls;
     dialogCalls = DialogCalls{&fakeShellExecute, &fakeOpenFile, &fakeSaveFile};
+    savedTextCalls = positionsTextCalls;
+    savedEditorCalls = positionsEditorCalls;
+    positionsEditorCalls.messageBox = &fakeMessageBox;
     shellCalls.clear();
     fileDialog = FileDialog{};
+    told.clear();
   }
   void TearDown() override {
     dialogCalls = savedCalls;
-    positionsTextCalls = PositionsTextCalls{&WriteFile, &MoveFileExW};
+    positionsTextCalls = savedTextCalls;
+    positionsEditorCalls = savedEditorCalls;
     if (realSystemList) systemSmallImageList = realSystemList;
     realSystemList = nullptr;
     host.reset();
@@ -259,6 +293,8 @@ class Dialogs : public ::testing::Test {
   std::unique_ptr<devhost::Host> host;
   HMODULE dll = nullptr;
   DialogCalls savedCalls{};
+  PositionsTextCalls savedTextCalls{};
+  PositionsEditorCalls savedEditorCalls{};
 };
 
 // ---- the options page ----
@@ -977,39 +1013,59 @@ TEST_F(Editor, ExportThenImportGivesBackEveryPathAlsoBeyondTheCodePage) {
   EXPECT_EQ(sorted(listRows(dialog, IDC_EDITOR_SONGS)), sorted(storeKeys()));
 }
 
-TEST_F(Editor, ImportOfADamagedFileKeepsWhatCanBeRead) {
+// A file is imported whole when it is a positions file, pairs of lines
+// that are no song (no parts string, lines too long) being skipped; any
+// other file is refused with a message and changes nothing.
+TEST_F(Editor, ImportTakesAPositionsFileWholeAndRefusesAnyOther) {
   const std::string longLine(1200, '7');
+  const wchar_t* const notPositions = L"This is not a positions file.";
   struct Case {
     const char* why;
     std::string bytes;
     Songs added;
+    const wchar_t* refusal;  // null: imported
   };
   const Case cases[] = {
-      {"an empty file", "", {}},
-      {"odd line count", "x\r\n1|x\r\ny\r\n", {{u"x", u"1|x"}}},
-      {"overlong lines", "x\r\n" + longLine + "\r\n" + std::string(300, 'k') + "\r\n2|k\r\ny\r\n3|y\r\n", {{u"y", u"3|y"}}},
-      {"binary junk", std::string("\x89PNG\r\n\x1A\n\0\0\x01\x02\r\n", 14) + "z\r\n4|z\r\n",
-       {{fromAnsi("\x89PNG"), u"\x1A"}, {u"", u"z"}}},
-      {"UTF-16 by its mark", std::string("\xFF\xFEq\0\r\0\n\0" "5\0|\0q\0\r\0\n\0", 18), {{u"q", u"5|q"}}},
-      {"a path already in the store", "a\r\n9|new\r\n", {{u"a", u"9|new"}}},
+      {"odd line count", "x\r\n1|x\r\ny\r\n", {{u"x", u"1|x"}}, nullptr},
+      {"overlong lines", "x\r\n" + longLine + "\r\n" + std::string(300, 'k') + "\r\n2|k\r\ny\r\n3|y\r\n", {{u"y", u"3|y"}}, nullptr},
+      {"lines that are no parts string", "notes\r\nmore notes\r\nz\r\n\r\nw\r\n4|w\r\n", {{u"w", u"4|w"}}, nullptr},
+      {"UTF-16 by its mark", std::string("\xFF\xFEq\0\r\0\n\0" "5\0|\0q\0\r\0\n\0", 18), {{u"q", u"5|q"}}, nullptr},
+      {"UTF-8 without a mark", "Music\\Bj\xC3\xB6rk.mp3\r\n6|\xC3\xA9t\xC3\xA9\r\n", {{u"Music\\Bj\u00F6rk.mp3", u"6|\u00E9t\u00E9"}}, nullptr},
+      {"ANSI", "Music\\Bj\xF6rk.mp3\r\n6|x\r\n", {{u"Music\\Bj\u00F6rk.mp3", u"6|x"}}, nullptr},
+      {"a path already in the store", "a\r\n9|new\r\n", {{u"a", u"9|new"}}, nullptr},
+      {"an empty file", "", {}, notPositions},
+      {"text without a parts string", "Some notes\r\nabout\r\n\r\nsongs\r\n", {}, notPositions},
+      {"binary junk, also with a pair in it",
+       std::string("\x89PNG\r\n\x1A\n\0\0\x01\x02\r\n", 14) + "z\r\n4|z\r\n", {}, notPositions},
   };
   const Songs before = {{u"a", u"1|a"}, {u"b", u"2|b"}};
   load(before);
   HWND dialog = open();
   ASSERT_NE(dialog, nullptr);
-  const std::wstring base = file(L"base.txt"), damaged = file(L"damaged.txt");
+  const std::wstring base = file(L"base.txt"), imported = file(L"imported.txt");
   writeBytes(base, "a\r\n1|a\r\nb\r\n2|b\r\n");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    if (plugin().positions.changed()) {
+    if (plugin().positions.snapshot().size() != before.size() || plugin().positions.lookup(u"a") != u"1|a") {
       click(dialog, IDC_EDITOR_DELETE_ALL);
       fileDialog.answer = base;
       click(dialog, IDC_EDITOR_IMPORT);
     }
     ASSERT_EQ(sorted(plugin().positions.snapshot()), sorted(before));
-    writeBytes(damaged, c.bytes);
-    fileDialog.answer = damaged;
+    load(before);  // unchanged again
+    const std::vector<std::wstring> rowsBefore = listRows(dialog, IDC_EDITOR_SONGS);
+    told.clear();
+    writeBytes(imported, c.bytes);
+    fileDialog.answer = imported;
     click(dialog, IDC_EDITOR_IMPORT);
+    if (c.refusal) {
+      EXPECT_EQ(told, (std::vector<Told>{{dialog, c.refusal}}));
+      EXPECT_EQ(sorted(plugin().positions.snapshot()), sorted(before));
+      EXPECT_FALSE(plugin().positions.changed()) << "a refused import changes nothing";
+      EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS), rowsBefore);
+      continue;
+    }
+    EXPECT_TRUE(told.empty());
     Songs expected = before;
     for (const auto& song : c.added) {
       const auto present = std::find_if(expected.begin(), expected.end(), [&](const auto& s) { return s.first == song.first; });
@@ -1020,9 +1076,33 @@ TEST_F(Editor, ImportOfADamagedFileKeepsWhatCanBeRead) {
       }
     }
     EXPECT_EQ(sorted(plugin().positions.snapshot()), sorted(expected));
-    EXPECT_TRUE(plugin().positions.changed()) << "an import marks the store, also of nothing";
+    EXPECT_TRUE(plugin().positions.changed());
     EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS), storeKeys());
   }
+}
+
+// A file too large to hold with room to spare is refused before anything
+// of it is read (such a file used to fill the store until memory ran out).
+TEST_F(Editor, AFileTooLargeToImportIsRefusedWithAMessage) {
+  load({{u"a", u"1|a"}});
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  const std::wstring big = file(L"big.txt");
+  {
+    HANDLE out = CreateFileW(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(out, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER size{};
+    size.QuadPart = static_cast<LONGLONG>(kMaxPositionsTextBytes) + 1;
+    EXPECT_TRUE(SetFilePointerEx(out, size, nullptr, FILE_BEGIN));
+    EXPECT_TRUE(SetEndOfFile(out));
+    CloseHandle(out);
+  }
+  fileDialog.answer = big;
+  click(dialog, IDC_EDITOR_IMPORT);
+  EXPECT_EQ(told, (std::vector<Told>{{dialog, L"The file is too large to import (limit 64 MB)."}}));
+  EXPECT_EQ(plugin().positions.snapshot(), (Songs{{u"a", u"1|a"}}));
+  EXPECT_FALSE(plugin().positions.changed());
+  EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS), std::vector<std::wstring>{L"a"});
 }
 
 TEST_F(Editor, ACancelledOrMissingImportChangesNothing) {
@@ -1047,7 +1127,119 @@ TEST_F(Editor, AFailedExportKeepsTheFileThatWasThere) {
   fileDialog.answer = text;
   click(dialog, IDC_EDITOR_EXPORT);
   EXPECT_EQ(bytesOf(text), "old\r\n1|old\r\n");
+  EXPECT_EQ(told, (std::vector<Told>{{dialog, L"The file could not be written."}}));
   // No temporary file is left beside it.
+  WIN32_FIND_DATAW found{};
+  HANDLE find = FindFirstFileW((root + L"*.tmp").c_str(), &found);
+  EXPECT_EQ(find, INVALID_HANDLE_VALUE);
+  if (find != INVALID_HANDLE_VALUE) FindClose(find);
+}
+
+// The user comes back to the editor from another window.
+void activate(HWND dialog) { SendMessageW(dialog, WM_ACTIVATE, WA_ACTIVE, 0); }
+
+// The browser adds a position to the song selected in the editor; a Save of
+// the path typed afterwards keeps it.
+TEST_F(Editor, ASaveKeepsAPositionAddedElsewhereMeanwhile) {
+  load({{u"Music\\a.mp3", u"90|Intro"}, {u"Music\\b.mp3", u"5|b"}});
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  PositionStore& store = plugin().positions;
+  selectListRow(dialog, IDC_EDITOR_SONGS, rowOf(dialog, L"Music\\a.mp3"));
+  ASSERT_EQ(textOf(dialog, IDC_EDITOR_PARTS), L"90|Intro");
+  ASSERT_TRUE(store.addPosition(u"Music\\a.mp3", 200, u"Drop"));  // as the browser's Add position does
+  type(dialog, IDC_EDITOR_PATH, L"Music\\a renamed.mp3");
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(store.lookup(u"Music\\a renamed.mp3"), u"90|Intro|200|Drop");
+  EXPECT_EQ(store.lookup(u"Music\\a.mp3"), std::nullopt);
+  EXPECT_EQ(textOf(dialog, IDC_EDITOR_PARTS), L"90|Intro|200|Drop") << "the field shows what was saved";
+  EXPECT_EQ(store.lookup(u"Music\\b.mp3"), u"5|b");
+}
+
+TEST_F(Editor, TheShownSongFollowsTheStoreUnlessTheUserTypesOverIt) {
+  load({{u"a", u"90|Intro"}, {u"b", u"5|b"}});
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  PositionStore& store = plugin().positions;
+  selectListRow(dialog, IDC_EDITOR_SONGS, rowOf(dialog, L"a"));
+
+  // Untouched, the field shows the store's current text, and Save stays off.
+  ASSERT_TRUE(store.addPosition(u"a", 200, u"Drop"));
+  activate(dialog);
+  EXPECT_EQ(textOf(dialog, IDC_EDITOR_PARTS), L"90|Intro|200|Drop");
+  EXPECT_FALSE(enabled(dialog, IDC_EDITOR_SAVE));
+
+  // Typed over, the field keeps the user's text; Save puts it over what the
+  // store holds by then.
+  type(dialog, IDC_EDITOR_PARTS, L"90|Intro|200|Drop|300|Mine");
+  ASSERT_TRUE(store.addPosition(u"a", 400, u"Theirs"));
+  activate(dialog);
+  EXPECT_EQ(textOf(dialog, IDC_EDITOR_PARTS), L"90|Intro|200|Drop|300|Mine");
+  EXPECT_TRUE(enabled(dialog, IDC_EDITOR_SAVE));
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(store.lookup(u"a"), u"90|Intro|200|Drop|300|Mine|400|Theirs");
+  // A position deleted elsewhere while the user typed stays deleted.
+  type(dialog, IDC_EDITOR_PARTS, L"90|Intro|200|Drop|300|Mine|400|Theirs|500|More");
+  store.deletePosition(u"a", 200);
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(store.lookup(u"a"), u"90|Intro|300|Mine|400|Theirs|500|More");
+
+  // A song added elsewhere gets its row; the selection stays on its song.
+  ASSERT_TRUE(store.set(u"c", u"1|c"));
+  activate(dialog);
+  EXPECT_EQ(sorted(listRows(dialog, IDC_EDITOR_SONGS)), sorted(storeKeys()));
+  const auto selected = SendDlgItemMessageW(dialog, IDC_EDITOR_SONGS, LB_GETCURSEL, 0, 0);
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS)[static_cast<std::size_t>(selected)], L"a");
+
+  // The selected song deleted elsewhere: as after a Delete in the editor.
+  store.remove(u"a");
+  activate(dialog);
+  EXPECT_EQ(rowOf(dialog, L"a"), -1);
+  EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_EDITOR_SONGS, LB_GETCURSEL, 0, 0), LB_ERR);
+  EXPECT_EQ(textOf(dialog, IDC_EDITOR_PARTS), L"");
+  EXPECT_FALSE(enabled(dialog, IDC_EDITOR_SAVE));
+  EXPECT_FALSE(enabled(dialog, IDC_EDITOR_DELETE));
+  EXPECT_EQ(sorted(listRows(dialog, IDC_EDITOR_SONGS)), sorted(storeKeys()));
+}
+
+// Windows cannot make a plain path of 260 characters: the temporary file
+// beside a target in a folder of 247 characters or more must take the form
+// without a limit.
+TEST_F(Editor, ExportWorksIntoAFolderWithNoRoomForALongerName) {
+  load({{u"a", u"1|a"}});
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  std::wstring name;
+  while (root.size() + name.size() < 250) name += L'd';
+  const std::wstring deep = makeFolder(name);  // ends in a backslash
+  const std::wstring text = deep + L"p.txt";
+  made.push_back(text);
+  ASSERT_LE(text.size(), kMaxPath);
+  positionsTextCalls.createFile = &createFileAsWindows;
+  fileDialog.answer = text;
+  click(dialog, IDC_EDITOR_EXPORT);
+  EXPECT_EQ(bytesOf(text), "a\r\n1|a\r\n");
+  EXPECT_TRUE(told.empty());
+  WIN32_FIND_DATAW found{};
+  HANDLE find = FindFirstFileW((deep + L"*.tmp").c_str(), &found);
+  EXPECT_EQ(find, INVALID_HANDLE_VALUE) << "no temporary file is left";
+  if (find != INVALID_HANDLE_VALUE) FindClose(find);
+}
+
+TEST_F(Editor, AReadOnlyFileIsNeverReplaced) {
+  load({{u"a", u"1|a"}});
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  const std::wstring text = file(L"locked.txt");
+  writeBytes(text, "old\r\n1|old\r\n");
+  ASSERT_TRUE(SetFileAttributesW(text.c_str(), FILE_ATTRIBUTE_READONLY));
+  fileDialog.answer = text;
+  click(dialog, IDC_EDITOR_EXPORT);
+  EXPECT_EQ(bytesOf(text), "old\r\n1|old\r\n");
+  EXPECT_NE(GetFileAttributesW(text.c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  EXPECT_EQ(told, (std::vector<Told>{{dialog, L"The file is read-only."}}));
+  SetFileAttributesW(text.c_str(), FILE_ATTRIBUTE_NORMAL);
   WIN32_FIND_DATAW found{};
   HANDLE find = FindFirstFileW((root + L"*.tmp").c_str(), &found);
   EXPECT_EQ(find, INVALID_HANDLE_VALUE);

@@ -1,6 +1,13 @@
 // Start-up and shut-down of the real DLL in the stand-in host.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <string>
+
+#include "app/plugin_win.h"
+#include "positions/positions_file_win.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -99,6 +106,65 @@ TEST(Quit, HookedOverByAnotherPluginStaysSafeAfterUnload) {
   EXPECT_EQ(SendMessageW(host.player(), WM_USER, 0, player::kVersion), host.settings().version);
   host.quit();
   host.unload();
+}
+
+bool throwingSave(const std::u16string&, std::u16string_view, const std::vector<std::pair<std::u16string, std::u16string>>&) {
+  throw std::bad_alloc();
+}
+bool failingSave(const std::u16string&, std::u16string_view, const std::vector<std::pair<std::u16string, std::u16string>>&) {
+  return false;
+}
+
+std::string bytesOf(const std::wstring& path) {
+  std::ifstream in(path.c_str(), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A save at quit that runs out of memory (a huge store did) or fails must
+// leave the old positions file whole and every later step of quit to run:
+// above all the player's window gets its procedure back before the host
+// unloads the DLL, which it does whatever quit did.
+TEST(Quit, ASaveThatThrowsOrFailsLeavesTheOldFileAndTheOtherStepsRun) {
+  struct Case {
+    const char* why;
+    decltype(positionsFileCalls.saveSection) save;
+  };
+  const Case cases[] = {{"out of memory", &throwingSave}, {"a failed save", &failingSave}};
+  for (const Case& c : cases) {
+    TempPluginFolder plugins;
+    const std::wstring parts = plugins.path + L"\\ml_kestrune_parts.ini";
+    const std::string partsBefore = "[ml_ex]\r\ntotal=1\r\nsong0path=Music\\a.mp3\r\nsong0parts=90|Intro\r\n";
+    {
+      std::ofstream out(parts.c_str(), std::ios::binary);
+      out << partsBefore;
+    }
+    devhost::Settings settings;
+    settings.pluginFolder = plugins.ansi();
+    devhost::Host host(settings);
+    const LONG_PTR original = GetWindowLongPtrW(host.player(), GWLP_WNDPROC);
+    host.adopt(&pluginRecord());
+    host.init();
+    Plugin& p = plugin();
+    ASSERT_NE(GetWindowLongPtrW(host.player(), GWLP_WNDPROC), original) << c.why;
+    ASSERT_NE(p.dispatcher, nullptr) << c.why;
+    const HWND dispatcher = p.dispatcher;
+    ASSERT_TRUE(p.positions.set(u"Music\\b.mp3", u"5|b"));
+    p.options.multiple = 2;
+    const auto saved = positionsFileCalls;
+    positionsFileCalls.saveSection = c.save;
+    host.quit();
+    positionsFileCalls = saved;
+    EXPECT_EQ(GetWindowLongPtrW(host.player(), GWLP_WNDPROC), original) << c.why;
+    EXPECT_FALSE(IsWindow(dispatcher)) << c.why << ": the dispatcher went";
+    EXPECT_EQ(p.dispatcher, nullptr) << c.why;
+    EXPECT_EQ(bytesOf(parts), partsBefore) << c.why;
+    EXPECT_EQ(GetPrivateProfileIntW(L"ml_ex", L"multiple", -1, (plugins.path + L"\\ml_kestrune_options.ini").c_str()), 2)
+        << c.why << ": the options were saved before";
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileW((plugins.path + L"\\*.tmp").c_str(), &found);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE) << c.why;
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+  }
 }
 
 TEST(Lifecycle, TwentyCyclesLeaveNoThreadWindowOrModule) {
