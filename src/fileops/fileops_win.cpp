@@ -121,11 +121,13 @@ ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   // replaced file is not in the bin: the person is asked first, whatever the
   // shell would do. The same file under another spelling is no other item.
   FILEOP_FLAGS flags = FOF_ALLOWUNDO;
+  bool replacing = false;
   if (system.pathExists(newPath) && !sameFile(source, newPath)) {
     ReplaceQuestion question{job.owner, job.player.host.instance, newPath, job.control.get()};
     switch (system.askReplace(question)) {
       case ReplaceAnswer::Replace:
         flags |= FOF_NOCONFIRMATION;  // asked once already
+        replacing = true;
         break;
       case ReplaceAnswer::Skip:
         return ItemOutcome::NotDone;
@@ -148,6 +150,12 @@ ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   if (!job.copy && !playing && system.pathExists(source)) return ItemOutcome::NotDone;
   if (!job.copy && job.companion && job.companion->fileChanged)
     job.companion->fileChanged(source.c_str(), job.destination.c_str(), static_cast<std::int32_t>(entry.kind));
+  // The replaced file is gone, and its positions with it: the item that
+  // took its place has its own, or none.
+  if (replacing && entry.kind != EntryKind::Folder && job.positions) {
+    const std::u16string replacedKey = positionKey(newPath);
+    if (!replacedKey.empty()) job.positions->remove(replacedKey);
+  }
   transferPositions(job, entry);
   if (!playing) return ItemOutcome::Done;
   resumePlaying(job.player, now, newPath, positionMs);

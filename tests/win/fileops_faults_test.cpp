@@ -32,10 +32,6 @@ HWND findQuestion(devhost::Host& host) {
   return nullptr;
 }
 
-// What a name ending in a dot or a blank is made and read with: a plain
-// path would drop that last dot or blank.
-std::wstring exact(const std::wstring& path) { return L"\\\\?\\" + path; }
-
 class FileOpFaults : public FileOps {
  protected:
   void SetUp() override {
@@ -100,11 +96,13 @@ TEST_F(FileOpFaults, AMoveOrCopyOntoAnExistingNameAsksAndSkipOrCancelKeepsBoth) 
 }
 
 // Replace lets the shell replace the item without a second question, and
-// the moved song's positions take the place of the old one's. An identical
-// earlier copy (same size and time) is replaced like any other.
+// the moved song's positions take the place of the old one's; a song with
+// none leaves none under the name. An identical earlier copy (same size
+// and time) is replaced like any other.
 TEST_F(FileOpFaults, ReplaceReplacesTheItemAndItsPositionsEvenAnIdenticalCopy) {
-  for (const bool identical : {false, true}) {
-    SCOPED_TRACE(identical ? "identical copy" : "another file");
+  for (const int variant : {0, 1, 2}) {
+    const bool identical = variant == 1, withPositions = variant != 2;
+    SCOPED_TRACE(identical ? "identical copy" : withPositions ? "another file" : "a song without positions");
     const std::wstring a = L"a" + tag + L".mp3";
     song(a);
     if (identical)
@@ -114,7 +112,9 @@ TEST_F(FileOpFaults, ReplaceReplacesTheItemAndItsPositionsEvenAnIdenticalCopy) {
     open();
     fileOpsSystem().askReplace = scriptedAnswer;
     answers = {ReplaceAnswer::Replace};
-    ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+    if (withPositions) {
+      ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
+    }
     ASSERT_TRUE(plugin().positions.set(key(dest + a), u"5|there"));
     showMusic();
     select({a});
@@ -122,7 +122,7 @@ TEST_F(FileOpFaults, ReplaceReplacesTheItemAndItsPositionsEvenAnIdenticalCopy) {
     EXPECT_EQ(asked, std::vector<std::wstring>{dest + a});
     EXPECT_EQ(treeOf(music), Files{});
     EXPECT_EQ(treeOf(dest), (Files{{a, contentOf(a)}}));
-    EXPECT_EQ(positionsOf(dest + a), u"30|Intro");
+    EXPECT_EQ(positionsOf(dest + a), withPositions ? std::optional<std::u16string>(u"30|Intro") : std::nullopt);
     EXPECT_EQ(positionsOf(music + a), std::nullopt);
     EXPECT_TRUE(ownWindows(L"#32770", nullptr).empty()) << "no second question";
     host->quit();
@@ -154,8 +154,8 @@ TEST_F(FileOpFaults, ARowWhoseNameEndsInADotOrABlankIsLeftAloneAndItsSiblingUnto
     SCOPED_TRACE(toAnsi(toU16(odd)));
     const std::wstring plain = L"t" + tag + L".mp3";
     song(plain);
-    writeFile(exact(music + odd), "the odd one");
-    ASSERT_EQ(readFile(exact(music + odd)), "the odd one");
+    writeFile(exactPath(music + odd), "the odd one");
+    ASSERT_EQ(readFile(exactPath(music + odd)), "the odd one");
     ASSERT_EQ(readFile(music + plain), contentOf(plain)) << "two files";
     open();
     ASSERT_TRUE(plugin().positions.set(key(music + plain), u"30|plain"));
@@ -208,7 +208,7 @@ TEST_F(FileOpFaults, ARowWhoseNameEndsInADotOrABlankIsLeftAloneAndItsSiblingUnto
     EXPECT_EQ(positionsOf(music + odd), u"40|odd");
     host->quit();
     host.reset();
-    DeleteFileW(exact(music + odd).c_str());
+    DeleteFileW(exactPath(music + odd).c_str());
     startAfresh();
   }
 }

@@ -36,6 +36,15 @@ using Files = std::map<std::wstring, std::string>;  // relative path -> content;
 // the shared Recycle Bin is told apart from other test programs'.
 inline const std::wstring tag = L"-" + std::to_wstring(GetCurrentProcessId());
 
+// A path that reaches exactly the item it names: a plain path drops a last
+// dot or blank from a name and reaches the sibling without it.
+inline std::wstring exactPath(const std::wstring& path) {
+  std::wstring bare = path;
+  if (!bare.empty() && bare.back() == L'\\') bare.pop_back();
+  if (bare.empty() || (bare.back() != L'.' && bare.back() != L' ')) return path;
+  return L"\\\\?\\" + path;
+}
+
 inline std::string readFile(const std::wstring& path) {
   std::string out;
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -73,9 +82,7 @@ inline void listTree(const std::wstring& folder, const std::wstring& prefix, Fil
       out[prefix + name + L"\\"] = "";
       listTree(folder + name + L"\\", prefix + name + L"\\", out);
     } else {
-      // A plain path drops a last dot or blank and reads the sibling.
-      const bool exactOnly = name.back() == L'.' || name.back() == L' ';
-      out[prefix + name] = readFile((exactOnly ? L"\\\\?\\" : L"") + folder + name);
+      out[prefix + name] = readFile(exactPath(folder + name));
     }
   } while (FindNextFileW(find, &data));
   FindClose(find);
@@ -96,11 +103,11 @@ inline void removeTree(const std::wstring& folder) {
       if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         removeTree(folder + name + L"\\");
       else
-        DeleteFileW((folder + name).c_str());
+        DeleteFileW(exactPath(folder + name).c_str());
     } while (FindNextFileW(find, &data));
     FindClose(find);
   }
-  RemoveDirectoryW(folder.c_str());
+  RemoveDirectoryW(exactPath(folder).c_str());
 }
 
 // The Recycle Bin's files folder as this process sees it (the Unix tree is
@@ -136,10 +143,10 @@ inline void emptyTrashOfMine() {
     } while (FindNextFileW(find, &data));
     FindClose(find);
     for (const std::wstring& name : mine) {
-      if (GetFileAttributesW((folder + name).c_str()) & FILE_ATTRIBUTE_DIRECTORY)
+      if (GetFileAttributesW(exactPath(folder + name).c_str()) & FILE_ATTRIBUTE_DIRECTORY)
         removeTree(folder + name + L"\\");
       else
-        DeleteFileW((folder + name).c_str());
+        DeleteFileW(exactPath(folder + name).c_str());
     }
   }
 }
