@@ -1,6 +1,8 @@
 #include "persist/profile_win.h"
 
+#include "base/atomic_write_win.h"
 #include "base/handles_win.h"
+#include "base/limits.h"
 #include "base/text_win.h"
 #include "persist/text_encoding.h"
 
@@ -47,34 +49,6 @@ bool readAll(HANDLE file, std::string& bytes) {
   return true;
 }
 
-bool writeAll(HANDLE file, const void* data, std::size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    const DWORD chunk = size > (1u << 20) ? (1u << 20) : static_cast<DWORD>(size);
-    DWORD written = 0;
-    if (!profileCalls.writeFile(file, p, chunk, &written, nullptr) || written == 0) return false;
-    p += written;
-    size -= written;
-  }
-  return true;
-}
-
-std::wstring folderOf(const std::wstring& path) {
-  const std::size_t slash = path.rfind(L'\\');
-  return slash == std::wstring::npos ? std::wstring(L".") : path.substr(0, slash);
-}
-
-// Moves the finished temporary file over the old one, retrying briefly while
-// another program (a virus scanner, an editor) holds the old file open.
-bool replaceWith(const std::wstring& temp, const std::wstring& path) {
-  for (int attempt = 1;; ++attempt) {
-    if (profileCalls.moveFile(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-      return true;
-    if (!sharingError(GetLastError()) || attempt == kTries) return false;
-    profileCalls.sleep(kRetryPause);
-  }
-}
-
 }  // namespace
 
 ReadResult readIniFile(const std::u16string& path, IniFile& file) {
@@ -104,7 +78,9 @@ IniFile readIniFile(const std::u16string& path) {
 
 bool saveIniSection(const std::u16string& path, std::u16string_view section,
                     const std::vector<std::pair<std::u16string, std::u16string>>& values) {
-  if (path.empty()) return false;
+  // The file is checked and read by its plain path: a longer one, which
+  // not every system reaches, would read as missing and lose its lines.
+  if (path.empty() || path.size() > kMaxPath) return false;
   // A file the user made read-only is not replaced (a profile write would
   // fail on it too; a rename over it would not on every system).
   const DWORD attributes = GetFileAttributesW(asW(path));
@@ -115,29 +91,17 @@ bool saveIniSection(const std::u16string& path, std::u16string_view section,
   if (readIniFile(path, file) == ReadResult::Unreadable) return false;
   file.write(section, values);
   const std::u16string text = file.serialize();
-
-  const std::wstring target = toW(path);
-  wchar_t temp[MAX_PATH + 1] = {};
-  if (!GetTempFileNameW(folderOf(target).c_str(), L"kst", 0, temp)) return false;
-  bool ok = false;
-  {
-    UniqueHandle out(profileCalls.createFile(temp, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                             FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (out) {
-      std::string bytes;
-      bytes.reserve(2 + 2 * text.size());
-      bytes.push_back('\xFF');
-      bytes.push_back('\xFE');
-      for (char16_t c : text) {
-        bytes.push_back(static_cast<char>(c & 0xFF));
-        bytes.push_back(static_cast<char>(c >> 8));
-      }
-      ok = writeAll(out.get(), bytes.data(), bytes.size()) && FlushFileBuffers(out.get());
-    }
+  std::string bytes;
+  bytes.reserve(2 + 2 * text.size());
+  bytes.push_back('\xFF');
+  bytes.push_back('\xFE');
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
   }
-  if (ok) ok = replaceWith(temp, target);
-  if (!ok) DeleteFileW(temp);
-  return ok;
+  return replaceFileWith(toW(path), bytes,
+                         {profileCalls.createFile, profileCalls.writeFile, profileCalls.moveFile, profileCalls.sleep,
+                          kTries});
 }
 
 }  // namespace kestrune

@@ -29,7 +29,9 @@ IniFile readIniFile(const std::u16string& path);
 
 // Writes `values` into `section` of the file (keeping every other line) and
 // replaces the file. False when nothing was changed on disk; nothing is when
-// the file is there but cannot be read, since the save would drop its lines.
+// the file is there but cannot be read, since the save would drop its lines,
+// and when `path` is longer than a full path (kMaxPath), which the plain
+// calls that read it do not reach on every system.
 [[nodiscard]] bool saveIniSection(const std::u16string& path, std::u16string_view section,
                                   const std::vector<std::pair<std::u16string, std::u16string>>& values);
 

@@ -99,17 +99,6 @@ int WINAPI fakeMessageBox(HWND owner, LPCWSTR text, LPCWSTR, UINT) {
   return IDOK;
 }
 
-// A file created as Windows creates it: a plain path of MAX_PATH characters
-// or more is not found (Wine takes it), the form with "\\?\" has no limit.
-HANDLE WINAPI createFileAsWindows(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
-                                  DWORD disposition, DWORD flags, HANDLE templateFile) {
-  if (wcsncmp(name, L"\\\\?\\", 4) != 0 && wcslen(name) >= MAX_PATH) {
-    SetLastError(ERROR_PATH_NOT_FOUND);
-    return INVALID_HANDLE_VALUE;
-  }
-  return CreateFileW(name, access, share, security, disposition, flags, templateFile);
-}
-
 BOOL WINAPI failingWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED) {
   if (written) *written = 0;
   SetLastError(ERROR_DISK_FULL);
@@ -1117,22 +1106,38 @@ TEST_F(Editor, ACancelledOrMissingImportChangesNothing) {
   }
 }
 
+BOOL WINAPI deniedMove(LPCWSTR, LPCWSTR, DWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
 TEST_F(Editor, AFailedExportKeepsTheFileThatWasThere) {
   load({{u"a", u"1|a"}});
   HWND dialog = open();
   ASSERT_NE(dialog, nullptr);
   const std::wstring text = file(L"kept.txt");
-  writeBytes(text, "old\r\n1|old\r\n");
-  positionsTextCalls.writeFile = &failingWrite;
-  fileDialog.answer = text;
-  click(dialog, IDC_EDITOR_EXPORT);
-  EXPECT_EQ(bytesOf(text), "old\r\n1|old\r\n");
-  EXPECT_EQ(told, (std::vector<Told>{{dialog, L"The file could not be written."}}));
-  // No temporary file is left beside it.
-  WIN32_FIND_DATAW found{};
-  HANDLE find = FindFirstFileW((root + L"*.tmp").c_str(), &found);
-  EXPECT_EQ(find, INVALID_HANDLE_VALUE);
-  if (find != INVALID_HANDLE_VALUE) FindClose(find);
+  struct Case {
+    const char* why;
+    decltype(&WriteFile) write;
+    decltype(&MoveFileExW) move;
+  };
+  const Case cases[] = {{"the disk is full", &failingWrite, &MoveFileExW},
+                        {"the replace is denied", &WriteFile, &deniedMove}};
+  for (const Case& c : cases) {
+    writeBytes(text, "old\r\n1|old\r\n");
+    positionsTextCalls.writeFile = c.write;
+    positionsTextCalls.moveFile = c.move;
+    told.clear();
+    fileDialog.answer = text;
+    click(dialog, IDC_EDITOR_EXPORT);
+    EXPECT_EQ(bytesOf(text), "old\r\n1|old\r\n") << c.why;
+    EXPECT_EQ(told, (std::vector<Told>{{dialog, L"The file could not be written."}})) << c.why;
+    // No temporary file is left beside it.
+    WIN32_FIND_DATAW found{};
+    HANDLE find = FindFirstFileW((root + L"*.tmp").c_str(), &found);
+    EXPECT_EQ(find, INVALID_HANDLE_VALUE) << c.why;
+    if (find != INVALID_HANDLE_VALUE) FindClose(find);
+  }
 }
 
 // The user comes back to the editor from another window.

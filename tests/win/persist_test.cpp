@@ -4,7 +4,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <new>
 
+#include "base/limits.h"
 #include "base/text_win.h"
 #include "persist/options_file.h"
 #include "persist/profile_win.h"
@@ -21,6 +23,11 @@ struct TempFolder {
     GetTempPathW(MAX_PATH, temp);
     path = std::wstring(temp) + L"kestrune-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
            std::to_wstring(GetTickCount());
+    CreateDirectoryW(path.c_str(), nullptr);
+  }
+  // A folder in `parent` whose path has `length` characters.
+  TempFolder(const std::wstring& parent, std::size_t length) : path(parent + L"\\") {
+    while (path.size() < length) path += L'd';
     CreateDirectoryW(path.c_str(), nullptr);
   }
   ~TempFolder() {
@@ -579,6 +586,146 @@ TEST(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
       EXPECT_EQ(profile(options, L"multiple"), L"2");
       EXPECT_EQ(profile(parts, L"total"), L"2");
     }
+  }
+}
+
+}  // namespace
+}  // namespace kestrune::test
+
+namespace kestrune::test {
+namespace {
+
+// The profile calls make plain paths as Windows does, for the life of a test.
+class PlainPathsAsWindows {
+ public:
+  PlainPathsAsWindows() : saved_(profileCalls) {
+    profileCalls.createFile = &createFileAsWindows;
+    profileCalls.moveFile = &moveFileAsWindows;
+  }
+  ~PlainPathsAsWindows() { profileCalls = saved_; }
+
+ private:
+  ProfileCalls saved_;
+};
+
+// A folder whose name leaves room for a file name of its own but not for
+// the temporary file's: Windows cannot make a plain path of MAX_PATH
+// characters (Wine can), so only the form without a limit reaches the
+// temporary file. A target that does not fit a full path itself is refused
+// whole, as every plain call on it would be.
+TEST(Settings, ASaveWorksInEveryFolderWhoseFileFits) {
+  TempFolder outer;
+  const TempFolder deep(outer.path, 250);
+  const PlainPathsAsWindows windows;
+  struct Case {
+    const wchar_t* name;
+    bool saved;
+  };
+  const Case cases[] = {{L"p.ini", true}, {L"ml_kestrune_options.ini", false}};
+  for (const Case& c : cases) {
+    const std::wstring file = deep.file(c.name);
+    ASSERT_EQ(file.size() <= kMaxPath, c.saved);
+    // A new file, then one that replaces it.
+    for (const char16_t* value : {u"1", u"2"}) {
+      EXPECT_EQ(saveIniSection(toU16(file), u"ml_ex", {{u"sortdir", value}}), c.saved) << file.size();
+      if (c.saved) {
+        EXPECT_EQ(toU16(profile(file, L"sortdir")), value);
+      }
+      EXPECT_EQ(deep.count(), c.saved ? 1 : 0) << "no temporary file is left";
+    }
+    DeleteFileW(file.c_str());
+  }
+}
+
+// The longest plugin folder whose files both fit a full path: the options
+// and the positions are saved at quit and read at the next start.
+TEST(Settings, BothFilesSaveAndLoadInTheLongestPluginFolder) {
+  TempFolder outer;
+  const TempFolder plugins(outer.path, kMaxPath - 1 - kOptionsFileName.size());
+  const std::wstring options = plugins.file(L"ml_kestrune_options.ini");
+  const std::wstring parts = plugins.file(L"ml_kestrune_parts.ini");
+  ASSERT_EQ(options.size(), kMaxPath);
+  const PlainPathsAsWindows windows;
+  devhost::Settings settings;
+  settings.pluginFolder = plugins.ansi();
+  {
+    devhost::Host host(settings);
+    host.adopt(&pluginRecord());
+    host.init();
+    Plugin& s = plugin();
+    s.options.multiple = 2;
+    s.options.exclude = u"q";
+    ASSERT_TRUE(s.positions.set(u"Music\\a.mp3", u"90|Intro"));
+    host.quit();
+  }
+  EXPECT_EQ(profile(options, L"multiple"), L"2");
+  EXPECT_EQ(profile(parts, L"song0parts"), L"90|Intro");
+  EXPECT_EQ(plugins.count(), 2) << "no temporary file is left";
+  {
+    devhost::Host host(settings);
+    host.adopt(&pluginRecord());
+    host.init();
+    const Plugin& s = plugin();
+    EXPECT_EQ(s.options.multiple, 2);
+    EXPECT_EQ(s.options.exclude, u"q");
+    EXPECT_EQ(s.positions.lookup(u"Music\\a.mp3"), u"90|Intro");
+    host.quit();
+  }
+}
+
+BOOL WINAPI deniedMove(LPCWSTR, LPCWSTR, DWORD) {
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+BOOL WINAPI heldMove(LPCWSTR, LPCWSTR, DWORD) {
+  SetLastError(ERROR_SHARING_VIOLATION);
+  return FALSE;
+}
+// What an allocation that fails while the save is under way does.
+BOOL WINAPI throwingWrite(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) { throw std::bad_alloc(); }
+void WINAPI noSleep(DWORD) {}
+
+// Saves at quit that fail once their temporary file exists: both files stay
+// byte for byte as they were, and nothing else is left in the folder.
+TEST(Settings, ASaveThatFailsAfterItsTemporaryFileWasMadeLeavesNoTrace) {
+  struct Case {
+    const char* why;
+    decltype(&WriteFile) write;
+    decltype(&MoveFileExW) move;
+  };
+  const Case cases[] = {
+      {"the disk is full", &diskFullWrite, &MoveFileExW},
+      {"the replace is denied", &WriteFile, &deniedMove},
+      {"the old file stays held open", &WriteFile, &heldMove},
+      {"memory runs out", &throwingWrite, &MoveFileExW},
+  };
+  const std::string optionsBefore = "[ml_ex]\r\nmultiple=1\r\n[other]\r\nx=1\r\n";
+  const std::string partsBefore = "[ml_ex]\r\ntotal=1\r\nsong0path=Music\\a.mp3\r\nsong0parts=90|Intro\r\n";
+  for (const Case& c : cases) {
+    TempFolder plugins;
+    const std::wstring options = plugins.file(L"ml_kestrune_options.ini");
+    const std::wstring parts = plugins.file(L"ml_kestrune_parts.ini");
+    writeBytes(options, optionsBefore);
+    writeBytes(parts, partsBefore);
+    devhost::Settings settings;
+    settings.pluginFolder = plugins.ansi();
+    {
+      devhost::Host host(settings);
+      host.adopt(&pluginRecord());
+      host.init();
+      Plugin& s = plugin();
+      s.options.multiple = 2;
+      ASSERT_TRUE(s.positions.set(u"Music\\b.mp3", u"5|b"));
+      const ProfileCalls saved = profileCalls;
+      profileCalls.writeFile = c.write;
+      profileCalls.moveFile = c.move;
+      profileCalls.sleep = &noSleep;
+      host.quit();
+      profileCalls = saved;
+    }
+    EXPECT_EQ(bytesOf(options), optionsBefore) << c.why;
+    EXPECT_EQ(bytesOf(parts), partsBefore) << c.why;
+    EXPECT_EQ(plugins.count(), 2) << c.why << ": no temporary file is left";
   }
 }
 

@@ -199,4 +199,27 @@ bool waitForThreadCount(int count, int milliseconds) {
   }
 }
 
+namespace {
+bool beyondPlainLimit(LPCWSTR name) {
+  return name && wcsncmp(name, L"\\\\?\\", 4) != 0 && wcslen(name) >= MAX_PATH;
+}
+}  // namespace
+
+HANDLE WINAPI createFileAsWindows(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                  DWORD disposition, DWORD flags, HANDLE templateFile) {
+  if (beyondPlainLimit(name)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
+  return CreateFileW(name, access, share, security, disposition, flags, templateFile);
+}
+
+BOOL WINAPI moveFileAsWindows(LPCWSTR from, LPCWSTR to, DWORD flags) {
+  if (beyondPlainLimit(from) || beyondPlainLimit(to)) {
+    SetLastError(ERROR_PATH_NOT_FOUND);
+    return FALSE;
+  }
+  return MoveFileExW(from, to, flags);
+}
+
 }  // namespace kestrune::test

@@ -87,4 +87,11 @@ int threadCount();
 // Waits (pumping messages) until the thread count falls to at most `count`.
 bool waitForThreadCount(int count, int milliseconds);
 
+// File calls as Windows makes them, for the seams of a save: a plain path
+// of MAX_PATH characters or more is not found (Wine takes it), the form
+// with "\\?\" has no limit.
+HANDLE WINAPI createFileAsWindows(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
+                                  DWORD disposition, DWORD flags, HANDLE templateFile);
+BOOL WINAPI moveFileAsWindows(LPCWSTR from, LPCWSTR to, DWORD flags);
+
 }  // namespace kestrune::test

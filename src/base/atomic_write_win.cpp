@@ -1,0 +1,120 @@
+#include "base/atomic_write_win.h"
+
+#include "base/handles_win.h"
+
+namespace kestrune {
+
+namespace {
+
+constexpr std::wstring_view kUnlimited = L"\\\\?\\";
+
+// Names tried when another file already has the one picked.
+constexpr int kNameTries = 100;
+constexpr DWORD kMovePause = 25;
+
+void appendHex(std::wstring& out, DWORD value) {
+  wchar_t digits[8];
+  int n = 0;
+  do {
+    digits[n++] = L"0123456789abcdef"[value & 0xF];
+    value >>= 4;
+  } while (value != 0);
+  while (n > 0) out.push_back(digits[--n]);
+}
+
+bool sharingError(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
+
+// The temporary file: made new beside the target, closed and deleted when
+// it goes unless it has taken the target's place, also when the save
+// throws.
+class TemporaryFile {
+ public:
+  TemporaryFile(const std::wstring& folder, const ReplaceCalls& calls) {
+    static LONG counter = 0;
+    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+      name_ = folder + L"\\kst";
+      appendHex(name_, GetCurrentProcessId());
+      name_ += L'-';
+      appendHex(name_, static_cast<DWORD>(InterlockedIncrement(&counter)));
+      name_ += L".tmp";
+      handle_.reset(calls.createFile(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                     nullptr));
+      if (handle_) return;
+      const DWORD error = GetLastError();
+      if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+    }
+    name_.clear();  // nothing was made: nothing to delete
+  }
+  ~TemporaryFile() {
+    handle_.reset();
+    if (!name_.empty()) DeleteFileW(name_.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  explicit operator bool() const { return static_cast<bool>(handle_); }
+  HANDLE handle() const { return handle_.get(); }
+  const std::wstring& name() const { return name_; }
+  void close() { handle_.reset(); }
+  void keep() { name_.clear(); }  // it is the target now
+
+ private:
+  std::wstring name_;
+  UniqueHandle handle_;
+};
+
+bool writeAll(HANDLE file, std::string_view bytes, const ReplaceCalls& calls) {
+  const char* p = bytes.data();
+  std::size_t size = bytes.size();
+  while (size > 0) {
+    const DWORD chunk = size > (1u << 20) ? (1u << 20) : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!calls.writeFile(file, p, chunk, &written, nullptr) || written == 0) return false;
+    p += written;
+    size -= written;
+  }
+  return true;
+}
+
+// Moves the finished temporary file over the target, retrying briefly while
+// another program (a virus scanner, an editor) holds the target open.
+bool moveOver(const std::wstring& temp, const std::wstring& target, const ReplaceCalls& calls) {
+  for (int attempt = 1;; ++attempt) {
+    if (calls.moveFile(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (!sharingError(GetLastError()) || attempt >= calls.moveTries) return false;
+    calls.sleep(kMovePause);
+  }
+}
+
+}  // namespace
+
+std::wstring unlimitedPath(const std::wstring& path) {
+  if (path.empty()) return {};
+  // The size asked first may be too small by the time of the second call
+  // (another thread changed the current folder): then there is no path.
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return {};
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return {};
+  full.resize(length);
+  if (full.starts_with(kUnlimited) || full.starts_with(L"\\\\.\\")) return full;
+  if (full.starts_with(L"\\\\")) return std::wstring(kUnlimited) + L"UNC\\" + full.substr(2);
+  if (full.size() < 3 || full[1] != L':' || full[2] != L'\\') return {};
+  return std::wstring(kUnlimited) + full;
+}
+
+bool replaceFileWith(const std::wstring& target, std::string_view bytes, const ReplaceCalls& calls) {
+  const std::wstring full = unlimitedPath(target);
+  const std::size_t slash = full.rfind(L'\\');
+  if (full.empty() || slash == std::wstring::npos || slash + 1 == full.size()) return false;
+  TemporaryFile temp(full.substr(0, slash), calls);
+  if (!temp) return false;
+  if (!writeAll(temp.handle(), bytes, calls) || !FlushFileBuffers(temp.handle())) return false;
+  temp.close();
+  if (!moveOver(temp.name(), full, calls)) return false;
+  temp.keep();
+  return true;
+}
+
+}  // namespace kestrune
