@@ -226,19 +226,22 @@ void onMoveCopyEnded(WPARAM wparam, LPARAM lparam) {
   if (refresh) requestRefresh(browserContext());
 }
 
+void stopFileJobs() {
+  // Each job stops after the item it is on (an open replace question
+  // answers Cancel), so that a wait that follows lasts one item's shell
+  // call at most.
+  plugin().fileJobControl->stop = true;
+}
+
 void waitForFileWorkers() {
   // No bound: a worker still running holds position changes that the
-  // positions file must get, and the shell's own dialogs (a question about
-  // replacing a file) may wait for the user. The workers' player queries are
-  // answered meanwhile.
-  // Each job stops after the item it is on (an open replace question
-  // answers Cancel), so the wait is one item's shell call at most.
+  // positions file must get, and the shell's own dialogs may wait for the
+  // user. The workers' player queries are answered meanwhile.
   Plugin& p = plugin();
-  p.fileJobControl->stop = true;
   for (const UniqueHandle& worker : p.fileWorkers) waitPumpingSent(worker.get(), INFINITE);
   p.fileWorkers.clear();
-  // Jobs of a later start of the plugin run again.
-  p.fileJobControl = std::make_shared<FileJobControl>();
+  // Jobs started after a stop run again.
+  if (p.fileJobControl->stop) p.fileJobControl = std::make_shared<FileJobControl>();
 }
 
 }  // namespace kestrune

@@ -33,5 +33,7 @@ void discardAutoNamed(LPARAM payload);
 // messages they send meanwhile, so that their position changes reach the
 // positions file.
 void waitForFileWorkers();
+// Asks every running file job to stop after the item it is on (quit).
+void stopFileJobs();
 
 }  // namespace kestrune

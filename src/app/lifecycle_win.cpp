@@ -99,7 +99,9 @@ void quitImpl() {
     quitStep([&] { abandonLoad(pane); });
     quitStep([&] { clearEntries(pane.full, pane.visible); });  // 2
   }
-  // A move or copy still running changes positions that must be saved.
+  // A move or copy still running stops after the item it is on; what it
+  // did changes positions that must be saved.
+  quitStep([] { stopFileJobs(); });
   quitStep([] { waitForFileWorkers(); });
   quitStep([&] { saveOptionsFile(p.optionsPath, p.options); });  // 3
   quitStep([&] { (void)savePositionsFile(p.positionsPath, p.positions); });

@@ -151,6 +151,14 @@ const std::vector<Template>& templates() {
            {IDC_ABOUT_VERSION, Kind::Text, L"Version: 1.16 (Feb. 2009)"},
            {IDC_ABOUT_LINK, Kind::Link, L"kestrune.example.org"},
        }},
+      {IDD_REPLACE_QUESTION,
+       L"Replace item",
+       {
+           {IDC_REPLACE_NAME, Kind::Text, nullptr},
+           {IDYES, Kind::Button, L"Replace"},
+           {IDNO, Kind::Button, L"Skip"},
+           {IDCANCEL, Kind::Button, L"Cancel"},
+       }},
   };
   return all;
 }
