@@ -89,6 +89,21 @@ class Navigation : public ::testing::Test, protected MadeTree {
     ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
     ASSERT_TRUE(waitRows(p, musicRows));
   }
+  // Music's a.mp3 gets the position "01:30 - Intro" in the positions file
+  // (before the plugin starts); returns the song's path.
+  std::wstring givePositionToA() {
+    const std::wstring song = music + L"a.mp3";
+    WritePrivateProfileStringW(L"ml_ex", L"total", L"1", parts.c_str());
+    WritePrivateProfileStringW(L"ml_ex", L"song0path", song.substr(3).c_str(), parts.c_str());
+    WritePrivateProfileStringW(L"ml_ex", L"song0parts", L"90|Intro", parts.c_str());
+    return song;
+  }
+  void openMusicWithItsPositionRow(LoadedPlugin& p, const std::wstring& song) {
+    p.host.model().tags[folded(song)] = {L"Title", L"Artist", L"", L"", L"", L"", L"", 200};
+    ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
+    for (int i = 0; i < 100 && rowOf(p, L"01:30 - Intro") < 0; ++i) p.host.pump(20);
+    ASSERT_GE(rowOf(p, L"01:30 - Intro"), 0);
+  }
   // The path box's text replaced by typing `typed`.
   static void typePath(LoadedPlugin& p, int id, const std::wstring& typed) {
     HWND box = control(p, id);
@@ -159,16 +174,10 @@ TEST_F(Navigation, ADeepFolderStaysOpenAndItsNodeReturnsToIt) {
 // A typed folder spelled another way than its one spelling (which the
 // listing and the positions use) opens nothing.
 TEST_F(Navigation, AFolderTypedUnderASecondSpellingOpensNothing) {
-  const std::wstring song = music + L"a.mp3";
-  WritePrivateProfileStringW(L"ml_ex", L"total", L"1", parts.c_str());
-  WritePrivateProfileStringW(L"ml_ex", L"song0path", song.substr(3).c_str(), parts.c_str());
-  WritePrivateProfileStringW(L"ml_ex", L"song0parts", L"90|Intro", parts.c_str());
+  const std::wstring song = givePositionToA();
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
-  p.host.model().tags[folded(song)] = {L"Title", L"Artist", L"", L"", L"", L"", L"", 200};
-  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
-  for (int i = 0; i < 100 && rowOf(p, L"01:30 - Intro") < 0; ++i) p.host.pump(20);
-  ASSERT_GE(rowOf(p, L"01:30 - Intro"), 0);
+  openMusicWithItsPositionRow(p, song);
   const std::vector<std::wstring> shown = rows(p);
   const std::wstring rockBare = rock.substr(0, rock.size() - 1);
   for (const std::wstring& typed : {music + L"\\", music + L"\\Rock\\", music + L".\\", music + L".\\Rock\\",
@@ -235,16 +244,10 @@ TEST_F(Navigation, DoubleClicksOpenFoldersGoUpAndPlaySongs) {
 }
 
 TEST_F(Navigation, ADoubleClickedPositionPlaysFromItsTime) {
-  const std::wstring song = music + L"a.mp3";
-  WritePrivateProfileStringW(L"ml_ex", L"total", L"1", parts.c_str());
-  WritePrivateProfileStringW(L"ml_ex", L"song0path", song.substr(3).c_str(), parts.c_str());
-  WritePrivateProfileStringW(L"ml_ex", L"song0parts", L"90|Intro", parts.c_str());
+  const std::wstring song = givePositionToA();
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
-  p.host.model().tags[folded(song)] = {L"Title", L"Artist", L"", L"", L"", L"", L"", 200};
-  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
-  for (int i = 0; i < 100 && rowOf(p, L"01:30 - Intro") < 0; ++i) p.host.pump(20);
-  ASSERT_GE(rowOf(p, L"01:30 - Intro"), 0);
+  openMusicWithItsPositionRow(p, song);
   input::doubleClickRow(control(p, IDC_LIST0), rowOf(p, L"01:30 - Intro"));
   p.host.pump(50);
   ASSERT_EQ(p.host.model().playlist.size(), 1u);
