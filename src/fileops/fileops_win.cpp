@@ -136,7 +136,7 @@ ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
     }
   }
   // The song playing when the item is reached, not when the job was made.
-  const PlayingNow now = job.copy ? PlayingNow{} : askPlayingNow(job.player, entry.kind);
+  const PlayingNow now = job.copy ? PlayingNow{} : askPlayingNow(job.player, entry.kind, source);
   const bool playing = now.plays(source);
   const int positionMs = playing ? askPlaybackPosition(job.player.host) : 0;
   // The player holds the playing file open: it is copied, and the source

@@ -96,13 +96,15 @@ struct PlayerSide {
 // when the job was made, since the player moves on (or is stopped) while a
 // long job runs.
 struct PlayingNow {
-  int status = 0;       // 1 playing, 0 stopped, other values paused
+  int status = 0;       // 1 playing, 0 stopped, other values paused; asked only when it plays the item
   std::u16string path;  // the player's current song, stopped or not
   bool plays(const std::u16string& item) const { return !path.empty() && item == path; }
 };
-// Asked of the player for an item of `kind`; a folder is never the player's
-// song, and asks nothing.
-PlayingNow askPlayingNow(const PlayerSide& player, EntryKind kind);
+// Asked of the player as the worker reaches `item`, of `kind`: its current
+// song, and only when that is the item, whether it plays (each question is
+// a message across threads). A folder is never the player's song, and asks
+// nothing.
+PlayingNow askPlayingNow(const PlayerSide& player, EntryKind kind, const std::u16string& item);
 
 // What every file job shares: where it reports, the player, the store, the
 // view that owns its questions, the control that quit stops it by, and the

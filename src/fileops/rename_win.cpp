@@ -54,7 +54,7 @@ std::optional<std::u16string> renameItem(const FileJobBase& job, const std::u16s
   // lost. The same file under another letter case is no other item.
   if (fileOpsSystem().pathExists(to) && !sameFile(from, to)) return std::nullopt;
   // The song playing when the item is reached, not when the job was made.
-  const PlayingNow now = askPlayingNow(job.player, folder ? EntryKind::Folder : EntryKind::Song);
+  const PlayingNow now = askPlayingNow(job.player, folder ? EntryKind::Folder : EntryKind::Song, from);
   const bool playing = now.plays(from);
   int positionMs = 0;
   if (playing) {

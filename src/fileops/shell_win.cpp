@@ -58,11 +58,11 @@ std::u16string nameOnDisk(const std::u16string& path) {
   return path.substr(0, cut + 1) + found;
 }
 
-PlayingNow askPlayingNow(const PlayerSide& player, EntryKind kind) {
+PlayingNow askPlayingNow(const PlayerSide& player, EntryKind kind, const std::u16string& item) {
   PlayingNow now;
   if (kind == EntryKind::Folder) return now;
-  now.status = askPlayingStatus(player.host);
   now.path = askPlayingPath(player.host);
+  if (now.plays(item)) now.status = askPlayingStatus(player.host);
   return now;
 }
 
