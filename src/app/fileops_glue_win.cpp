@@ -5,6 +5,7 @@
 
 #include "app/dispatcher_win.h"
 #include "app/plugin_win.h"
+#include "base/system_loops_win.h"
 #include "base/thread_win.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_win.h"
@@ -112,7 +113,12 @@ void deleteSelected(int pane) {
   setup.positions = &p.positions;
   setup.roots = drives.logicalDrives();
   setup.answerWait = drives.answerWait;
-  deleteItems(items, setup);
+  {
+    // The shell's delete runs its own loop on this thread (its progress).
+    SystemLoop loop(SystemLoop::Kind::Dialog, p.view);
+    deleteItems(items, setup);
+    if (loop.endedByQuit()) return;
+  }
   requestRefresh(browserContext());
 }
 

@@ -12,6 +12,7 @@
 #include "app/plugin_win.h"
 #include "app/tracker_win.h"
 #include "app/views_win.h"
+#include "base/system_loops_win.h"
 #include "dialogs/about_win.h"
 #include "host/versions.h"
 #include "persist/options_file.h"
@@ -86,6 +87,14 @@ void initImpl() {
 
 void quitImpl() {
   Plugin& p = plugin();
+  // Quit may come from inside a loop that runs with the plugin's code on
+  // the stack (a menu, a file dialog): each is ended, and the DLL stays
+  // loaded for the code they return into. A drag lets go of the mouse.
+  quitStep([] { (void)endSystemLoops(); });
+  quitStep([&] {
+    if (p.browser.dragging && GetCapture()) ReleaseCapture();
+    p.browser.dragging = false;
+  });
   // No window of the plugin may outlive quit: the host unloads the DLL
   // after it, and a window left behind would run code that is gone.
   quitStep([] { closeViews(); });

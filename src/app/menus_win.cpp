@@ -2,6 +2,7 @@
 
 #include "app/menu_defaults.h"
 #include "app/plugin_win.h"
+#include "base/system_loops_win.h"
 #include "base/text_win.h"
 #include "dialogs/about_win.h"
 #include "host/host_win.h"
@@ -35,8 +36,11 @@ void showRootPopup(HWND owner) {
   if (!IsWindow(owner)) owner = hostWindows().library;
   POINT at{};
   GetCursorPos(&at);
+  SystemLoop loop(SystemLoop::Kind::Menu, owner);
   const UINT command = static_cast<UINT>(TrackPopupMenuEx(
       popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, owner, nullptr));
+  // A quit from inside the menu: the plugin's state is gone.
+  if (loop.endedByQuit()) return;
   if (command == IDM_ABOUT) {
     showAbout(p.about, hostWindows().instance, owner);
   } else if (command == IDM_CONFIGURATION) {

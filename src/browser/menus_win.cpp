@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "browser/navigation.h"
+#include "base/system_loops_win.h"
 #include "browser/view_parts_win.h"
 #include "model/playback_win.h"
 #include "positions/positions.h"
@@ -68,8 +69,11 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
 int trackPopup(const BrowserContext& context, HWND owner, int index, POINT at) {
   HMENU popup = context.menu ? GetSubMenu(context.menu, index) : nullptr;
   if (!popup) return 0;
-  return static_cast<int>(
+  SystemLoop loop(SystemLoop::Kind::Menu, owner);
+  const int command = static_cast<int>(
       TrackPopupMenuEx(popup, TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, at.x, at.y, owner, nullptr));
+  // A quit from inside the menu: no choice is carried out.
+  return loop.endedByQuit() ? 0 : command;
 }
 
 void showItemMenu(BrowserContext& context, HWND dialog, int pane) {

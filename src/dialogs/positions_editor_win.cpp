@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/limits.h"
+#include "base/system_loops_win.h"
 #include "base/text_win.h"
 #include "dialogs/dialog_parts_win.h"
 #include "dialogs/positions_edit.h"
@@ -35,6 +36,8 @@ void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id),
 bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
 
 void tell(HWND dialog, const wchar_t* text) {
+  // Every caller returns after it, quit or not.
+  SystemLoop loop(SystemLoop::Kind::Dialog, dialog);
   (void)positionsEditorCalls.messageBox(dialog, text, L"Positions editor", MB_OK | MB_ICONWARNING);
 }
 
@@ -244,7 +247,10 @@ bool askFile(HWND dialog, bool save, std::u16string& path) {
   request.lpstrDefExt = L"txt";
   request.Flags = save ? OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY
                        : OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-  if (!(save ? dialogCalls.saveFileName(&request) : dialogCalls.openFileName(&request))) return false;
+  SystemLoop loop(SystemLoop::Kind::Dialog, dialog);
+  const bool chosen = save ? dialogCalls.saveFileName(&request) : dialogCalls.openFileName(&request);
+  // A quit from inside the file dialog: the editor is gone.
+  if (!chosen || loop.endedByQuit()) return false;
   file[kMaxPath] = L'\0';
   path = asU16(file);
   return !path.empty();
