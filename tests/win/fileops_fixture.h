@@ -45,6 +45,16 @@ inline std::wstring exactPath(const std::wstring& path) {
   return L"\\\\?\\" + path;
 }
 
+// Whether a name in the shared bin is this process's: it carries the tag,
+// and no further digit (process 32's tag is in process 320's names too).
+inline bool carriesTag(const std::wstring& name) {
+  for (std::size_t at = name.find(tag); at != std::wstring::npos; at = name.find(tag, at + 1)) {
+    const std::size_t after = at + tag.size();
+    if (after == name.size() || name[after] < L'0' || name[after] > L'9') return true;
+  }
+  return false;
+}
+
 inline std::string readFile(const std::wstring& path) {
   std::string out;
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -125,7 +135,7 @@ inline std::wstring trashFiles() {
 inline Files trashOfMine() {
   Files out;
   for (auto& [name, content] : treeOf(trashFiles()))
-    if (name.find(tag) != std::wstring::npos) out[name] = content;
+    if (carriesTag(name)) out[name] = content;
   return out;
 }
 
@@ -139,7 +149,7 @@ inline void emptyTrashOfMine() {
     std::vector<std::wstring> mine;
     do {
       const std::wstring name = data.cFileName;
-      if (name != L"." && name != L".." && name.find(tag) != std::wstring::npos) mine.push_back(name);
+      if (name != L"." && name != L".." && carriesTag(name)) mine.push_back(name);
     } while (FindNextFileW(find, &data));
     FindClose(find);
     for (const std::wstring& name : mine) {

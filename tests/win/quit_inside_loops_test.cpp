@@ -145,5 +145,43 @@ TEST_F(QuitInsideLoops, AnItemMenu) {
   EXPECT_EQ(savedPath(1), L"Music\\dropped.mp3");
 }
 
+// A drag in progress: the host's own loop runs it, with the view holding
+// the mouse. Quit lets go of the mouse, and a pointer move or a button
+// release that comes after the unload reaches no code of the plugin.
+TEST_F(QuitInsideLoops, ADragInProgress) {
+  LoadedPlugin p(shownHostSettings(root));
+  ASSERT_TRUE(p.ok);
+  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
+  HWND list = nullptr;
+  for (int i = 0; i < 100; ++i) {
+    p.host.pump(20);
+    list = p.host.view() ? GetDlgItem(p.host.view(), IDC_LIST0) : nullptr;
+    if (list && ListView_GetItemCount(list) >= 2) break;
+  }
+  ASSERT_NE(list, nullptr);
+  HWND view = p.host.view();
+  ListView_SetItemState(list, 1, LVIS_SELECTED, LVIS_SELECTED);
+  // What the list tells its dialog when the user starts dragging a row.
+  NMLISTVIEW begin{};
+  begin.hdr = {list, static_cast<UINT_PTR>(IDC_LIST0), static_cast<UINT>(LVN_BEGINDRAG)};
+  begin.iItem = 1;
+  SendMessageW(view, WM_NOTIFY, IDC_LIST0, reinterpret_cast<LPARAM>(&begin));
+  ASSERT_EQ(GetCapture(), view) << "the drag holds the mouse";
+  quitting = &p.host;
+  quitAndUnloadFromInside(nullptr, 0, 0, 0);
+  quitInside = true;  // from the host's loop, which is where a drag runs
+  EXPECT_NE(GetCapture(), view);
+  EXPECT_FALSE(IsWindow(view));
+  POINT at{5, 5};
+  ClientToScreen(p.host.library(), &at);
+  SetCursorPos(at.x, at.y);
+  PostMessageW(p.host.library(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessageW(p.host.library(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  p.host.pump(50);
+  EXPECT_TRUE(procGivenBack);
+  EXPECT_FALSE(windowsLeft);
+  EXPECT_EQ(GetPrivateProfileIntW(L"ml_ex", L"total", -1, parts.c_str()), 2);
+}
+
 }  // namespace
 }  // namespace kestrune::test
