@@ -1,6 +1,7 @@
 #include "base/atomic_write_win.h"
 
 #include "base/handles_win.h"
+#include "base/system_calls_win.h"
 
 namespace kestrune {
 
@@ -29,7 +30,7 @@ bool sharingError(DWORD error) { return error == ERROR_SHARING_VIOLATION || erro
 // throws.
 class TemporaryFile {
  public:
-  TemporaryFile(const std::wstring& folder, const ReplaceCalls& calls) {
+  explicit TemporaryFile(const std::wstring& folder) {
     static LONG counter = 0;
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
       name_ = folder + L"\\kst";
@@ -37,7 +38,7 @@ class TemporaryFile {
       name_ += L'-';
       appendHex(name_, static_cast<DWORD>(InterlockedIncrement(&counter)));
       name_ += L".tmp";
-      handle_.reset(calls.createFile(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+      handle_.reset(systemCalls.createFile(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                      nullptr));
       if (handle_) return;
       const DWORD error = GetLastError();
@@ -63,13 +64,13 @@ class TemporaryFile {
   UniqueHandle handle_;
 };
 
-bool writeAll(HANDLE file, std::string_view bytes, const ReplaceCalls& calls) {
+bool writeAll(HANDLE file, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t size = bytes.size();
   while (size > 0) {
     const DWORD chunk = size > (1u << 20) ? (1u << 20) : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (!calls.writeFile(file, p, chunk, &written, nullptr) || written == 0) return false;
+    if (!systemCalls.writeFile(file, p, chunk, &written, nullptr) || written == 0) return false;
     p += written;
     size -= written;
   }
@@ -78,11 +79,11 @@ bool writeAll(HANDLE file, std::string_view bytes, const ReplaceCalls& calls) {
 
 // Moves the finished temporary file over the target, retrying briefly while
 // another program (a virus scanner, an editor) holds the target open.
-bool moveOver(const std::wstring& temp, const std::wstring& target, const ReplaceCalls& calls) {
+bool moveOver(const std::wstring& temp, const std::wstring& target, int tries) {
   for (int attempt = 1;; ++attempt) {
-    if (calls.moveFile(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    if (!sharingError(GetLastError()) || attempt >= calls.moveTries) return false;
-    calls.sleep(kMovePause);
+    if (systemCalls.moveFile(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (!sharingError(GetLastError()) || attempt >= tries) return false;
+    systemCalls.sleep(kMovePause);
   }
 }
 
@@ -104,15 +105,15 @@ std::wstring unlimitedPath(const std::wstring& path) {
   return std::wstring(kUnlimited) + full;
 }
 
-bool replaceFileWith(const std::wstring& target, std::string_view bytes, const ReplaceCalls& calls) {
+bool replaceFileWith(const std::wstring& target, std::string_view bytes, int moveTries) {
   const std::wstring full = unlimitedPath(target);
   const std::size_t slash = full.rfind(L'\\');
   if (full.empty() || slash == std::wstring::npos || slash + 1 == full.size()) return false;
-  TemporaryFile temp(full.substr(0, slash), calls);
+  TemporaryFile temp(full.substr(0, slash));
   if (!temp) return false;
-  if (!writeAll(temp.handle(), bytes, calls) || !FlushFileBuffers(temp.handle())) return false;
+  if (!writeAll(temp.handle(), bytes) || !FlushFileBuffers(temp.handle())) return false;
   temp.close();
-  if (!moveOver(temp.name(), full, calls)) return false;
+  if (!moveOver(temp.name(), full, moveTries)) return false;
   temp.keep();
   return true;
 }

@@ -19,20 +19,12 @@ namespace kestrune {
 // "\\?\C:\..." or "\\?\UNC\server\share\...". Empty when it has none.
 std::wstring unlimitedPath(const std::wstring& path);
 
-// The calls of a replace, given by the caller so that its tests can make
-// them fail.
-struct ReplaceCalls {
-  decltype(&CreateFileW) createFile;  // the temporary file's creation
-  decltype(&WriteFile) writeFile;
-  decltype(&MoveFileExW) moveFile;
-  decltype(&Sleep) sleep;  // the pause between two tries of the move
-  int moveTries;           // tries of the move while another program holds the target (at least one)
-};
-
 // Writes `bytes` to a temporary file beside `target` (a new file of a name
 // of its own, never one that was there) and moves it over the target. True
 // when the target holds the bytes. Otherwise the target was not touched and
-// the temporary file is gone, whatever failed or was thrown.
-[[nodiscard]] bool replaceFileWith(const std::wstring& target, std::string_view bytes, const ReplaceCalls& calls);
+// the temporary file is gone, whatever failed or was thrown. The move is
+// tried `moveTries` times (at least once) while another program holds the
+// target. The file calls are the system table's (base/system_calls_win.h).
+[[nodiscard]] bool replaceFileWith(const std::wstring& target, std::string_view bytes, int moveTries);
 
 }  // namespace kestrune

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/limits.h"
+#include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "dialogs/dialog_parts_win.h"
 #include "dialogs/positions_edit.h"
@@ -13,8 +14,6 @@
 #include "resources/resource_ids.h"
 
 namespace kestrune {
-
-PositionsEditorCalls positionsEditorCalls = {&MessageBoxW};
 
 namespace {
 
@@ -35,7 +34,7 @@ void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id),
 bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
 
 void tell(HWND dialog, const wchar_t* text) {
-  (void)positionsEditorCalls.messageBox(dialog, text, L"Positions editor", MB_OK | MB_ICONWARNING);
+  (void)systemCalls.messageBox(dialog, text, L"Positions editor", MB_OK | MB_ICONWARNING);
 }
 
 // The whole text of a field: the editor never cuts a key or a parts string
@@ -244,7 +243,7 @@ bool askFile(HWND dialog, bool save, std::u16string& path) {
   request.lpstrDefExt = L"txt";
   request.Flags = save ? OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY
                        : OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-  if (!(save ? dialogCalls.saveFileName(&request) : dialogCalls.openFileName(&request))) return false;
+  if (!(save ? systemCalls.saveFileName(&request) : systemCalls.openFileName(&request))) return false;
   file[kMaxPath] = L'\0';
   path = asU16(file);
   return !path.empty();

@@ -1,7 +1,5 @@
 #include "model/loader_win.h"
 
-#include <shellapi.h>
-
 #include <atomic>
 #include <memory>
 #include <new>
@@ -13,33 +11,15 @@
 #include "base/handles_win.h"
 #include "base/limits.h"
 #include "base/local_time_win.h"
+#include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "base/thread_win.h"
 #include "host/host_win.h"
 #include "model/sorting.h"
 
 namespace kestrune {
-namespace {
 
-std::int32_t askShellForIcon(std::u16string_view path) {
-  SHFILEINFOW info{};
-  std::wstring text = toW(path);
-  UINT flags = SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
-  if (text.size() > kMaxPath) {
-    // The shell takes no longer path; the icon of a name with the same
-    // extension is the one it would show.
-    const std::size_t slash = text.rfind(L'\\');
-    text.erase(0, slash == std::wstring::npos ? 0 : slash + 1);
-    flags |= SHGFI_USEFILEATTRIBUTES;
-  }
-  if (!SHGetFileInfoW(text.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info, flags)) return 0;
-  return info.iIcon;
-}
-
-}  // namespace
-
-ShellIconFn shellIconIndex = askShellForIcon;
-LoaderFaults loaderFaults;
+ListedCalls<LoaderFaults> loaderFaults{LoaderFaults{}};
 
 namespace {
 
@@ -249,7 +229,7 @@ std::int32_t iconOf(LoadJob& job, std::u16string_view path, bool isFolder) {
     for (const auto& [known, icon] : job.iconByExtension)
       if (known == key) return icon;
   const std::int32_t icon =
-      job.icons->iconFor(path, isFolder, [](std::u16string_view p) { return shellIconIndex(p); });
+      job.icons->iconFor(path, isFolder, [](std::u16string_view p) { return systemCalls.shellIconIndex(p); });
   if (!key.empty() && job.iconByExtension.size() < kRemembered) job.iconByExtension.emplace_back(key, icon);
   return icon;
 }

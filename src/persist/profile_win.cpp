@@ -3,12 +3,11 @@
 #include "base/atomic_write_win.h"
 #include "base/handles_win.h"
 #include "base/limits.h"
+#include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "persist/text_encoding.h"
 
 namespace kestrune {
-
-ProfileCalls profileCalls = {&CreateFileW, &WriteFile, &MoveFileExW, &ReadFile, &Sleep};
 
 namespace {
 
@@ -24,13 +23,13 @@ bool sharingError(DWORD error) { return error == ERROR_SHARING_VIOLATION || erro
 // The file open for reading, or no handle with the open's error kept.
 UniqueHandle openForReading(const std::u16string& path) {
   for (int attempt = 1;; ++attempt) {
-    UniqueHandle file(profileCalls.createFile(asW(path), GENERIC_READ,
+    UniqueHandle file(systemCalls.createFile(asW(path), GENERIC_READ,
                                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file) return file;
     const DWORD error = GetLastError();
     if (!sharingError(error) || attempt == kTries) return file;
-    profileCalls.sleep(kRetryPause);
+    systemCalls.sleep(kRetryPause);
     SetLastError(error);
   }
 }
@@ -41,7 +40,7 @@ bool readAll(HANDLE file, std::string& bytes) {
     const std::size_t left = bytes.size() - got;
     const DWORD chunk = left > (1u << 20) ? (1u << 20) : static_cast<DWORD>(left);
     DWORD read = 0;
-    if (!profileCalls.readFile(file, bytes.data() + got, chunk, &read, nullptr)) return false;
+    if (!systemCalls.readFile(file, bytes.data() + got, chunk, &read, nullptr)) return false;
     if (read == 0) break;  // the file became shorter since its size was taken
     got += read;
   }
@@ -99,9 +98,7 @@ bool saveIniSection(const std::u16string& path, std::u16string_view section,
     bytes.push_back(static_cast<char>(c & 0xFF));
     bytes.push_back(static_cast<char>(c >> 8));
   }
-  return replaceFileWith(toW(path), bytes,
-                         {profileCalls.createFile, profileCalls.writeFile, profileCalls.moveFile, profileCalls.sleep,
-                          kTries});
+  return replaceFileWith(toW(path), bytes, kTries);
 }
 
 }  // namespace kestrune

@@ -8,8 +8,6 @@
 
 namespace kestrune {
 
-PositionsTextCalls positionsTextCalls = {&WriteFile, &MoveFileExW, &CreateFileW};
-
 bool toAnsiExactly(std::u16string_view text, std::string& out) {
   out.clear();
   if (text.empty()) return true;
@@ -67,11 +65,7 @@ PositionsFileWrite writePositionsTextFile(const std::u16string& path, const Posi
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return PositionsFileWrite::ReadOnly;
   const std::string bytes = writePositionsText(songs, &toAnsiExactly);
-  return replaceFileWith(target, bytes,
-                         {positionsTextCalls.createFile, positionsTextCalls.writeFile, positionsTextCalls.moveFile,
-                          &Sleep, 1})
-             ? PositionsFileWrite::Written
-             : PositionsFileWrite::Failed;
+  return replaceFileWith(target, bytes, 1) ? PositionsFileWrite::Written : PositionsFileWrite::Failed;
 }
 
 }  // namespace kestrune

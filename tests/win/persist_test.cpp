@@ -7,6 +7,7 @@
 #include <new>
 
 #include "base/limits.h"
+#include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "persist/options_file.h"
 #include "persist/profile_win.h"
@@ -294,10 +295,11 @@ TEST(Settings, AFailedSaveLeavesTheOldFile) {
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 
   // A full disk: the write of the temporary file fails half-way.
-  const ProfileCalls saved = profileCalls;
-  profileCalls.writeFile = &diskFullWrite;
-  EXPECT_FALSE(saveIniSection(toU16(file), u"ml_ex", {{u"sortdir", u"3"}}));
-  profileCalls = saved;
+  {
+    const SavedSystemCalls saved;
+    systemCalls.writeFile = &diskFullWrite;
+    EXPECT_FALSE(saveIniSection(toU16(file), u"ml_ex", {{u"sortdir", u"3"}}));
+  }
   EXPECT_EQ(bytesOf(file), before);
   EXPECT_EQ(folder.count(), 1);  // the temporary file is gone
 
@@ -436,16 +438,15 @@ void WINAPI countedSleep(DWORD milliseconds) {
 // life of a test, and makes files refuse to be read on demand.
 class Refusals {
  public:
-  Refusals() : saved_(profileCalls) {
-    profileCalls.createFile = &denyingCreate;
-    profileCalls.readFile = &failingRead;
-    profileCalls.sleep = &countedSleep;
+  Refusals() {
+    systemCalls.createFile = &denyingCreate;
+    systemCalls.readFile = &failingRead;
+    systemCalls.sleep = &countedSleep;
     sleeps = 0;
     slept = 0;
   }
   ~Refusals() {
     release();
-    profileCalls = saved_;
     onSleep = nullptr;
   }
   void apply(Refusal refusal, const std::vector<std::wstring>& files) {
@@ -475,7 +476,7 @@ class Refusals {
   }
 
  private:
-  ProfileCalls saved_;
+  const SavedSystemCalls saved_;  // put back after the destructor's body
   std::vector<HANDLE> held_;
 };
 
@@ -598,14 +599,13 @@ namespace {
 // The profile calls make plain paths as Windows does, for the life of a test.
 class PlainPathsAsWindows {
  public:
-  PlainPathsAsWindows() : saved_(profileCalls) {
-    profileCalls.createFile = &createFileAsWindows;
-    profileCalls.moveFile = &moveFileAsWindows;
+  PlainPathsAsWindows() {
+    systemCalls.createFile = &createFileAsWindows;
+    systemCalls.moveFile = &moveFileAsWindows;
   }
-  ~PlainPathsAsWindows() { profileCalls = saved_; }
 
  private:
-  ProfileCalls saved_;
+  const SavedSystemCalls saved_;
 };
 
 // A folder whose name leaves room for a file name of its own but not for
@@ -716,12 +716,11 @@ TEST(Settings, ASaveThatFailsAfterItsTemporaryFileWasMadeLeavesNoTrace) {
       Plugin& s = plugin();
       s.options.multiple = 2;
       ASSERT_TRUE(s.positions.set(u"Music\\b.mp3", u"5|b"));
-      const ProfileCalls saved = profileCalls;
-      profileCalls.writeFile = c.write;
-      profileCalls.moveFile = c.move;
-      profileCalls.sleep = &noSleep;
+      const SavedSystemCalls saved;
+      systemCalls.writeFile = c.write;
+      systemCalls.moveFile = c.move;
+      systemCalls.sleep = &noSleep;
       host.quit();
-      profileCalls = saved;
     }
     EXPECT_EQ(bytesOf(options), optionsBefore) << c.why;
     EXPECT_EQ(bytesOf(parts), partsBefore) << c.why;
