@@ -13,6 +13,7 @@
 #include "persist/profile_win.h"
 #include "app/plugin_win.h"
 #include "positions/positions_file.h"
+#include "positions/positions_text_win.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -534,6 +535,48 @@ TEST(Settings, AFileLetGoWhileTheReadWaitsIsRead) {
   EXPECT_EQ(read.section(u"ml_ex").integer(u"multiple", 0), 2);
   EXPECT_EQ(sleeps, 1);
   refusals = nullptr;
+}
+
+// The positions import reads its file as the settings files are read: a
+// file that is there but refuses to be read is unreadable, and one that its
+// other program lets go while the read waits is read.
+TEST(PositionsImport, ReadsItsFileAsTheSettingsFilesAreRead) {
+  TempFolder folder;
+  const std::wstring text = folder.file(L"positions.txt");
+  writeBytes(text, "a\r\n1|a\r\n");
+  struct Case {
+    const char* why;
+    std::wstring path;
+    Refusal refusal;
+    PositionsFileRead result;
+  };
+  const Case cases[] = {
+      {"readable", text, Refusal::None, PositionsFileRead::Read},
+      {"no such file", folder.file(L"none.txt"), Refusal::None, PositionsFileRead::Unreadable},
+      {"held open without sharing", text, Refusal::HeldOpen, PositionsFileRead::Unreadable},
+      {"access denied", text, Refusal::Denied, PositionsFileRead::Unreadable},
+      {"the read fails", text, Refusal::ReadFails, PositionsFileRead::Unreadable},
+  };
+  Refusals refusals;
+  for (const Case& c : cases) {
+    refusals.apply(c.refusal, {c.path});
+    PositionSongs songs{{u"stale", u"1|stale"}};
+    EXPECT_EQ(readPositionsTextFile(toU16(c.path), songs), c.result) << c.why;
+    EXPECT_EQ(songs, c.result == PositionsFileRead::Read ? (PositionSongs{{u"a", u"1|a"}}) : PositionSongs())
+        << c.why;
+    refusals.release();
+  }
+  static Refusals* held = nullptr;
+  held = &refusals;
+  refusals.apply(Refusal::HeldOpen, {text});
+  ASSERT_TRUE(refusals.holding());
+  sleeps = 0;
+  onSleep = [] { held->release(); };  // the other program closes the file
+  PositionSongs songs;
+  EXPECT_EQ(readPositionsTextFile(toU16(text), songs), PositionsFileRead::Read);
+  EXPECT_EQ(songs, (PositionSongs{{u"a", u"1|a"}}));
+  EXPECT_EQ(sleeps, 1);
+  held = nullptr;
 }
 
 TEST(Settings, AFileThatCannotBeReadIsNeverOverwritten) {

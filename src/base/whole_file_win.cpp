@@ -1,4 +1,6 @@
-#include "base/atomic_write_win.h"
+#include "base/whole_file_win.h"
+
+#include <cstdint>
 
 #include "base/handles_win.h"
 #include "base/system_calls_win.h"
@@ -12,6 +14,12 @@ constexpr std::wstring_view kUnlimited = L"\\\\?\\";
 // Names tried when another file already has the one picked.
 constexpr int kNameTries = 100;
 constexpr DWORD kMovePause = 25;
+
+// Opens tried while another program holds the file, and the pause between.
+constexpr int kOpenTries = 10;
+constexpr DWORD kOpenPause = 25;
+
+constexpr DWORD kChunk = 1u << 20;
 
 void appendHex(std::wstring& out, DWORD value) {
   wchar_t digits[8];
@@ -87,7 +95,61 @@ bool moveOver(const std::wstring& temp, const std::wstring& target, int tries) {
   }
 }
 
+// The file open for reading, or no handle with the open's error kept.
+UniqueHandle openForReading(const std::wstring& path) {
+  for (int attempt = 1;; ++attempt) {
+    UniqueHandle file(systemCalls.createFile(path.c_str(), GENERIC_READ,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return file;
+    const DWORD error = GetLastError();
+    if (!sharingError(error) || attempt == kOpenTries) return file;
+    systemCalls.sleep(kOpenPause);
+    SetLastError(error);
+  }
+}
+
+bool readAll(HANDLE file, std::string& bytes) {
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const std::size_t left = bytes.size() - got;
+    const DWORD chunk = left > kChunk ? kChunk : static_cast<DWORD>(left);
+    DWORD read = 0;
+    if (!systemCalls.readFile(file, bytes.data() + got, chunk, &read, nullptr)) return false;
+    if (read == 0) break;  // the file became shorter since its size was taken
+    got += read;
+  }
+  bytes.resize(got);
+  return true;
+}
+
 }  // namespace
+
+FileRead readWholeFile(const std::wstring& path, ReadLimit limit, std::string& bytes, bool& wasCut) {
+  bytes.clear();
+  wasCut = false;
+  if (path.empty()) return FileRead::Missing;
+  const UniqueHandle handle = openForReading(path);
+  if (!handle) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::Missing : FileRead::Unreadable;
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handle.get(), &size) || size.QuadPart < 0) return FileRead::Unreadable;
+  std::uint64_t length = static_cast<std::uint64_t>(size.QuadPart);
+  if (length > limit.bytes) {
+    if (!limit.cut) return FileRead::TooLarge;
+    length = limit.bytes;
+    wasCut = true;
+  }
+  if (length > SIZE_MAX) return FileRead::TooLarge;
+  bytes.assign(static_cast<std::size_t>(length), '\0');
+  if (!readAll(handle.get(), bytes)) {
+    bytes.clear();
+    return FileRead::Unreadable;
+  }
+  return FileRead::Read;
+}
 
 std::wstring unlimitedPath(const std::wstring& path) {
   if (path.empty()) return {};
