@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kUpdateBatch = 64;
 constexpr DWORD kUpdateBatchMs = 40;
 
-// Throws as a failed allocation would when the test seam says so.
+// Throws as a failed allocation would when the loader's faults say so.
 void failWhen(bool fault) {
   if (fault) throw std::bad_alloc();
 }
@@ -181,7 +181,7 @@ void makeRoom(std::vector<T>& list, std::size_t more) {
   if (needed > list.capacity()) list.reserve(std::max(needed, list.capacity() * 2));
 }
 
-// The test seam's room in the enumeration's lists, for `needed` entries.
+// The room the loader's faults leave in the enumeration's lists, for `needed` entries.
 void failPastListLimit(const LoadJob& job, std::size_t needed) {
   const std::int32_t limit = job.faults.listedBeforeFailure;
   failWhen(limit >= 0 && needed > static_cast<std::size_t>(limit));

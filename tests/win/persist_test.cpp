@@ -402,7 +402,7 @@ TEST(Settings, FilesInEveryCommonEncodingLoadTheirSettings) {
 // The ways a file that is there can refuse to be read. A file held open
 // without sharing is real; the tests run as root, for whom Wine ignores
 // Unix permissions, so a denied open and a failing read come through the
-// profile calls.
+// system calls table.
 enum class Refusal { None, HeldOpen, Denied, ReadFails };
 
 std::vector<std::wstring> deniedFiles;
@@ -435,7 +435,7 @@ void WINAPI countedSleep(DWORD milliseconds) {
   if (onSleep) onSleep();
 }
 
-// Swaps the profile calls for the stand-ins above (no real sleeping) for the
+// Swaps the file calls for the stand-ins above (no real sleeping) for the
 // life of a test, and makes files refuse to be read on demand.
 class Refusals {
  public:
@@ -639,7 +639,7 @@ TEST(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
 namespace kestrune::test {
 namespace {
 
-// The profile calls make plain paths as Windows does, for the life of a test.
+// The file calls make plain paths as Windows does, for the life of a test.
 class PlainPathsAsWindows {
  public:
   PlainPathsAsWindows() {
