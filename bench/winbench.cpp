@@ -247,7 +247,7 @@ void benchLoads(const std::wstring& library) {
 HANDLE deadDriveRelease = nullptr;
 bool deadVolumeName(const std::u16string& root, std::u16string& name) {
   if (root == u"M:\\") WaitForSingleObject(deadDriveRelease, 60000);  // a drive that never answers
-  return realDriveSystem().volumeName(root, name);
+  return realSystemCalls().volumeName(root, name);
 }
 
 // Build nodes with the test prefix's drives, and with one of them dead.
@@ -263,12 +263,14 @@ void benchTree() {
   print("build-nodes-ms", medianMs(9, [] { rebuildNodes(false); }), "ms");
   print("build-nodes-count", static_cast<double>(plugin().nodes.size()), "nodes");
   deadDriveRelease = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  driveSystem().volumeName = deadVolumeName;
-  const double start = nowMs();
-  rebuildNodes(false);
-  print("dead-drive-ui-hold-ms", nowMs() - start, "ms");
-  SetEvent(deadDriveRelease);
-  driveSystem() = realDriveSystem();
+  {
+    const SavedSystemCalls saved;
+    systemCalls.volumeName = deadVolumeName;
+    const double start = nowMs();
+    rebuildNodes(false);
+    print("dead-drive-ui-hold-ms", nowMs() - start, "ms");
+    SetEvent(deadDriveRelease);
+  }
   host.quit();
   Sleep(100);
   CloseHandle(deadDriveRelease);

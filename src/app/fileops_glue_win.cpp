@@ -108,11 +108,10 @@ void deleteSelected(int pane) {
   if (refused > 0) showPaneNotice(context, pane, unreachableNotice(refused), !items.empty());
   // Nothing else to do: no reload to replace the notice.
   if (items.empty() && refused > 0) return;
-  const DriveSystem& drives = driveSystem();
   DeleteSetup setup;
   setup.positions = &p.positions;
-  setup.roots = drives.logicalDrives();
-  setup.answerWait = drives.answerWait;
+  setup.roots = systemCalls.logicalDrives();
+  setup.answerWait = systemCalls.driveAnswerWait;
   {
     // The shell's delete runs its own loop on this thread (its progress).
     SystemLoop loop(SystemLoop::Kind::Dialog, p.view);

@@ -4,17 +4,12 @@
 
 #include "app/menu_defaults.h"
 #include "app/plugin_win.h"
+#include "base/system_calls_win.h"
 #include "host/host_win.h"
 
 namespace kestrune {
 
 namespace {
-
-HIMAGELIST shellSmallImageList() {
-  SHFILEINFOW info{};
-  return reinterpret_cast<HIMAGELIST>(
-      SHGetFileInfoW(L".", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
-}
 
 // Adds icon `id` at the end of the list, or puts it in place of image
 // `index` when that is not -1.
@@ -26,13 +21,11 @@ void addIcon(HIMAGELIST list, int id, int index = -1) {
 
 }  // namespace
 
-SystemImageListFn systemSmallImageList = &shellSmallImageList;
-
 void buildListImageList() {
   Plugin& s = plugin();
   AddedIcons& added = s.addedIcons;
   const int position = positionIcon(s.options.posicon);
-  if (HIMAGELIST system = systemSmallImageList()) {
+  if (HIMAGELIST system = systemCalls.smallImageList()) {
     s.builtInImages.reset();
     s.images.builtIn = false;
     s.images.list = system;

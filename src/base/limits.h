@@ -10,4 +10,7 @@ namespace kestrune {
 // cut, since a cut path can name another file or folder.
 constexpr std::size_t kMaxPath = 259;
 
+// Characters of a volume name that are read.
+constexpr std::size_t kVolumeNameRoom = 15;
+
 }  // namespace kestrune

@@ -2,6 +2,7 @@
 // fits the pane's selection, and the chosen command is carried out.
 #include <windows.h>
 
+#include "base/system_calls_win.h"
 #include "browser/navigation.h"
 #include "base/system_loops_win.h"
 #include "browser/view_parts_win.h"
@@ -43,7 +44,7 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
       if (row) showFileInfo(context.host, row->path);
       break;
     case IDM_OPEN:
-      if (row) shellOpen(row->path);
+      if (row) systemCalls.shellOpen(row->path);
       break;
     case IDM_RENAME:
       if (row) openRenamePanel(context, pane, *row);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "base/thread_win.h"
 #include "browser/navigation.h"
@@ -21,10 +22,6 @@
 namespace kestrune {
 
 namespace {
-
-void askShellToOpen(const std::u16string& path) {
-  ShellExecuteW(nullptr, nullptr, asW(path), nullptr, nullptr, SW_SHOWNORMAL);
-}
 
 
 const NavNode* currentNode(const BrowserContext& context) {
@@ -90,8 +87,6 @@ std::optional<std::u16string> wholeText(HWND box) {
 
 }  // namespace
 
-ShellOpenFn shellOpen = askShellToOpen;
-
 // Pane 0 opens in the node's last folder (or the folder kept across a
 // rebuild), pane 1 in what it showed in the last view.
 void restoreFolders(BrowserContext& context, HWND dialog) {
@@ -148,7 +143,7 @@ void activateRow(BrowserContext& context, int pane) {
       openFolder(context, pane, *e);
       break;
     case EntryKind::Other:
-      shellOpen(e->path);
+      systemCalls.shellOpen(e->path);
       break;
     case EntryKind::Song:
     case EntryKind::Video:

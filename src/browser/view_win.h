@@ -153,11 +153,6 @@ void showPaneNotice(BrowserContext& context, int pane, const std::string& notice
 void emptySearchBox(BrowserContext& context, int pane);
 // Whether row `row` of the pane's list is selected.
 bool paneRowSelected(const BrowserContext& context, int pane, std::int32_t row);
-// Seam for tests: opens a file with its associated program (the shell's
-// default verb, shown normally); the default asks the shell.
-using ShellOpenFn = void (*)(const std::u16string& path);
-extern ShellOpenFn shellOpen;
-
 // The status control of a pane: 1001 with one list, else 1073 / 1074.
 int statusControlId(int pane, bool twoLists);
 

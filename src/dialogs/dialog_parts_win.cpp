@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-namespace kestrune {
+#include "base/system_calls_win.h"
 
-DialogCalls dialogCalls = {&ShellExecuteW, &GetOpenFileNameW, &GetSaveFileNameW};
+namespace kestrune {
 
 bool bringForward(HWND window) {
   if (!window || !IsWindow(window)) return false;
@@ -17,7 +17,7 @@ bool bringForward(HWND window) {
 }
 
 void openWebPage(HWND owner, const wchar_t* address) {
-  (void)dialogCalls.shellExecute(owner, L"open", address, nullptr, nullptr, SW_SHOWMAXIMIZED);
+  (void)systemCalls.shellExecute(owner, L"open", address, nullptr, nullptr, SW_SHOWMAXIMIZED);
 }
 
 void showPicture(DialogLook& look, HWND dialog, int controlId, HINSTANCE instance, int iconId) {

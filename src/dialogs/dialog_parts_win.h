@@ -1,6 +1,5 @@
-// What the plugin's dialogs share: the calls that leave the plugin (a web
-// page opened by the shell, the common file dialogs), which tests replace;
-// the pictures, drawn at the size of their controls; the web links, with
+// What the plugin's dialogs share: a web page opened by the shell; the
+// pictures, drawn at the size of their controls; the web links, with
 // their look and the hand cursor.
 #pragma once
 
@@ -13,13 +12,6 @@
 #include "base/handles_win.h"
 
 namespace kestrune {
-
-struct DialogCalls {
-  decltype(&ShellExecuteW) shellExecute;
-  decltype(&GetOpenFileNameW) openFileName;
-  decltype(&GetSaveFileNameW) saveFileName;
-};
-extern DialogCalls dialogCalls;
 
 // The plugin's home page and the host player's web site.
 inline constexpr wchar_t kHomePage[] = L"https://kestrune.example.org/";

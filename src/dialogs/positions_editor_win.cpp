@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/limits.h"
+#include "base/system_calls_win.h"
 #include "base/system_loops_win.h"
 #include "base/text_win.h"
 #include "dialogs/dialog_parts_win.h"
@@ -14,8 +15,6 @@
 #include "resources/resource_ids.h"
 
 namespace kestrune {
-
-PositionsEditorCalls positionsEditorCalls = {&MessageBoxW};
 
 namespace {
 
@@ -38,7 +37,7 @@ bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id
 void tell(HWND dialog, const wchar_t* text) {
   // Every caller returns after it, quit or not.
   SystemLoop loop(SystemLoop::Kind::Dialog, dialog);
-  (void)positionsEditorCalls.messageBox(dialog, text, L"Positions editor", MB_OK | MB_ICONWARNING);
+  (void)systemCalls.messageBox(dialog, text, L"Positions editor", MB_OK | MB_ICONWARNING);
 }
 
 // The whole text of a field: the editor never cuts a key or a parts string
@@ -248,7 +247,7 @@ bool askFile(HWND dialog, bool save, std::u16string& path) {
   request.Flags = save ? OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY
                        : OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
   SystemLoop loop(SystemLoop::Kind::Dialog, dialog);
-  const bool chosen = save ? dialogCalls.saveFileName(&request) : dialogCalls.openFileName(&request);
+  const bool chosen = save ? systemCalls.saveFileName(&request) : systemCalls.openFileName(&request);
   // A quit from inside the file dialog: the editor is gone.
   if (!chosen || loop.endedByQuit()) return false;
   file[kMaxPath] = L'\0';

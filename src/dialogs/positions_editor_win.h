@@ -35,13 +35,6 @@ struct PositionsEditorContext {
   std::u16string shownParts;        // and into the positions field
 };
 
-// The messages the editor shows when a file cannot be imported or exported,
-// reachable by tests that answer them.
-struct PositionsEditorCalls {
-  decltype(&MessageBoxW) messageBox;
-};
-extern PositionsEditorCalls positionsEditorCalls;
-
 // How often an open editor looks whether the store changed elsewhere; it
 // also looks each time it becomes the active window.
 constexpr UINT kEditorRefreshPeriod = 1000;

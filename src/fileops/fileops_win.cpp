@@ -14,10 +14,6 @@ namespace kestrune {
 
 namespace {
 
-int systemShellOperation(SHFILEOPSTRUCTW& operation) { return SHFileOperationW(&operation); }
-
-bool systemPathExists(const std::u16string& path) { return GetFileAttributesW(asW(path)) != INVALID_FILE_ATTRIBUTES; }
-
 // ---- whether other drives hold a copy of a deleted song ----
 
 // One drive's existence checks, shared by the thread that makes them and the
@@ -31,7 +27,7 @@ struct DriveProbe {
 void probeMain(void* context) {
   std::unique_ptr<std::shared_ptr<DriveProbe>> holder(static_cast<std::shared_ptr<DriveProbe>*>(context));
   DriveProbe& probe = **holder;
-  for (std::size_t i = 0; i < probe.paths.size(); ++i) probe.found[i] = fileOpsSystem().pathExists(probe.paths[i]);
+  for (std::size_t i = 0; i < probe.paths.size(); ++i) probe.found[i] = systemCalls.pathExists(probe.paths[i]);
   SetEvent(probe.done.get());
 }
 
@@ -115,16 +111,15 @@ ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   // folder's name, as a file: the destination is looked at before each item.
   const std::u16string to = shellDestination(job.destination);
   if (!isFolder(to)) return ItemOutcome::DestinationGone;
-  const FileOpsSystem& system = fileOpsSystem();
   const std::u16string newPath = landingPath(job.destination, source);
   // Wine's shell replaces an item of the same name without asking, and the
   // replaced file is not in the bin: the person is asked first, whatever the
   // shell would do. The same file under another spelling is no other item.
   FILEOP_FLAGS flags = FOF_ALLOWUNDO;
   bool replacing = false;
-  if (system.pathExists(newPath) && !sameFile(source, newPath)) {
+  if (systemCalls.pathExists(newPath) && !sameFile(source, newPath)) {
     ReplaceQuestion question{job.owner, job.player.host.instance, newPath, job.control.get()};
-    switch (system.askReplace(question)) {
+    switch (fileOpsCalls.askReplace(question)) {
       case ReplaceAnswer::Replace:
         flags |= FOF_NOCONFIRMATION;  // asked once already
         replacing = true;
@@ -146,8 +141,8 @@ ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   // source had gone, the person kept the file that was there): what
   // happened is read from the disk. A copy is there at the destination; a
   // move is there and its source is gone.
-  if (!system.pathExists(newPath)) return ItemOutcome::NotDone;
-  if (!job.copy && !playing && system.pathExists(source)) return ItemOutcome::NotDone;
+  if (!systemCalls.pathExists(newPath)) return ItemOutcome::NotDone;
+  if (!job.copy && !playing && systemCalls.pathExists(source)) return ItemOutcome::NotDone;
   if (!job.copy && job.companion && job.companion->fileChanged)
     job.companion->fileChanged(source.c_str(), job.destination.c_str(), static_cast<std::int32_t>(entry.kind));
   // The replaced file is gone, and its positions with it: the item that
@@ -176,14 +171,9 @@ void moveCopyMain(void* context) {
 
 }  // namespace
 
-FileOpsSystem realFileOpsSystem() { return FileOpsSystem{systemShellOperation, systemPathExists, askReplaceByDialog}; }
+ListedCalls<FileOpsCalls> fileOpsCalls{FileOpsCalls{askReplaceByDialog}};
 
 bool stopAsked(const FileJobBase& job) { return job.control && job.control->stop.load(); }
-
-FileOpsSystem& fileOpsSystem() {
-  static FileOpsSystem system = realFileOpsSystem();
-  return system;
-}
 
 int deleteItems(const std::vector<DeleteItem>& items, const DeleteSetup& setup) {
   std::vector<std::u16string> deleted;

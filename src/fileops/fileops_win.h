@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/handles_win.h"
+#include "base/system_calls_win.h"
 #include "host/host_win.h"
 #include "host/pass_through.h"
 #include "host/records.h"
@@ -38,16 +39,12 @@ struct ReplaceQuestion {
   const FileJobControl* control = nullptr;  // its stop answers Cancel
 };
 
-// The system calls behind the operations; tests replace them to stand for a
-// shell that fails or is aborted, a drive that never answers, or a person
-// who answers the replace question.
-struct FileOpsSystem {
-  int (*shellOperation)(SHFILEOPSTRUCTW& operation);
-  bool (*pathExists)(const std::u16string& path);
+// The file jobs' entries of the calls that tests replace (the shell's calls
+// are the system table's): a person who answers the replace question.
+struct FileOpsCalls {
   ReplaceAnswer (*askReplace)(const ReplaceQuestion& question);
 };
-FileOpsSystem& fileOpsSystem();
-FileOpsSystem realFileOpsSystem();
+extern ListedCalls<FileOpsCalls> fileOpsCalls;
 
 // ---- delete (UI thread) ----
 struct DeleteItem {

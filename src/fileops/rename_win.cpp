@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "base/thread_win.h"
 #include "fileops/autoname.h"
@@ -36,9 +37,8 @@ void movePositions(const FileJobBase& job, const std::u16string& from, const std
 // letter-case change that the shell reported done but did not make leaves
 // the item under its old spelling: nothing was renamed.
 std::optional<std::u16string> renamedOnDisk(const std::u16string& from, const std::u16string& to) {
-  const FileOpsSystem& system = fileOpsSystem();
-  if (!system.pathExists(to)) return std::nullopt;
-  if (system.pathExists(from) && !sameFile(from, to)) return std::nullopt;
+  if (!systemCalls.pathExists(to)) return std::nullopt;
+  if (systemCalls.pathExists(from) && !sameFile(from, to)) return std::nullopt;
   std::u16string actual = nameOnDisk(to);
   if (actual == from) return std::nullopt;
   return actual;
@@ -52,7 +52,7 @@ std::optional<std::u16string> renameItem(const FileJobBase& job, const std::u16s
   // A rename never replaces another item: some shells (Wine's) move over an
   // existing file without asking, and the file under that name would be
   // lost. The same file under another letter case is no other item.
-  if (fileOpsSystem().pathExists(to) && !sameFile(from, to)) return std::nullopt;
+  if (systemCalls.pathExists(to) && !sameFile(from, to)) return std::nullopt;
   // The song playing when the item is reached, not when the job was made.
   const PlayingNow now = askPlayingNow(job.player, folder ? EntryKind::Folder : EntryKind::Song, from);
   const bool playing = now.plays(from);

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "base/handles_win.h"
+#include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "fileops/fileops.h"
 
@@ -20,7 +21,7 @@ bool shellCall(UINT function, const std::u16string& source, const std::u16string
   operation.pFrom = asW(from.c_str());
   operation.pTo = destination ? asW(to.c_str()) : nullptr;
   operation.fFlags = flags;
-  const int result = fileOpsSystem().shellOperation(operation);
+  const int result = systemCalls.shellOperation(operation);
   return result == 0 && !operation.fAnyOperationsAborted;
 }
 

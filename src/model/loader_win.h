@@ -16,6 +16,7 @@
 #include <functional>
 #include <string_view>
 
+#include "base/system_calls_win.h"
 #include "host/pass_through.h"
 #include "host/records.h"
 #include "model/loader.h"
@@ -69,12 +70,10 @@ LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& mess
 // Frees the payload of a load message that never reached its handler.
 void discardLoadMessage(const LoadMessages& messages, UINT message, LPARAM lparam);
 
-// Seam for tests: the shell's small-icon index of a path (0 when none).
-using ShellIconFn = std::int32_t (*)(std::u16string_view path);
-extern ShellIconFn shellIconIndex;
-
-// Seam for tests: the loader's own allocations fail as when memory runs out
-// (they throw std::bad_alloc). A load reads it when it starts.
+// For tests: the loader's own allocations fail as when memory runs out
+// (they throw std::bad_alloc). A load reads it when it starts. Listed with
+// the system calls (base/system_calls_win.h), so that the tests' saved
+// table puts it back.
 struct LoaderFaults {
   // The enumeration's lists hold at most this many entries (the parent
   // entry and position rows count); -1: no limit.
@@ -87,7 +86,7 @@ struct LoaderFaults {
   // on the UI thread when they arrive. -1: no limit.
   std::int32_t takenBeforeFailure = -1;
 };
-extern LoaderFaults loaderFaults;
+extern ListedCalls<LoaderFaults> loaderFaults;
 
 // Load payloads alive in the process (made and not yet freed), for tests.
 std::int32_t liveLoadPayloads();

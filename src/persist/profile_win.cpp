@@ -1,72 +1,34 @@
 #include "persist/profile_win.h"
 
-#include "base/atomic_write_win.h"
+#include "base/whole_file_win.h"
 #include "base/handles_win.h"
 #include "base/limits.h"
+#include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "persist/text_encoding.h"
 
 namespace kestrune {
 
-ProfileCalls profileCalls = {&CreateFileW, &WriteFile, &MoveFileExW, &ReadFile, &Sleep};
-
 namespace {
 
-constexpr DWORD kMaxRead = 64u << 20;
+constexpr std::uint64_t kMaxRead = 64u << 20;
 
-// Another program (a virus scanner, an editor, a backup) may hold a file open
-// for a moment: a few tries, tens of milliseconds apart, never for long.
-constexpr int kTries = 10;
-constexpr DWORD kRetryPause = 25;
-
-bool sharingError(DWORD error) { return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION; }
-
-// The file open for reading, or no handle with the open's error kept.
-UniqueHandle openForReading(const std::u16string& path) {
-  for (int attempt = 1;; ++attempt) {
-    UniqueHandle file(profileCalls.createFile(asW(path), GENERIC_READ,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file) return file;
-    const DWORD error = GetLastError();
-    if (!sharingError(error) || attempt == kTries) return file;
-    profileCalls.sleep(kRetryPause);
-    SetLastError(error);
-  }
-}
-
-bool readAll(HANDLE file, std::string& bytes) {
-  std::size_t got = 0;
-  while (got < bytes.size()) {
-    const std::size_t left = bytes.size() - got;
-    const DWORD chunk = left > (1u << 20) ? (1u << 20) : static_cast<DWORD>(left);
-    DWORD read = 0;
-    if (!profileCalls.readFile(file, bytes.data() + got, chunk, &read, nullptr)) return false;
-    if (read == 0) break;  // the file became shorter since its size was taken
-    got += read;
-  }
-  bytes.resize(got);
-  return true;
-}
+// Tries of the move over the old file while another program holds it.
+constexpr int kMoveTries = 10;
 
 }  // namespace
 
 ReadResult readIniFile(const std::u16string& path, IniFile& file) {
   file = IniFile();
-  if (path.empty()) return ReadResult::Missing;
-  const UniqueHandle handle = openForReading(path);
-  if (!handle) {
-    const DWORD error = GetLastError();
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? ReadResult::Missing
-                                                                          : ReadResult::Unreadable;
+  std::string bytes;
+  bool cut = false;
+  switch (readWholeFile(toW(path), ReadLimit{kMaxRead, true}, bytes, cut)) {
+    case FileRead::Read: break;
+    case FileRead::Missing: return ReadResult::Missing;
+    case FileRead::Unreadable:
+    case FileRead::TooLarge: return ReadResult::Unreadable;
   }
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(handle.get(), &size) || size.QuadPart < 0) return ReadResult::Unreadable;
-  if (size.QuadPart == 0) return ReadResult::Read;
-  const bool cut = size.QuadPart > kMaxRead;
-  std::string bytes(cut ? kMaxRead : static_cast<DWORD>(size.QuadPart), '\0');
-  if (!readAll(handle.get(), bytes)) return ReadResult::Unreadable;
-  file = IniFile::parse(decodeText(bytes, &fromAnsi, !cut));
+  if (!bytes.empty()) file = IniFile::parse(decodeText(bytes, &fromAnsi, !cut));
   return ReadResult::Read;
 }
 
@@ -99,9 +61,7 @@ bool saveIniSection(const std::u16string& path, std::u16string_view section,
     bytes.push_back(static_cast<char>(c & 0xFF));
     bytes.push_back(static_cast<char>(c >> 8));
   }
-  return replaceFileWith(toW(path), bytes,
-                         {profileCalls.createFile, profileCalls.writeFile, profileCalls.moveFile, profileCalls.sleep,
-                          kTries});
+  return replaceFileWith(toW(path), bytes, kMoveTries);
 }
 
 }  // namespace kestrune

@@ -35,14 +35,4 @@ IniFile readIniFile(const std::u16string& path);
 [[nodiscard]] bool saveIniSection(const std::u16string& path, std::u16string_view section,
                                   const std::vector<std::pair<std::u16string, std::u16string>>& values);
 
-// The calls a read and a save make, reachable by tests that need them to fail.
-struct ProfileCalls {
-  decltype(&CreateFileW) createFile;  // the file's open for reading, the temporary file's creation
-  decltype(&WriteFile) writeFile;
-  decltype(&MoveFileExW) moveFile;
-  decltype(&ReadFile) readFile;
-  decltype(&Sleep) sleep;  // the pause between two tries after a sharing violation
-};
-extern ProfileCalls profileCalls;
-
 }  // namespace kestrune

@@ -5,7 +5,7 @@
 
 namespace kestrune {
 
-PositionsFileCalls positionsFileCalls = {&saveIniSection};
+ListedCalls<PositionsFileCalls> positionsFileCalls{PositionsFileCalls{&saveIniSection}};
 
 void loadPositionsFile(std::u16string& path, PositionStore& store) {
   try {

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/system_calls_win.h"
 #include "positions/positions.h"
 
 namespace kestrune {
@@ -19,11 +20,12 @@ void loadPositionsFile(std::u16string& path, PositionStore& store);
 // it was. False when the store needed saving and was not saved.
 bool savePositionsFile(const std::u16string& path, const PositionStore& store) noexcept;
 
-// The section save, reachable by tests that need it to fail or throw.
+// The section save, which tests replace to make it fail or throw; listed
+// with the system calls (base/system_calls_win.h).
 struct PositionsFileCalls {
   bool (*saveSection)(const std::u16string& path, std::u16string_view section,
                       const std::vector<std::pair<std::u16string, std::u16string>>& values);
 };
-extern PositionsFileCalls positionsFileCalls;
+extern ListedCalls<PositionsFileCalls> positionsFileCalls;
 
 }  // namespace kestrune

@@ -2,13 +2,11 @@
 
 #include <new>
 
-#include "base/atomic_write_win.h"
+#include "base/whole_file_win.h"
 #include "base/handles_win.h"
 #include "base/text_win.h"
 
 namespace kestrune {
-
-PositionsTextCalls positionsTextCalls = {&WriteFile, &MoveFileExW, &CreateFileW};
 
 bool toAnsiExactly(std::u16string_view text, std::string& out) {
   out.clear();
@@ -28,25 +26,15 @@ bool toAnsiExactly(std::u16string_view text, std::string& out) {
 
 PositionsFileRead readPositionsTextFile(const std::u16string& path, PositionSongs& songs, std::size_t room) {
   songs.clear();
-  const UniqueHandle file(CreateFileW(asW(path), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return PositionsFileRead::Unreadable;
-  LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return PositionsFileRead::Unreadable;
-  if (static_cast<unsigned long long>(size.QuadPart) > kMaxPositionsTextBytes) return PositionsFileRead::TooLarge;
   try {
-    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const std::size_t left = bytes.size() - got;
-      DWORD read = 0;
-      if (!ReadFile(file.get(), bytes.data() + got, left > (1u << 20) ? (1u << 20) : static_cast<DWORD>(left), &read,
-                    nullptr))
-        return PositionsFileRead::Unreadable;
-      if (read == 0) break;  // the file became shorter since its size was taken
-      got += read;
+    std::string bytes;
+    bool cut = false;
+    switch (readWholeFile(toW(path), ReadLimit{kMaxPositionsTextBytes, false}, bytes, cut)) {
+      case FileRead::Read: break;
+      case FileRead::Missing:
+      case FileRead::Unreadable: return PositionsFileRead::Unreadable;
+      case FileRead::TooLarge: return PositionsFileRead::TooLarge;
     }
-    bytes.resize(got);
     switch (readPositionsText(bytes, &fromAnsi, songs, room)) {
       case PositionsTextRead::Read: return PositionsFileRead::Read;
       case PositionsTextRead::NotPositions: return PositionsFileRead::NotPositions;
@@ -67,11 +55,7 @@ PositionsFileWrite writePositionsTextFile(const std::u16string& path, const Posi
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return PositionsFileWrite::ReadOnly;
   const std::string bytes = writePositionsText(songs, &toAnsiExactly);
-  return replaceFileWith(target, bytes,
-                         {positionsTextCalls.createFile, positionsTextCalls.writeFile, positionsTextCalls.moveFile,
-                          &Sleep, 1})
-             ? PositionsFileWrite::Written
-             : PositionsFileWrite::Failed;
+  return replaceFileWith(target, bytes, 1) ? PositionsFileWrite::Written : PositionsFileWrite::Failed;
 }
 
 }  // namespace kestrune

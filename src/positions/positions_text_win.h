@@ -42,12 +42,4 @@ enum class PositionsFileWrite {
 // exact form there (the conversion would put another character instead).
 bool toAnsiExactly(std::u16string_view text, std::string& out);
 
-// The calls of a write, reachable by tests that need one to fail.
-struct PositionsTextCalls {
-  decltype(&WriteFile) writeFile;
-  decltype(&MoveFileExW) moveFile;
-  decltype(&CreateFileW) createFile;  // the temporary file's creation
-};
-extern PositionsTextCalls positionsTextCalls;
-
 }  // namespace kestrune

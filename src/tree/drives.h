@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/limits.h"
 #include "persist/options.h"
 #include "resources/resource_ids.h"
 #include "tree/nodes.h"
@@ -23,7 +24,6 @@ enum DriveType : std::int32_t {
 };
 
 constexpr std::size_t kMaxDrives = 26;
-constexpr std::size_t kVolumeNameRoom = 15;   // characters of a volume name that are read
 constexpr std::size_t kSnapshotRoom = 511;    // characters of the watcher's snapshot
 
 struct DriveRecord {

@@ -12,37 +12,11 @@ namespace kestrune {
 
 namespace {
 
-std::vector<std::u16string> systemLogicalDrives() {
-  wchar_t buffer[27 * 4 + 1] = {};
-  const DWORD n = GetLogicalDriveStringsW(static_cast<DWORD>(std::size(buffer) - 1), buffer);
-  std::vector<std::u16string> roots;
-  if (n == 0 || n >= std::size(buffer)) return roots;
-  for (const wchar_t* p = buffer; *p; p += wcslen(p) + 1) roots.push_back(toU16(p));
-  return roots;
-}
-
-std::int32_t systemDriveType(const std::u16string& root) { return static_cast<std::int32_t>(GetDriveTypeW(asW(root))); }
-
-bool systemHasMedium(const std::u16string& root) {
-  ULARGE_INTEGER available, total, free;
-  return GetDiskFreeSpaceExW(asW(root), &available, &total, &free) != 0;
-}
-
-bool systemVolumeName(const std::u16string& root, std::u16string& name) {
-  wchar_t buffer[kVolumeNameRoom + 1] = {};
-  if (!GetVolumeInformationW(asW(root), buffer, static_cast<DWORD>(std::size(buffer)), nullptr, nullptr, nullptr,
-                             nullptr, 0))
-    return false;
-  buffer[kVolumeNameRoom] = 0;
-  name = toU16(buffer);
-  return true;
-}
-
 // One drive's free-space and volume queries, shared by the thread that runs
 // them and the enumeration that waits for them.
 struct DriveQuery {
   std::u16string root;
-  DriveSystem system;
+  SystemCalls system;  // as they were when the query started
   UniqueHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   bool hasMedium = false;
   std::u16string volumeName;
@@ -71,7 +45,7 @@ void queryMain(void* context) {
 
 // Starts the query of a drive, or finds the one still running for it (then
 // `started` is false: an earlier build already waited for it in vain).
-std::shared_ptr<DriveQuery> queryFor(const std::u16string& root, const DriveSystem& system, bool& started) {
+std::shared_ptr<DriveQuery> queryFor(const std::u16string& root, const SystemCalls& system, bool& started) {
   std::lock_guard<std::mutex> hold(queriesLock);
   auto& table = queries();
   started = false;
@@ -99,19 +73,10 @@ bool isDone(const DriveQuery& q) { return WaitForSingleObject(q.done.get(), 0) =
 
 }  // namespace
 
-DriveSystem realDriveSystem() {
-  return DriveSystem{systemLogicalDrives, systemDriveType, systemHasMedium, systemVolumeName, kDriveAnswerWait};
-}
-
-DriveSystem& driveSystem() {
-  static DriveSystem system = realDriveSystem();
-  return system;
-}
-
 bool takeLateDriveAnswer() { return lateAnswer.exchange(false); }
 
 std::vector<DriveRecord> enumerateDrives(const Options& options) {
-  const DriveSystem system = driveSystem();
+  const SystemCalls system = systemCalls;
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS);
 
   struct Candidate {
@@ -136,7 +101,7 @@ std::vector<DriveRecord> enumerateDrives(const Options& options) {
   for (Candidate& c : candidates) {
     if (!c.query || !c.started) continue;
     const DWORD elapsed = GetTickCount() - start;
-    waitPumpingSent(c.query->done.get(), elapsed >= system.answerWait ? 0 : system.answerWait - elapsed);
+    waitPumpingSent(c.query->done.get(), elapsed >= system.driveAnswerWait ? 0 : system.driveAnswerWait - elapsed);
   }
 
   std::vector<DriveRecord> catalogue;

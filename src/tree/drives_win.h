@@ -7,25 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "base/system_calls_win.h"
+
 #include "persist/options.h"
 #include "tree/drives.h"
 
 namespace kestrune {
-
-// The system calls behind the catalogue and the watcher; tests replace them
-// to stand for drives that Wine cannot fake.
-// The longest the UI thread waits for the drives' answers in all.
-constexpr DWORD kDriveAnswerWait = 2000;
-
-struct DriveSystem {
-  std::vector<std::u16string> (*logicalDrives)();
-  std::int32_t (*driveType)(const std::u16string& root);
-  bool (*hasMedium)(const std::u16string& root);  // the free-space query succeeds
-  bool (*volumeName)(const std::u16string& root, std::u16string& name);  // room for 15 characters
-  DWORD answerWait = kDriveAnswerWait;
-};
-DriveSystem& driveSystem();
-DriveSystem realDriveSystem();
 
 // The visible drives, in the system's order. Each drive's free-space and
 // volume queries run on a short-lived thread of their own; a drive that has

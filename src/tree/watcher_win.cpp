@@ -36,7 +36,7 @@ void watcherMain(void* raw) {
   DriveWatcher::Shared& w = **holder;
   std::u16string previous;
   do {
-    const DriveSystem system = driveSystem();
+    const SystemCalls system = systemCalls;
     const std::u16string next = watcherSnapshot(system.logicalDrives(), previous, w.currentExclude(),
                                                 [&](const std::u16string& root) { return system.hasMedium(root); });
     bool rebuild = false;

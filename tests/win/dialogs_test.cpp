@@ -23,6 +23,7 @@
 #include "app/plugin_win.h"
 #include "base/limits.h"
 #include "base/numbers.h"
+#include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "dialogs/dialog_parts_win.h"
 #include "dialogs/positions_editor_win.h"
@@ -77,7 +78,7 @@ BOOL WINAPI fakeOpenFile(LPOPENFILENAMEW request) { return answerFileDialog(requ
 BOOL WINAPI fakeSaveFile(LPOPENFILENAMEW request) { return answerFileDialog(request); }
 
 int systemListCalls = 0;
-SystemImageListFn realSystemList = nullptr;
+decltype(SystemCalls::smallImageList) realSystemList = nullptr;
 HIMAGELIST countedSystemList() {
   ++systemListCalls;
   return realSystemList();
@@ -207,20 +208,15 @@ class Dialogs : public ::testing::Test {
     // Wine's own c: and z: drives answer as the machine they run on does.
     p.options.exclude = u"c;z";
     rebuildNodes();
-    savedCalls = dialogCalls;
-    dialogCalls = DialogCalls{&fakeShellExecute, &fakeOpenFile, &fakeSaveFile};
-    savedTextCalls = positionsTextCalls;
-    savedEditorCalls = positionsEditorCalls;
-    positionsEditorCalls.messageBox = &fakeMessageBox;
+    systemCalls.shellExecute = &fakeShellExecute;
+    systemCalls.openFileName = &fakeOpenFile;
+    systemCalls.saveFileName = &fakeSaveFile;
+    systemCalls.messageBox = &fakeMessageBox;
     shellCalls.clear();
     fileDialog = FileDialog{};
     told.clear();
   }
   void TearDown() override {
-    dialogCalls = savedCalls;
-    positionsTextCalls = savedTextCalls;
-    positionsEditorCalls = savedEditorCalls;
-    if (realSystemList) systemSmallImageList = realSystemList;
     realSystemList = nullptr;
     host.reset();
     pluginRecord().instance = nullptr;
@@ -281,9 +277,7 @@ class Dialogs : public ::testing::Test {
   HBRUSH brush = nullptr;  // none: the host's hook leaves the static controls alone
   std::unique_ptr<devhost::Host> host;
   HMODULE dll = nullptr;
-  DialogCalls savedCalls{};
-  PositionsTextCalls savedTextCalls{};
-  PositionsEditorCalls savedEditorCalls{};
+  const SavedSystemCalls savedCalls;  // put back when the test's fixture goes
 };
 
 // ---- the options page ----
@@ -426,8 +420,8 @@ TEST_F(Dialogs, RadioEffectsWidthsMenusAndPositionIcon) {
   }
 
   // The position icon: the list image list is built again for each click.
-  realSystemList = systemSmallImageList;
-  systemSmallImageList = &countedSystemList;
+  realSystemList = systemCalls.smallImageList;
+  systemCalls.smallImageList = &countedSystemList;
   systemListCalls = 0;
   click(page, IDC_OPTIONS_ICON2);
   EXPECT_EQ(systemListCalls, 1);
@@ -1125,8 +1119,9 @@ TEST_F(Editor, AFailedExportKeepsTheFileThatWasThere) {
                         {"the replace is denied", &WriteFile, &deniedMove}};
   for (const Case& c : cases) {
     writeBytes(text, "old\r\n1|old\r\n");
-    positionsTextCalls.writeFile = c.write;
-    positionsTextCalls.moveFile = c.move;
+    const SavedSystemCalls failing;  // the quit at the test's end saves as usual
+    systemCalls.writeFile = c.write;
+    systemCalls.moveFile = c.move;
     told.clear();
     fileDialog.answer = text;
     click(dialog, IDC_EDITOR_EXPORT);
@@ -1221,7 +1216,7 @@ TEST_F(Editor, ExportWorksIntoAFolderWithNoRoomForALongerName) {
   const std::wstring text = deep + L"p.txt";
   made.push_back(text);
   ASSERT_LE(text.size(), kMaxPath);
-  positionsTextCalls.createFile = &createFileAsWindows;
+  systemCalls.createFile = &createFileAsWindows;
   fileDialog.answer = text;
   click(dialog, IDC_EDITOR_EXPORT);
   EXPECT_EQ(bytesOf(text), "a\r\n1|a\r\n");

@@ -110,7 +110,7 @@ TEST_F(FileOpFaults, ReplaceReplacesTheItemAndItsPositionsEvenAnIdenticalCopy) {
     else
       writeFile(dest + a, "the one already there");
     open();
-    fileOpsSystem().askReplace = scriptedAnswer;
+    fileOpsCalls.askReplace = scriptedAnswer;
     answers = {ReplaceAnswer::Replace};
     if (withPositions) {
       ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
@@ -136,7 +136,7 @@ TEST_F(FileOpFaults, NoQuestionWhenNothingOrTheItemItselfIsThere) {
   const std::wstring a = L"a" + tag + L".mp3";
   song(a);
   open();
-  fileOpsSystem().askReplace = scriptedAnswer;
+  fileOpsCalls.askReplace = scriptedAnswer;
   showMusic();
   select({a});
   moveTo(dest);
@@ -322,7 +322,7 @@ TEST_F(FileOpFaults, TheSongThePlayerMovedOnToDuringTheJobIsMovedAsPlaying) {
     host->model().playingStatus = 1;
     host->model().position = 3000;
   };
-  fileOpsSystem().shellOperation = shellAfterThePlayerChanged;
+  systemCalls.shellOperation = shellAfterThePlayerChanged;
   moveTo(dest);
   EXPECT_EQ(host->model().playingPath, dest + b) << "the player was told the song's new place";
   EXPECT_EQ(host->logOf(LogEntry::PlayerCommand, player_command::kPlay).size(), 1u);
@@ -352,7 +352,7 @@ TEST_F(FileOpFaults, APlayerStoppedDuringTheJobIsNotStartedAgain) {
     select({a, b});
     host->clearLog();
     atFirstCall = [&] { host->model().playingStatus = 0; };
-    fileOpsSystem().shellOperation = shellAfterThePlayerChanged;
+    systemCalls.shellOperation = shellAfterThePlayerChanged;
     if (autoName) {
       plugin().browserContext.actions.startAutoName(0);
       ASSERT_TRUE(workersEnded());
@@ -389,7 +389,7 @@ TEST_F(FileOpFaults, QuitStopsAJobAfterTheItemUnderWayAndSavesWhatMoved) {
   showMusic();
   select({a, b, c});
   quitControl = plugin().fileJobControl;
-  fileOpsSystem().shellOperation = shellOnceQuitAsked;
+  systemCalls.shellOperation = shellOnceQuitAsked;
   plugin().browserContext.actions.startMoveCopy(u16(dest), false, 0);
   host->quit();
   quitControl.reset();

@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "base/system_calls_win.h"
 #include "app/dispatcher_win.h"
 #include "app/plugin_win.h"
 #include "base/text_win.h"
@@ -196,16 +197,12 @@ class FileOps : public ::testing::Test {
     set(L"mappath1", dest.c_str());
     set(L"mapname1", L"Dest");
     set(L"showcreated", L"0");
-    fileOpsSystem() = realFileOpsSystem();
-    driveSystem() = realDriveSystem();
   }
   void TearDown() override {
     if (host) {
       host->quit();
       host.reset();
     }
-    fileOpsSystem() = realFileOpsSystem();
-    driveSystem() = realDriveSystem();
     emptyTrashOfMine();
     removeTree(root);
   }
@@ -305,6 +302,7 @@ class FileOps : public ::testing::Test {
     return out;
   }
 
+  const SavedSystemCalls savedCalls;  // what a test replaces goes back after its quit
   std::wstring root, music, dest, plugins, ini;
   std::unique_ptr<devhost::Host> host;
 };

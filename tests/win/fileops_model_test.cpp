@@ -438,8 +438,8 @@ TEST_P(FileOpsModel, EveryFileAndEverySongsPositionsAreWhereTheModelSays) {
   makeFixture();
   open();
   addFixturePositions();
-  fileOpsSystem().shellOperation = modelShell;
-  fileOpsSystem().askReplace = modelAnswer;
+  systemCalls.shellOperation = modelShell;
+  fileOpsCalls.askReplace = modelAnswer;
   showMusic();
   check();
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };

@@ -97,8 +97,8 @@ TEST_F(FileOps, ADriveThatDoesNotAnswerInTimeKeepsThePositions) {
   ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
   showMusic();
   deadDriveRelease = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  fileOpsSystem().pathExists = deadDriveM;
-  driveSystem().answerWait = 30;
+  systemCalls.pathExists = deadDriveM;
+  systemCalls.driveAnswerWait = 30;
   select({a});
   deleteSelected();
   SetEvent(deadDriveRelease);
@@ -194,7 +194,7 @@ TEST_F(FileOps, AMoveIntoTheFolderTheSongIsInDoesNothing) {
   select({a});
   host->clearLog();
   shellCalls.clear();
-  fileOpsSystem().shellOperation = recordingShell;
+  systemCalls.shellOperation = recordingShell;
   moveTo(music);
   EXPECT_TRUE(shellCalls.empty());
   EXPECT_EQ(positionsOf(music + a), u"30|Intro");
@@ -250,12 +250,14 @@ TEST_F(FileOps, AFailedOrAbortedShellCallChangesNoPositions) {
   showMusic();
   for (const Case& c : cases) {
     select({a});
-    fileOpsSystem().shellOperation = c.shell;
-    if (std::string(c.what).find("delete") != std::string::npos)
-      deleteSelected();
-    else
-      moveTo(dest, c.copy);
-    fileOpsSystem() = realFileOpsSystem();
+    {
+      const SavedSystemCalls shell;
+      systemCalls.shellOperation = c.shell;
+      if (std::string(c.what).find("delete") != std::string::npos)
+        deleteSelected();
+      else
+        moveTo(dest, c.copy);
+    }
     EXPECT_EQ(positionsOf(music + a), u"30|Intro") << c.what;
     EXPECT_EQ(positionsOf(dest + a), std::nullopt) << c.what;
     ASSERT_TRUE(settled());
@@ -362,9 +364,11 @@ TEST_F(FileOps, TheCompanionIsToldOfEachMovedItemOnly) {
   moveTo(dest, true);
   EXPECT_TRUE(companionCalls.empty()) << "a copy";
   select({a});
-  fileOpsSystem().shellOperation = abortedShell;
-  moveTo(dest);
-  fileOpsSystem() = realFileOpsSystem();
+  {
+    const SavedSystemCalls shell;
+    systemCalls.shellOperation = abortedShell;
+    moveTo(dest);
+  }
   EXPECT_TRUE(companionCalls.empty()) << "aborted";
   select({a, album});
   moveTo(dest);
@@ -476,7 +480,7 @@ TEST_F(FileOps, ThePlayingSongMovedOntoItsOwnFolderStaysWhereItIs) {
   select({a});
   host->clearLog();
   shellCalls.clear();
-  fileOpsSystem().shellOperation = recordingShell;
+  systemCalls.shellOperation = recordingShell;
   for (const std::wstring& same : {music, music.substr(0, music.size() - 1), folded(music)}) {
     moveTo(same);
     EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}})) << toAnsi(toU16(same));
@@ -586,10 +590,12 @@ TEST_F(FileOps, AFailedRenameChangesNoPositions) {
   open();
   ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
   showMusic();
-  fileOpsSystem().shellOperation = abortedShell;
-  plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
-  ASSERT_TRUE(workersEnded());
-  fileOpsSystem() = realFileOpsSystem();
+  {
+    const SavedSystemCalls shell;
+    systemCalls.shellOperation = abortedShell;
+    plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
+    ASSERT_TRUE(workersEnded());
+  }
   plugin().browserContext.actions.rename(u16(music + L"gone" + tag + L".mp3"), u16(music + b), false);
   ASSERT_TRUE(workersEnded());
   EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}}));
@@ -627,10 +633,12 @@ TEST_F(FileOps, ThePlayingSongWhoseRenameFailsStaysStopped) {
   showMusic();
   trackStart(*host, music + a);
   host->clearLog();
-  fileOpsSystem().shellOperation = abortedShell;
-  plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
-  ASSERT_TRUE(workersEnded());
-  fileOpsSystem() = realFileOpsSystem();
+  {
+    const SavedSystemCalls shell;
+    systemCalls.shellOperation = abortedShell;
+    plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
+    ASSERT_TRUE(workersEnded());
+  }
   EXPECT_EQ(host->model().playingStatus, 0);
   EXPECT_EQ(host->model().playingPath, music + a);
   EXPECT_TRUE(host->logOf(LogEntry::PlayerCommand, player_command::kPlay).empty());
@@ -706,12 +714,14 @@ TEST_F(AutoName, ANameThatDiffersOnlyInLetterCaseIsGiven) {
   ASSERT_TRUE(plugin().positions.set(key(music + upper), u"30|Intro"));
   showMusic();
   shellCalls.clear();
-  fileOpsSystem().shellOperation = [](SHFILEOPSTRUCTW& operation) {
-    shellCalls.emplace_back(operation.wFunc, operation.pFrom);
-    return renameAsWindowsDoes(operation);
-  };
-  autoName({upper});
-  fileOpsSystem() = realFileOpsSystem();
+  {
+    const SavedSystemCalls shell;
+    systemCalls.shellOperation = [](SHFILEOPSTRUCTW& operation) {
+      shellCalls.emplace_back(operation.wFunc, operation.pFrom);
+      return renameAsWindowsDoes(operation);
+    };
+    autoName({upper});
+  }
   EXPECT_EQ(shellCalls, (std::vector<std::pair<UINT, std::wstring>>{{FO_RENAME, music + upper}}));
   EXPECT_EQ(treeOf(music), (Files{{lower, contentOf(upper)}}));
   EXPECT_EQ(positionsOf(music + lower), u"30|Intro") << "a name in another letter case is another key";

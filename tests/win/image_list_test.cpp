@@ -9,6 +9,7 @@
 
 #include "app/image_list_win.h"
 #include "app/plugin_win.h"
+#include "base/system_calls_win.h"
 #include "resources/resource_ids.h"
 #include "support.h"
 
@@ -24,13 +25,11 @@ class ListImages : public ::testing::Test {
     dll = LoadLibraryW(pluginDll().c_str());
     ASSERT_NE(dll, nullptr);
     pluginRecord().instance = dll;
-    saved = systemSmallImageList;
-    system = saved();
-    systemSmallImageList = &givenList;
+    system = systemCalls.smallImageList();
+    systemCalls.smallImageList = &givenList;
   }
   void TearDown() override {
     releaseListImageList();
-    systemSmallImageList = saved;
     shellAnswer = nullptr;
     if (other) ImageList_Destroy(other);
     pluginRecord().instance = nullptr;
@@ -51,7 +50,7 @@ class ListImages : public ::testing::Test {
   }
 
   HMODULE dll = nullptr;
-  SystemImageListFn saved = nullptr;
+  const SavedSystemCalls savedCalls;
   HIMAGELIST system = nullptr;
   HIMAGELIST other = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "base/system_calls_win.h"
 #include "app/plugin_win.h"
 #include "positions/positions_file_win.h"
 #include "support.h"
@@ -150,10 +151,11 @@ TEST(Quit, ASaveThatThrowsOrFailsLeavesTheOldFileAndTheOtherStepsRun) {
     const HWND dispatcher = p.dispatcher;
     ASSERT_TRUE(p.positions.set(u"Music\\b.mp3", u"5|b"));
     p.options.multiple = 2;
-    const auto saved = positionsFileCalls;
-    positionsFileCalls.saveSection = c.save;
-    host.quit();
-    positionsFileCalls = saved;
+    {
+      const SavedSystemCalls saved;
+      positionsFileCalls.saveSection = c.save;
+      host.quit();
+    }
     EXPECT_EQ(GetWindowLongPtrW(host.player(), GWLP_WNDPROC), original) << c.why;
     EXPECT_FALSE(IsWindow(dispatcher)) << c.why << ": the dispatcher went";
     EXPECT_EQ(p.dispatcher, nullptr) << c.why;

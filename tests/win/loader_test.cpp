@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "model/loader.h"
 #include "model/loader_win.h"
@@ -95,8 +96,7 @@ class Loader : public ::testing::Test {
     s.view = view;
     s.browserContext.rowsShown = onRows;
     s.browserContext.rowShown = onRow;
-    shellIconIndex = fakeShellIcon;
-    loaderFaults = LoaderFaults{};
+    systemCalls.shellIconIndex = fakeShellIcon;
 
     wchar_t temp[MAX_PATH];
     GetTempPathW(MAX_PATH, temp);
@@ -105,7 +105,6 @@ class Loader : public ::testing::Test {
   }
   void TearDown() override {
     for (Pane& pane : plugin().panes) abandonLoad(pane);
-    loaderFaults = LoaderFaults{};
     Plugin& s = plugin();
     for (Pane& pane : s.panes) {
       clearEntries(pane.full, pane.visible);
@@ -206,6 +205,7 @@ class Loader : public ::testing::Test {
   }
 
   devhost::Host host;
+  const SavedSystemCalls savedCalls;  // the icons and faults of each test go with it
   HWND view = nullptr;
   std::wstring root;
   Seen saw;
@@ -258,7 +258,7 @@ TEST_F(Loader, FoldersAndFilesWithIconsOfTheirOwnNeverShareOneByExtension) {
     if (name == L"Live.mp3") continue;
     ASSERT_TRUE(file(name));
   }
-  shellIconIndex = namedShellIcon;
+  systemCalls.shellIconIndex = namedShellIcon;
   for (int pass = 0; pass < 2; ++pass) {
     shellCalls = 0;
     ASSERT_TRUE(load(0));

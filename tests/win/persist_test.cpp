@@ -7,11 +7,13 @@
 #include <new>
 
 #include "base/limits.h"
+#include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "persist/options_file.h"
 #include "persist/profile_win.h"
 #include "app/plugin_win.h"
 #include "positions/positions_file.h"
+#include "positions/positions_text_win.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -294,10 +296,11 @@ TEST(Settings, AFailedSaveLeavesTheOldFile) {
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 
   // A full disk: the write of the temporary file fails half-way.
-  const ProfileCalls saved = profileCalls;
-  profileCalls.writeFile = &diskFullWrite;
-  EXPECT_FALSE(saveIniSection(toU16(file), u"ml_ex", {{u"sortdir", u"3"}}));
-  profileCalls = saved;
+  {
+    const SavedSystemCalls saved;
+    systemCalls.writeFile = &diskFullWrite;
+    EXPECT_FALSE(saveIniSection(toU16(file), u"ml_ex", {{u"sortdir", u"3"}}));
+  }
   EXPECT_EQ(bytesOf(file), before);
   EXPECT_EQ(folder.count(), 1);  // the temporary file is gone
 
@@ -399,7 +402,7 @@ TEST(Settings, FilesInEveryCommonEncodingLoadTheirSettings) {
 // The ways a file that is there can refuse to be read. A file held open
 // without sharing is real; the tests run as root, for whom Wine ignores
 // Unix permissions, so a denied open and a failing read come through the
-// profile calls.
+// system calls table.
 enum class Refusal { None, HeldOpen, Denied, ReadFails };
 
 std::vector<std::wstring> deniedFiles;
@@ -432,20 +435,19 @@ void WINAPI countedSleep(DWORD milliseconds) {
   if (onSleep) onSleep();
 }
 
-// Swaps the profile calls for the stand-ins above (no real sleeping) for the
+// Swaps the file calls for the stand-ins above (no real sleeping) for the
 // life of a test, and makes files refuse to be read on demand.
 class Refusals {
  public:
-  Refusals() : saved_(profileCalls) {
-    profileCalls.createFile = &denyingCreate;
-    profileCalls.readFile = &failingRead;
-    profileCalls.sleep = &countedSleep;
+  Refusals() {
+    systemCalls.createFile = &denyingCreate;
+    systemCalls.readFile = &failingRead;
+    systemCalls.sleep = &countedSleep;
     sleeps = 0;
     slept = 0;
   }
   ~Refusals() {
     release();
-    profileCalls = saved_;
     onSleep = nullptr;
   }
   void apply(Refusal refusal, const std::vector<std::wstring>& files) {
@@ -475,7 +477,7 @@ class Refusals {
   }
 
  private:
-  ProfileCalls saved_;
+  const SavedSystemCalls saved_;  // put back after the destructor's body
   std::vector<HANDLE> held_;
 };
 
@@ -533,6 +535,48 @@ TEST(Settings, AFileLetGoWhileTheReadWaitsIsRead) {
   EXPECT_EQ(read.section(u"ml_ex").integer(u"multiple", 0), 2);
   EXPECT_EQ(sleeps, 1);
   refusals = nullptr;
+}
+
+// The positions import reads its file as the settings files are read: a
+// file that is there but refuses to be read is unreadable, and one that its
+// other program lets go while the read waits is read.
+TEST(PositionsImport, ReadsItsFileAsTheSettingsFilesAreRead) {
+  TempFolder folder;
+  const std::wstring text = folder.file(L"positions.txt");
+  writeBytes(text, "a\r\n1|a\r\n");
+  struct Case {
+    const char* why;
+    std::wstring path;
+    Refusal refusal;
+    PositionsFileRead result;
+  };
+  const Case cases[] = {
+      {"readable", text, Refusal::None, PositionsFileRead::Read},
+      {"no such file", folder.file(L"none.txt"), Refusal::None, PositionsFileRead::Unreadable},
+      {"held open without sharing", text, Refusal::HeldOpen, PositionsFileRead::Unreadable},
+      {"access denied", text, Refusal::Denied, PositionsFileRead::Unreadable},
+      {"the read fails", text, Refusal::ReadFails, PositionsFileRead::Unreadable},
+  };
+  Refusals refusals;
+  for (const Case& c : cases) {
+    refusals.apply(c.refusal, {c.path});
+    PositionSongs songs{{u"stale", u"1|stale"}};
+    EXPECT_EQ(readPositionsTextFile(toU16(c.path), songs), c.result) << c.why;
+    EXPECT_EQ(songs, c.result == PositionsFileRead::Read ? (PositionSongs{{u"a", u"1|a"}}) : PositionSongs())
+        << c.why;
+    refusals.release();
+  }
+  static Refusals* held = nullptr;
+  held = &refusals;
+  refusals.apply(Refusal::HeldOpen, {text});
+  ASSERT_TRUE(refusals.holding());
+  sleeps = 0;
+  onSleep = [] { held->release(); };  // the other program closes the file
+  PositionSongs songs;
+  EXPECT_EQ(readPositionsTextFile(toU16(text), songs), PositionsFileRead::Read);
+  EXPECT_EQ(songs, (PositionSongs{{u"a", u"1|a"}}));
+  EXPECT_EQ(sleeps, 1);
+  held = nullptr;
 }
 
 TEST(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
@@ -595,17 +639,16 @@ TEST(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
 namespace kestrune::test {
 namespace {
 
-// The profile calls make plain paths as Windows does, for the life of a test.
+// The file calls make plain paths as Windows does, for the life of a test.
 class PlainPathsAsWindows {
  public:
-  PlainPathsAsWindows() : saved_(profileCalls) {
-    profileCalls.createFile = &createFileAsWindows;
-    profileCalls.moveFile = &moveFileAsWindows;
+  PlainPathsAsWindows() {
+    systemCalls.createFile = &createFileAsWindows;
+    systemCalls.moveFile = &moveFileAsWindows;
   }
-  ~PlainPathsAsWindows() { profileCalls = saved_; }
 
  private:
-  ProfileCalls saved_;
+  const SavedSystemCalls saved_;
 };
 
 // A folder whose name leaves room for a file name of its own but not for
@@ -716,12 +759,11 @@ TEST(Settings, ASaveThatFailsAfterItsTemporaryFileWasMadeLeavesNoTrace) {
       Plugin& s = plugin();
       s.options.multiple = 2;
       ASSERT_TRUE(s.positions.set(u"Music\\b.mp3", u"5|b"));
-      const ProfileCalls saved = profileCalls;
-      profileCalls.writeFile = c.write;
-      profileCalls.moveFile = c.move;
-      profileCalls.sleep = &noSleep;
+      const SavedSystemCalls saved;
+      systemCalls.writeFile = c.write;
+      systemCalls.moveFile = c.move;
+      systemCalls.sleep = &noSleep;
       host.quit();
-      profileCalls = saved;
     }
     EXPECT_EQ(bytesOf(options), optionsBefore) << c.why;
     EXPECT_EQ(bytesOf(parts), partsBefore) << c.why;

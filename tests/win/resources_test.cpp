@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "base/system_calls_win.h"
 #include "app/image_list_win.h"
 #include "app/menus_win.h"
 #include "app/plugin_win.h"
@@ -309,8 +310,8 @@ TEST(ListImageList, BuiltInListWhenTheShellGivesNone) {
   HMODULE dll = LoadLibraryW(pluginDll().c_str());
   ASSERT_NE(dll, nullptr);
   pluginRecord().instance = dll;
-  const SystemImageListFn saved = systemSmallImageList;
-  systemSmallImageList = &noSystemList;
+  const SavedSystemCalls saved;
+  systemCalls.smallImageList = &noSystemList;
   for (int posicon : {0, 1, 2}) {
     plugin().options.posicon = posicon;
     buildListImageList();
@@ -325,7 +326,6 @@ TEST(ListImageList, BuiltInListWhenTheShellGivesNone) {
   }
   releaseListImageList();
   EXPECT_EQ(plugin().images.list, nullptr);
-  systemSmallImageList = saved;
   pluginRecord().instance = nullptr;
   FreeLibrary(dll);
 }

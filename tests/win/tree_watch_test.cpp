@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "app/plugin_win.h"
 #include "support.h"
@@ -74,14 +75,16 @@ class TreeWatch : public ::testing::Test {
       std::lock_guard<std::mutex> hold(drivesLock);
       fakeDrives = {{u"C:\\", {kDriveFixed, true, u"System", false}}, {u"D:\\", {kDriveCd, false, u"", false}}};
     }
-    driveSystem() = DriveSystem{fakeLogicalDrives, fakeType, fakeMedium, fakeVolume};
+    systemCalls.logicalDrives = fakeLogicalDrives;
+    systemCalls.driveType = fakeType;
+    systemCalls.hasMedium = fakeMedium;
+    systemCalls.volumeName = fakeVolume;
     plugin().watcherPeriod = 100;
     threadsBefore = threadCount();
   }
   void TearDown() override {
     SetEvent(release);
     host.reset();
-    driveSystem() = realDriveSystem();
     plugin().watcherPeriod = kWatcherPeriod;
     waitForThreadCount(threadsBefore, 5000);
     CloseHandle(release);
@@ -109,6 +112,7 @@ class TreeWatch : public ::testing::Test {
     return (host->findNode(title) != nullptr) == present;
   }
 
+  const SavedSystemCalls savedCalls;
   TempPluginFolder plugins;  // outlives the host, which saves the options at quit
   std::unique_ptr<devhost::Host> host;
   int threadsBefore = 0;
@@ -205,7 +209,7 @@ TEST_F(TreeWatch, OpeningANodeResetsPane0AndRecordsItsLastFolder) {
 TEST_F(TreeWatch, ADriveThatNeverAnswersHoldsTheBuildOnlyForItsBound) {
   setDrive(u"N:\\", {kDriveRemote, true, u"Slow share", true});
   hangingQueries = hangingNow = 0;
-  driveSystem().answerWait = 200;
+  systemCalls.driveAnswerWait = 200;
   start();
   EXPECT_EQ(hangingNow.load(), 1) << "the build ended with the query still waiting";
   EXPECT_EQ(titles(), (std::vector<std::wstring>{L"System (C:)", L"D:\\", L"N:\\"}))

@@ -1,6 +1,9 @@
-#include "base/atomic_write_win.h"
+#include "base/whole_file_win.h"
+
+#include <cstdint>
 
 #include "base/handles_win.h"
+#include "base/system_calls_win.h"
 
 namespace kestrune {
 
@@ -11,6 +14,12 @@ constexpr std::wstring_view kUnlimited = L"\\\\?\\";
 // Names tried when another file already has the one picked.
 constexpr int kNameTries = 100;
 constexpr DWORD kMovePause = 25;
+
+// Opens tried while another program holds the file, and the pause between.
+constexpr int kOpenTries = 10;
+constexpr DWORD kOpenPause = 25;
+
+constexpr DWORD kChunk = 1u << 20;
 
 void appendHex(std::wstring& out, DWORD value) {
   wchar_t digits[8];
@@ -29,7 +38,7 @@ bool sharingError(DWORD error) { return error == ERROR_SHARING_VIOLATION || erro
 // throws.
 class TemporaryFile {
  public:
-  TemporaryFile(const std::wstring& folder, const ReplaceCalls& calls) {
+  explicit TemporaryFile(const std::wstring& folder) {
     static LONG counter = 0;
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
       name_ = folder + L"\\kst";
@@ -37,7 +46,7 @@ class TemporaryFile {
       name_ += L'-';
       appendHex(name_, static_cast<DWORD>(InterlockedIncrement(&counter)));
       name_ += L".tmp";
-      handle_.reset(calls.createFile(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+      handle_.reset(systemCalls.createFile(name_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                      nullptr));
       if (handle_) return;
       const DWORD error = GetLastError();
@@ -63,13 +72,13 @@ class TemporaryFile {
   UniqueHandle handle_;
 };
 
-bool writeAll(HANDLE file, std::string_view bytes, const ReplaceCalls& calls) {
+bool writeAll(HANDLE file, std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t size = bytes.size();
   while (size > 0) {
     const DWORD chunk = size > (1u << 20) ? (1u << 20) : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (!calls.writeFile(file, p, chunk, &written, nullptr) || written == 0) return false;
+    if (!systemCalls.writeFile(file, p, chunk, &written, nullptr) || written == 0) return false;
     p += written;
     size -= written;
   }
@@ -78,15 +87,69 @@ bool writeAll(HANDLE file, std::string_view bytes, const ReplaceCalls& calls) {
 
 // Moves the finished temporary file over the target, retrying briefly while
 // another program (a virus scanner, an editor) holds the target open.
-bool moveOver(const std::wstring& temp, const std::wstring& target, const ReplaceCalls& calls) {
+bool moveOver(const std::wstring& temp, const std::wstring& target, int tries) {
   for (int attempt = 1;; ++attempt) {
-    if (calls.moveFile(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    if (!sharingError(GetLastError()) || attempt >= calls.moveTries) return false;
-    calls.sleep(kMovePause);
+    if (systemCalls.moveFile(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    if (!sharingError(GetLastError()) || attempt >= tries) return false;
+    systemCalls.sleep(kMovePause);
   }
 }
 
+// The file open for reading, or no handle with the open's error kept.
+UniqueHandle openForReading(const std::wstring& path) {
+  for (int attempt = 1;; ++attempt) {
+    UniqueHandle file(systemCalls.createFile(path.c_str(), GENERIC_READ,
+                                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file) return file;
+    const DWORD error = GetLastError();
+    if (!sharingError(error) || attempt == kOpenTries) return file;
+    systemCalls.sleep(kOpenPause);
+    SetLastError(error);
+  }
+}
+
+bool readAll(HANDLE file, std::string& bytes) {
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const std::size_t left = bytes.size() - got;
+    const DWORD chunk = left > kChunk ? kChunk : static_cast<DWORD>(left);
+    DWORD read = 0;
+    if (!systemCalls.readFile(file, bytes.data() + got, chunk, &read, nullptr)) return false;
+    if (read == 0) break;  // the file became shorter since its size was taken
+    got += read;
+  }
+  bytes.resize(got);
+  return true;
+}
+
 }  // namespace
+
+FileRead readWholeFile(const std::wstring& path, ReadLimit limit, std::string& bytes, bool& wasCut) {
+  bytes.clear();
+  wasCut = false;
+  if (path.empty()) return FileRead::Missing;
+  const UniqueHandle handle = openForReading(path);
+  if (!handle) {
+    const DWORD error = GetLastError();
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::Missing : FileRead::Unreadable;
+  }
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(handle.get(), &size) || size.QuadPart < 0) return FileRead::Unreadable;
+  std::uint64_t length = static_cast<std::uint64_t>(size.QuadPart);
+  if (length > limit.bytes) {
+    if (!limit.cut) return FileRead::TooLarge;
+    length = limit.bytes;
+    wasCut = true;
+  }
+  if (length > SIZE_MAX) return FileRead::TooLarge;
+  bytes.assign(static_cast<std::size_t>(length), '\0');
+  if (!readAll(handle.get(), bytes)) {
+    bytes.clear();
+    return FileRead::Unreadable;
+  }
+  return FileRead::Read;
+}
 
 std::wstring unlimitedPath(const std::wstring& path) {
   if (path.empty()) return {};
@@ -104,15 +167,15 @@ std::wstring unlimitedPath(const std::wstring& path) {
   return std::wstring(kUnlimited) + full;
 }
 
-bool replaceFileWith(const std::wstring& target, std::string_view bytes, const ReplaceCalls& calls) {
+bool replaceFileWith(const std::wstring& target, std::string_view bytes, int moveTries) {
   const std::wstring full = unlimitedPath(target);
   const std::size_t slash = full.rfind(L'\\');
   if (full.empty() || slash == std::wstring::npos || slash + 1 == full.size()) return false;
-  TemporaryFile temp(full.substr(0, slash), calls);
+  TemporaryFile temp(full.substr(0, slash));
   if (!temp) return false;
-  if (!writeAll(temp.handle(), bytes, calls) || !FlushFileBuffers(temp.handle())) return false;
+  if (!writeAll(temp.handle(), bytes) || !FlushFileBuffers(temp.handle())) return false;
   temp.close();
-  if (!moveOver(temp.name(), full, calls)) return false;
+  if (!moveOver(temp.name(), full, moveTries)) return false;
   temp.keep();
   return true;
 }

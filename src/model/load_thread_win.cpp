@@ -1,191 +1,42 @@
-#include "model/loader_win.h"
+// The loader's thread: lists the pane's folder into entries of its own,
+// hands them to the UI thread, then asks the player and the companion for
+// the columns' fields and posts them in batches (see model/loader_win.h).
+#include <objbase.h>
 
-#include <shellapi.h>
-
-#include <atomic>
-#include <memory>
+#include <algorithm>
 #include <new>
-#include <string>
-#include <unordered_map>
-#include <vector>
+#include <optional>
 
-#include "base/ascii.h"
 #include "base/handles_win.h"
 #include "base/limits.h"
-#include "base/local_time_win.h"
+#include "base/system_calls_win.h"
 #include "base/text_win.h"
-#include "base/thread_win.h"
-#include "host/host_win.h"
+#include "model/load_job_win.h"
 #include "model/sorting.h"
 
-namespace kestrune {
-namespace {
-
-std::int32_t askShellForIcon(std::u16string_view path) {
-  SHFILEINFOW info{};
-  std::wstring text = toW(path);
-  UINT flags = SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
-  if (text.size() > kMaxPath) {
-    // The shell takes no longer path; the icon of a name with the same
-    // extension is the one it would show.
-    const std::size_t slash = text.rfind(L'\\');
-    text.erase(0, slash == std::wstring::npos ? 0 : slash + 1);
-    flags |= SHGFI_USEFILEATTRIBUTES;
-  }
-  if (!SHGetFileInfoW(text.c_str(), FILE_ATTRIBUTE_NORMAL, &info, sizeof info, flags)) return 0;
-  return info.iIcon;
-}
-
-}  // namespace
-
-ShellIconFn shellIconIndex = askShellForIcon;
-LoaderFaults loaderFaults;
+namespace kestrune::loading {
 
 namespace {
 
 constexpr std::size_t kUpdateBatch = 64;
 constexpr DWORD kUpdateBatchMs = 40;
 
-// Load ids grow for the life of the process, so that a payload of a load
-// from before a quit and a new init can never pass for a current one.
-std::atomic<std::uint32_t> lastLoadId{0};
-std::atomic<std::int32_t> livePayloads{0};
-
-// What a load thread needs, copied when the load starts: the thread reads
-// nothing of the plugin's state but the positions store and the icon cache,
-// which lock.
-struct LoadJob {
-  int pane = 0;
-  std::uint32_t id = 0;
-  std::shared_ptr<LoadToken> token;
-  Options options;
-  std::u16string folder;
-  PositionStore* positions = nullptr;
-  IconCache* icons = nullptr;
-  PassThroughCount* passes = nullptr;
-  CompanionApi* companion = nullptr;
-  HMODULE companionModule = nullptr;  // a reference of our own, freed by the job
-  HWND player = nullptr;
-  HWND target = nullptr;
-  LoadMessages messages{};
-  bool builtInIcons = false;
-  std::int32_t positionIcon = 0;
-  // The player's "type" answers of this load by extension (A-Z folded).
-  std::unordered_map<std::u16string, std::u16string> typeByExtension;
-  // Icons of the extensions this load has met: a folder holds few, and the
-  // shared cache takes a lock.
-  std::vector<std::pair<std::u16string, std::int32_t>> iconByExtension;
-  bool positionsEmpty = false;  // no song has positions: no lookups
-  LoaderFaults faults;
-
-  ~LoadJob() {
-    if (companionModule) FreeLibrary(companionModule);
-  }
-  bool current() const { return token->current.load(std::memory_order_acquire) == id; }
-};
-
-// Counts itself among the live payloads, so that tests can tell that every
-// payload was freed, by its handler or by the dispatcher's end.
-struct Counted {
-  Counted() { ++livePayloads; }
-  Counted(const Counted&) = delete;
-  Counted& operator=(const Counted&) = delete;
-  ~Counted() { --livePayloads; }
-};
-
-// The enumeration's result: every entry of the folder in list order.
-struct EnumeratedPayload : Counted {
-  int pane = 0;
-  std::uint32_t id = 0;
-  std::vector<std::unique_ptr<FileEntry>> entries;
-};
-
-enum UpdateField : std::uint32_t {
-  kLength = 1, kTitle = 2, kTrack = 4, kYear = 8, kBitrate = 16, kAlbum = 32, kGenre = 64, kStats = 128,
-};
-
-struct FieldUpdate {
-  std::int32_t index = 0;  // in the full list
-  std::uint32_t fields = 0;
-  std::int32_t lengthSeconds = 0;
-  std::int32_t track = -1;
-  std::int32_t year = -1;
-  std::int32_t bitrate = -1;
-  std::u16string title;
-  std::u16string album;
-  std::u16string genre;
-  std::unique_ptr<PlayStats> stats;
-};
-
-struct UpdatesPayload : Counted {
-  int pane = 0;
-  std::uint32_t id = 0;
-  std::vector<FieldUpdate> updates;
-};
-
-template <typename Payload>
-void post(const LoadJob& job, UINT message, std::unique_ptr<Payload> payload) {
-  if (!job.current()) return;
-  if (PostMessageW(job.target, message, 0, reinterpret_cast<LPARAM>(payload.get()))) (void)payload.release();
-}
-
-// The load has nothing more to give. The message carries only the load's
-// id, which names its pane too, so that it needs no memory: the UI thread
-// learns that the load ended even when memory ran out.
-void postEnded(const LoadJob& job) {
-  if (job.current()) PostMessageW(job.target, job.messages.ended, 0, static_cast<LPARAM>(job.id));
-}
-
-// Throws as a failed allocation would when the test seam says so.
+// Throws as a failed allocation would when the loader's faults say so.
 void failWhen(bool fault) {
   if (fault) throw std::bad_alloc();
 }
 
-// ---- Host queries, on the load thread -------------------------------------
-
-std::u16string askMetadata(const LoadJob& job, const std::u16string& path, const char16_t* key,
-                           std::int32_t size) {
-  return queryMetadata(job.player, path, key, size);
-}
+// ---- The player's answers ---------------------------------------------------
 
 void askNumber(const LoadJob& job, const std::u16string& path, const char16_t* key, std::int32_t size,
                std::int32_t& value) {
-  readNumber(askMetadata(job, path, key, size), value);
-}
-
-// The player decides a file's type by its extension, and a sent message to
-// its window costs far more than listing the file: ask once per extension
-// and load.
-std::u16string askType(LoadJob& job, const std::u16string& path, std::u16string_view name) {
-  std::u16string extension(extensionOf(name));
-  for (char16_t& c : extension) c = foldAscii(c);
-  const auto known = job.typeByExtension.find(extension);
-  if (known != job.typeByExtension.end()) return known->second;
-  std::u16string answer = askMetadata(job, path, u"type", 2);
-  job.typeByExtension.emplace(std::move(extension), answer);
-  return answer;
+  readNumber(job.host.tag(path, key, size), value);
 }
 
 // Characters of the title buffer of a length-and-title query: an entry's
 // title, and the song's title that its position rows carry.
 constexpr std::int32_t kTitleRoom = 120;
 constexpr std::int32_t kRowTitleRoom = 50;
-
-LengthTitle askLengthTitle(const LoadJob& job, const std::u16string& path, std::int32_t size) {
-  return queryLengthTitle(job.player, path, size, *job.passes);
-}
-
-std::unique_ptr<PlayStats> askStats(const LoadJob& job, const std::u16string& path, std::uint64_t created) {
-  if (!job.companion || !job.companion->queryStats) return nullptr;
-  auto stats = std::make_unique<PlayStats>();
-  *stats = PlayStats{};
-  if (!job.companion->queryStats(path.c_str(), stats.get())) return nullptr;
-  // The tracker writes local times into the statistics: the creation time
-  // standing in for the first play is made local too.
-  const std::uint64_t local = localFileTime(created);
-  stats->firstPlayed = FileTime32{static_cast<std::uint32_t>(local), static_cast<std::uint32_t>(local >> 32)};
-  return stats;
-}
 
 // ---- Enumeration pass -----------------------------------------------------
 
@@ -204,7 +55,7 @@ struct PendingEntry {
 // no length: it would give the same answer.
 CompletionQueries laterQueries(const LoadJob& job, EntryKind kind, std::int32_t lengthSeconds,
                                bool lengthAndTitleAsked) {
-  CompletionQueries q = completionQueries(job.options, kind, lengthSeconds, job.companion != nullptr);
+  CompletionQueries q = completionQueries(job.options, kind, lengthSeconds, job.host.hasCompanion());
   if (lengthAndTitleAsked) q.lengthAndTitle = q.titleNamesEntry = false;
   return q;
 }
@@ -249,7 +100,7 @@ std::int32_t iconOf(LoadJob& job, std::u16string_view path, bool isFolder) {
     for (const auto& [known, icon] : job.iconByExtension)
       if (known == key) return icon;
   const std::int32_t icon =
-      job.icons->iconFor(path, isFolder, [](std::u16string_view p) { return shellIconIndex(p); });
+      job.icons->iconFor(path, isFolder, [](std::u16string_view p) { return systemCalls.shellIconIndex(p); });
   if (!key.empty() && job.iconByExtension.size() < kRemembered) job.iconByExtension.emplace_back(key, icon);
   return icon;
 }
@@ -277,13 +128,13 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
   if (!job.current()) return false;
 
   if (!isFolder) {
-    e->kind = classifyFile(name, [&](std::u16string_view) { return askType(job, e->path, name); });
+    e->kind = classifyFile(name, [&](std::u16string_view) { return job.host.type(e->path, extensionOf(name)); });
     if (isMediaKind(e->kind) && (e->icon < 0 || job.builtInIcons)) e->icon = 4;
 
     const EagerQueries eager = eagerQueries(o, e->kind);
     std::u16string lastTitle;
     if (eager.lengthAndTitle) {
-      LengthTitle answer = askLengthTitle(job, e->path, kTitleRoom);
+      LengthTitle answer = job.host.lengthTitle(e->path, kTitleRoom);
       built.lengthAndTitleAsked = true;
       e->lengthSeconds = answer.length;
       // A player that gives no title leaves the file's name, not a blank row.
@@ -293,7 +144,7 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
     if (o.showtitle && e->lengthSeconds == 0 && e->kind == EntryKind::Song)
       e->displayName = withoutExtension(e->displayName);
     if (eager.track) askNumber(job, e->path, u"track", 8, e->track);
-    if (eager.stats) e->stats = askStats(job, e->path, e->created);
+    if (eager.stats) e->stats = job.host.stats(e->path, e->created);
     if (eager.year) askNumber(job, e->path, u"year", 8, e->year);
     if (!job.current()) return false;
 
@@ -305,7 +156,7 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
           // copy its sort name: the completion pass does not ask a song whose
           // length and title were asked already.
           const bool titled = o.showtitle != 0;
-          LengthTitle answer = askLengthTitle(job, e->path, titled ? kTitleRoom : kRowTitleRoom);
+          LengthTitle answer = job.host.lengthTitle(e->path, titled ? kTitleRoom : kRowTitleRoom);
           built.lengthAndTitleAsked = true;
           e->lengthSeconds = answer.length;
           if (titled && !answer.title.empty()) e->displayName = e->sortName = answer.title;
@@ -330,7 +181,7 @@ void makeRoom(std::vector<T>& list, std::size_t more) {
   if (needed > list.capacity()) list.reserve(std::max(needed, list.capacity() * 2));
 }
 
-// The test seam's room in the enumeration's lists, for `needed` entries.
+// The room the loader's faults leave in the enumeration's lists, for `needed` entries.
 void failPastListLimit(const LoadJob& job, std::size_t needed) {
   const std::int32_t limit = job.faults.listedBeforeFailure;
   failWhen(limit >= 0 && needed > static_cast<std::size_t>(limit));
@@ -417,7 +268,7 @@ FieldUpdate complete(const LoadJob& job, const PendingEntry& p) {
   FieldUpdate u;
   u.index = p.index;
   if (q.lengthAndTitle) {
-    LengthTitle answer = askLengthTitle(job, p.path, kTitleRoom);
+    LengthTitle answer = job.host.lengthTitle(p.path, kTitleRoom);
     u.fields |= kLength;
     u.lengthSeconds = answer.length;
     if (q.titleNamesEntry && !answer.title.empty()) {
@@ -439,15 +290,15 @@ FieldUpdate complete(const LoadJob& job, const PendingEntry& p) {
   }
   if (q.album) {
     u.fields |= kAlbum;
-    u.album = askMetadata(job, p.path, u"album", 50);
+    u.album = job.host.tag(p.path, u"album", 50);
   }
   if (q.genre) {
     u.fields |= kGenre;
-    u.genre = askMetadata(job, p.path, u"genre", 50);
+    u.genre = job.host.tag(p.path, u"genre", 50);
   }
   if (q.stats) {
     u.fields |= kStats;
-    u.stats = askStats(job, p.path, p.created);
+    u.stats = job.host.stats(p.path, p.created);
   }
   return u;
 }
@@ -486,6 +337,8 @@ void completionPass(const LoadJob& job, const std::vector<PendingEntry>& pending
   if (batch && !batch->updates.empty()) post(job, job.messages.updates, std::move(batch));
 }
 
+}  // namespace
+
 void loaderMain(void* context) {
   std::unique_ptr<LoadJob> job(static_cast<LoadJob*>(context));
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the shell's icons
@@ -503,148 +356,4 @@ void loaderMain(void* context) {
   if (SUCCEEDED(com)) CoUninitialize();
 }
 
-// ---- UI thread ------------------------------------------------------------
-
-bool isCurrent(const Pane& pane, std::uint32_t id) {
-  return id != 0 && pane.load->current.load(std::memory_order_acquire) == id;
-}
-
-Pane* paneOf(std::array<Pane, 2>& panes, int index, std::uint32_t id) {
-  if (index < 0 || index > 1 || !isCurrent(panes[static_cast<std::size_t>(index)], id)) return nullptr;
-  return &panes[static_cast<std::size_t>(index)];
-}
-
-bool takeEnumerated(Pane& pane, EnumeratedPayload& payload) {
-  ++pane.generation;
-  std::vector<std::unique_ptr<FileEntry>>& entries = payload.entries;
-  const std::int32_t limit = loaderFaults.takenBeforeFailure;
-  std::size_t taken = 0;
-  while (taken < entries.size() && (limit < 0 || pane.full.count() < limit) &&
-         pane.full.append(entries[taken].get()))
-    ++taken;
-  if (taken < entries.size()) {
-    // Out of memory: the rest is left out, and with it the position rows
-    // just before the cut, since rows come before their song.
-    while (taken > 0 && entries[taken - 1]->isPosition()) {
-      pane.full.removeAt(pane.full.count() - 1);
-      --taken;
-    }
-  }
-  for (std::size_t i = 0; i < taken; ++i) (void)entries[i].release();  // the full list owns them now
-  return true;
-}
-
-void applyUpdate(Pane& pane, FieldUpdate& u, int paneIndex,
-                 const std::function<void(int pane, std::int32_t row)>& rowChanged) {
-  FileEntry* e = pane.full.at(u.index);
-  if (!e || e->isPosition()) return;
-  if (u.fields & kLength) {
-    e->lengthSeconds = u.lengthSeconds;
-    pane.totalLengthSeconds += u.lengthSeconds;
-  }
-  if (u.fields & kTitle) {
-    e->displayName = u.title;
-    e->sortName = std::move(u.title);
-  }
-  if (u.fields & kTrack) e->track = u.track;
-  if (u.fields & kYear) e->year = u.year;
-  if (u.fields & kBitrate) e->bitrate = u.bitrate;
-  if (u.fields & kAlbum) e->album = std::move(u.album);
-  if (u.fields & kGenre) e->genre = std::move(u.genre);
-  if (u.fields & kStats) e->stats = std::move(u.stats);
-  if (rowChanged) rowChanged(paneIndex, e->row);
-}
-
-}  // namespace
-
-bool startLoad(Pane& pane, int paneIndex, const LoadSetup& setup) {
-  std::uint32_t id = lastLoadId.fetch_add(1, std::memory_order_relaxed) + 1;
-  if (id == 0) id = lastLoadId.fetch_add(1, std::memory_order_relaxed) + 1;
-  pane.load->current.store(id, std::memory_order_release);  // the old thread stops at its next check
-  ++pane.generation;
-  pane.playingRow = -1;
-  clearEntries(pane.full, pane.visible);
-  pane.visibleBuilt = false;
-  pane.totalSizeKiB = 0;
-  pane.totalLengthSeconds = 0;
-  pane.folderCount = pane.fileCount = 0;
-  pane.loading = true;
-
-  auto job = std::make_unique<LoadJob>();
-  job->pane = paneIndex;
-  job->id = id;
-  job->token = pane.load;
-  job->options = setup.options;
-  job->folder = pane.folder;
-  job->positions = setup.positions;
-  job->icons = setup.icons;
-  job->passes = setup.passes;
-  job->player = setup.player;
-  job->target = setup.target;
-  job->messages = setup.messages;
-  job->builtInIcons = setup.builtInIcons;
-  job->positionIcon = setup.positionIcon;
-  job->positionsEmpty = !setup.positions || setup.positions->count() == 0;
-  job->faults = loaderFaults;
-  if (setup.companion && setup.companion->queryStats &&
-      GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                         reinterpret_cast<LPCWSTR>(setup.companion->queryStats), &job->companionModule))
-    job->companion = setup.companion;  // the thread's own reference keeps the companion loaded
-  if (job->positions && job->icons && job->passes && startPinnedThread(loaderMain, job.get())) {
-    (void)job.release();
-    return true;
-  }
-  // No thread: the pane shows what an unreadable folder shows.
-  abandonLoad(pane);
-  return false;
-}
-
-void abandonLoad(Pane& pane) {
-  pane.load->current.store(0, std::memory_order_release);
-  pane.loading = false;
-}
-
-LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& messages, UINT message, WPARAM,
-                            LPARAM lparam, const std::function<void(int pane, std::int32_t row)>& rowChanged) {
-  LoadOutcome outcome;
-  if (message == messages.enumerated) {
-    std::unique_ptr<EnumeratedPayload> payload(reinterpret_cast<EnumeratedPayload*>(lparam));
-    if (!payload) return outcome;
-    Pane* pane = paneOf(panes, payload->pane, payload->id);
-    if (!pane) return outcome;
-    takeEnumerated(*pane, *payload);
-    outcome.pane = payload->pane;
-    outcome.rowsArrived = true;
-  } else if (message == messages.updates) {
-    std::unique_ptr<UpdatesPayload> payload(reinterpret_cast<UpdatesPayload*>(lparam));
-    if (!payload) return outcome;
-    Pane* pane = paneOf(panes, payload->pane, payload->id);
-    if (!pane) return outcome;
-    for (FieldUpdate& u : payload->updates) applyUpdate(*pane, u, payload->pane, rowChanged);
-    outcome.pane = payload->pane;
-  } else if (message == messages.ended) {
-    // The message carries the load's id alone, which names its pane too.
-    const auto id = static_cast<std::uint32_t>(lparam);
-    for (int i = 0; i < 2; ++i) {
-      Pane& pane = panes[static_cast<std::size_t>(i)];
-      if (!isCurrent(pane, id)) continue;
-      abandonLoad(pane);
-      outcome.pane = i;
-      outcome.ended = true;
-      // A load whose entries never came (memory ran out before they could
-      // be handed over) shows its rows, none, like any other.
-      outcome.noRowsYet = !pane.visibleBuilt;
-    }
-  }
-  return outcome;
-}
-
-void discardLoadMessage(const LoadMessages& messages, UINT message, LPARAM lparam) {
-  // The ended message carries a load id, no memory.
-  if (message == messages.enumerated) delete reinterpret_cast<EnumeratedPayload*>(lparam);
-  if (message == messages.updates) delete reinterpret_cast<UpdatesPayload*>(lparam);
-}
-
-std::int32_t liveLoadPayloads() { return livePayloads.load(); }
-
-}  // namespace kestrune
+}  // namespace kestrune::loading

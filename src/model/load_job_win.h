@@ -1,0 +1,107 @@
+// What the loader's two sides share: the job that a load thread owns, the
+// payloads it posts to the UI thread, and the posts. Inside the loader only
+// (model/load_thread_win.cpp and model/load_receiver_win.cpp).
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "host/file_queries_win.h"
+#include "model/loader_win.h"
+
+namespace kestrune::loading {
+
+// Payloads made and not yet freed (see liveLoadPayloads).
+extern std::atomic<std::int32_t> livePayloads;
+
+// What a load thread needs, copied when the load starts: the thread reads
+// nothing of the plugin's state but the positions store and the icon cache,
+// which lock.
+struct LoadJob {
+  int pane = 0;
+  std::uint32_t id = 0;
+  std::shared_ptr<LoadToken> token;
+  Options options;
+  std::u16string folder;
+  PositionStore* positions = nullptr;
+  IconCache* icons = nullptr;
+  FileQueries host;                   // the player's and the companion's answers
+  HMODULE companionModule = nullptr;  // a reference of our own, freed by the job
+  HWND target = nullptr;
+  LoadMessages messages{};
+  bool builtInIcons = false;
+  std::int32_t positionIcon = 0;
+  // Icons of the extensions this load has met: a folder holds few, and the
+  // shared cache takes a lock.
+  std::vector<std::pair<std::u16string, std::int32_t>> iconByExtension;
+  bool positionsEmpty = false;  // no song has positions: no lookups
+  LoaderFaults faults;
+
+  ~LoadJob() {
+    if (companionModule) FreeLibrary(companionModule);
+  }
+  bool current() const { return token->current.load(std::memory_order_acquire) == id; }
+};
+
+// Counts itself among the live payloads, so that tests can tell that every
+// payload was freed, by its handler or by the dispatcher's end.
+struct Counted {
+  Counted() { ++livePayloads; }
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
+  ~Counted() { --livePayloads; }
+};
+
+// The enumeration's result: every entry of the folder in list order.
+struct EnumeratedPayload : Counted {
+  int pane = 0;
+  std::uint32_t id = 0;
+  std::vector<std::unique_ptr<FileEntry>> entries;
+};
+
+enum UpdateField : std::uint32_t {
+  kLength = 1, kTitle = 2, kTrack = 4, kYear = 8, kBitrate = 16, kAlbum = 32, kGenre = 64, kStats = 128,
+};
+
+struct FieldUpdate {
+  std::int32_t index = 0;  // in the full list
+  std::uint32_t fields = 0;
+  std::int32_t lengthSeconds = 0;
+  std::int32_t track = -1;
+  std::int32_t year = -1;
+  std::int32_t bitrate = -1;
+  std::u16string title;
+  std::u16string album;
+  std::u16string genre;
+  std::unique_ptr<PlayStats> stats;
+};
+
+struct UpdatesPayload : Counted {
+  int pane = 0;
+  std::uint32_t id = 0;
+  std::vector<FieldUpdate> updates;
+};
+
+template <typename Payload>
+inline void post(const LoadJob& job, UINT message, std::unique_ptr<Payload> payload) {
+  if (!job.current()) return;
+  if (PostMessageW(job.target, message, 0, reinterpret_cast<LPARAM>(payload.get()))) (void)payload.release();
+}
+
+// The load has nothing more to give. The message carries only the load's
+// id, which names its pane too, so that it needs no memory: the UI thread
+// learns that the load ended even when memory ran out.
+inline void postEnded(const LoadJob& job) {
+  if (job.current()) PostMessageW(job.target, job.messages.ended, 0, static_cast<LPARAM>(job.id));
+}
+
+// The load thread's body; takes the LoadJob it is given.
+void loaderMain(void* context);
+
+}  // namespace kestrune::loading

@@ -1,0 +1,164 @@
+// The loader's side on the UI thread: starting a load, and taking the
+// messages of its thread into the pane (see model/loader_win.h).
+#include "base/thread_win.h"
+#include "model/load_job_win.h"
+
+namespace kestrune {
+
+ListedCalls<LoaderFaults> loaderFaults{LoaderFaults{}};
+
+namespace loading {
+std::atomic<std::int32_t> livePayloads{0};
+}  // namespace loading
+
+namespace {
+
+using namespace loading;  // the payloads and their fields
+
+// Load ids grow for the life of the process, so that a payload of a load
+// from before a quit and a new init can never pass for a current one.
+std::atomic<std::uint32_t> lastLoadId{0};
+
+bool isCurrent(const Pane& pane, std::uint32_t id) {
+  return id != 0 && pane.load->current.load(std::memory_order_acquire) == id;
+}
+
+Pane* paneOf(std::array<Pane, 2>& panes, int index, std::uint32_t id) {
+  if (index < 0 || index > 1 || !isCurrent(panes[static_cast<std::size_t>(index)], id)) return nullptr;
+  return &panes[static_cast<std::size_t>(index)];
+}
+
+bool takeEnumerated(Pane& pane, EnumeratedPayload& payload) {
+  ++pane.generation;
+  std::vector<std::unique_ptr<FileEntry>>& entries = payload.entries;
+  const std::int32_t limit = loaderFaults.takenBeforeFailure;
+  std::size_t taken = 0;
+  while (taken < entries.size() && (limit < 0 || pane.full.count() < limit) &&
+         pane.full.append(entries[taken].get()))
+    ++taken;
+  if (taken < entries.size()) {
+    // Out of memory: the rest is left out, and with it the position rows
+    // just before the cut, since rows come before their song.
+    while (taken > 0 && entries[taken - 1]->isPosition()) {
+      pane.full.removeAt(pane.full.count() - 1);
+      --taken;
+    }
+  }
+  for (std::size_t i = 0; i < taken; ++i) (void)entries[i].release();  // the full list owns them now
+  return true;
+}
+
+void applyUpdate(Pane& pane, FieldUpdate& u, int paneIndex,
+                 const std::function<void(int pane, std::int32_t row)>& rowChanged) {
+  FileEntry* e = pane.full.at(u.index);
+  if (!e || e->isPosition()) return;
+  if (u.fields & kLength) {
+    e->lengthSeconds = u.lengthSeconds;
+    pane.totalLengthSeconds += u.lengthSeconds;
+  }
+  if (u.fields & kTitle) {
+    e->displayName = u.title;
+    e->sortName = std::move(u.title);
+  }
+  if (u.fields & kTrack) e->track = u.track;
+  if (u.fields & kYear) e->year = u.year;
+  if (u.fields & kBitrate) e->bitrate = u.bitrate;
+  if (u.fields & kAlbum) e->album = std::move(u.album);
+  if (u.fields & kGenre) e->genre = std::move(u.genre);
+  if (u.fields & kStats) e->stats = std::move(u.stats);
+  if (rowChanged) rowChanged(paneIndex, e->row);
+}
+
+}  // namespace
+
+bool startLoad(Pane& pane, int paneIndex, const LoadSetup& setup) {
+  std::uint32_t id = lastLoadId.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (id == 0) id = lastLoadId.fetch_add(1, std::memory_order_relaxed) + 1;
+  pane.load->current.store(id, std::memory_order_release);  // the old thread stops at its next check
+  ++pane.generation;
+  pane.playingRow = -1;
+  clearEntries(pane.full, pane.visible);
+  pane.visibleBuilt = false;
+  pane.totalSizeKiB = 0;
+  pane.totalLengthSeconds = 0;
+  pane.folderCount = pane.fileCount = 0;
+  pane.loading = true;
+
+  auto job = std::make_unique<loading::LoadJob>();
+  job->pane = paneIndex;
+  job->id = id;
+  job->token = pane.load;
+  job->options = setup.options;
+  job->folder = pane.folder;
+  job->positions = setup.positions;
+  job->icons = setup.icons;
+  job->target = setup.target;
+  job->messages = setup.messages;
+  job->builtInIcons = setup.builtInIcons;
+  job->positionIcon = setup.positionIcon;
+  job->positionsEmpty = !setup.positions || setup.positions->count() == 0;
+  job->faults = loaderFaults;
+  CompanionApi* companion = nullptr;
+  if (setup.companion && setup.companion->queryStats &&
+      GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                         reinterpret_cast<LPCWSTR>(setup.companion->queryStats), &job->companionModule))
+    companion = setup.companion;  // the thread's own reference keeps the companion loaded
+  job->host = FileQueries(setup.player, setup.passes, companion);
+  if (job->positions && job->icons && setup.passes && startPinnedThread(loading::loaderMain, job.get())) {
+    (void)job.release();
+    return true;
+  }
+  // No thread: the pane shows what an unreadable folder shows.
+  abandonLoad(pane);
+  return false;
+}
+
+void abandonLoad(Pane& pane) {
+  pane.load->current.store(0, std::memory_order_release);
+  pane.loading = false;
+}
+
+LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& messages, UINT message, WPARAM,
+                            LPARAM lparam, const std::function<void(int pane, std::int32_t row)>& rowChanged) {
+  LoadOutcome outcome;
+  if (message == messages.enumerated) {
+    std::unique_ptr<EnumeratedPayload> payload(reinterpret_cast<EnumeratedPayload*>(lparam));
+    if (!payload) return outcome;
+    Pane* pane = paneOf(panes, payload->pane, payload->id);
+    if (!pane) return outcome;
+    takeEnumerated(*pane, *payload);
+    outcome.pane = payload->pane;
+    outcome.rowsArrived = true;
+  } else if (message == messages.updates) {
+    std::unique_ptr<UpdatesPayload> payload(reinterpret_cast<UpdatesPayload*>(lparam));
+    if (!payload) return outcome;
+    Pane* pane = paneOf(panes, payload->pane, payload->id);
+    if (!pane) return outcome;
+    for (FieldUpdate& u : payload->updates) applyUpdate(*pane, u, payload->pane, rowChanged);
+    outcome.pane = payload->pane;
+  } else if (message == messages.ended) {
+    // The message carries the load's id alone, which names its pane too.
+    const auto id = static_cast<std::uint32_t>(lparam);
+    for (int i = 0; i < 2; ++i) {
+      Pane& pane = panes[static_cast<std::size_t>(i)];
+      if (!isCurrent(pane, id)) continue;
+      abandonLoad(pane);
+      outcome.pane = i;
+      outcome.ended = true;
+      // A load whose entries never came (memory ran out before they could
+      // be handed over) shows its rows, none, like any other.
+      outcome.noRowsYet = !pane.visibleBuilt;
+    }
+  }
+  return outcome;
+}
+
+void discardLoadMessage(const LoadMessages& messages, UINT message, LPARAM lparam) {
+  // The ended message carries a load id, no memory.
+  if (message == messages.enumerated) delete reinterpret_cast<EnumeratedPayload*>(lparam);
+  if (message == messages.updates) delete reinterpret_cast<UpdatesPayload*>(lparam);
+}
+
+std::int32_t liveLoadPayloads() { return loading::livePayloads.load(); }
+
+}  // namespace kestrune
