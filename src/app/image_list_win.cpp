@@ -28,8 +28,7 @@ void addIcon(HIMAGELIST list, int id, int index = -1) {
 
 SystemImageListFn systemSmallImageList = &shellSmallImageList;
 
-void buildListImageList() {
-  Plugin& s = plugin();
+void buildListImageList(Plugin& s) {
   AddedIcons& added = s.addedIcons;
   const int position = positionIcon(s.options.posicon);
   if (HIMAGELIST system = systemSmallImageList()) {
@@ -63,8 +62,7 @@ void buildListImageList() {
   s.builtInImages = std::move(list);
 }
 
-void releaseListImageList() {
-  Plugin& s = plugin();
+void releaseListImageList(Plugin& s) {
   // The system list belongs to the shell; only the built-in one is ours.
   s.builtInImages.reset();
   s.images.list = nullptr;

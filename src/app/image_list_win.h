@@ -7,6 +7,8 @@
 
 namespace kestrune {
 
+struct Plugin;
+
 // A seam for tests: the shell call that gives the system image list.
 using SystemImageListFn = HIMAGELIST (*)();
 extern SystemImageListFn systemSmallImageList;
@@ -14,7 +16,7 @@ extern SystemImageListFn systemSmallImageList;
 // At init, and again when the position icon setting changes. The system list
 // gets the two icons appended once; later builds put the new ones in their
 // place while the shell still gives that list and it still holds them.
-void buildListImageList();
-void releaseListImageList();
+void buildListImageList(Plugin& s);
+void releaseListImageList(Plugin& s);
 
 }  // namespace kestrune

@@ -8,8 +8,14 @@
 
 namespace kestrune {
 
-void loadPopupMenu() {
-  plugin().menu.reset(LoadMenuW(hostWindows().instance, MAKEINTRESOURCEW(IDR_POPUPS)));
+void loadPopupMenu(Plugin& p) {
+  p.menu.reset(LoadMenuW(hostWindows().instance, MAKEINTRESOURCEW(IDR_POPUPS)));
+  p.browserContext.menu = p.menu.get();
+}
+
+void releasePopupMenu(Plugin& p) {
+  p.browserContext.menu = nullptr;
+  p.menu.reset();
 }
 
 void applyMenuDefaults(HMENU menu, int dca) {
@@ -28,8 +34,7 @@ void applyMenuDefaults(HMENU menu, int dca) {
   }
 }
 
-void showRootPopup(HWND owner) {
-  Plugin& p = plugin();
+void showRootPopup(Plugin& p, HWND owner) {
   HMENU popup = p.menu ? GetSubMenu(p.menu.get(), 0) : nullptr;
   if (!popup) return;
   if (!IsWindow(owner)) owner = hostWindows().library;

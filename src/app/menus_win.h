@@ -6,10 +6,14 @@
 
 namespace kestrune {
 
-void loadPopupMenu();
+struct Plugin;
+
+// The plugin's menu, handed to the browser's context too.
+void loadPopupMenu(Plugin& p);
+void releasePopupMenu(Plugin& p);
 // Sets the default items and the enqueue caption of `menu` for `dca`.
 void applyMenuDefaults(HMENU menu, int dca);
 // Shows popup 0 at the cursor, owned by `owner`, and carries out the choice.
-void showRootPopup(HWND owner);
+void showRootPopup(Plugin& p, HWND owner);
 
 }  // namespace kestrune

@@ -19,7 +19,7 @@ void play(BrowserContext& context, int pane, int mode) {
 }
 
 void carryOut(BrowserContext& context, HWND view, int pane, int command, const FileEntry* row) {
-  const BrowserActions& actions = context.actions;
+  BrowserOwner* owner = context.owner;
   switch (command) {
     case IDM_PLAY:
       play(context, pane, 0);
@@ -29,14 +29,14 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
       break;
     case IDM_DELETE:
       context.view->pendingScroll = firstListScroll(context) - 3;
-      if (actions.deleteSelected) actions.deleteSelected(pane);
+      if (owner) owner->deleteSelected(pane);
       break;
     case IDM_AUTO_NAME:
       context.view->pendingScroll = firstListScroll(context);
-      if (actions.startAutoName) actions.startAutoName(pane);
+      if (owner) owner->startAutoName(pane);
       break;
     case IDM_MAP_FOLDER:
-      if (row && actions.mapFolder) actions.mapFolder(view, row->path);
+      if (row && owner) owner->mapFolder(view, row->path);
       break;
     case IDM_FILE_INFO:
       if (row) showFileInfo(context.host, row->path);

@@ -36,7 +36,7 @@ const NavNode* currentNode(const BrowserContext& context) {
 // The folder pane 0 shows becomes the current node's last folder.
 void rememberFolder(BrowserContext& context, int pane) {
   if (pane != 0) return;
-  if (const NavNode* node = currentNode(context)) context.nav->lastFolders.set(node->path, paneAt(context, 0).folder);
+  if (context.owner && currentNode(context)) context.owner->folderShown(paneAt(context, 0).folder);
 }
 
 // The view empties the box itself: that change is no keystroke.
@@ -96,18 +96,11 @@ ShellOpenFn shellOpen = askShellToOpen;
 // rebuild), pane 1 in what it showed in the last view.
 void restoreFolders(BrowserContext& context, HWND dialog) {
   KillTimer(dialog, kRestoreTimer);
-  if (*context.currentView != dialog) return;  // a newer view has taken the panes over
-  NavState& nav = *context.nav;
+  if (!context.owner || context.owner->currentView() != dialog) return;  // a newer view has taken the panes over
   const NavNode* node = currentNode(context);
   if (!node) return;
   Pane& first = paneAt(context, 0);
-  if (nav.keepFolder) {
-    nav.keepFolder = false;
-  } else {
-    const auto* last = nav.lastFolders.find(node->path);
-    first.folder = last ? last->value : node->path;
-    nav.selectedKey = restoredKeyOf(*node, first.folder);
-  }
+  first.folder = context.owner->folderToRestore(*node, first.folder);
   emptyOwnSearchBox(context, 0);
   paneAt(context, 1).suppressSearchChange = true;
   startPaneLoad(context, 0);

@@ -146,7 +146,7 @@ std::int32_t firstListScroll(const BrowserContext& context) {
 
 HWND shownBrowserView(const BrowserContext& context) {
   // Only a browser view shows panes: the options page has no lists.
-  HWND view = *context.currentView;
+  HWND view = context.owner ? context.owner->currentView() : nullptr;
   return view && GetDlgItem(view, IDC_LIST0) ? view : nullptr;
 }
 

@@ -44,7 +44,7 @@ void selectRow(HWND dialog, int row) {
 
 void changed(MappedFoldersContext& c) {
   c.options->mappedChanged = true;
-  if (c.rebuildTree) c.rebuildTree();
+  if (c.owner) c.owner->rebuildTree();
 }
 
 void fill(MappedFoldersContext& c, HWND dialog) {

@@ -45,18 +45,15 @@ OptionsPage* pageOf(HWND dialog) {
   return stored ? stored : creating;
 }
 
-void call(void (*effect)()) {
-  if (effect) effect();
-}
-
-void carryOut(const OptionsEffects& e, OptionEffect effect) {
+void carryOut(OptionsOwner* owner, OptionEffect effect) {
+  if (!owner) return;
   switch (effect) {
     case OptionEffect::None: break;
-    case OptionEffect::Tree: call(e.rebuildTree); break;
-    case OptionEffect::Columns: call(e.recomputeColumns); break;
-    case OptionEffect::Widths: call(e.recomputeWidths); break;
-    case OptionEffect::Menus: call(e.updateMenus); break;
-    case OptionEffect::PositionIcon: call(e.rebuildPositionIcon); break;
+    case OptionEffect::Tree: owner->rebuildTree(); break;
+    case OptionEffect::Columns: owner->recomputeColumns(); break;
+    case OptionEffect::Widths: owner->recomputeWidths(); break;
+    case OptionEffect::Menus: owner->updateMenus(); break;
+    case OptionEffect::PositionIcon: owner->rebuildPositionIcon(); break;
   }
 }
 
@@ -91,7 +88,7 @@ void askSkin(OptionsPage& page, HWND dialog) {
 void initPage(OptionsPage& page, HWND dialog) {
   OptionsPageContext& c = *page.context;
   Options& o = *c.options;
-  *c.currentView = dialog;
+  if (c.owner) c.owner->viewStarted(dialog);
   for (const FlagControl& f : flagControls()) check(dialog, f.id, o.*f.setting != 0);
   const bool companion = c.companion && *c.companion;
   SetDlgItemTextW(dialog, IDC_OPTIONS_COMPANION, companion ? L"Pollix detected" : L"Pollix not found");
@@ -118,7 +115,7 @@ void onExcludeEvent(OptionsPageContext& c, HWND dialog) {
   std::u16string text = excludeText(dialog);
   if (text == c.options->exclude) return;
   c.options->exclude = std::move(text);
-  call(c.effects.rebuildTree);
+  carryOut(c.owner, OptionEffect::Tree);
 }
 
 void onClick(OptionsPageContext& c, HWND dialog, int id) {
@@ -126,22 +123,22 @@ void onClick(OptionsPageContext& c, HWND dialog, int id) {
   for (const FlagControl& f : flagControls()) {
     if (f.id != id) continue;
     o.*f.setting = IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0;
-    carryOut(c.effects, f.effect);
+    carryOut(c.owner, f.effect);
     return;
   }
   for (const RadioControl& r : radioControls()) {
     if (r.id != id) continue;
     o.*r.setting = r.value;
     showRadios(dialog, o, r.setting);
-    carryOut(c.effects, r.effect);
+    carryOut(c.owner, r.effect);
     return;
   }
   switch (id) {
     case IDC_OPTIONS_EDIT_MAPPED:
-      if (c.effects.openMappedFolders) c.effects.openMappedFolders(dialog);
+      if (c.owner) c.owner->openMappedFolders(dialog);
       break;
     case IDC_OPTIONS_EDIT_POSITIONS:
-      if (c.effects.openEditor) c.effects.openEditor(dialog);
+      if (c.owner) c.owner->openEditor(dialog);
       break;
     case IDC_OPTIONS_HOME_LINK:  // STN_CLICKED of a link is BN_CLICKED's 0
       openWebPage(dialog, kHomePage);
@@ -155,9 +152,7 @@ void onClick(OptionsPageContext& c, HWND dialog, int id) {
 }
 
 void onDestroy(OptionsPageContext& c, HWND dialog) {
-  std::vector<HWND>& views = *c.openViews;
-  views.erase(std::remove(views.begin(), views.end(), dialog), views.end());
-  if (*c.currentView == dialog) *c.currentView = nullptr;
+  if (c.owner) c.owner->pageEnded(dialog);
 }
 
 INT_PTR handle(OptionsPage& page, HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -227,8 +222,6 @@ HWND createOptionsPage(OptionsPageContext& context, HWND parent) {
   creating = outer;
   if (created) {
     (void)page.release();  // the window frees it at its end
-    *context.currentView = created;
-    context.openViews->push_back(created);
   }
   return created;
 }

@@ -200,10 +200,10 @@ class Dialogs : public ::testing::Test {
     host->init();
     // The dialogs, the menu and the icons come from the built DLL.
     pluginRecord().instance = dll;
-    loadPopupMenu();
+    loadPopupMenu(plugin());
     Plugin& p = plugin();
     applyMenuDefaults(p.menu.get(), p.options.dca);
-    buildListImageList();
+    buildListImageList(plugin());
     // Wine's own c: and z: drives answer as the machine they run on does.
     p.options.exclude = u"c;z";
     rebuildNodes();
@@ -233,7 +233,7 @@ class Dialogs : public ::testing::Test {
     if (brush) DeleteObject(brush);
   }
 
-  static void rebuildNodes() { plugin().optionsContext.effects.rebuildTree(); }
+  static void rebuildNodes() { plugin().optionsContext.owner->rebuildTree(); }
 
   // A folder of the test's own (removed at the end), with a backslash.
   std::wstring makeFolder(const std::wstring& name) {
@@ -711,8 +711,8 @@ TEST_F(MappedFolders, APathIsStoredWholeOrNotAtAll) {
 TEST_F(MappedFolders, MapFolderFillsThePathFieldAlsoOfTheOpenDialog) {
   Plugin& p = plugin();
   p.options.mapped = {{u"C:\\Old\\", u"Old"}};
-  BrowserActions& actions = p.browserContext.actions;
-  ASSERT_NE(actions.mapFolder, nullptr);
+  ASSERT_NE(p.browserContext.owner, nullptr);
+  BrowserOwner& actions = *p.browserContext.owner;
   actions.mapFolder(host->library(), u"C:\\Music\\Live");
   HWND dialog = p.mappedFolders.window;
   ASSERT_NE(dialog, nullptr);

@@ -29,7 +29,7 @@ class ListImages : public ::testing::Test {
     systemSmallImageList = &givenList;
   }
   void TearDown() override {
-    releaseListImageList();
+    releaseListImageList(plugin());
     systemSmallImageList = saved;
     shellAnswer = nullptr;
     if (other) ImageList_Destroy(other);
@@ -39,7 +39,7 @@ class ListImages : public ::testing::Test {
   void build(HIMAGELIST answer, int posicon) {
     shellAnswer = answer;
     plugin().options.posicon = posicon;
-    buildListImageList();
+    buildListImageList(plugin());
   }
   // A list of the test's own with `count` icons in it.
   HIMAGELIST listWith(int count) {

@@ -79,13 +79,14 @@ class Loader : public ::testing::Test {
     pluginRecord().playerWindow = host.player();
     pluginRecord().libraryWindow = host.library();
     pluginRecord().instance = GetModuleHandleW(nullptr);
+    attachHost(plugin());
     Plugin& s = plugin();
     s.options = Options{};
     s.options.showcreated = 0;
     s.options.showsize = 1;
     s.images.builtIn = false;
     s.images.positionIndex = 42;
-    startDispatcher();
+    startDispatcher(plugin());
     // A stand-in view: a window with a list where the view's first list goes.
     view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
@@ -115,7 +116,7 @@ class Loader : public ::testing::Test {
     s.companion.api = nullptr;
     s.view = nullptr;
     DestroyWindow(view);
-    stopDispatcher();
+    stopDispatcher(plugin());
     s.browserContext.rowsShown = nullptr;
     s.browserContext.rowShown = nullptr;
     seen = nullptr;
@@ -164,7 +165,7 @@ class Loader : public ::testing::Test {
   // `pane` and pumps until it has completed.
   bool load(int pane, const std::wstring& relative = L"", bool wait = true) {
     plugin().panes[pane].folder = toU16(root + relative);
-    startPaneLoad(browserContext(), pane);
+    startPaneLoad(plugin().browserContext, pane);
     return !wait || waitIdle(pane);
   }
   bool waitIdle(int pane) {
@@ -282,7 +283,7 @@ TEST_F(Loader, FoldersAndFilesWithIconsOfTheirOwnNeverShareOneByExtension) {
 
 TEST_F(Loader, DriveRootHasNoParentEntry) {
   plugin().panes[0].folder = u"C:\\";
-  startPaneLoad(browserContext(), 0);
+  startPaneLoad(plugin().browserContext, 0);
   ASSERT_TRUE(waitIdle(0));
   ASSERT_GT(plugin().panes[0].full.count(), 0);
   for (FileEntry* e : plugin().panes[0].full) EXPECT_NE(e->kind, EntryKind::Parent);
@@ -361,7 +362,7 @@ TEST_F(Loader, ASongWithPositionsShowsSortsAndSearchesByItsTitle) {
 
   // A search by the title finds the song and its rows.
   SetDlgItemTextW(view, IDC_SEARCH0, L"long TITLE");
-  refreshPane(browserContext(), 0);
+  refreshPane(plugin().browserContext, 0);
   EXPECT_EQ(names(plugin().panes[0].visible),
             (std::vector<std::wstring>{title, L"01:30 - Intro", L"12:34 - Finale"}));
 }
@@ -685,12 +686,12 @@ TEST_F(Loader, QueuedPayloadsOfAStoppedDispatcherAreFreed) {
   load(0, L"", false);
   // Nobody pumps: the thread's entries and its batch wait in the queue.
   MSG msg;
-  for (int i = 0; i < 500 && !PeekMessageW(&msg, dispatcherWindow(), kLoadEnded, kLoadEnded, PM_NOREMOVE); ++i)
+  for (int i = 0; i < 500 && !PeekMessageW(&msg, plugin().dispatcher, kLoadEnded, kLoadEnded, PM_NOREMOVE); ++i)
     Sleep(10);
   ASSERT_EQ(liveLoadPayloads(), before + 2) << "the entries and one batch of fields";
-  stopDispatcher();
+  stopDispatcher(plugin());
   EXPECT_EQ(liveLoadPayloads(), before) << "every queued payload was freed";
-  startDispatcher();
+  startDispatcher(plugin());
   EXPECT_EQ(plugin().panes[0].full.count(), 0);
 }
 

@@ -295,12 +295,12 @@ TEST(ListImageList, SystemListGetsPositionAndPlayingIconsAppended) {
   HMODULE dll = LoadLibraryW(pluginDll().c_str());
   ASSERT_NE(dll, nullptr);
   pluginRecord().instance = dll;
-  buildListImageList();
+  buildListImageList(plugin());
   Plugin& s = plugin();
   ASSERT_NE(s.images.list, nullptr);
   EXPECT_FALSE(s.images.builtIn);
   EXPECT_EQ(ImageList_GetImageCount(s.images.list), s.images.positionIndex + 2);
-  releaseListImageList();
+  releaseListImageList(plugin());
   pluginRecord().instance = nullptr;
   FreeLibrary(dll);
 }
@@ -313,7 +313,7 @@ TEST(ListImageList, BuiltInListWhenTheShellGivesNone) {
   systemSmallImageList = &noSystemList;
   for (int posicon : {0, 1, 2}) {
     plugin().options.posicon = posicon;
-    buildListImageList();
+    buildListImageList(plugin());
     EXPECT_TRUE(plugin().images.builtIn);
     EXPECT_EQ(plugin().images.positionIndex, 0);
     ASSERT_NE(plugin().images.list, nullptr);
@@ -323,7 +323,7 @@ TEST(ListImageList, BuiltInListWhenTheShellGivesNone) {
     EXPECT_EQ(cx, 16);
     EXPECT_EQ(cy, 16);
   }
-  releaseListImageList();
+  releaseListImageList(plugin());
   EXPECT_EQ(plugin().images.list, nullptr);
   systemSmallImageList = saved;
   pluginRecord().instance = nullptr;
