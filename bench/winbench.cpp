@@ -219,7 +219,7 @@ void benchLoads(const std::wstring& library) {
   bareListing(folder);  // warm the file system's caches for both
   const double bare = medianMs(7, [&] { bareListing(folder); });
   const double enumeration = firstRowsMs(host, folder, 7);
-  s.options.showalbum = s.options.showgenre = s.options.showlength = 1;
+  s.options.showAlbum = s.options.showGenre = s.options.showLength = 1;
   const double withTags = firstRowsMs(host, folder, 5);
   std::printf("bench bare-listing-%u-ms %.3f ms\n", static_cast<unsigned>(files), bare);
   print("enumeration-ms", enumeration, "ms");

@@ -27,7 +27,7 @@ RowChoice chooseRows(BrowserContext& context, int pane) {
                         [&](std::int32_t row) { return paneRowSelected(context, pane, row); });
 }
 
-bool twoLists(const Plugin& p) { return p.options.multiple != 0; }
+bool twoLists(const Plugin& p) { return p.options.layout != Layout::OneList; }
 
 // Handles of workers that have ended are closed, so that a long session
 // does not gather them.
@@ -182,7 +182,7 @@ void onAutoNamed(Plugin& p, LPARAM payload) {
   if (!e || e->path != done->oldPath) return;
   e->sortName = done->name;
   e->path = done->newPath;
-  if (!p.options.showtitle) e->displayName = done->name;
+  if (!p.options.showSongTitles) e->displayName = done->name;
   showPaneRow(p.browserContext, done->pane, done->row);
   // The song's position rows play the song's file and are searched by its
   // sort name: they take its new path, or a click on one would ask the

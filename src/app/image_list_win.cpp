@@ -30,7 +30,7 @@ SystemImageListFn systemSmallImageList = &shellSmallImageList;
 
 void buildListImageList(Plugin& s) {
   AddedIcons& added = s.addedIcons;
-  const int position = positionIcon(s.options.posicon);
+  const int position = positionIcon(s.options.positionIcon);
   if (HIMAGELIST system = systemSmallImageList()) {
     s.builtInImages.reset();
     s.images.builtIn = false;

@@ -77,10 +77,10 @@ void initImpl(Plugin& p) {
   addRootNode(p);                                           // 7
   rebuildNodes(p, false);                                   // 8
   loadPopupMenu(p);                                         // 9
-  startDriveWatcher(p.watcher, p.dispatcher, kDrivesChanged, p.options.exclude, p.watcherPeriod);  // 10
+  startDriveWatcher(p.watcher, p.dispatcher, kDrivesChanged, p.options.excludedDrives, p.watcherPeriod);  // 10
   startPlayingPoller(p);
   installPlayerHook(p);                                     // 11
-  applyMenuDefaults(p.menu.get(), p.options.dca);           // 12
+  applyMenuDefaults(p.menu.get(), p.options.doubleClickAction);           // 12
   p.dropCursor = LoadCursorW(hostWindows().instance, MAKEINTRESOURCEW(IDC_DROP));  // 13
   p.browserContext.dropCursor = p.dropCursor;
 }
@@ -93,7 +93,7 @@ void quitImpl(Plugin& p) {
   quitStep([&] { closeDialogs(p); });
   quitStep([&] { stopDriveWatcher(p.watcher); });          // 1
   quitStep([&] { stopPlayingPoller(p); });
-  // Both panes are emptied, whatever `multiple` says now: pane 1 may hold
+  // Both panes are emptied, whatever `layout` says now: pane 1 may hold
   // entries from a two-list view opened before the setting changed.
   for (Pane& pane : p.panes) {
     quitStep([&] { abandonLoad(pane); });

@@ -18,11 +18,11 @@ void releasePopupMenu(Plugin& p) {
   p.menu.reset();
 }
 
-void applyMenuDefaults(HMENU menu, int dca) {
+void applyMenuDefaults(HMENU menu, PlayMode doubleClick) {
   if (!menu) return;
-  for (const MenuDefault& d : menuDefaults(dca))
+  for (const MenuDefault& d : menuDefaults(doubleClick))
     if (HMENU popup = GetSubMenu(menu, d.popup)) SetMenuDefaultItem(popup, static_cast<UINT>(d.item), TRUE);
-  std::u16string caption(enqueueCaption(dca));
+  std::u16string caption(enqueueCaption(doubleClick));
   for (int index : kEnqueuePopups) {
     HMENU popup = GetSubMenu(menu, index);
     if (!popup) continue;

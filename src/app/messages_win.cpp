@@ -16,7 +16,7 @@ namespace {
 
 std::intptr_t onNodeClick(Plugin& p, int previous, int current, std::intptr_t kind, HWND owner) {
   const ClickDecision d =
-      decideNodeClick(previous == current, kind, p.nodes[static_cast<std::size_t>(current)].kind, p.options.multiple);
+      decideNodeClick(previous == current, kind, p.nodes[static_cast<std::size_t>(current)].kind, p.options.layout);
   switch (d.action) {
     case ClickAction::ReopenInPane0: reopenNodeInPane0(p, current); break;
     case ClickAction::OpenInPane1: openNodeInPane1(p, current); break;

@@ -7,7 +7,7 @@ namespace kestrune {
 
 void rebuildNodes(Plugin& p, bool select) {
   const HostWindows host = hostWindows();
-  setWatcherExclude(p.watcher, p.options.exclude);
+  setWatcherExclude(p.watcher, p.options.excludedDrives);
   const int noted = buildNodes(p.nodes, TreeBuild{p.options, p.hostVersion, p.treeImages, host}, p.nav.selectedKey);
   if (select && noted > 0 && selectNode(host, p.nodes[static_cast<std::size_t>(noted)].id)) p.nav.keepFolder = true;
 }

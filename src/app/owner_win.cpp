@@ -80,7 +80,7 @@ void PluginOwner::recomputeColumns() { recomputeDefaultWidths(plugin_); }
 
 void PluginOwner::recomputeWidths() { recomputeDefaultWidths(plugin_); }
 
-void PluginOwner::updateMenus() { applyMenuDefaults(plugin_.menu.get(), plugin_.options.dca); }
+void PluginOwner::updateMenus() { applyMenuDefaults(plugin_.menu.get(), plugin_.options.doubleClickAction); }
 
 void PluginOwner::rebuildPositionIcon() { buildListImageList(plugin_); }
 

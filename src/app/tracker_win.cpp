@@ -78,7 +78,7 @@ void removePlayerHook(Plugin& p) {
 
 namespace {
 
-int paneCount(const Plugin& p) { return p.options.multiple != 0 ? 2 : 1; }
+int paneCount(const Plugin& p) { return p.options.layout != Layout::OneList ? 2 : 1; }
 
 FileEntry* playingEntry(Plugin& p, int pane) {
   Pane& shown = p.panes[static_cast<std::size_t>(pane)];
@@ -231,13 +231,13 @@ void pollPlayingStatus(Plugin& s) {
     FileEntry* e = playingEntry(s, i);
     if (!e) continue;
     if (t.polledStatus == 1) {
-      e->icon = (s.options.showplaying && t.blinkOn) ? playingIcon : e->normalIcon;
+      e->icon = (s.options.showPlaying && t.blinkOn) ? playingIcon : e->normalIcon;
       if (s.companion.api && e->stats) {
         ++e->stats->playLength;
         ++e->stats->rating;
       }
       redraw(s, i, *e);
-    } else if (previous == 1 && s.options.showplaying) {
+    } else if (previous == 1 && s.options.showPlaying) {
       e->icon = e->normalIcon;
       redraw(s, i, *e);
     }

@@ -25,7 +25,7 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
       play(context, pane, 0);
       break;
     case IDM_ENQUEUE:
-      play(context, pane, context.options->dca == 2 ? 2 : 1);
+      play(context, pane, context.options->doubleClickAction == PlayMode::EnqueueAndPlay ? 2 : 1);
       break;
     case IDM_DELETE:
       context.view->pendingScroll = firstListScroll(context) - 3;

@@ -147,7 +147,8 @@ void activateRow(BrowserContext& context, int pane) {
     case EntryKind::Video:
     case EntryKind::CdTrack:
       playEntries(context.host, *context.passes, paneAt(context, pane),
-                  [&list](std::int32_t r) { return list.isSelected(r); }, context.options->dca);
+                  [&list](std::int32_t r) { return list.isSelected(r); },
+                  static_cast<int>(context.options->doubleClickAction));
       break;
     default:
       break;
@@ -163,12 +164,12 @@ void sortPane(BrowserContext& context, int pane) {
 
 void sortByColumn(BrowserContext& context, int pane, int column) {
   Options& o = *context.options;
-  const SortClick click = sortClick(context.view->columns, o.sortcol, o.sortdir, column);
+  const SortClick click = sortClick(context.view->columns, o.sortColumn, o.sortDirection, column);
   if (!click.sorts) return;
   const bool two = twoLists(context);
   if (click.clearsOldMark) showSortMark(context.host, paneList(context, pane), click.oldMarkIndex, true);
-  o.sortcol = click.sortcol;
-  o.sortdir = click.sortdir;
+  o.sortColumn = click.sortColumn;
+  o.sortDirection = click.sortDirection;
   showSortMark(context.host, paneList(context, 0), click.newMarkIndex, click.newMarkAscending);
   if (two) showSortMark(context.host, paneList(context, 1), click.newMarkIndex, click.newMarkAscending);
   sortPane(context, 0);
@@ -181,8 +182,8 @@ void captureWidths(BrowserContext& context, int pane) {
   Options& o = *context.options;
   for (std::size_t p = 0; p < kColumnWidthCount; ++p) {
     const int width = ListView_GetColumnWidth(list, static_cast<int>(p));
-    if (width > 0 && width != o.cwids[p]) {
-      o.cwids[p] = width;
+    if (width > 0 && width != o.columnWidths[p]) {
+      o.columnWidths[p] = width;
       o.widthsChanged = true;
     }
   }

@@ -48,8 +48,8 @@ void setUpList(BrowserContext& context, int pane, bool checkImages) {
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(kColumnSlots); ++i) {
     const ColumnId column = columnOf(v.columns, i);
     if (column == ColumnId::None) break;
-    control.insertColumn(columnTitle(v.columns, o, i), i < static_cast<std::int32_t>(kColumnWidthCount) ? o.cwids[i] : 0);
-    if (sortableColumn(column) && sortsBy(o, column)) showSortMark(context.host, list, i, o.sortdir == 0);
+    control.insertColumn(columnTitle(v.columns, o, i), i < static_cast<std::int32_t>(kColumnWidthCount) ? o.columnWidths[i] : 0);
+    if (sortableColumn(column) && sortsBy(o, column)) showSortMark(context.host, list, i, o.sortDirection == 0);
   }
 }
 
@@ -272,7 +272,7 @@ BrowserContext* contextOf(HWND dialog) {
 HWND createBrowserView(BrowserContext& context, HWND parent) {
   BrowserContext* outer = creating;
   creating = &context;
-  HWND created = CreateDialogParamW(context.host.instance, MAKEINTRESOURCEW(browserTemplate(context.options->multiple)),
+  HWND created = CreateDialogParamW(context.host.instance, MAKEINTRESOURCEW(browserTemplate(context.options->layout)),
                                     parent, &browserProc, reinterpret_cast<LPARAM>(&context));
   creating = outer;
   return created;

@@ -144,7 +144,7 @@ struct BrowserContext {
   void (*rowShown)(int pane, std::int32_t row) = nullptr;
 };
 
-// Creates the browser dialog for the `multiple` setting, a child of `parent`;
+// Creates the browser dialog for the `layout` setting, a child of `parent`;
 // null when it could not be made. The context must outlive every view; the
 // owner notes the new view in its list of views.
 HWND createBrowserView(BrowserContext& context, HWND parent);

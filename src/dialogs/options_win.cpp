@@ -61,9 +61,9 @@ void check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_C
 
 // Checks the radio buttons of one setting by its value: the matching one,
 // none when no button has that value.
-void showRadios(HWND dialog, const Options& o, std::int32_t Options::*setting) {
+void showRadios(HWND dialog, const Options& o, RadioSetting setting) {
   for (const RadioControl& r : radioControls())
-    if (r.setting == setting) check(dialog, r.id, o.*setting == r.value);
+    if (r.setting == setting) check(dialog, r.id, radioValue(o, setting) == r.value);
 }
 
 std::u16string excludeText(HWND dialog) {
@@ -95,10 +95,9 @@ void initPage(OptionsPage& page, HWND dialog) {
   if (!companion)
     for (int id : kCompanionControls) EnableWindow(GetDlgItem(dialog, id), FALSE);
   settleSortKey(o, companion);
-  for (auto setting : {&Options::sortcol, &Options::sortdir, &Options::multiple, &Options::posicon, &Options::dca})
-    showRadios(dialog, o, setting);
+  for (RadioSetting setting : kRadioSettings) showRadios(dialog, o, setting);
   SendDlgItemMessageW(dialog, IDC_OPTIONS_EXCLUDE, EM_LIMITTEXT, kExcludeRoom, 0);
-  SetDlgItemTextW(dialog, IDC_OPTIONS_EXCLUDE, asW(o.exclude));
+  SetDlgItemTextW(dialog, IDC_OPTIONS_EXCLUDE, asW(o.excludedDrives));
   showPicture(page.look, dialog, IDC_OPTIONS_LOGO_SMALL, c.instance, IDI_LOGO_SMALL);
   showPicture(page.look, dialog, IDC_OPTIONS_LOGO_LARGE, c.instance, IDI_LOGO_LARGE);
   showPicture(page.look, dialog, IDC_OPTIONS_ICON0_PICTURE, c.instance, IDI_CHOICE_CLOCK);
@@ -113,8 +112,8 @@ void initPage(OptionsPage& page, HWND dialog) {
 // only a text that differs from the setting rebuilds the tree.
 void onExcludeEvent(OptionsPageContext& c, HWND dialog) {
   std::u16string text = excludeText(dialog);
-  if (text == c.options->exclude) return;
-  c.options->exclude = std::move(text);
+  if (text == c.options->excludedDrives) return;
+  c.options->excludedDrives = std::move(text);
   carryOut(c.owner, OptionEffect::Tree);
 }
 
@@ -128,7 +127,7 @@ void onClick(OptionsPageContext& c, HWND dialog, int id) {
   }
   for (const RadioControl& r : radioControls()) {
     if (r.id != id) continue;
-    o.*r.setting = r.value;
+    setRadioValue(o, r.setting, r.value);
     showRadios(dialog, o, r.setting);
     carryOut(c.owner, r.effect);
     return;

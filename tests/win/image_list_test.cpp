@@ -38,7 +38,7 @@ class ListImages : public ::testing::Test {
   }
   void build(HIMAGELIST answer, int posicon) {
     shellAnswer = answer;
-    plugin().options.posicon = posicon;
+    plugin().options.positionIcon = static_cast<PositionIcon>(posicon);
     buildListImageList(plugin());
   }
   // A list of the test's own with `count` icons in it.

@@ -168,7 +168,7 @@ TEST_F(Tracker, OnlyAStoredPositionSeeks) {
 }
 
 TEST_F(Tracker, MarksThePlayingRowBlinkingAndClearsItOnStop) {
-  plugin().options.multiple = 1;
+  plugin().options.layout = Layout::SideBySide;
   fill(0, {u"C:\\m\\a.mp3", u"C:\\m\\b.mp3"});
   fill(1, {u"C:\\m\\b.mp3"});
   trackStart(L"C:\\m\\b.mp3", L"b");
@@ -197,8 +197,8 @@ TEST_F(Tracker, MarksThePlayingRowBlinkingAndClearsItOnStop) {
 
 TEST_F(Tracker, PlaysAreCountedInBothPanesOnlyWithTheCompanion) {
   ASSERT_NE(plugin().companion.api, nullptr) << "the test companion sits in Plugins beside this program";
-  plugin().options.multiple = 1;
-  plugin().options.showpcount = 1;
+  plugin().options.layout = Layout::SideBySide;
+  plugin().options.showPlayCount = 1;
   fill(0, {u"C:\\m\\a.mp3"});
   fill(1, {u"C:\\m\\a.mp3"});
   trackStart(L"C:\\m\\a.mp3", L"a");
@@ -251,7 +251,7 @@ TEST_F(Tracker, APauseClearsTheMarkAsAStopDoes) {
 }
 
 TEST_F(Tracker, ShowPlayingOffKeepsTheNormalIcon) {
-  plugin().options.showplaying = 0;
+  plugin().options.showPlaying = 0;
   fill(0, {u"C:\\m\\a.mp3"});
   trackStart(L"C:\\m\\a.mp3", L"a");
   for (int tick = 0; tick < 3; ++tick) {

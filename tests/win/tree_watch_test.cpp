@@ -150,7 +150,7 @@ TEST_F(TreeWatch, AMediumInTheFourteenthDriveRebuildsTheTree) {
 
 TEST_F(TreeWatch, ChangesOfAnExcludedDriveRebuildNothing) {
   start();
-  plugin().options.exclude = u"d";
+  plugin().options.excludedDrives = u"d";
   rebuildNodes(plugin(), false);
   host->pump(300);
   host->clearLog();
