@@ -181,7 +181,7 @@ double firstRowsMs(devhost::Host& host, const std::wstring& folder, int runs) {
     plugin().panes[0].folder = toU16(folder);
     rowsShown = false;
     const double start = nowMs();
-    startPaneLoad(browserContext(), 0);
+    startPaneLoad(plugin().browserContext, 0);
     if (!pumpUntil([] { return rowsShown; }, 120000)) return -1;
     times.push_back(nowMs() - start);
     pumpUntil([] { return !plugin().panes[0].loading; }, 120000);
@@ -205,9 +205,10 @@ void benchLoads(const std::wstring& library) {
   pluginRecord().playerWindow = host.player();
   pluginRecord().libraryWindow = host.library();
   pluginRecord().instance = GetModuleHandleW(nullptr);
+  attachHost(plugin());
   Plugin& s = plugin();
   s.options = Options{};
-  startDispatcher();
+  startDispatcher(plugin());
   // A stand-in view: a window with a list where the view's first list goes.
   HWND view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
   CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
@@ -218,7 +219,7 @@ void benchLoads(const std::wstring& library) {
   bareListing(folder);  // warm the file system's caches for both
   const double bare = medianMs(7, [&] { bareListing(folder); });
   const double enumeration = firstRowsMs(host, folder, 7);
-  s.options.showalbum = s.options.showgenre = s.options.showlength = 1;
+  s.options.showAlbum = s.options.showGenre = s.options.showLength = 1;
   const double withTags = firstRowsMs(host, folder, 5);
   std::printf("bench bare-listing-%u-ms %.3f ms\n", static_cast<unsigned>(files), bare);
   print("enumeration-ms", enumeration, "ms");
@@ -227,7 +228,7 @@ void benchLoads(const std::wstring& library) {
   print("first-rows-ms", withTags, "ms");
   print("first-rows-vs-bare", withTags / bare, "x");
   const double full = medianMs(3, [&] {
-    startPaneLoad(browserContext(), 0);
+    startPaneLoad(plugin().browserContext, 0);
     pumpUntil([] { return !plugin().panes[0].loading; }, 300000);
   });
   print("full-load-with-tags-ms", full, "ms");
@@ -239,7 +240,7 @@ void benchLoads(const std::wstring& library) {
   s.browserContext.rowsShown = nullptr;
   s.view = nullptr;
   DestroyWindow(view);
-  stopDispatcher();
+  stopDispatcher(plugin());
 }
 
 // ---- Tree ------------------------------------------------------------------
@@ -260,14 +261,14 @@ void benchTree() {
   devhost::Host host(settings);
   host.adopt(&pluginRecord());
   host.init();
-  print("build-nodes-ms", medianMs(9, [] { rebuildNodes(false); }), "ms");
+  print("build-nodes-ms", medianMs(9, [] { rebuildNodes(plugin(), false); }), "ms");
   print("build-nodes-count", static_cast<double>(plugin().nodes.size()), "nodes");
   deadDriveRelease = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   {
     const SavedSystemCalls saved;
     systemCalls.volumeName = deadVolumeName;
     const double start = nowMs();
-    rebuildNodes(false);
+    rebuildNodes(plugin(), false);
     print("dead-drive-ui-hold-ms", nowMs() - start, "ms");
     SetEvent(deadDriveRelease);
   }
@@ -524,11 +525,11 @@ int songsIn(const std::wstring& folder) {
 double pluginMove(devhost::Host& host, HWND list, const std::wstring& from, const std::wstring& to, double& hold) {
   showSongRows(list, from);
   const double start = nowMs();
-  startMoveCopy(toU16(to + L"\\"), false, 0);
+  startMoveCopy(plugin(), toU16(to + L"\\"), false, 0);
   hold = nowMs() - start;
   // As quit waits: answering what the worker sends, without waking for
   // anything else.
-  waitForFileWorkers();
+  waitForFileWorkers(plugin());
   const double total = nowMs() - start;
   host.pump(0);
   return total;
@@ -615,9 +616,9 @@ double bareRenamesBack(const std::wstring& folder) {
 double pluginAutoName(devhost::Host& host, HWND list, const std::wstring& folder, double& hold) {
   showSongRows(list, folder);
   const double start = nowMs();
-  startAutoName(0);
+  startAutoName(plugin(), 0);
   hold = nowMs() - start;
-  waitForFileWorkers();
+  waitForFileWorkers(plugin());
   const double total = nowMs() - start;
   host.pump(0);  // the rows' in-place updates
   return total;

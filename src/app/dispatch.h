@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "persist/options.h"
 #include "tree/nodes.h"
 
 namespace kestrune {
@@ -17,6 +18,6 @@ struct ClickDecision {
 
 // wasCurrent: the node was the current node before this message; kind is the
 // click kind the host passes (0 for the one that may open a popup).
-ClickDecision decideNodeClick(bool wasCurrent, std::intptr_t kind, NodeKind node, int multiple);
+ClickDecision decideNodeClick(bool wasCurrent, std::intptr_t kind, NodeKind node, Layout layout);
 
 }  // namespace kestrune

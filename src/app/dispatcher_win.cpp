@@ -11,15 +11,14 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"KestruneDispatcher";
 
-void onLoadMessage(UINT message, WPARAM wparam, LPARAM lparam) {
-  Plugin& p = plugin();
-  BrowserContext& browser = browserContext();
+void onLoadMessage(Plugin& p, UINT message, WPARAM wparam, LPARAM lparam) {
+  BrowserContext& browser = p.browserContext;
   const LoadOutcome outcome =
       takeLoadMessage(p.panes, kLoadMessages, message, wparam, lparam,
                       [&](int pane, std::int32_t row) { showPaneRow(browser, pane, row); });
   if (outcome.pane < 0) return;
   if (outcome.rowsArrived) {
-    findPlayingRows();
+    findPlayingRows(p);
     refreshPane(browser, outcome.pane);
   }
   if (outcome.ended) {
@@ -32,39 +31,40 @@ void onLoadMessage(UINT message, WPARAM wparam, LPARAM lparam) {
 
 LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   try {
+    Plugin& p = plugin();
     switch (message) {
       case WM_TIMER:
         if (wparam == kPlayingPollTimer) {
-          pollPlayingStatus();
+          pollPlayingStatus(p);
           return 0;
         }
         if (wparam == kSeekRetryTimer) {
-          retrySeek();
+          retrySeek(p);
           return 0;
         }
         break;
       case kDrivesChanged:
-        rebuildNodes(true);
+        rebuildNodes(p, true);
         return 0;
       case kLoadEnumerated:
       case kLoadUpdates:
       case kLoadEnded:
-        onLoadMessage(message, wparam, lparam);
+        onLoadMessage(p, message, wparam, lparam);
         return 0;
       case kMoveCopyStarted:
-        onMoveCopyStarted(wparam);
+        onMoveCopyStarted(p, wparam);
         return 0;
       case kMoveCopyEnded:
-        onMoveCopyEnded(wparam, lparam);
+        onMoveCopyEnded(p, wparam, lparam);
         return 0;
       case kFileJobDone:
-        onFileJobDone();
+        onFileJobDone(p);
         return 0;
       case kAutoNamed:
-        onAutoNamed(lparam);
+        onAutoNamed(p, lparam);
         return 0;
       case kAutoNameEnded:
-        onAutoNameEnded(wparam);
+        onAutoNameEnded(p, wparam);
         return 0;
       default:
         break;
@@ -76,8 +76,7 @@ LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM
 
 }  // namespace
 
-void startDispatcher() {
-  Plugin& p = plugin();
+void startDispatcher(Plugin& p) {
   if (p.dispatcher) return;
   HINSTANCE instance = hostWindows().instance;
   WNDCLASSW wc{};
@@ -86,10 +85,10 @@ void startDispatcher() {
   wc.lpszClassName = kClassName;
   RegisterClassW(&wc);  // fails harmlessly when already registered
   p.dispatcher = CreateWindowExW(0, kClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+  p.browserContext.dispatcher = p.dispatcher;
 }
 
-void stopDispatcher() {
-  Plugin& p = plugin();
+void stopDispatcher(Plugin& p) {
   if (p.dispatcher) {
     // Payloads still queued belong to no one once the window is gone.
     MSG msg;
@@ -99,9 +98,8 @@ void stopDispatcher() {
     DestroyWindow(p.dispatcher);
   }
   p.dispatcher = nullptr;
+  p.browserContext.dispatcher = nullptr;
   UnregisterClassW(kClassName, hostWindows().instance);
 }
-
-HWND dispatcherWindow() { return plugin().dispatcher; }
 
 }  // namespace kestrune

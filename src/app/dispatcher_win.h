@@ -32,8 +32,11 @@ enum DispatcherTimer : UINT_PTR {
   kSeekRetryTimer = 2,
 };
 
-void startDispatcher();
-void stopDispatcher();
-HWND dispatcherWindow();
+struct Plugin;
+
+// The dispatcher is the plugin's `dispatcher`, handed to the browser's
+// context too.
+void startDispatcher(Plugin& p);
+void stopDispatcher(Plugin& p);
 
 }  // namespace kestrune

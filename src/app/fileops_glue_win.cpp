@@ -28,7 +28,7 @@ RowChoice chooseRows(BrowserContext& context, int pane) {
                         [&](std::int32_t row) { return paneRowSelected(context, pane, row); });
 }
 
-bool twoLists(const Plugin& p) { return p.options.multiple != 0; }
+bool twoLists(const Plugin& p) { return p.options.layout != Layout::OneList; }
 
 // Handles of workers that have ended are closed, so that a long session
 // does not gather them.
@@ -38,8 +38,7 @@ void forgetEndedWorkers(std::vector<UniqueHandle>& workers) {
 
 // What every file job starts with: the player, the store and the companion
 // as they are now.
-void fillBase(FileJobBase& job) {
-  Plugin& p = plugin();
+void fillBase(Plugin& p, FileJobBase& job) {
   job.dispatcher = p.dispatcher;
   job.owner = p.view;
   job.control = p.fileJobControl;
@@ -48,8 +47,8 @@ void fillBase(FileJobBase& job) {
   holdCompanion(job, p.companion.api);
 }
 
-void fillPanelJob(PanelJob& job) {
-  fillBase(job);
+void fillPanelJob(Plugin& p, PanelJob& job) {
+  fillBase(p, job);
   job.messages = RenameMessages{kFileJobDone, kAutoNamed, kAutoNameEnded};
 }
 
@@ -87,8 +86,7 @@ std::vector<std::unique_ptr<FileEntry>> copyTakenRows(BrowserContext& context, i
 // Starts a worker and keeps its handle for quit, which waits for it. Room
 // comes first: a worker once started must be in the list that quit waits for.
 template <typename Job>
-void startKept(UniqueHandle (*start)(std::unique_ptr<Job>), std::unique_ptr<Job> job) {
-  Plugin& p = plugin();
+void startKept(Plugin& p, UniqueHandle (*start)(std::unique_ptr<Job>), std::unique_ptr<Job> job) {
   forgetEndedWorkers(p.fileWorkers);
   p.fileWorkers.reserve(p.fileWorkers.size() + 1);
   if (UniqueHandle worker = start(std::move(job))) p.fileWorkers.push_back(std::move(worker));
@@ -96,10 +94,9 @@ void startKept(UniqueHandle (*start)(std::unique_ptr<Job>), std::unique_ptr<Job>
 
 }  // namespace
 
-void deleteSelected(int pane) {
-  Plugin& p = plugin();
+void deleteSelected(Plugin& p, int pane) {
   if (!validPane(pane) || !browserOpen(p)) return;
-  BrowserContext& context = browserContext();
+  BrowserContext& context = p.browserContext;
   // The shell pumps messages while it works, and a load that ends meanwhile
   // replaces the pane's entries: the job keeps its own copies of what it needs.
   std::vector<DeleteItem> items;
@@ -118,13 +115,12 @@ void deleteSelected(int pane) {
     deleteItems(items, setup);
     if (loop.endedByQuit()) return;
   }
-  requestRefresh(browserContext());
+  requestRefresh(context);
 }
 
-void startMoveCopy(const std::u16string& destination, bool copy, int pane) {
-  Plugin& p = plugin();
+void startMoveCopy(Plugin& p, const std::u16string& destination, bool copy, int pane) {
   if (!validPane(pane) || !browserOpen(p)) return;
-  BrowserContext& context = browserContext();
+  BrowserContext& context = p.browserContext;
   // A destination folder whose name a plain path cannot reach would take
   // the items into its sibling.
   if (unreachableByPlainPath(jobDestination(destination))) {
@@ -141,52 +137,49 @@ void startMoveCopy(const std::u16string& destination, bool copy, int pane) {
   job->generation = p.panes[static_cast<std::size_t>(pane)].generation;
   job->destination = jobDestination(destination);
   job->messages = MoveCopyMessages{kMoveCopyStarted, kMoveCopyEnded};
-  fillBase(*job);
-  startKept(&startMoveCopyWorker, std::move(job));
+  fillBase(p, *job);
+  startKept(p, &startMoveCopyWorker, std::move(job));
 }
 
-void createFolder(const std::u16string& path) {
-  if (!browserOpen(plugin())) return;
+void createFolder(Plugin& p, const std::u16string& path) {
+  if (!browserOpen(p)) return;
   auto job = std::make_unique<NewFolderJob>();
-  fillPanelJob(*job);
+  fillPanelJob(p, *job);
   job->path = path;
-  startKept(&startNewFolderWorker, std::move(job));
+  startKept(p, &startNewFolderWorker, std::move(job));
 }
 
-void renameItem(const std::u16string& from, const std::u16string& to, bool isFolder) {
-  Plugin& p = plugin();
+void renameItem(Plugin& p, const std::u16string& from, const std::u16string& to, bool isFolder) {
   if (!browserOpen(p)) return;
   if (unreachableByPlainPath(from)) {
-    BrowserContext& context = browserContext();
+    BrowserContext& context = p.browserContext;
     showPaneNotice(context, context.view->panelPane, unreachableNotice(1), false);
     return;
   }
   auto job = std::make_unique<RenameJob>();
-  fillPanelJob(*job);
+  fillPanelJob(p, *job);
   job->from = from;
   job->to = to;
   job->isFolder = isFolder;
-  startKept(&startRenameWorker, std::move(job));
+  startKept(p, &startRenameWorker, std::move(job));
 }
 
-void startAutoName(int pane) {
-  Plugin& p = plugin();
+void startAutoName(Plugin& p, int pane) {
   if (!validPane(pane) || !browserOpen(p)) return;
   auto job = std::make_unique<AutoNameJob>();
   std::int32_t refused = 0;
-  job->entries = copyTakenRows(browserContext(), pane, twoLists(p), refused);
-  fillPanelJob(*job);
+  job->entries = copyTakenRows(p.browserContext, pane, twoLists(p), refused);
+  fillPanelJob(p, *job);
   job->pane = pane;
   job->generation = p.panes[static_cast<std::size_t>(pane)].generation;
-  startKept(&startAutoNameWorker, std::move(job));
+  startKept(p, &startAutoNameWorker, std::move(job));
 }
 
-void onFileJobDone() { requestRefresh(browserContext()); }
+void onFileJobDone(Plugin& p) { requestRefresh(p.browserContext); }
 
-void onAutoNamed(LPARAM payload) {
+void onAutoNamed(Plugin& p, LPARAM payload) {
   std::unique_ptr<AutoNamed> done(reinterpret_cast<AutoNamed*>(payload));
   if (!done || !validPane(done->pane)) return;
-  Plugin& p = plugin();
   Pane& pane = p.panes[static_cast<std::size_t>(done->pane)];
   // Only while the pane has not reloaded: its rows are the job's then.
   if (pane.generation != done->generation) return;
@@ -194,8 +187,8 @@ void onAutoNamed(LPARAM payload) {
   if (!e || e->path != done->oldPath) return;
   e->sortName = done->name;
   e->path = done->newPath;
-  if (!p.options.showtitle) e->displayName = done->name;
-  showPaneRow(browserContext(), done->pane, done->row);
+  if (!p.options.showSongTitles) e->displayName = done->name;
+  showPaneRow(p.browserContext, done->pane, done->row);
   // The song's position rows play the song's file and are searched by its
   // sort name: they take its new path, or a click on one would ask the
   // player for a file that is gone, and its sort name. They show neither, so
@@ -207,42 +200,39 @@ void onAutoNamed(LPARAM payload) {
     }
 }
 
-void onAutoNameEnded(WPARAM) {
+void onAutoNameEnded(Plugin& p, WPARAM) {
   // The one-list view updated its rows in place; the two-list views reload,
   // since the other list may show the same folder.
-  if (twoLists(plugin())) requestRefresh(browserContext());
+  if (twoLists(p)) requestRefresh(p.browserContext);
 }
 
 void discardAutoNamed(LPARAM payload) { delete reinterpret_cast<AutoNamed*>(payload); }
 
-void onMoveCopyStarted(WPARAM wparam) {
-  Plugin& p = plugin();
-  BrowserContext& context = browserContext();
+void onMoveCopyStarted(Plugin& p, WPARAM wparam) {
+  BrowserContext& context = p.browserContext;
   for (int pane : movingTextPanes((wparam & 1) != 0, twoLists(p))) showPaneStatusText(context, pane, kMovingText);
 }
 
-void onMoveCopyEnded(WPARAM wparam, LPARAM lparam) {
-  Plugin& p = plugin();
+void onMoveCopyEnded(Plugin& p, WPARAM wparam, LPARAM lparam) {
   const MoveCopyEnd end = unpackMoveCopyEnd(static_cast<std::uintptr_t>(wparam));
   const bool unchanged = p.panes[static_cast<std::size_t>(end.pane)].generation == static_cast<std::uint32_t>(lparam);
   const bool refresh = refreshAfterMoveCopy(end.copy, twoLists(p), unchanged);
   if (end.destinationGone && browserOpen(p))
-    showPaneNotice(browserContext(), end.pane, destinationGoneNotice(end.copy, end.done), refresh);
-  if (refresh) requestRefresh(browserContext());
+    showPaneNotice(p.browserContext, end.pane, destinationGoneNotice(end.copy, end.done), refresh);
+  if (refresh) requestRefresh(p.browserContext);
 }
 
-void stopFileJobs() {
+void stopFileJobs(Plugin& p) {
   // Each job stops after the item it is on (an open replace question
   // answers Cancel), so that a wait that follows lasts one item's shell
   // call at most.
-  plugin().fileJobControl->stop = true;
+  p.fileJobControl->stop = true;
 }
 
-void waitForFileWorkers() {
+void waitForFileWorkers(Plugin& p) {
   // No bound: a worker still running holds position changes that the
   // positions file must get, and the shell's own dialogs may wait for the
   // user. The workers' player queries are answered meanwhile.
-  Plugin& p = plugin();
   for (const UniqueHandle& worker : p.fileWorkers) waitPumpingSent(worker.get(), INFINITE);
   p.fileWorkers.clear();
   // Jobs started after a stop run again.

@@ -21,10 +21,9 @@ void addIcon(HIMAGELIST list, int id, int index = -1) {
 
 }  // namespace
 
-void buildListImageList() {
-  Plugin& s = plugin();
+void buildListImageList(Plugin& s) {
   AddedIcons& added = s.addedIcons;
-  const int position = positionIcon(s.options.posicon);
+  const int position = positionIcon(s.options.positionIcon);
   if (HIMAGELIST system = systemCalls.smallImageList()) {
     s.builtInImages.reset();
     s.images.builtIn = false;
@@ -56,8 +55,7 @@ void buildListImageList() {
   s.builtInImages = std::move(list);
 }
 
-void releaseListImageList() {
-  Plugin& s = plugin();
+void releaseListImageList(Plugin& s) {
   // The system list belongs to the shell; only the built-in one is ours.
   s.builtInImages.reset();
   s.images.list = nullptr;

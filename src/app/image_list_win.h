@@ -7,10 +7,12 @@
 
 namespace kestrune {
 
+struct Plugin;
+
 // At init, and again when the position icon setting changes. The system list
 // gets the two icons appended once; later builds put the new ones in their
 // place while the shell still gives that list and it still holds them.
-void buildListImageList();
-void releaseListImageList();
+void buildListImageList(Plugin& s);
+void releaseListImageList(Plugin& s);
 
 }  // namespace kestrune

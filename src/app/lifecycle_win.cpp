@@ -63,30 +63,30 @@ void quitStep(Step&& step) noexcept {
   }
 }
 
-void initImpl() {
-  Plugin& p = plugin();
+void initImpl(Plugin& p) {
+  attachHost(p);
   p.companion = findCompanion();                            // 1
   for (Pane& pane : p.panes) pane.reset();                  // 2
   p.nav.reset();
   p.hostVersion = askHostVersion(hostWindows());            // 3
   registerTreeImages(p);                                    // 4
   loadSettings(p);                                          // 5
-  startDispatcher();
+  startDispatcher(p);
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // 6
   p.comInitialised = SUCCEEDED(com);
-  buildListImageList();
+  buildListImageList(p);
   addRootNode(p);                                           // 7
-  rebuildNodes(false);                                      // 8
-  loadPopupMenu();                                          // 9
-  startDriveWatcher(p.watcher, p.dispatcher, kDrivesChanged, p.options.exclude, p.watcherPeriod);  // 10
-  startPlayingPoller();
-  installPlayerHook();                                      // 11
-  applyMenuDefaults(p.menu.get(), p.options.dca);           // 12
+  rebuildNodes(p, false);                                   // 8
+  loadPopupMenu(p);                                         // 9
+  startDriveWatcher(p.watcher, p.dispatcher, kDrivesChanged, p.options.excludedDrives, p.watcherPeriod);  // 10
+  startPlayingPoller(p);
+  installPlayerHook(p);                                     // 11
+  applyMenuDefaults(p.menu.get(), p.options.doubleClickAction);           // 12
   p.dropCursor = LoadCursorW(hostWindows().instance, MAKEINTRESOURCEW(IDC_DROP));  // 13
+  p.browserContext.dropCursor = p.dropCursor;
 }
 
-void quitImpl() {
-  Plugin& p = plugin();
+void quitImpl(Plugin& p) {
   // Quit may come from inside a loop that runs with the plugin's code on
   // the stack (a menu, a file dialog): each is ended, and the DLL stays
   // loaded for the code they return into. A drag lets go of the mouse.
@@ -97,12 +97,12 @@ void quitImpl() {
   });
   // No window of the plugin may outlive quit: the host unloads the DLL
   // after it, and a window left behind would run code that is gone.
-  quitStep([] { closeViews(); });
+  quitStep([&] { closeViews(p); });
   quitStep([&] { closeAbout(p.about); });
-  quitStep([] { closeDialogs(); });
+  quitStep([&] { closeDialogs(p); });
   quitStep([&] { stopDriveWatcher(p.watcher); });          // 1
-  quitStep([] { stopPlayingPoller(); });
-  // Both panes are emptied, whatever `multiple` says now: pane 1 may hold
+  quitStep([&] { stopPlayingPoller(p); });
+  // Both panes are emptied, whatever `layout` says now: pane 1 may hold
   // entries from a two-list view opened before the setting changed.
   for (Pane& pane : p.panes) {
     quitStep([&] { abandonLoad(pane); });
@@ -110,18 +110,18 @@ void quitImpl() {
   }
   // A move or copy still running stops after the item it is on; what it
   // did changes positions that must be saved.
-  quitStep([] { stopFileJobs(); });
-  quitStep([] { waitForFileWorkers(); });
+  quitStep([&] { stopFileJobs(p); });
+  quitStep([&] { waitForFileWorkers(p); });
   quitStep([&] { saveOptionsFile(p.optionsPath, p.options); });  // 3
   quitStep([&] { (void)savePositionsFile(p.positionsPath, p.positions); });
-  quitStep([] { removePlayerHook(); });
-  quitStep([&] { p.menu.reset(); });
-  quitStep([] { releaseListImageList(); });
+  quitStep([&] { removePlayerHook(p); });
+  quitStep([&] { releasePopupMenu(p); });
+  quitStep([&] { releaseListImageList(p); });
   quitStep([&] {
     if (p.comInitialised) CoUninitialize();
     p.comInitialised = false;
   });
-  quitStep([] { stopDispatcher(); });
+  quitStep([&] { stopDispatcher(p); });
   quitStep([&] { p.companion = Companion{}; });
 }
 
@@ -129,7 +129,7 @@ void quitImpl() {
 
 int __cdecl pluginInit() {
   try {
-    initImpl();
+    initImpl(plugin());
   } catch (...) {
     // Nothing may leave a callback of the plugin record.
   }
@@ -138,7 +138,7 @@ int __cdecl pluginInit() {
 
 void __cdecl pluginQuit() {
   try {
-    quitImpl();
+    quitImpl(plugin());
   } catch (...) {
   }
 }

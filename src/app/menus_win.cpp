@@ -9,15 +9,21 @@
 
 namespace kestrune {
 
-void loadPopupMenu() {
-  plugin().menu.reset(LoadMenuW(hostWindows().instance, MAKEINTRESOURCEW(IDR_POPUPS)));
+void loadPopupMenu(Plugin& p) {
+  p.menu.reset(LoadMenuW(hostWindows().instance, MAKEINTRESOURCEW(IDR_POPUPS)));
+  p.browserContext.menu = p.menu.get();
 }
 
-void applyMenuDefaults(HMENU menu, int dca) {
+void releasePopupMenu(Plugin& p) {
+  p.browserContext.menu = nullptr;
+  p.menu.reset();
+}
+
+void applyMenuDefaults(HMENU menu, PlayMode doubleClick) {
   if (!menu) return;
-  for (const MenuDefault& d : menuDefaults(dca))
+  for (const MenuDefault& d : menuDefaults(doubleClick))
     if (HMENU popup = GetSubMenu(menu, d.popup)) SetMenuDefaultItem(popup, static_cast<UINT>(d.item), TRUE);
-  std::u16string caption(enqueueCaption(dca));
+  std::u16string caption(enqueueCaption(doubleClick));
   for (int index : kEnqueuePopups) {
     HMENU popup = GetSubMenu(menu, index);
     if (!popup) continue;
@@ -29,8 +35,7 @@ void applyMenuDefaults(HMENU menu, int dca) {
   }
 }
 
-void showRootPopup(HWND owner) {
-  Plugin& p = plugin();
+void showRootPopup(Plugin& p, HWND owner) {
   HMENU popup = p.menu ? GetSubMenu(p.menu.get(), 0) : nullptr;
   if (!popup) return;
   if (!IsWindow(owner)) owner = hostWindows().library;

@@ -4,12 +4,18 @@
 
 #include <windows.h>
 
+#include "persist/options.h"
+
 namespace kestrune {
 
-void loadPopupMenu();
-// Sets the default items and the enqueue caption of `menu` for `dca`.
-void applyMenuDefaults(HMENU menu, int dca);
+struct Plugin;
+
+// The plugin's menu, handed to the browser's context too.
+void loadPopupMenu(Plugin& p);
+void releasePopupMenu(Plugin& p);
+// Sets the default items and the enqueue caption of `menu` for the double-click action.
+void applyMenuDefaults(HMENU menu, PlayMode doubleClick);
 // Shows popup 0 at the cursor, owned by `owner`, and carries out the choice.
-void showRootPopup(HWND owner);
+void showRootPopup(Plugin& p, HWND owner);
 
 }  // namespace kestrune

@@ -5,16 +5,14 @@
 
 namespace kestrune {
 
-void rebuildNodes(bool select) {
-  Plugin& p = plugin();
+void rebuildNodes(Plugin& p, bool select) {
   const HostWindows host = hostWindows();
-  setWatcherExclude(p.watcher, p.options.exclude);
+  setWatcherExclude(p.watcher, p.options.excludedDrives);
   const int noted = buildNodes(p.nodes, TreeBuild{p.options, p.hostVersion, p.treeImages, host}, p.nav.selectedKey);
   if (select && noted > 0 && selectNode(host, p.nodes[static_cast<std::size_t>(noted)].id)) p.nav.keepFolder = true;
 }
 
-void reopenNodeInPane0(int index) {
-  Plugin& p = plugin();
+void reopenNodeInPane0(Plugin& p, int index) {
   if (!isFolderNode(p.nodes, index)) return;
   if (p.nav.keepFolder) {
     p.nav.keepFolder = false;
@@ -24,11 +22,10 @@ void reopenNodeInPane0(int index) {
     p.nav.lastFolders.set(node.path, node.path);
     p.nav.selectedKey = selectedKeyOf(node);
   }
-  startPaneLoad(browserContext(), 0);
+  startPaneLoad(p.browserContext, 0);
 }
 
-void openNodeInPane1(int index) {
-  Plugin& p = plugin();
+void openNodeInPane1(Plugin& p, int index) {
   if (!isFolderNode(p.nodes, index)) return;
   if (p.nav.keepFolder) {
     p.nav.keepFolder = false;
@@ -36,7 +33,7 @@ void openNodeInPane1(int index) {
     p.panes[1].folder = p.nodes[static_cast<std::size_t>(index)].path;
     p.nav.selectedKey = selectedKeyOf(p.nodes[static_cast<std::size_t>(index)]);
   }
-  BrowserContext& browser = browserContext();
+  BrowserContext& browser = p.browserContext;
   emptySearchBox(browser, 1);
   startPaneLoad(browser, 1);
 }

@@ -1,7 +1,8 @@
-// What the configuration dialogs ask of the rest of the plugin, which they
-// cannot reach themselves: the effects of the options page's settings, and
-// the opening of the mapped-folders dialog and the positions editor (also
-// from the browser's "Map folder").
+// What the configuration dialogs set off in the rest of the plugin, which
+// they cannot reach themselves: the default widths after a change of the
+// column settings, and the opening of the mapped-folders dialog and the
+// positions editor (also from the browser's "Map folder"). The plugin's
+// owner object calls these for the dialogs.
 #pragma once
 
 #include <windows.h>
@@ -12,13 +13,16 @@ namespace kestrune {
 
 struct Plugin;
 
-// Fills in the options page's effects and the dialogs' contexts.
+// Points the dialogs' contexts at what they work on and at the owner.
 void wireDialogs(Plugin& p);
 
-void openMappedFolders(HWND owner);
-void openMappedFoldersWith(HWND owner, const std::u16string& path);
-void openPositionsEditor(HWND owner);
+// The column set follows the settings; the default widths are computed
+// again for the browser window's width as it was last seen.
+void recomputeDefaultWidths(Plugin& p);
+void openMappedFolders(Plugin& p, HWND owner);
+void openMappedFoldersWith(Plugin& p, HWND owner, const std::u16string& path);
+void openPositionsEditor(Plugin& p, HWND owner);
 // Quit: no dialog may outlive the plugin's code.
-void closeDialogs();
+void closeDialogs(Plugin& p);
 
 }  // namespace kestrune

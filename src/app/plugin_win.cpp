@@ -23,16 +23,7 @@ void wire(Plugin& p) {
   b.images = &p.images;
   b.nodes = &p.nodes;
   b.nav = &p.nav;
-  b.currentView = &p.view;
-  b.openViews = &p.views;
-  b.actions.deleteSelected = &deleteSelected;
-  b.actions.startMoveCopy = &startMoveCopy;
-  b.actions.createFolder = &createFolder;
-  b.actions.rename = &renameItem;
-  b.actions.startAutoName = &startAutoName;
-  OptionsPageContext& o = p.optionsContext;
-  o.currentView = &p.view;
-  o.openViews = &p.views;
+  b.owner = &p.owner;
   wireDialogs(p);
 }
 
@@ -61,15 +52,11 @@ HostWindows hostWindows() {
           static_cast<HINSTANCE>(r.instance)};
 }
 
-BrowserContext& browserContext() {
-  Plugin& p = plugin();
-  p.browserContext.host = hostWindows();
-  p.browserContext.dispatcher = p.dispatcher;
-  p.browserContext.menu = p.menu.get();
-  p.browserContext.dropCursor = p.dropCursor;
-  p.optionsContext.instance = hostWindows().instance;
-  p.optionsContext.host = hostWindows();
-  return p.browserContext;
+void attachHost(Plugin& p) {
+  const HostWindows host = hostWindows();
+  p.browserContext.host = host;
+  p.optionsContext.host = host;
+  p.optionsContext.instance = host.instance;
 }
 
 }  // namespace kestrune

@@ -2,7 +2,10 @@
 // the DLL, owned by the host's UI thread. Other threads never write it; they
 // post to the dispatcher. Only app/ includes this header: every other layer
 // gets what it works on as parameters (the browser and the options page
-// through their contexts, which point into this object).
+// through their contexts, which point into this object, and their owner,
+// which changes it for them). The app's functions take the object as a
+// parameter; the process-wide one is reached only where the system enters
+// the plugin (the record's callbacks, the window and hook procedures).
 #pragma once
 
 #include <windows.h>
@@ -13,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/owner_win.h"
 #include "app/tracker_win.h"
 #include "base/handles_win.h"
 #include "browser/view_win.h"
@@ -60,6 +64,7 @@ struct Plugin {
   IconCache icons;
   PassThroughCount titlePasses;
   TrackerState tracker;
+  PlayerHook playerHook;
   DriveWatcher watcher;
   DWORD watcherPeriod = kWatcherPeriod;  // between two passes (tests shorten it)
   // Move and copy workers that may still run: quit waits for them before it
@@ -86,7 +91,10 @@ struct Plugin {
   PositionsEditorContext editor;       // the positions editor, at most one
   HWND dispatcher = nullptr;
 
-  // What the views work on: pointers into this object, set up once.
+  // What the views and dialogs ask and report, carried out on this object.
+  PluginOwner owner{*this};
+  // What the views work on: pointers into this object, set up once; the
+  // host's handles, the dispatcher, the menu and the cursor as each is made.
   BrowserContext browserContext;
   OptionsPageContext optionsContext;
 };
@@ -95,7 +103,8 @@ Plugin& plugin();
 PluginRecord& pluginRecord();
 // The handles the host wrote into the plugin record.
 HostWindows hostWindows();
-// The browser's context, its host handles and dispatcher brought up to date.
-BrowserContext& browserContext();
+// Hands the record's host handles to the views' contexts (init, and a test
+// that runs the views without it).
+void attachHost(Plugin& p);
 
 }  // namespace kestrune

@@ -18,89 +18,77 @@ namespace kestrune {
 
 namespace {
 
-// The player's procedure that the hook passes messages on to. When the hook
-// cannot be taken out at quit (someone hooked the player after us), it stays
-// in the chain as a bare pass-through, and the DLL is pinned so that it is
-// never unloaded under it.
-HWND hookedWindow = nullptr;
-std::atomic<WNDPROC> previousProc{nullptr};
-std::atomic<bool> hookActive{false};
-bool hookPinned = false;
-
 LRESULT CALLBACK playerHookProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (hookActive.load() && message == kPlayerMessage) {
+  Plugin& p = plugin();
+  if (p.playerHook.active.load() && message == kPlayerMessage) {
     try {
       if (lparam == player::kTrackStarted) {
-        onTrackStart();
+        onTrackStart(p);
       } else if (lparam == player::kTitleRequest) {
-        if (onTitleRequest(reinterpret_cast<TitleRequestRecord*>(wparam))) return 1;
+        if (onTitleRequest(p, reinterpret_cast<TitleRequestRecord*>(wparam))) return 1;
       }
     } catch (...) {
       // Nothing may leave the player's window procedure.
     }
   }
-  WNDPROC previous = previousProc.load();
+  WNDPROC previous = p.playerHook.previous.load();
   if (!previous) return DefWindowProcW(window, message, wparam, lparam);
   return CallWindowProcW(previous, window, message, wparam, lparam);
 }
 
 }  // namespace
 
-void raiseTitlePassThrough() { (void)plugin().titlePasses.raise(); }
-bool takeTitlePassThrough() { return plugin().titlePasses.take(); }
-PassThroughCount& titlePassThroughCount() { return plugin().titlePasses; }
-
-TrackerState& trackerState() { return plugin().tracker; }
-
-void installPlayerHook() {
+void installPlayerHook(Plugin& p) {
+  PlayerHook& hook = p.playerHook;
   HWND player = hostWindows().player;
   if (!player || !IsWindow(player)) return;
-  if (hookPinned && hookedWindow == player) {
+  if (hook.pinned && hook.window == player) {
     // Still in the chain from an earlier start: take up the work again.
-    hookActive = true;
+    hook.active = true;
     return;
   }
   const auto previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(player, GWLP_WNDPROC));
   if (!previous) return;
-  previousProc = previous;
+  hook.previous = previous;
   if (!SetWindowLongPtrW(player, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&playerHookProc))) return;
-  hookedWindow = player;
-  hookActive = true;
+  hook.window = player;
+  hook.active = true;
 }
 
-void removePlayerHook() {
-  if (!hookedWindow) return;
-  hookActive = false;
-  if (hookPinned) return;
-  if (!IsWindow(hookedWindow)) {
-    hookedWindow = nullptr;
+void removePlayerHook(Plugin& p) {
+  PlayerHook& hook = p.playerHook;
+  if (!hook.window) return;
+  hook.active = false;
+  if (hook.pinned) return;
+  if (!IsWindow(hook.window)) {
+    hook.window = nullptr;
     return;
   }
-  const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hookedWindow, GWLP_WNDPROC));
+  const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hook.window, GWLP_WNDPROC));
   if (current == &playerHookProc) {
-    SetWindowLongPtrW(hookedWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previousProc.load()));
-    hookedWindow = nullptr;
+    SetWindowLongPtrW(hook.window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(hook.previous.load()));
+    hook.window = nullptr;
     return;
   }
   HMODULE self = nullptr;
   GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                      reinterpret_cast<LPCWSTR>(&playerHookProc), &self);
-  hookPinned = true;
+  hook.pinned = true;
 }
 
 namespace {
 
-int paneCount() { return plugin().options.multiple != 0 ? 2 : 1; }
+int paneCount(const Plugin& p) { return p.options.layout != Layout::OneList ? 2 : 1; }
 
-FileEntry* playingEntry(int pane) {
-  Pane& p = plugin().panes[static_cast<std::size_t>(pane)];
-  return p.playingRow < 0 ? nullptr : p.full.at(p.playingRow);
+FileEntry* playingEntry(Plugin& p, int pane) {
+  Pane& shown = p.panes[static_cast<std::size_t>(pane)];
+  return shown.playingRow < 0 ? nullptr : shown.full.at(shown.playingRow);
 }
 
-void redraw(int pane, const FileEntry& e) { showPaneRow(browserContext(), pane, e.row); }
+void redraw(Plugin& p, int pane, const FileEntry& e) { showPaneRow(p.browserContext, pane, e.row); }
 
-void countPlay(int pane) {
-  FileEntry* e = playingEntry(pane);
+void countPlay(Plugin& p, int pane) {
+  FileEntry* e = playingEntry(p, pane);
   if (!e) return;
   SYSTEMTIME now;
   GetLocalTime(&now);
@@ -113,23 +101,22 @@ void countPlay(int pane) {
   } else {
     e->stats = std::make_unique<PlayStats>(PlayStats{1, 0, 0, when, when});
   }
-  redraw(pane, *e);
+  redraw(p, pane, *e);
 }
 
-void stopSeekRetry() {
-  TrackerState& t = trackerState();
-  t.pendingSeekMs = -1;
-  if (HWND dispatcher = dispatcherWindow()) KillTimer(dispatcher, kSeekRetryTimer);
+void stopSeekRetry(Plugin& p) {
+  p.tracker.pendingSeekMs = -1;
+  if (p.dispatcher) KillTimer(p.dispatcher, kSeekRetryTimer);
 }
 
 // Seeks to a position's time. A player that cannot seek yet is asked again
 // from a short timer, not in a loop: it may need to handle messages first.
-void seekToPosition(int seconds) {
-  stopSeekRetry();
+void seekToPosition(Plugin& p, int seconds) {
+  stopSeekRetry(p);
   const int ms = seconds > 0x7fffffff / 1000 ? 0x7fffffff : seconds * 1000;
   if (seekPlayer(hostWindows(), ms)) return;
-  TrackerState& t = trackerState();
-  HWND dispatcher = dispatcherWindow();
+  TrackerState& t = p.tracker;
+  HWND dispatcher = p.dispatcher;
   if (!dispatcher) return;
   t.pendingSeekMs = ms;
   t.seekDeadline = GetTickCount() + t.seekGiveUpMs;
@@ -138,19 +125,18 @@ void seekToPosition(int seconds) {
 
 }  // namespace
 
-void retrySeek() {
-  TrackerState& t = trackerState();
+void retrySeek(Plugin& p) {
+  TrackerState& t = p.tracker;
   if (t.pendingSeekMs < 0) {
-    stopSeekRetry();
+    stopSeekRetry(p);
     return;
   }
-  if (seekPlayer(hostWindows(), t.pendingSeekMs) || static_cast<LONG>(GetTickCount() - t.seekDeadline) >= 0) stopSeekRetry();
+  if (seekPlayer(hostWindows(), t.pendingSeekMs) || static_cast<LONG>(GetTickCount() - t.seekDeadline) >= 0) stopSeekRetry(p);
 }
 
-void findPlayingRows() {
-  Plugin& s = plugin();
-  const std::u16string& playing = trackerState().playingPath;
-  for (int i = 0; i < paneCount(); ++i) {
+void findPlayingRows(Plugin& s) {
+  const std::u16string& playing = s.tracker.playingPath;
+  for (int i = 0; i < paneCount(s); ++i) {
     Pane& pane = s.panes[static_cast<std::size_t>(i)];
     std::int32_t found = -1;
     if (!playing.empty())
@@ -161,9 +147,9 @@ void findPlayingRows() {
           break;
         }
       }
-    if (FileEntry* old = playingEntry(i)) {
+    if (FileEntry* old = playingEntry(s, i)) {
       old->icon = old->normalIcon;
-      redraw(i, *old);
+      redraw(s, i, *old);
     }
     pane.playingRow = found;
   }
@@ -175,35 +161,35 @@ namespace {
 // sent from a row ("01:30 - Intro - Song") from a song whose own tag title
 // reads alike ("3:10 - To Yuma"): only a time that the song's stored
 // positions hold is one to seek to.
-std::optional<std::int32_t> startSeconds(const std::u16string& title, const std::u16string& path) {
+std::optional<std::int32_t> startSeconds(const PositionStore& positions, const std::u16string& title,
+                                         const std::u16string& path) {
   const std::u16string key = positionKey(path);
   // A path of three characters or fewer is no song's, though a damaged
   // positions file may hold a song under the empty key.
   if (key.empty()) return std::nullopt;
-  const std::optional<std::u16string> parts = plugin().positions.lookup(key);
+  const std::optional<std::u16string> parts = positions.lookup(key);
   if (!parts) return std::nullopt;
   return positionSeekSeconds(title, *parts);
 }
 
 }  // namespace
 
-void onTrackStart() {
-  TrackerState& t = trackerState();
-  stopSeekRetry();  // a new track cancels the seek of the last one
+void onTrackStart(Plugin& p) {
+  TrackerState& t = p.tracker;
+  stopSeekRetry(p);  // a new track cancels the seek of the last one
   const HostWindows host = hostWindows();
   const std::u16string title = askPlayingTitle(host);
   std::u16string path = askPlayingPath(host);
-  if (const std::optional<std::int32_t> seconds = startSeconds(title, path)) seekToPosition(*seconds);
+  if (const std::optional<std::int32_t> seconds = startSeconds(p.positions, title, path)) seekToPosition(p, *seconds);
   t.polledStatus = 1;
   t.playingPath = std::move(path);
-  findPlayingRows();
-  const Plugin& s = plugin();
-  if (s.companion.api && statisticsColumnsShown(s.options))
-    for (int i = 0; i < paneCount(); ++i) countPlay(i);
+  findPlayingRows(p);
+  if (p.companion.api && statisticsColumnsShown(p.options))
+    for (int i = 0; i < paneCount(p); ++i) countPlay(p, i);
 }
 
-bool onTitleRequest(TitleRequestRecord* record) {
-  if (takeTitlePassThrough()) return false;
+bool onTitleRequest(Plugin& p, TitleRequestRecord* record) {
+  if (p.titlePasses.take()) return false;
   if (!record) return false;
   const HostWindows host = hostWindows();
   const int status = askPlayingStatus(host);
@@ -224,37 +210,36 @@ bool onTitleRequest(TitleRequestRecord* record) {
   return titleSeconds(held).has_value();
 }
 
-void startPlayingPoller() {
-  trackerState() = TrackerState{};
-  if (HWND dispatcher = dispatcherWindow()) SetTimer(dispatcher, kPlayingPollTimer, 1000, nullptr);
+void startPlayingPoller(Plugin& p) {
+  p.tracker = TrackerState{};
+  if (p.dispatcher) SetTimer(p.dispatcher, kPlayingPollTimer, 1000, nullptr);
 }
 
-void stopPlayingPoller() {
-  if (HWND dispatcher = dispatcherWindow()) KillTimer(dispatcher, kPlayingPollTimer);
-  stopSeekRetry();
+void stopPlayingPoller(Plugin& p) {
+  if (p.dispatcher) KillTimer(p.dispatcher, kPlayingPollTimer);
+  stopSeekRetry(p);
 }
 
 // Runs on the UI thread (the dispatcher's timer), so its writes to rows never
 // race a pane's reload; a pane being loaded has no playing row.
-void pollPlayingStatus() {
-  TrackerState& t = trackerState();
-  Plugin& s = plugin();
+void pollPlayingStatus(Plugin& s) {
+  TrackerState& t = s.tracker;
   const int previous = t.polledStatus;
   t.polledStatus = askPlayingStatus(hostWindows());
   const int playingIcon = s.images.positionIndex + 1;
-  for (int i = 0; i < paneCount(); ++i) {
-    FileEntry* e = playingEntry(i);
+  for (int i = 0; i < paneCount(s); ++i) {
+    FileEntry* e = playingEntry(s, i);
     if (!e) continue;
     if (t.polledStatus == 1) {
-      e->icon = (s.options.showplaying && t.blinkOn) ? playingIcon : e->normalIcon;
+      e->icon = (s.options.showPlaying && t.blinkOn) ? playingIcon : e->normalIcon;
       if (s.companion.api && e->stats) {
         ++e->stats->playLength;
         ++e->stats->rating;
       }
-      redraw(i, *e);
-    } else if (previous == 1 && s.options.showplaying) {
+      redraw(s, i, *e);
+    } else if (previous == 1 && s.options.showPlaying) {
       e->icon = e->normalIcon;
-      redraw(i, *e);
+      redraw(s, i, *e);
     }
   }
   t.blinkOn = !t.blinkOn;

@@ -2,6 +2,9 @@
 // procedure, and the once-a-second poll of the playing status.
 #pragma once
 
+#include <windows.h>
+
+#include <atomic>
 #include <string>
 
 #include "host/records.h"
@@ -9,12 +12,25 @@
 
 namespace kestrune {
 
-void installPlayerHook();
-void removePlayerHook();
-void startPlayingPoller();
-void stopPlayingPoller();
+struct Plugin;
+
+// The hook's place in the player window's chain. When the hook cannot be
+// taken out at quit (someone hooked the player after us), it stays in the
+// chain as a bare pass-through, and the DLL is pinned so that it is never
+// unloaded under it; a later start takes up the work again.
+struct PlayerHook {
+  HWND window = nullptr;  // the player window hooked
+  std::atomic<WNDPROC> previous{nullptr};  // the procedure the hook passes messages on to
+  std::atomic<bool> active{false};
+  bool pinned = false;
+};
+
+void installPlayerHook(Plugin& p);
+void removePlayerHook(Plugin& p);
+void startPlayingPoller(Plugin& p);
+void stopPlayingPoller(Plugin& p);
 // One pass of the poller; runs on the UI thread from the dispatcher's timer.
-void pollPlayingStatus();
+void pollPlayingStatus(Plugin& p);
 
 struct TrackerState {
   int polledStatus = 0;  // last answer to the playing-status query
@@ -27,26 +43,18 @@ struct TrackerState {
   unsigned seekRetryMs = 50;
   unsigned long seekGiveUpMs = 5000;
 };
-TrackerState& trackerState();
 
 // Marks the rows of the playing path in the panes (their full lists'
 // indexes), putting back the normal icon of the row marked before.
-void findPlayingRows();
+void findPlayingRows(Plugin& p);
 // Handlers of the player messages the hook answers (player's thread).
-void onTrackStart();
-// True when the request was answered and must not reach the player.
-bool onTitleRequest(TitleRequestRecord* record);
+void onTrackStart(Plugin& p);
+// True when the request was answered and must not reach the player. A
+// thread that raised the plugin's title passes just before it asked the
+// player for a file's title gets the player's next request let through
+// unanswered, one request for each raise.
+bool onTitleRequest(Plugin& p, TitleRequestRecord* record);
 // One retry of a seek the player refused (dispatcher timer).
-void retrySeek();
-
-// Raised by a thread just before it asks the player for a file's title, so
-// that the hook lets the player's next title request through unanswered.
-// Each raise lets one request through: two raises before a request let it
-// and the one after it pass.
-void raiseTitlePassThrough();
-bool takeTitlePassThrough();
-// The passes themselves, for a PassThroughScope around a request to the
-// player that may or may not make it ask for a title.
-PassThroughCount& titlePassThroughCount();
+void retrySeek(Plugin& p);
 
 }  // namespace kestrune

@@ -6,27 +6,33 @@
 
 namespace kestrune {
 
-HWND createNodeView(int nodeIndex, HWND parent) {
-  BrowserContext& browser = browserContext();
-  if (nodeIndex == 0) return createOptionsPage(plugin().optionsContext, parent);
-  return createBrowserView(browser, parent);
+// The new view is the one created last and one of the open views; its own
+// initialisation has made it the current one already, through the owner.
+HWND createNodeView(Plugin& p, int nodeIndex, HWND parent) {
+  HWND created = nodeIndex == 0 ? createOptionsPage(p.optionsContext, parent)
+                                : createBrowserView(p.browserContext, parent);
+  if (created) {
+    p.view = created;
+    p.views.push_back(created);
+  }
+  return created;
 }
 
-bool isOwnViewWindow(HWND window) {
-  HWND v = plugin().view;
+bool isOwnViewWindow(const Plugin& p, HWND window) {
+  HWND v = p.view;
   if (!v || !window || !IsWindow(v)) return false;
   return window == v || IsChild(v, window);
 }
 
-void closeViews() {
-  std::vector<HWND>& views = plugin().views;
+void closeViews(Plugin& p) {
+  std::vector<HWND>& views = p.views;
   // Each view's destroy takes it out of the list.
   while (!views.empty()) {
     HWND window = views.back();
     if (IsWindow(window)) DestroyWindow(window);
     views.erase(std::remove(views.begin(), views.end(), window), views.end());
   }
-  plugin().view = nullptr;
+  p.view = nullptr;
 }
 
 }  // namespace kestrune

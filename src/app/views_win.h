@@ -6,12 +6,14 @@
 
 namespace kestrune {
 
+struct Plugin;
+
 // Creates the view for a node as a child of `parent`; null when it could not
 // be made.
-HWND createNodeView(int nodeIndex, HWND parent);
+HWND createNodeView(Plugin& p, int nodeIndex, HWND parent);
 // True when `window` is the open view or one of its child windows.
-bool isOwnViewWindow(HWND window);
+bool isOwnViewWindow(const Plugin& p, HWND window);
 // Destroys every view that still exists (quit).
-void closeViews();
+void closeViews(Plugin& p);
 
 }  // namespace kestrune

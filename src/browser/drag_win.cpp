@@ -2,7 +2,7 @@
 // a folder row or ".." of either list, onto the empty part of the other
 // list, onto a drive or mapped-folder node of the library's tree, or out of
 // the view. The view tracks the drag itself with the mouse capture; the
-// moves and copies are the file operations' (through the view's actions),
+// moves and copies are the file operations' (through the view's owner),
 // the enqueuing the playback's.
 #include <windows.h>
 
@@ -104,7 +104,7 @@ bool sameFolder(std::u16string_view a, std::u16string_view b) {
 }
 
 void moveCopy(BrowserContext& context, const std::u16string& destination, bool copy) {
-  if (context.actions.startMoveCopy) context.actions.startMoveCopy(destination, copy, context.view->dragSource);
+  if (context.owner) context.owner->startMoveCopy(destination, copy, context.view->dragSource);
 }
 
 void deselectAll(BrowserContext& context, int pane) {
@@ -195,7 +195,7 @@ void startDrag(BrowserContext& context, HWND dialog, int pane) {
 void dragMove(BrowserContext& context, HWND dialog, LPARAM point) {
   if (!context.view->dragging || GetCapture() != dialog) return;
   const DragPoint d = locate(context, dialog, point);
-  context.nav->dropTargetNode = -1;
+  if (context.owner) context.owner->forgetDropTarget();
   const int source = context.view->dragSource;
   if (draggedRows(context) == 0) return showNoDrop();
   if (!d.under) {

@@ -2,9 +2,9 @@
 
 namespace kestrune {
 
-int browserTemplate(int multiple) {
-  if (multiple == 0) return IDD_BROWSER_ONE;
-  if (multiple == 1) return IDD_BROWSER_SIDE;
+int browserTemplate(Layout layout) {
+  if (layout == Layout::OneList) return IDD_BROWSER_ONE;
+  if (layout == Layout::SideBySide) return IDD_BROWSER_SIDE;
   return IDD_BROWSER_STACKED;
 }
 

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "host/records.h"
+#include "persist/options.h"
 #include "resources/resource_ids.h"
 
 namespace kestrune {
 
-// The dialog template of the browser view for the `multiple` setting: one
+// The dialog template of the browser view for the `layout` setting: one
 // list, two side by side, or (any other value) two one above the other.
-int browserTemplate(int multiple);
+int browserTemplate(Layout layout);
 
 // An anchored edge keeps its distance from the view's right edge (left and
 // right) or bottom edge (top and bottom) while the view is resized.

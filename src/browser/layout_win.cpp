@@ -19,8 +19,8 @@ void layoutView(BrowserContext& context, HWND dialog, WPARAM sizeType, LPARAM si
   v.cx = LOWORD(size);
   v.cy = HIWORD(size);
   if (v.layout) v.layout(dialog, v.tableB.data(), static_cast<int>(v.tableB.size()));
-  switch (context.options->multiple) {
-    case 0:
+  switch (context.options->layout) {
+    case Layout::OneList:
       if (v.layout) v.layout(dialog, v.tableA.data(), static_cast<int>(v.tableA.size()));
       if (v.panelOpen)
         if (HWND list = GetDlgItem(dialog, IDC_LIST0)) {
@@ -28,7 +28,7 @@ void layoutView(BrowserContext& context, HWND dialog, WPARAM sizeType, LPARAM si
           SetWindowPos(list, nullptr, 0, 0, s.width, s.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
       break;
-    case 1:
+    case Layout::SideBySide:
       for (const ControlPlace& p : sideBySideLayout(v.cx, v.cy, v.panelOpen)) place(dialog, p);
       break;
     default:

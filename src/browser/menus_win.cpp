@@ -21,24 +21,24 @@ void play(BrowserContext& context, int pane, int mode) {
 }
 
 void carryOut(BrowserContext& context, HWND view, int pane, int command, const FileEntry* row) {
-  const BrowserActions& actions = context.actions;
+  BrowserOwner* owner = context.owner;
   switch (command) {
     case IDM_PLAY:
       play(context, pane, 0);
       break;
     case IDM_ENQUEUE:
-      play(context, pane, context.options->dca == 2 ? 2 : 1);
+      play(context, pane, context.options->doubleClickAction == PlayMode::EnqueueAndPlay ? 2 : 1);
       break;
     case IDM_DELETE:
       context.view->pendingScroll = firstListScroll(context) - 3;
-      if (actions.deleteSelected) actions.deleteSelected(pane);
+      if (owner) owner->deleteSelected(pane);
       break;
     case IDM_AUTO_NAME:
       context.view->pendingScroll = firstListScroll(context);
-      if (actions.startAutoName) actions.startAutoName(pane);
+      if (owner) owner->startAutoName(pane);
       break;
     case IDM_MAP_FOLDER:
-      if (row && actions.mapFolder) actions.mapFolder(view, row->path);
+      if (row && owner) owner->mapFolder(view, row->path);
       break;
     case IDM_FILE_INFO:
       if (row) showFileInfo(context.host, row->path);

@@ -52,26 +52,26 @@ bool typedPathWanted(std::u16string_view typed, std::u16string_view paneFolder) 
          canonicalFolderPath(typed);
 }
 
-SortClick sortClick(const ColumnMap& columns, std::int32_t sortcol, std::int32_t sortdir, std::int32_t clickedIndex) {
+SortClick sortClick(const ColumnMap& columns, std::int32_t sortColumn, std::int32_t sortDirection, std::int32_t clickedIndex) {
   SortClick c;
   const ColumnId clicked = columnOf(columns, clickedIndex);
   if (!sortableColumn(clicked)) {
-    c.sortcol = sortcol;
-    c.sortdir = sortdir;
+    c.sortColumn = sortColumn;
+    c.sortDirection = sortDirection;
     return c;
   }
   c.sorts = true;
-  if (sortcolOf(clicked) == sortcol) {
-    c.sortcol = sortcol;
-    c.sortdir = sortdir == 0 ? 1 : 0;
+  if (sortcolOf(clicked) == sortColumn) {
+    c.sortColumn = sortColumn;
+    c.sortDirection = sortDirection == 0 ? 1 : 0;
   } else {
     c.clearsOldMark = true;
-    c.oldMarkIndex = indexOf(columns, static_cast<ColumnId>(sortcol));
-    c.sortcol = sortcolOf(clicked);
-    c.sortdir = sortdir;
+    c.oldMarkIndex = indexOf(columns, static_cast<ColumnId>(sortColumn));
+    c.sortColumn = sortcolOf(clicked);
+    c.sortDirection = sortDirection;
   }
   c.newMarkIndex = clickedIndex;
-  c.newMarkAscending = c.sortdir == 0;
+  c.newMarkAscending = c.sortDirection == 0;
   return c;
 }
 

@@ -49,8 +49,8 @@ bool typedPathWanted(std::u16string_view typed, std::u16string_view paneFolder);
 // list first where the old mark goes, then for every list the new one.
 struct SortClick {
   bool sorts = false;  // a column that sorts; the others do nothing
-  std::int32_t sortcol = 0;
-  std::int32_t sortdir = 0;
+  std::int32_t sortColumn = 0;
+  std::int32_t sortDirection = 0;
   // The old column's mark, reset to ascending on the clicked list, when the
   // sort column changes; index -1 when it is not shown.
   bool clearsOldMark = false;
@@ -58,7 +58,7 @@ struct SortClick {
   std::int32_t newMarkIndex = -1;
   bool newMarkAscending = true;
 };
-SortClick sortClick(const ColumnMap& columns, std::int32_t sortcol, std::int32_t sortdir, std::int32_t clickedIndex);
+SortClick sortClick(const ColumnMap& columns, std::int32_t sortColumn, std::int32_t sortDirection, std::int32_t clickedIndex);
 
 // The popups of menu 102 by index; popupFor() gives a selection its popup,
 // kNoMenu for none.

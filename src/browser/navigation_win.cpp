@@ -33,7 +33,7 @@ const NavNode* currentNode(const BrowserContext& context) {
 // The folder pane 0 shows becomes the current node's last folder.
 void rememberFolder(BrowserContext& context, int pane) {
   if (pane != 0) return;
-  if (const NavNode* node = currentNode(context)) context.nav->lastFolders.set(node->path, paneAt(context, 0).folder);
+  if (context.owner && currentNode(context)) context.owner->folderShown(paneAt(context, 0).folder);
 }
 
 // The view empties the box itself: that change is no keystroke.
@@ -91,18 +91,11 @@ std::optional<std::u16string> wholeText(HWND box) {
 // rebuild), pane 1 in what it showed in the last view.
 void restoreFolders(BrowserContext& context, HWND dialog) {
   KillTimer(dialog, kRestoreTimer);
-  if (*context.currentView != dialog) return;  // a newer view has taken the panes over
-  NavState& nav = *context.nav;
+  if (!context.owner || context.owner->currentView() != dialog) return;  // a newer view has taken the panes over
   const NavNode* node = currentNode(context);
   if (!node) return;
   Pane& first = paneAt(context, 0);
-  if (nav.keepFolder) {
-    nav.keepFolder = false;
-  } else {
-    const auto* last = nav.lastFolders.find(node->path);
-    first.folder = last ? last->value : node->path;
-    nav.selectedKey = restoredKeyOf(*node, first.folder);
-  }
+  first.folder = context.owner->folderToRestore(*node, first.folder);
   emptyOwnSearchBox(context, 0);
   paneAt(context, 1).suppressSearchChange = true;
   startPaneLoad(context, 0);
@@ -149,7 +142,8 @@ void activateRow(BrowserContext& context, int pane) {
     case EntryKind::Video:
     case EntryKind::CdTrack:
       playEntries(context.host, *context.passes, paneAt(context, pane),
-                  [&list](std::int32_t r) { return list.isSelected(r); }, context.options->dca);
+                  [&list](std::int32_t r) { return list.isSelected(r); },
+                  static_cast<int>(context.options->doubleClickAction));
       break;
     default:
       break;
@@ -165,12 +159,12 @@ void sortPane(BrowserContext& context, int pane) {
 
 void sortByColumn(BrowserContext& context, int pane, int column) {
   Options& o = *context.options;
-  const SortClick click = sortClick(context.view->columns, o.sortcol, o.sortdir, column);
+  const SortClick click = sortClick(context.view->columns, o.sortColumn, o.sortDirection, column);
   if (!click.sorts) return;
   const bool two = twoLists(context);
   if (click.clearsOldMark) showSortMark(context.host, paneList(context, pane), click.oldMarkIndex, true);
-  o.sortcol = click.sortcol;
-  o.sortdir = click.sortdir;
+  o.sortColumn = click.sortColumn;
+  o.sortDirection = click.sortDirection;
   showSortMark(context.host, paneList(context, 0), click.newMarkIndex, click.newMarkAscending);
   if (two) showSortMark(context.host, paneList(context, 1), click.newMarkIndex, click.newMarkAscending);
   sortPane(context, 0);
@@ -183,8 +177,8 @@ void captureWidths(BrowserContext& context, int pane) {
   Options& o = *context.options;
   for (std::size_t p = 0; p < kColumnWidthCount; ++p) {
     const int width = ListView_GetColumnWidth(list, static_cast<int>(p));
-    if (width > 0 && width != o.cwids[p]) {
-      o.cwids[p] = width;
+    if (width > 0 && width != o.columnWidths[p]) {
+      o.columnWidths[p] = width;
       o.widthsChanged = true;
     }
   }

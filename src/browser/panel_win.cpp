@@ -87,7 +87,7 @@ void okNewFolder(BrowserContext& context, HWND view) {
   const std::optional<std::u16string> path = pathInFolder(pane.folder, name);
   if (!path) return;
   context.view->pendingScroll = firstListScroll(context);
-  if (context.actions.createFolder) context.actions.createFolder(*path);
+  if (context.owner) context.owner->createFolder(*path);
   hidePanel(context);
 }
 
@@ -101,7 +101,7 @@ void okRename(BrowserContext& context, HWND view) {
   if (!path) return;
   // Only the row the menu was opened for is renamed, whatever else is
   // selected now.
-  if (*path != v.panelPath && context.actions.rename) context.actions.rename(v.panelPath, *path, v.panelRowIsFolder);
+  if (*path != v.panelPath && context.owner) context.owner->rename(v.panelPath, *path, v.panelRowIsFolder);
   hidePanel(context);
 }
 

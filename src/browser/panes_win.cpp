@@ -39,7 +39,7 @@ int statusControlId(int pane, bool twoLists) {
   return twoLists ? IDC_STATUS0 : IDC_STATUS;
 }
 
-bool twoLists(const BrowserContext& context) { return context.options->multiple != 0; }
+bool twoLists(const BrowserContext& context) { return context.options->layout != Layout::OneList; }
 
 int paneOfList(UINT_PTR id) { return id == IDC_LIST0 ? 0 : id == IDC_LIST1 ? 1 : -1; }
 
@@ -146,7 +146,7 @@ std::int32_t firstListScroll(const BrowserContext& context) {
 
 HWND shownBrowserView(const BrowserContext& context) {
   // Only a browser view shows panes: the options page has no lists.
-  HWND view = *context.currentView;
+  HWND view = context.owner ? context.owner->currentView() : nullptr;
   return view && GetDlgItem(view, IDC_LIST0) ? view : nullptr;
 }
 

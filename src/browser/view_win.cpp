@@ -48,14 +48,14 @@ void setUpList(BrowserContext& context, int pane, bool checkImages) {
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(kColumnSlots); ++i) {
     const ColumnId column = columnOf(v.columns, i);
     if (column == ColumnId::None) break;
-    control.insertColumn(columnTitle(v.columns, o, i), i < static_cast<std::int32_t>(kColumnWidthCount) ? o.cwids[i] : 0);
-    if (sortableColumn(column) && sortsBy(o, column)) showSortMark(context.host, list, i, o.sortdir == 0);
+    control.insertColumn(columnTitle(v.columns, o, i), i < static_cast<std::int32_t>(kColumnWidthCount) ? o.columnWidths[i] : 0);
+    if (sortableColumn(column) && sortsBy(o, column)) showSortMark(context.host, list, i, o.sortDirection == 0);
   }
 }
 
 void initView(BrowserContext& context, HWND dialog) {
   BrowserView& v = *context.view;
-  *context.currentView = dialog;
+  if (context.owner) context.owner->viewStarted(dialog);
   v.colour = reinterpret_cast<ColourFn>(askSkinItem(context.host, 1));
   v.hook = reinterpret_cast<DialogHookFn>(askSkinItem(context.host, 2));
   (void)askSkinItem(context.host, 3);
@@ -85,11 +85,6 @@ void onDisplayChange(BrowserContext& context) {
   }
 }
 
-void forgetView(BrowserContext& context, HWND window) {
-  std::vector<HWND>& views = *context.openViews;
-  views.erase(std::remove(views.begin(), views.end(), window), views.end());
-}
-
 // Pane 0's rows go with the view that shows them; the generation moves on,
 // so that nothing holding one of its rows acts on it afterwards.
 void releasePane0Rows(Pane& pane) {
@@ -105,13 +100,12 @@ void releasePane0Rows(Pane& pane) {
 
 // The library creates the next node's view before it destroys the one it
 // replaces. So a view's destroy lets go only of what is still its own: the
-// lists it showed (and with pane 0's list, pane 0's rows) and, while it is
-// the view created last, the current node. What a newer view has taken over
-// stays with that view. Pane 1 keeps its folder and rows for the next view.
+// lists it showed (and with pane 0's list, pane 0's rows); the owner lets
+// go of the current node while it is the view created last. What a newer
+// view has taken over stays with that view. Pane 1 keeps its folder and rows for the next view.
 void onDestroy(BrowserContext& context, HWND dialog) {
   BrowserView& v = *context.view;
   for (UINT_PTR timer : {kRestoreTimer, kRefreshTimer, kSearchTimer0, kSearchTimer1}) KillTimer(dialog, timer);
-  forgetView(context, dialog);
   for (int i = 0; i < 2; ++i) {
     ListControl& list = v.lists[static_cast<std::size_t>(i)];
     if (!list.window() || !IsChild(dialog, list.window())) continue;
@@ -121,10 +115,7 @@ void onDestroy(BrowserContext& context, HWND dialog) {
     }
     list.detach();
   }
-  if (*context.currentView == dialog) {
-    *context.currentView = nullptr;
-    context.nav->currentNode = -1;
-  }
+  if (context.owner) context.owner->browserEnded(dialog);
 }
 
 void onHostViewMessage(BrowserContext& context, WPARAM record, LPARAM code) {
@@ -281,13 +272,9 @@ BrowserContext* contextOf(HWND dialog) {
 HWND createBrowserView(BrowserContext& context, HWND parent) {
   BrowserContext* outer = creating;
   creating = &context;
-  HWND created = CreateDialogParamW(context.host.instance, MAKEINTRESOURCEW(browserTemplate(context.options->multiple)),
+  HWND created = CreateDialogParamW(context.host.instance, MAKEINTRESOURCEW(browserTemplate(context.options->layout)),
                                     parent, &browserProc, reinterpret_cast<LPARAM>(&context));
   creating = outer;
-  if (created) {
-    *context.currentView = created;
-    context.openViews->push_back(created);
-  }
   return created;
 }
 

@@ -75,32 +75,53 @@ struct BrowserView {
   int dragSource = 0;
 };
 
-// What the view asks of the subsystems beside it (the file operations and
-// the dialogs), which it does not know; the plugin object fills them in. A
-// missing one does nothing.
-struct BrowserActions {
+// What a view asks of the plugin that owns it, and what it reports to it.
+// The view never changes the plugin's navigation or its list of views: it
+// says what happened and the owner decides. The owner is the app's, handed
+// down in the context.
+class BrowserOwner {
+ public:
+  // ---- the file jobs and the dialogs beside the view ----
   // Deletes the pane's qualifying rows to the Recycle Bin (UI thread).
-  void (*deleteSelected)(int pane) = nullptr;
+  virtual void deleteSelected(int pane) = 0;
   // Moves (copy false) or copies the source pane's qualifying rows into a
   // folder on a worker thread; returns at once.
-  void (*startMoveCopy)(const std::u16string& destination, bool copy, int pane) = nullptr;
+  virtual void startMoveCopy(const std::u16string& destination, bool copy, int pane) = 0;
   // Renames the pane's selected songs after their formatted titles, on a
   // worker thread; returns at once.
-  void (*startAutoName)(int pane) = nullptr;
+  virtual void startAutoName(int pane) = 0;
   // Creates the folder at `path` (a worker's job: the disk may be slow),
   // then asks for the panes' reload.
-  void (*createFolder)(const std::u16string& path) = nullptr;
+  virtual void createFolder(const std::u16string& path) = 0;
   // Renames the file or folder at `from` to `to` through the shell, keeping
   // its song positions and its playback, then asks for the panes' reload.
-  void (*rename)(const std::u16string& from, const std::u16string& to, bool isFolder) = nullptr;
+  virtual void rename(const std::u16string& from, const std::u16string& to, bool isFolder) = 0;
   // Opens the mapped-folders dialog (or brings the open one forward) with
   // `path` handed over for its path field; owned by `owner`.
-  void (*mapFolder)(HWND owner, const std::u16string& path) = nullptr;
+  virtual void mapFolder(HWND owner, const std::u16string& path) = 0;
+
+  // ---- the views and the navigation ----
+  // The browser view or options page created last, or null.
+  virtual HWND currentView() const = 0;
+  // A view is starting (its initialisation): it is the one created last.
+  virtual void viewStarted(HWND view) = 0;
+  // A browser view is being destroyed.
+  virtual void browserEnded(HWND view) = 0;
+  // Pane 0 now shows `folder`: the current node's last folder.
+  virtual void folderShown(const std::u16string& folder) = 0;
+  // The folder pane 0 opens in when a view of `node` starts, pane 0 showing
+  // `shown` now.
+  virtual std::u16string folderToRestore(const NavNode& node, const std::u16string& shown) = 0;
+  // A drag inside the view goes on: what the library last reported under
+  // the pointer is no longer where it is.
+  virtual void forgetDropTarget() = 0;
+
+ protected:
+  ~BrowserOwner() = default;
 };
 
-// What the browser works on, owned by the plugin object. The view window
-// and the list of open views are the plugin's too: the options page is one
-// of its views.
+// What the browser works on, owned by the plugin object; the owner answers
+// for the rest.
 struct BrowserContext {
   HostWindows host;
   HWND dispatcher = nullptr;  // receives the loads' messages
@@ -115,18 +136,17 @@ struct BrowserContext {
   ListImages* images = nullptr;
   HMENU menu = nullptr;  // menu 102, whose popups are the item menus
   HCURSOR dropCursor = nullptr;  // cursor 140, where a drop is possible
-  NodeTable* nodes = nullptr;
-  NavState* nav = nullptr;
-  HWND* currentView = nullptr;       // the view created last, browser or options page
-  std::vector<HWND>* openViews = nullptr;
-  BrowserActions actions;
+  const NodeTable* nodes = nullptr;
+  const NavState* nav = nullptr;
+  BrowserOwner* owner = nullptr;
   // Tests watch what the panes show through these; null: nobody watches.
   void (*rowsShown)(int pane) = nullptr;
   void (*rowShown)(int pane, std::int32_t row) = nullptr;
 };
 
-// Creates the browser dialog for the `multiple` setting, a child of `parent`;
-// null when it could not be made. The context must outlive every view.
+// Creates the browser dialog for the `layout` setting, a child of `parent`;
+// null when it could not be made. The context must outlive every view; the
+// owner notes the new view in its list of views.
 HWND createBrowserView(BrowserContext& context, HWND parent);
 
 // ---- what the panes show (UI thread) ----

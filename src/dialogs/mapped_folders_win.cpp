@@ -44,13 +44,13 @@ void selectRow(HWND dialog, int row) {
 
 void changed(MappedFoldersContext& c) {
   c.options->mappedChanged = true;
-  if (c.rebuildTree) c.rebuildTree();
+  if (c.owner) c.owner->rebuildTree();
 }
 
 void fill(MappedFoldersContext& c, HWND dialog) {
   send(dialog, IDC_MAPPED_NAMES, CB_RESETCONTENT);
   send(dialog, IDC_MAPPED_PATHS, CB_RESETCONTENT);
-  const std::vector<MappedFolder>& mapped = c.options->mapped;
+  const std::vector<MappedFolder>& mapped = c.options->mappedFolders;
   for (std::size_t i = 0; i < mapped.size(); ++i) insertRow(dialog, static_cast<int>(i), mapped[i]);
   if (c.hasHandover) {
     std::u16string path = std::move(c.handover);
@@ -62,7 +62,7 @@ void fill(MappedFoldersContext& c, HWND dialog) {
 }
 
 void onAdd(MappedFoldersContext& c, HWND dialog) {
-  std::vector<MappedFolder>& mapped = c.options->mapped;
+  std::vector<MappedFolder>& mapped = c.options->mappedFolders;
   if (mapped.size() >= kMaxMappedFolders) return;
   wchar_t name[kNameRoom + 1] = {};
   GetDlgItemTextW(dialog, IDC_MAPPED_NAMES, name, static_cast<int>(kNameRoom + 1));
@@ -78,7 +78,7 @@ void onAdd(MappedFoldersContext& c, HWND dialog) {
 }
 
 void onRemove(MappedFoldersContext& c, HWND dialog) {
-  std::vector<MappedFolder>& mapped = c.options->mapped;
+  std::vector<MappedFolder>& mapped = c.options->mappedFolders;
   const auto row = static_cast<int>(send(dialog, IDC_MAPPED_NAMES, CB_GETCURSEL));
   if (row >= 0 && static_cast<std::size_t>(row) < mapped.size()) {
     deleteRow(dialog, row);
@@ -90,7 +90,7 @@ void onRemove(MappedFoldersContext& c, HWND dialog) {
 
 // Moves the selected folder one place up (by -1) or down (by +1).
 void onMove(MappedFoldersContext& c, HWND dialog, int by) {
-  std::vector<MappedFolder>& mapped = c.options->mapped;
+  std::vector<MappedFolder>& mapped = c.options->mappedFolders;
   const auto row = static_cast<int>(send(dialog, IDC_MAPPED_NAMES, CB_GETCURSEL));
   const int other = row + by;
   if (row < 0 || other < 0 || static_cast<std::size_t>(row) >= mapped.size() ||

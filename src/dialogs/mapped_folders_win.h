@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "dialogs/options_win.h"
 #include "persist/options.h"
 
 namespace kestrune {
@@ -16,7 +17,7 @@ namespace kestrune {
 struct MappedFoldersContext {
   HINSTANCE instance = nullptr;
   Options* options = nullptr;
-  void (*rebuildTree)() = nullptr;
+  OptionsOwner* owner = nullptr;  // rebuilds the tree after each change
   HWND window = nullptr;  // the open dialog, at most one
   // A folder from "Map folder", until the dialog puts it into its path field.
   std::u16string handover;

@@ -29,11 +29,20 @@ struct FlagControl {
   OptionEffect effect;
 };
 
+// The settings that radio buttons choose, each read and written as the
+// integer that its buttons stand for.
+enum class RadioSetting { SortColumn, SortDirection, Layout, DoubleClickAction, PositionIcon };
+constexpr std::array<RadioSetting, 5> kRadioSettings = {RadioSetting::SortColumn, RadioSetting::SortDirection,
+                                                        RadioSetting::Layout, RadioSetting::DoubleClickAction,
+                                                        RadioSetting::PositionIcon};
+std::int32_t radioValue(const Options& options, RadioSetting setting);
+void setRadioValue(Options& options, RadioSetting setting, std::int32_t value);
+
 // A radio button: a click writes its value; it is checked while the setting
 // holds that value.
 struct RadioControl {
   int id;
-  std::int32_t Options::*setting;
+  RadioSetting setting;
   std::int32_t value;
   OptionEffect effect;
 };

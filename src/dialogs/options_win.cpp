@@ -45,18 +45,15 @@ OptionsPage* pageOf(HWND dialog) {
   return stored ? stored : creating;
 }
 
-void call(void (*effect)()) {
-  if (effect) effect();
-}
-
-void carryOut(const OptionsEffects& e, OptionEffect effect) {
+void carryOut(OptionsOwner* owner, OptionEffect effect) {
+  if (!owner) return;
   switch (effect) {
     case OptionEffect::None: break;
-    case OptionEffect::Tree: call(e.rebuildTree); break;
-    case OptionEffect::Columns: call(e.recomputeColumns); break;
-    case OptionEffect::Widths: call(e.recomputeWidths); break;
-    case OptionEffect::Menus: call(e.updateMenus); break;
-    case OptionEffect::PositionIcon: call(e.rebuildPositionIcon); break;
+    case OptionEffect::Tree: owner->rebuildTree(); break;
+    case OptionEffect::Columns: owner->recomputeColumns(); break;
+    case OptionEffect::Widths: owner->recomputeWidths(); break;
+    case OptionEffect::Menus: owner->updateMenus(); break;
+    case OptionEffect::PositionIcon: owner->rebuildPositionIcon(); break;
   }
 }
 
@@ -64,9 +61,9 @@ void check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_C
 
 // Checks the radio buttons of one setting by its value: the matching one,
 // none when no button has that value.
-void showRadios(HWND dialog, const Options& o, std::int32_t Options::*setting) {
+void showRadios(HWND dialog, const Options& o, RadioSetting setting) {
   for (const RadioControl& r : radioControls())
-    if (r.setting == setting) check(dialog, r.id, o.*setting == r.value);
+    if (r.setting == setting) check(dialog, r.id, radioValue(o, setting) == r.value);
 }
 
 std::u16string excludeText(HWND dialog) {
@@ -91,17 +88,16 @@ void askSkin(OptionsPage& page, HWND dialog) {
 void initPage(OptionsPage& page, HWND dialog) {
   OptionsPageContext& c = *page.context;
   Options& o = *c.options;
-  *c.currentView = dialog;
+  if (c.owner) c.owner->viewStarted(dialog);
   for (const FlagControl& f : flagControls()) check(dialog, f.id, o.*f.setting != 0);
   const bool companion = c.companion && *c.companion;
   SetDlgItemTextW(dialog, IDC_OPTIONS_COMPANION, companion ? L"Pollix detected" : L"Pollix not found");
   if (!companion)
     for (int id : kCompanionControls) EnableWindow(GetDlgItem(dialog, id), FALSE);
   settleSortKey(o, companion);
-  for (auto setting : {&Options::sortcol, &Options::sortdir, &Options::multiple, &Options::posicon, &Options::dca})
-    showRadios(dialog, o, setting);
+  for (RadioSetting setting : kRadioSettings) showRadios(dialog, o, setting);
   SendDlgItemMessageW(dialog, IDC_OPTIONS_EXCLUDE, EM_LIMITTEXT, kExcludeRoom, 0);
-  SetDlgItemTextW(dialog, IDC_OPTIONS_EXCLUDE, asW(o.exclude));
+  SetDlgItemTextW(dialog, IDC_OPTIONS_EXCLUDE, asW(o.excludedDrives));
   showPicture(page.look, dialog, IDC_OPTIONS_LOGO_SMALL, c.instance, IDI_LOGO_SMALL);
   showPicture(page.look, dialog, IDC_OPTIONS_LOGO_LARGE, c.instance, IDI_LOGO_LARGE);
   showPicture(page.look, dialog, IDC_OPTIONS_ICON0_PICTURE, c.instance, IDI_CHOICE_CLOCK);
@@ -116,9 +112,9 @@ void initPage(OptionsPage& page, HWND dialog) {
 // only a text that differs from the setting rebuilds the tree.
 void onExcludeEvent(OptionsPageContext& c, HWND dialog) {
   std::u16string text = excludeText(dialog);
-  if (text == c.options->exclude) return;
-  c.options->exclude = std::move(text);
-  call(c.effects.rebuildTree);
+  if (text == c.options->excludedDrives) return;
+  c.options->excludedDrives = std::move(text);
+  carryOut(c.owner, OptionEffect::Tree);
 }
 
 void onClick(OptionsPageContext& c, HWND dialog, int id) {
@@ -126,22 +122,22 @@ void onClick(OptionsPageContext& c, HWND dialog, int id) {
   for (const FlagControl& f : flagControls()) {
     if (f.id != id) continue;
     o.*f.setting = IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0;
-    carryOut(c.effects, f.effect);
+    carryOut(c.owner, f.effect);
     return;
   }
   for (const RadioControl& r : radioControls()) {
     if (r.id != id) continue;
-    o.*r.setting = r.value;
+    setRadioValue(o, r.setting, r.value);
     showRadios(dialog, o, r.setting);
-    carryOut(c.effects, r.effect);
+    carryOut(c.owner, r.effect);
     return;
   }
   switch (id) {
     case IDC_OPTIONS_EDIT_MAPPED:
-      if (c.effects.openMappedFolders) c.effects.openMappedFolders(dialog);
+      if (c.owner) c.owner->openMappedFolders(dialog);
       break;
     case IDC_OPTIONS_EDIT_POSITIONS:
-      if (c.effects.openEditor) c.effects.openEditor(dialog);
+      if (c.owner) c.owner->openEditor(dialog);
       break;
     case IDC_OPTIONS_HOME_LINK:  // STN_CLICKED of a link is BN_CLICKED's 0
       openWebPage(dialog, kHomePage);
@@ -155,9 +151,7 @@ void onClick(OptionsPageContext& c, HWND dialog, int id) {
 }
 
 void onDestroy(OptionsPageContext& c, HWND dialog) {
-  std::vector<HWND>& views = *c.openViews;
-  views.erase(std::remove(views.begin(), views.end(), dialog), views.end());
-  if (*c.currentView == dialog) *c.currentView = nullptr;
+  if (c.owner) c.owner->pageEnded(dialog);
 }
 
 INT_PTR handle(OptionsPage& page, HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -227,8 +221,6 @@ HWND createOptionsPage(OptionsPageContext& context, HWND parent) {
   creating = outer;
   if (created) {
     (void)page.release();  // the window frees it at its end
-    *context.currentView = created;
-    context.openViews->push_back(created);
   }
   return created;
 }

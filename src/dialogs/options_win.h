@@ -17,18 +17,29 @@
 
 namespace kestrune {
 
-// What a change of a setting sets off, carried out by the plugin. A missing
-// one does nothing.
-struct OptionsEffects {
-  void (*rebuildTree)() = nullptr;
-  void (*recomputeColumns)() = nullptr;  // the column map and the default widths
-  void (*recomputeWidths)() = nullptr;   // the default widths alone
-  void (*updateMenus)() = nullptr;       // the popup menus' defaults for `dca`
-  void (*rebuildPositionIcon)() = nullptr;
+// What the page (and the mapped-folders dialog) asks of the plugin that
+// owns it: what a change of a setting sets off beyond the setting itself,
+// the dialogs the page opens, and the page's coming and going, which the
+// owner notes in its list of views. The owner is the app's, handed down in
+// the context.
+class OptionsOwner {
+ public:
+  virtual void rebuildTree() = 0;
+  virtual void recomputeColumns() = 0;  // the column map and the default widths
+  virtual void recomputeWidths() = 0;   // the default widths alone
+  virtual void updateMenus() = 0;       // the popup menus' defaults for the double-click action
+  virtual void rebuildPositionIcon() = 0;
   // The mapped-folders dialog and the positions editor, owned by `owner`:
   // each opens, or the open one is brought forward.
-  void (*openMappedFolders)(HWND owner) = nullptr;
-  void (*openEditor)(HWND owner) = nullptr;
+  virtual void openMappedFolders(HWND owner) = 0;
+  virtual void openEditor(HWND owner) = 0;
+  // A page is starting (its initialisation): it is the view created last.
+  virtual void viewStarted(HWND view) = 0;
+  // A page is being destroyed.
+  virtual void pageEnded(HWND page) = 0;
+
+ protected:
+  ~OptionsOwner() = default;
 };
 
 using PageHookFn = INT_PTR(__cdecl*)(HWND, UINT, WPARAM, LPARAM);
@@ -46,16 +57,14 @@ struct PageSkin {
   PageColourFn colour = nullptr;
 };
 
-// What the page works on, owned by the plugin object: the view created last
-// and the list of open views, which the page is one of while it exists.
+// What the page works on, owned by the plugin object; the owner carries out
+// the rest.
 struct OptionsPageContext {
   HINSTANCE instance = nullptr;
   HostWindows host;
-  HWND* currentView = nullptr;
-  std::vector<HWND>* openViews = nullptr;
   Options* options = nullptr;
   CompanionApi** companion = nullptr;  // none: the companion plugin is missing
-  OptionsEffects effects;
+  OptionsOwner* owner = nullptr;
   PageSkin skin;
 };
 
@@ -65,7 +74,8 @@ struct OptionsPageContext {
 constexpr int kOptionsLayoutRows = 5;
 
 // Creates the page as a child of `parent`; null when it could not be made.
-// The context must outlive the page.
+// The context must outlive the page; the owner notes the new page in its
+// list of views.
 HWND createOptionsPage(OptionsPageContext& context, HWND parent);
 
 }  // namespace kestrune

@@ -18,18 +18,18 @@ struct ColumnInfo {
 // code is the higher one.
 constexpr std::array<ColumnInfo, 13> kColumns = {{
     {ColumnId::Name, nullptr, false, nullptr, 0},
-    {ColumnId::Track, &Options::shownumber, false, u"#", 25},
-    {ColumnId::Size, &Options::showsize, false, u"Size", 54},
-    {ColumnId::Length, &Options::showlength, false, u"Length", 45},
-    {ColumnId::Bitrate, &Options::showbitrate, false, u"Bitrate", 45},
-    {ColumnId::Album, &Options::showalbum, false, u"Album", 110},
-    {ColumnId::Year, &Options::showyear, false, u"Year", 36},
-    {ColumnId::Genre, &Options::showgenre, false, u"Genre", 93},
-    {ColumnId::Created, &Options::showcreated, false, u"Created", 100},
-    {ColumnId::PlayCount, &Options::showpcount, true, u"Play #", 40},
-    {ColumnId::PlayLength, &Options::showplength, true, u"Play len", 50},
-    {ColumnId::LastPlayed, &Options::showlastp, true, u"Last played", 100},
-    {ColumnId::FirstPlayed, &Options::showfirstp, true, u"First played", 100},
+    {ColumnId::Track, &Options::showTrackNumber, false, u"#", 25},
+    {ColumnId::Size, &Options::showSize, false, u"Size", 54},
+    {ColumnId::Length, &Options::showLength, false, u"Length", 45},
+    {ColumnId::Bitrate, &Options::showBitrate, false, u"Bitrate", 45},
+    {ColumnId::Album, &Options::showAlbum, false, u"Album", 110},
+    {ColumnId::Year, &Options::showYear, false, u"Year", 36},
+    {ColumnId::Genre, &Options::showGenre, false, u"Genre", 93},
+    {ColumnId::Created, &Options::showCreated, false, u"Created", 100},
+    {ColumnId::PlayCount, &Options::showPlayCount, true, u"Play #", 40},
+    {ColumnId::PlayLength, &Options::showPlayLength, true, u"Play len", 50},
+    {ColumnId::LastPlayed, &Options::showLastPlayed, true, u"Last played", 100},
+    {ColumnId::FirstPlayed, &Options::showFirstPlayed, true, u"First played", 100},
 }};
 
 const ColumnInfo* infoOf(ColumnId id) {
@@ -69,7 +69,7 @@ std::int32_t indexOf(const ColumnMap& map, ColumnId column) {
 
 std::u16string columnTitle(const ColumnMap& map, const Options& options, std::int32_t displayIndex) {
   const ColumnId id = columnOf(map, displayIndex);
-  if (id == ColumnId::Name) return options.showtitle ? u"Title" : u"Filename";
+  if (id == ColumnId::Name) return options.showSongTitles ? u"Title" : u"Filename";
   const ColumnInfo* info = infoOf(id);
   return info ? std::u16string(info->title) : std::u16string(u" ");
 }
@@ -81,16 +81,16 @@ std::int32_t resetWidthOf(ColumnId column) {
 
 void resetWidths(const ColumnMap& map, Options& options, std::int32_t windowWidth) {
   std::int64_t sum = 0;
-  for (std::size_t i = 1; i < kColumnSlots && i < options.cwids.size(); ++i) {
+  for (std::size_t i = 1; i < kColumnSlots && i < options.columnWidths.size(); ++i) {
     const ColumnId id = map.slots[i];
     if (id == ColumnId::None) break;
-    options.cwids[i] = resetWidthOf(id);
-    sum += options.cwids[i];
+    options.columnWidths[i] = resetWidthOf(id);
+    sum += options.columnWidths[i];
   }
   // Side by side, each list gets half of the window.
-  const std::int64_t available = options.multiple == 1 ? windowWidth / 2 : windowWidth;
+  const std::int64_t available = options.layout == Layout::SideBySide ? windowWidth / 2 : windowWidth;
   const std::int64_t name = available - sum - kNameWidthMargin;
-  options.cwids[0] = static_cast<std::int32_t>(std::clamp<std::int64_t>(name, kMinNameWidth, INT32_MAX));
+  options.columnWidths[0] = static_cast<std::int32_t>(std::clamp<std::int64_t>(name, kMinNameWidth, INT32_MAX));
   options.widthsChanged = true;
 }
 

@@ -11,7 +11,7 @@
 
 namespace kestrune {
 
-// The columns' codes. They double as the sort keys (the `sortcol` setting):
+// The columns' codes. They double as the sort keys (the `sortColumn` setting):
 // name 0, track 1, size 2, length 3, year 6 and created 8 sort by their
 // column, and Rating, 13, sorts by a value that no column shows.
 enum class ColumnId : std::int32_t {
@@ -32,9 +32,9 @@ enum class ColumnId : std::int32_t {
   Rating = 13,  // a sort key only
 };
 
-// The `sortcol` value of a sort key, and whether the options sort by it.
+// The `sortColumn` value of a sort key, and whether the options sort by it.
 constexpr std::int32_t sortcolOf(ColumnId key) { return static_cast<std::int32_t>(key); }
-constexpr bool sortsBy(const Options& options, ColumnId key) { return options.sortcol == sortcolOf(key); }
+constexpr bool sortsBy(const Options& options, ColumnId key) { return options.sortColumn == sortcolOf(key); }
 
 // The columns that a click on their header sorts by and that show a sort
 // mark; Bitrate, Album, Genre and the statistics columns do not.
@@ -77,14 +77,14 @@ ColumnId columnOf(const ColumnMap& map, std::int32_t displayIndex);
 std::int32_t indexOf(const ColumnMap& map, ColumnId column);
 
 // The header text of the column at a display index: "Title" or "Filename"
-// for the name column (after `showtitle`), " " where no column is shown.
+// for the name column (after `showSongTitles`), " " where no column is shown.
 std::u16string columnTitle(const ColumnMap& map, const Options& options, std::int32_t displayIndex);
 
 // The width a column gets from Reset widths; 0 for the name column, whose
 // width is computed, and for ColumnId::None.
 std::int32_t resetWidthOf(ColumnId column);
 
-// Gives every shown column its reset width in Options::cwids (by display
+// Gives every shown column its reset width in Options::columnWidths (by display
 // index), computes the name column's width from the browser window's width
 // (half of it when the lists stand side by side), at least 160, and marks
 // the widths for the next save.

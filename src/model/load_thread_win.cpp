@@ -141,21 +141,21 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
       if (eager.titleNamesEntry && !answer.title.empty()) e->displayName = e->sortName = answer.title;
       lastTitle = std::move(answer.title);
     }
-    if (o.showtitle && e->lengthSeconds == 0 && e->kind == EntryKind::Song)
+    if (o.showSongTitles && e->lengthSeconds == 0 && e->kind == EntryKind::Song)
       e->displayName = withoutExtension(e->displayName);
     if (eager.track) askNumber(job, e->path, u"track", 8, e->track);
     if (eager.stats) e->stats = job.host.stats(e->path, e->created);
     if (eager.year) askNumber(job, e->path, u"year", 8, e->year);
     if (!job.current()) return false;
 
-    if (e->kind == EntryKind::Song && o.showposit && !job.positionsEmpty) {
+    if (e->kind == EntryKind::Song && o.showPositions && !job.positionsEmpty) {
       const std::u16string_view key = e->path.size() > 3 ? std::u16string_view(e->path).substr(3) : u"";
       if (const std::optional<std::u16string> parts = job.positions->lookup(key)) {
         if (e->lengthSeconds == 0) {
           // With titles shown the song takes its title here, before its rows
           // copy its sort name: the completion pass does not ask a song whose
           // length and title were asked already.
-          const bool titled = o.showtitle != 0;
+          const bool titled = o.showSongTitles != 0;
           LengthTitle answer = job.host.lengthTitle(e->path, titled ? kTitleRoom : kRowTitleRoom);
           built.lengthAndTitleAsked = true;
           e->lengthSeconds = answer.length;

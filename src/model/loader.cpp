@@ -18,9 +18,9 @@ bool isDriveRoot(std::u16string_view folder) {
 EagerQueries eagerQueries(const Options& o, EntryKind kind) {
   EagerQueries q;
   const bool songOrVideo = kind == EntryKind::Song || kind == EntryKind::Video;
-  q.lengthAndTitle = sortsBy(o, ColumnId::Length) || (sortsBy(o, ColumnId::Name) && o.showtitle && songOrVideo) ||
+  q.lengthAndTitle = sortsBy(o, ColumnId::Length) || (sortsBy(o, ColumnId::Name) && o.showSongTitles && songOrVideo) ||
                      kind == EntryKind::CdTrack;
-  q.titleNamesEntry = q.lengthAndTitle && (kind == EntryKind::CdTrack || o.showtitle);
+  q.titleNamesEntry = q.lengthAndTitle && (kind == EntryKind::CdTrack || o.showSongTitles);
   const bool media = isMediaKind(kind);
   q.track = sortsBy(o, ColumnId::Track) && media;
   q.stats = sortsBy(o, ColumnId::Rating) && media;
@@ -33,26 +33,26 @@ CompletionQueries completionQueries(const Options& o, EntryKind kind, std::int32
   CompletionQueries q;
   if (!isMediaKind(kind)) return q;
   const bool songOrVideo = kind == EntryKind::Song || kind == EntryKind::Video;
-  q.lengthAndTitle = (o.showlength || o.showtitle) && !sortsBy(o, ColumnId::Length) &&
-                     !(o.showtitle && sortsBy(o, ColumnId::Name)) && songOrVideo && lengthSeconds == 0;
-  q.titleNamesEntry = q.lengthAndTitle && o.showtitle;
-  q.track = !sortsBy(o, ColumnId::Track) && o.shownumber;
-  q.year = !sortsBy(o, ColumnId::Year) && o.showyear;
-  q.bitrate = o.showbitrate;
-  q.album = o.showalbum;
-  q.genre = o.showgenre;
+  q.lengthAndTitle = (o.showLength || o.showSongTitles) && !sortsBy(o, ColumnId::Length) &&
+                     !(o.showSongTitles && sortsBy(o, ColumnId::Name)) && songOrVideo && lengthSeconds == 0;
+  q.titleNamesEntry = q.lengthAndTitle && o.showSongTitles;
+  q.track = !sortsBy(o, ColumnId::Track) && o.showTrackNumber;
+  q.year = !sortsBy(o, ColumnId::Year) && o.showYear;
+  q.bitrate = o.showBitrate;
+  q.album = o.showAlbum;
+  q.genre = o.showGenre;
   q.stats = !sortsBy(o, ColumnId::Rating) && companionPresent &&
             statisticsColumnsShown(o);
   return q;
 }
 
-bool statisticsColumnsShown(const Options& o) { return o.showfirstp || o.showlastp || o.showpcount || o.showplength; }
+bool statisticsColumnsShown(const Options& o) { return o.showFirstPlayed || o.showLastPlayed || o.showPlayCount || o.showPlayLength; }
 
 bool passesFileFilter(const Options& o, EntryKind kind) {
   if (kind == EntryKind::Folder) return true;
-  if (o.onlysongs)
-    return kind == EntryKind::Song || kind == EntryKind::CdTrack || (o.onlyvids && kind == EntryKind::Video);
-  if (o.onlyvids) return kind == EntryKind::Video;
+  if (o.audioOnly)
+    return kind == EntryKind::Song || kind == EntryKind::CdTrack || (o.videoOnly && kind == EntryKind::Video);
+  if (o.videoOnly) return kind == EntryKind::Video;
   return true;
 }
 

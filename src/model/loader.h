@@ -48,7 +48,7 @@ CompletionQueries completionQueries(const Options& options, EntryKind kind, std:
 // One of the four play-statistics columns is switched on.
 bool statisticsColumnsShown(const Options& options);
 
-// The `onlysongs` / `onlyvids` filter.
+// The `audioOnly` / `videoOnly` filter.
 bool passesFileFilter(const Options& options, EntryKind kind);
 
 // A numeric answer of the player: nothing when empty, else read like atoi.

@@ -10,12 +10,13 @@
 
 #include "model/pane.h"
 #include "model/entry.h"
+#include "persist/options.h"
 
 namespace kestrune {
 
-// 0 play: the first request replaces the playlist, the rest are added;
-// 1 enqueue: everything is added; 2 enqueue and play: added, then played.
-enum class PlayMode : std::int32_t { Play = 0, Enqueue = 1, EnqueueAndPlay = 2 };
+// PlayMode (persist/options.h), the double-click action's type too:
+// Play: the first request replaces the playlist, the rest are added;
+// Enqueue: everything is added; EnqueueAndPlay: added, then played.
 
 constexpr std::size_t kMaxItemTitle = 259;  // characters of a playlist item's title
 

@@ -230,7 +230,7 @@ std::u16string folded(std::u16string_view text) {
 }  // namespace
 
 SortSettings sortSettingsOf(const Options& options) {
-  return SortSettings{static_cast<ColumnId>(options.sortcol), options.sortdir};
+  return SortSettings{static_cast<ColumnId>(options.sortColumn), options.sortDirection};
 }
 
 int nameCompare(std::u16string_view a, std::u16string_view b) {

@@ -16,7 +16,7 @@
 
 namespace kestrune {
 
-// The `sortcol` and `sortdir` settings.
+// The `sortColumn` and `sortDirection` settings.
 struct SortSettings {
   ColumnId key = ColumnId::Name;  // the sort keys are the ColumnIds of columns 0, 1, 2, 3, 6, 8, and Rating
   std::int32_t direction = 0;     // 0 ascending, 1 descending

@@ -64,11 +64,11 @@ std::string statusLine(const StatusInputs& in) {
     line.append(in.folderCount == 1 ? " folder, " : " folders, ");
   }
   appendInt(line, in.fileCount);
-  if (in.onlysongs && in.onlyvids)
+  if (in.audioOnly && in.videoOnly)
     line.append(" audio/video");
-  else if (in.onlysongs)
+  else if (in.audioOnly)
     line.append(" audio");
-  else if (in.onlyvids)
+  else if (in.videoOnly)
     line.append(" video");
   line.append(in.fileCount == 1 ? " file " : " files ");
   if (in.fileCount > 0) {
@@ -77,7 +77,7 @@ std::string statusLine(const StatusInputs& in) {
     appendMegabytes(line, in.totalSizeKiB);
     line.append(" MB)");
   }
-  if (in.showlength && in.fileCount > 0 && in.totalLengthSeconds > 0) {
+  if (in.showLength && in.fileCount > 0 && in.totalLengthSeconds > 0) {
     const std::int64_t total = in.totalLengthSeconds;
     line.append(" [");
     appendInt(line, total / 3600);  // hours are not limited to two digits
@@ -98,9 +98,9 @@ StatusInputs statusInputs(const Pane& pane, const Options& options) {
   in.fileCount = pane.fileCount;
   in.totalSizeKiB = pane.totalSizeKiB;
   in.totalLengthSeconds = pane.totalLengthSeconds;
-  in.onlysongs = options.onlysongs != 0;
-  in.onlyvids = options.onlyvids != 0;
-  in.showlength = options.showlength != 0;
+  in.audioOnly = options.audioOnly != 0;
+  in.videoOnly = options.videoOnly != 0;
+  in.showLength = options.showLength != 0;
   return in;
 }
 

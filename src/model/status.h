@@ -19,9 +19,9 @@ struct StatusInputs {
   std::int32_t fileCount = 0;
   std::int64_t totalSizeKiB = 0;
   std::int64_t totalLengthSeconds = 0;
-  bool onlysongs = false;
-  bool onlyvids = false;
-  bool showlength = false;
+  bool audioOnly = false;
+  bool videoOnly = false;
+  bool showLength = false;
 };
 
 // For example "Found: 2 folders, 10 audio files (0.9 MB) [0:06:07]".

@@ -16,23 +16,23 @@ struct FlagKey {
 };
 
 constexpr FlagKey kDriveAndColumnFlags[] = {
-    {u"shownames", &Options::shownames},   {u"showhd", &Options::showhd},
-    {u"showd", &Options::showd},           {u"showrd", &Options::showrd},
-    {u"shownd", &Options::shownd},         {u"showod", &Options::showod},
-    {u"showmp", &Options::showmp},         {u"showsize", &Options::showsize},
-    {u"showlength", &Options::showlength}, {u"showcreated", &Options::showcreated},
-    {u"shownumber", &Options::shownumber}, {u"showalbum", &Options::showalbum},
-    {u"showyear", &Options::showyear},     {u"showgenre", &Options::showgenre},
-    {u"showfirstp", &Options::showfirstp}, {u"showlastp", &Options::showlastp},
-    {u"showpcount", &Options::showpcount}, {u"showplength", &Options::showplength},
-    {u"showe", &Options::showe},           {u"showposit", &Options::showposit},
-    {u"showplaying", &Options::showplaying},
+    {u"shownames", &Options::showDriveNames},   {u"showhd", &Options::showHardDrives},
+    {u"showd", &Options::showDiskDrives},           {u"showrd", &Options::showRemovableDrives},
+    {u"shownd", &Options::showNetworkDrives},         {u"showod", &Options::showOtherDrives},
+    {u"showmp", &Options::showMappedFolders},         {u"showsize", &Options::showSize},
+    {u"showlength", &Options::showLength}, {u"showcreated", &Options::showCreated},
+    {u"shownumber", &Options::showTrackNumber}, {u"showalbum", &Options::showAlbum},
+    {u"showyear", &Options::showYear},     {u"showgenre", &Options::showGenre},
+    {u"showfirstp", &Options::showFirstPlayed}, {u"showlastp", &Options::showLastPlayed},
+    {u"showpcount", &Options::showPlayCount}, {u"showplength", &Options::showPlayLength},
+    {u"showe", &Options::showEmptyDrives},           {u"showposit", &Options::showPositions},
+    {u"showplaying", &Options::showPlaying},
 };
 constexpr FlagKey kFilterFlags[] = {
-    {u"onlysongs", &Options::onlysongs},
-    {u"onlyvids", &Options::onlyvids},
-    {u"showtitle", &Options::showtitle},
-    {u"showbitrate", &Options::showbitrate},
+    {u"onlysongs", &Options::audioOnly},
+    {u"onlyvids", &Options::videoOnly},
+    {u"showtitle", &Options::showSongTitles},
+    {u"showbitrate", &Options::showBitrate},
 };
 
 std::u16string numbered(std::u16string_view stem, std::size_t i, std::u16string_view tail = {}) {
@@ -47,16 +47,16 @@ std::uint8_t flag(const IniSection& s, const char16_t* key, std::uint8_t fallbac
 
 Options readOptions(const IniSection& s) {
   Options o;
-  o.sortdir = s.integer(u"sortdir", o.sortdir);
-  o.sortcol = s.integer(u"sortcol", o.sortcol);
+  o.sortDirection = s.integer(u"sortdir", o.sortDirection);
+  o.sortColumn = s.integer(u"sortcol", o.sortColumn);
   for (const FlagKey& f : kDriveAndColumnFlags) o.*f.field = flag(s, f.key, o.*f.field);
-  o.posicon = s.integer(u"posicon", o.posicon);
+  o.positionIcon = static_cast<PositionIcon>(s.integer(u"posicon", static_cast<std::int32_t>(o.positionIcon)));
   for (const FlagKey& f : kFilterFlags) o.*f.field = flag(s, f.key, o.*f.field);
   for (std::size_t i = 0; i < kColumnWidthCount; ++i)
-    o.cwids[i] = s.integer(numbered(u"cwids", i), kDefaultColumnWidths[i]);
-  o.multiple = s.integer(u"multiple", o.multiple);
-  o.dca = s.integer(u"dca", o.dca);
-  o.exclude = s.text(u"exclude", u"", 48);
+    o.columnWidths[i] = s.integer(numbered(u"cwids", i), kDefaultColumnWidths[i]);
+  o.layout = static_cast<Layout>(s.integer(u"multiple", static_cast<std::int32_t>(o.layout)));
+  o.doubleClickAction = static_cast<PlayMode>(s.integer(u"dca", static_cast<std::int32_t>(o.doubleClickAction)));
+  o.excludedDrives = s.text(u"exclude", u"", 48);
   const std::int32_t count = std::clamp<std::int32_t>(s.integer(u"numofm", 0), 0, kMaxMappedFolders);
   for (std::int32_t i = 0; i < count; ++i) {
     const auto n = static_cast<std::size_t>(i);
@@ -65,7 +65,7 @@ Options readOptions(const IniSection& s) {
     // path too long for a pane gets no node and is kept as written.
     std::u16string path = s.text(numbered(u"mappath", n), u"", kMaxMappedPathRead);
     if (auto root = mappedFolderRoot(path)) path = std::move(*root);
-    o.mapped.push_back({std::move(path), s.text(numbered(u"mapname", n), u"", 39)});
+    o.mappedFolders.push_back({std::move(path), s.text(numbered(u"mapname", n), u"", 39)});
   }
   return o;
 }
@@ -73,22 +73,22 @@ Options readOptions(const IniSection& s) {
 IniValues optionValues(const Options& o) {
   IniValues v;
   auto put = [&](std::u16string key, std::int64_t value) { v.emplace_back(std::move(key), decimalText(value)); };
-  put(u"sortdir", o.sortdir);
-  put(u"sortcol", o.sortcol);
+  put(u"sortdir", o.sortDirection);
+  put(u"sortcol", o.sortColumn);
   for (const FlagKey& f : kDriveAndColumnFlags) put(f.key, o.*f.field != 0);
-  put(u"posicon", o.posicon);
+  put(u"posicon", static_cast<std::int32_t>(o.positionIcon));
   for (const FlagKey& f : kFilterFlags) put(f.key, o.*f.field != 0);
   if (o.widthsChanged)
-    for (std::size_t i = 0; i < kColumnWidthCount; ++i) put(numbered(u"cwids", i), o.cwids[i]);
-  put(u"multiple", o.multiple);
-  put(u"dca", o.dca);
-  v.emplace_back(u"exclude", o.exclude);
+    for (std::size_t i = 0; i < kColumnWidthCount; ++i) put(numbered(u"cwids", i), o.columnWidths[i]);
+  put(u"multiple", static_cast<std::int32_t>(o.layout));
+  put(u"dca", static_cast<std::int32_t>(o.doubleClickAction));
+  v.emplace_back(u"exclude", o.excludedDrives);
   if (o.mappedChanged) {
-    const std::size_t count = std::min(o.mapped.size(), kMaxMappedFolders);
+    const std::size_t count = std::min(o.mappedFolders.size(), kMaxMappedFolders);
     put(u"numofm", static_cast<std::int64_t>(count));
     for (std::size_t i = 0; i < count; ++i) {
-      v.emplace_back(numbered(u"mappath", i), o.mapped[i].path);
-      v.emplace_back(numbered(u"mapname", i), o.mapped[i].name);
+      v.emplace_back(numbered(u"mappath", i), o.mappedFolders[i].path);
+      v.emplace_back(numbered(u"mapname", i), o.mappedFolders[i].name);
     }
   }
   return v;

@@ -21,19 +21,19 @@ bool isExcluded(std::u16string_view root, std::u16string_view exclude) {
 
 bool driveTypeShown(std::int32_t type, const Options& o) {
   switch (type) {
-    case kDriveFixed: return o.showhd != 0;
+    case kDriveFixed: return o.showHardDrives != 0;
     case kDriveCd:
-    case kDriveAudioCd: return o.showd != 0;
-    case kDriveRemovable: return o.showrd != 0;
-    case kDriveRemote: return o.shownd != 0;
+    case kDriveAudioCd: return o.showDiskDrives != 0;
+    case kDriveRemovable: return o.showRemovableDrives != 0;
+    case kDriveRemote: return o.showNetworkDrives != 0;
     case kDriveUnknown:
-    case kDriveRam: return o.showod != 0;
+    case kDriveRam: return o.showOtherDrives != 0;
     default: return false;
   }
 }
 
-std::u16string driveLabel(std::u16string_view root, std::u16string_view volumeName, bool shownames) {
-  if (!shownames || volumeName.empty()) return std::u16string(root);
+std::u16string driveLabel(std::u16string_view root, std::u16string_view volumeName, bool showDriveNames) {
+  if (!showDriveNames || volumeName.empty()) return std::u16string(root);
   std::u16string label;
   label.reserve(volumeName.size() + 5);
   label.append(volumeName).append(u" (").append(root.substr(0, 2)).append(u")");
@@ -41,14 +41,14 @@ std::u16string driveLabel(std::u16string_view root, std::u16string_view volumeNa
 }
 
 std::optional<DriveRecord> driveRecord(const DriveFacts& f, const Options& o) {
-  if (!f.hasMedium && !o.showe) return std::nullopt;
+  if (!f.hasMedium && !o.showEmptyDrives) return std::nullopt;
   // The system's volume name is read with room for 15 characters: a longer
   // one cannot be read and counts as none.
   const std::u16string_view volume =
       f.volumeName.size() > kVolumeNameRoom ? std::u16string_view() : std::u16string_view(f.volumeName);
   DriveRecord r;
   r.root = f.root;
-  r.label = driveLabel(f.root, volume, o.shownames != 0);
+  r.label = driveLabel(f.root, volume, o.showDriveNames != 0);
   r.type = (f.type == kDriveCd && volume == u"Audio CD") ? kDriveAudioCd : f.type;
   return r;
 }
@@ -99,9 +99,9 @@ std::vector<PlannedNode> planNodes(const std::vector<DriveRecord>& drives, const
     p.bitmap = driveBitmap(drives[i].type);
     plan.push_back(std::move(p));
   }
-  if (!options.showmp) return plan;
-  for (std::size_t i = 0; i < options.mapped.size() && i < kMaxMappedFolders; ++i) {
-    const MappedFolder& m = options.mapped[i];
+  if (!options.showMappedFolders) return plan;
+  for (std::size_t i = 0; i < options.mappedFolders.size() && i < kMaxMappedFolders; ++i) {
+    const MappedFolder& m = options.mappedFolders[i];
     std::optional<std::u16string> root = mappedFolderRoot(m.path);
     if (!root || !folderExists(*root)) continue;
     PlannedNode p;

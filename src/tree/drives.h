@@ -41,14 +41,14 @@ struct DriveFacts {
 };
 
 // The drive letter (the root's first character) is one of the tokens of
-// `exclude`, split at ";", "," and blanks, letter case ignored.
+// `excludedDrives`, split at ";", "," and blanks, letter case ignored.
 bool isExcluded(std::u16string_view root, std::u16string_view exclude);
 
 // The class setting of a drive type allows it; types 1 and unknown codes never.
 bool driveTypeShown(std::int32_t type, const Options& options);
 
 // "Music (D:)", or the root path when names are off or the volume has none.
-std::u16string driveLabel(std::u16string_view root, std::u16string_view volumeName, bool shownames);
+std::u16string driveLabel(std::u16string_view root, std::u16string_view volumeName, bool showDriveNames);
 
 // The catalogue record of a drive that passed the exclusion and class tests,
 // or nothing when it has no medium and empty drives are not shown.
@@ -79,7 +79,7 @@ std::u16string watcherSnapshot(const std::vector<std::u16string>& roots, std::u1
 bool snapshotChanged(std::u16string_view previous, std::u16string_view next);
 
 // The child nodes of the root in table order: the drives, then the mapped
-// folders that exist when `showmp` is on, each with its title, root folder,
+// folders that exist when `showMappedFolders` is on, each with its title, root folder,
 // bitmap and the index of its drive or mapped folder. A mapped path that is
 // not an absolute folder of at most 259 characters (mappedFolderRoot) gets
 // no node.

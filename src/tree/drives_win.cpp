@@ -86,7 +86,7 @@ std::vector<DriveRecord> enumerateDrives(const Options& options) {
   };
   std::vector<Candidate> candidates;
   for (const std::u16string& root : system.logicalDrives()) {
-    if (isExcluded(root, options.exclude)) continue;
+    if (isExcluded(root, options.excludedDrives)) continue;
     const std::int32_t type = system.driveType(root);
     if (!driveTypeShown(type, options)) continue;
     Candidate c;

@@ -19,7 +19,7 @@ struct TreeBuild {
 };
 
 // Removes every child of the root (table entry 0) from the library and adds
-// the drive nodes, then the mapped folders that exist (when `showmp` is on),
+// the drive nodes, then the mapped folders that exist (when `showMappedFolders` is on),
 // each as the host's version wants it. Returns the table index of the node
 // titled `selectedKey` (a drive node also by its root path), or -1.
 int buildNodes(NodeTable& nodes, const TreeBuild& build, std::u16string_view selectedKey);

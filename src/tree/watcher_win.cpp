@@ -16,11 +16,11 @@ struct DriveWatcher::Shared {
   DWORD period = kWatcherPeriod;
   std::atomic<int> passes{0};
   std::mutex lock;
-  std::u16string exclude;  // under the lock
+  std::u16string excludedDrives;  // under the lock
 
   std::u16string currentExclude() {
     std::lock_guard<std::mutex> hold(lock);
-    return exclude;
+    return excludedDrives;
   }
 };
 
@@ -56,7 +56,7 @@ void watcherMain(void* raw) {
 void setWatcherExclude(DriveWatcher& watcher, const std::u16string& exclude) {
   if (!watcher.shared) return;
   std::lock_guard<std::mutex> hold(watcher.shared->lock);
-  watcher.shared->exclude = exclude;
+  watcher.shared->excludedDrives = exclude;
 }
 
 void startDriveWatcher(DriveWatcher& watcher, HWND target, UINT message, const std::u16string& exclude,
@@ -67,7 +67,7 @@ void startDriveWatcher(DriveWatcher& watcher, HWND target, UINT message, const s
   shared->target = target;
   shared->message = message;
   shared->period = period;
-  shared->exclude = exclude;
+  shared->excludedDrives = exclude;
   auto* context = new std::shared_ptr<DriveWatcher::Shared>(shared);
   watcher.thread = startPinnedThread(&watcherMain, context);
   if (!watcher.thread) {

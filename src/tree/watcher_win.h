@@ -26,7 +26,7 @@ void startDriveWatcher(DriveWatcher& watcher, HWND target, UINT message, const s
                        DWORD period = kWatcherPeriod);
 // Stops the watcher; returns promptly even in the middle of its wait.
 void stopDriveWatcher(DriveWatcher& watcher);
-// The `exclude` text the watcher applies; the tree build keeps it current.
+// The `excludedDrives` text the watcher applies; the tree build keeps it current.
 void setWatcherExclude(DriveWatcher& watcher, const std::u16string& exclude);
 // Passes made since the watcher started, for tests.
 int watcherPasses(const DriveWatcher& watcher);

@@ -14,9 +14,9 @@ using C = ColumnId;
 Options noColumns() {
   Options o;
   for (std::uint8_t Options::*flag :
-       {&Options::shownumber, &Options::showsize, &Options::showlength, &Options::showbitrate, &Options::showalbum,
-        &Options::showyear, &Options::showgenre, &Options::showcreated, &Options::showpcount, &Options::showplength,
-        &Options::showfirstp, &Options::showlastp})
+       {&Options::showTrackNumber, &Options::showSize, &Options::showLength, &Options::showBitrate, &Options::showAlbum,
+        &Options::showYear, &Options::showGenre, &Options::showCreated, &Options::showPlayCount, &Options::showPlayLength,
+        &Options::showFirstPlayed, &Options::showLastPlayed})
     o.*flag = 0;
   return o;
 }
@@ -24,9 +24,9 @@ Options noColumns() {
 Options allColumns() {
   Options o = noColumns();
   for (std::uint8_t Options::*flag :
-       {&Options::shownumber, &Options::showsize, &Options::showlength, &Options::showbitrate, &Options::showalbum,
-        &Options::showyear, &Options::showgenre, &Options::showcreated, &Options::showpcount, &Options::showplength,
-        &Options::showfirstp, &Options::showlastp})
+       {&Options::showTrackNumber, &Options::showSize, &Options::showLength, &Options::showBitrate, &Options::showAlbum,
+        &Options::showYear, &Options::showGenre, &Options::showCreated, &Options::showPlayCount, &Options::showPlayLength,
+        &Options::showFirstPlayed, &Options::showLastPlayed})
     o.*flag = 1;
   return o;
 }
@@ -49,12 +49,12 @@ TEST(ColumnMap, FollowsTheDisplayOrder) {
     std::vector<C> expected;
   };
   Options lastAndFirst = noColumns();
-  lastAndFirst.showfirstp = 1;
-  lastAndFirst.showlastp = 1;
+  lastAndFirst.showFirstPlayed = 1;
+  lastAndFirst.showLastPlayed = 1;
   Options sparse = noColumns();
-  sparse.showyear = 1;
-  sparse.showsize = 1;
-  sparse.showplength = 1;
+  sparse.showYear = 1;
+  sparse.showSize = 1;
+  sparse.showPlayLength = 1;
   const Case cases[] = {
       {"nothing optional", noColumns(), true, {C::Name}},
       {"everything, companion present", allColumns(), true,
@@ -77,7 +77,7 @@ TEST(ColumnMap, RebuildingDropsColumnsSwitchedOff) {
   ColumnMap map;
   buildColumnMap(map, allColumns(), true);
   Options o = noColumns();
-  o.showgenre = 1;
+  o.showGenre = 1;
   buildColumnMap(map, o, true);
   EXPECT_EQ(shown(map), (std::vector<C>{C::Name, C::Genre}));
   EXPECT_EQ(indexOf(map, C::FirstPlayed), -1);
@@ -86,9 +86,9 @@ TEST(ColumnMap, RebuildingDropsColumnsSwitchedOff) {
 TEST(ColumnMap, LooksUpBothWays) {
   ColumnMap map;
   Options o = noColumns();
-  o.shownumber = 1;
-  o.showyear = 1;
-  o.showcreated = 1;
+  o.showTrackNumber = 1;
+  o.showYear = 1;
+  o.showCreated = 1;
   buildColumnMap(map, o, false);
   EXPECT_EQ(columnOf(map, 0), C::Name);
   EXPECT_EQ(columnOf(map, 2), C::Year);
@@ -110,7 +110,7 @@ TEST(ColumnTitle, NamesTheColumnAtEachIndex) {
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(kColumnSlots); ++i)
     EXPECT_TRUE(columnTitle(map, o, i) == expected[i]) << "index " << i;
   EXPECT_TRUE(columnTitle(map, o, -1) == u" ");
-  o.showtitle = 1;
+  o.showSongTitles = 1;
   EXPECT_TRUE(columnTitle(map, o, 0) == u"Title");
 
   buildColumnMap(map, noColumns(), true);
@@ -121,21 +121,21 @@ TEST(ResetWidths, ComputesTheNameColumnFromWhatIsLeft) {
   struct Case {
     const char* what;
     std::vector<std::uint8_t Options::*> on;
-    std::int32_t multiple;
+    std::int32_t layout;
     std::int32_t window;
     std::vector<std::int32_t> widths;  // by display index, name first
   };
   const Case cases[] = {
-      {"one list", {&Options::shownumber, &Options::showsize, &Options::showlength}, 0, 800, {656, 25, 54, 45}},
-      {"side by side, raised to the floor", {&Options::showalbum, &Options::showgenre}, 1, 700, {160, 110, 93}},
-      {"side by side halves, rounding toward zero", {&Options::showsize}, 1, 1001, {500 - 54 - 20, 54}},
-      {"one above the other keeps the whole width", {&Options::showsize}, 2, 1000, {1000 - 54 - 20, 54}},
+      {"one list", {&Options::showTrackNumber, &Options::showSize, &Options::showLength}, 0, 800, {656, 25, 54, 45}},
+      {"side by side, raised to the floor", {&Options::showAlbum, &Options::showGenre}, 1, 700, {160, 110, 93}},
+      {"side by side halves, rounding toward zero", {&Options::showSize}, 1, 1001, {500 - 54 - 20, 54}},
+      {"one above the other keeps the whole width", {&Options::showSize}, 2, 1000, {1000 - 54 - 20, 54}},
       {"exactly the floor", {}, 0, 180, {160}},
-      {"no window yet", {&Options::showyear}, 0, 0, {160, 36}},
+      {"no window yet", {&Options::showYear}, 0, 0, {160, 36}},
       {"every column",
-       {&Options::shownumber, &Options::showsize, &Options::showlength, &Options::showbitrate, &Options::showalbum,
-        &Options::showyear, &Options::showgenre, &Options::showcreated, &Options::showpcount, &Options::showplength,
-        &Options::showfirstp, &Options::showlastp},
+       {&Options::showTrackNumber, &Options::showSize, &Options::showLength, &Options::showBitrate, &Options::showAlbum,
+        &Options::showYear, &Options::showGenre, &Options::showCreated, &Options::showPlayCount, &Options::showPlayLength,
+        &Options::showFirstPlayed, &Options::showLastPlayed},
        0,
        2000,
        {1182, 25, 54, 45, 45, 110, 36, 93, 100, 40, 50, 100, 100}},
@@ -143,34 +143,34 @@ TEST(ResetWidths, ComputesTheNameColumnFromWhatIsLeft) {
   for (const Case& c : cases) {
     Options o = noColumns();
     for (auto flag : c.on) o.*flag = 1;
-    o.multiple = c.multiple;
-    o.cwids.fill(7);
+    o.layout = static_cast<Layout>(c.layout);
+    o.columnWidths.fill(7);
     ColumnMap map;
     buildColumnMap(map, o, true);
     resetWidths(map, o, c.window);
     EXPECT_TRUE(o.widthsChanged) << c.what;
-    for (std::size_t i = 0; i < o.cwids.size(); ++i) {
+    for (std::size_t i = 0; i < o.columnWidths.size(); ++i) {
       // Widths of display indexes that show nothing stay as they were.
       const std::int32_t want = i < c.widths.size() ? c.widths[i] : 7;
-      EXPECT_EQ(o.cwids[i], want) << c.what << ", index " << i;
+      EXPECT_EQ(o.columnWidths[i], want) << c.what << ", index " << i;
     }
   }
 }
 
 TEST(ResetWidths, WidthsFollowTheDisplayIndexNotTheColumn) {
   Options o = noColumns();
-  o.showsize = 1;
+  o.showSize = 1;
   ColumnMap map;
   buildColumnMap(map, o, false);
   resetWidths(map, o, 800);
-  EXPECT_EQ(o.cwids[1], 54);
+  EXPECT_EQ(o.columnWidths[1], 54);
 
-  o.shownumber = 1;  // now "#" stands second and size third
+  o.showTrackNumber = 1;  // now "#" stands second and size third
   buildColumnMap(map, o, false);
   resetWidths(map, o, 800);
-  EXPECT_EQ(o.cwids[1], 25);
-  EXPECT_EQ(o.cwids[2], 54);
-  EXPECT_EQ(o.cwids[0], 800 - 25 - 54 - 20);
+  EXPECT_EQ(o.columnWidths[1], 25);
+  EXPECT_EQ(o.columnWidths[2], 54);
+  EXPECT_EQ(o.columnWidths[0], 800 - 25 - 54 - 20);
 }
 
 }  // namespace

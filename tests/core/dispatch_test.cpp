@@ -10,7 +10,7 @@ struct ClickCase {
   bool wasCurrent;
   std::intptr_t kind;
   NodeKind node;
-  int multiple;
+  int layout;
   ClickAction action;
   std::intptr_t result;
 };
@@ -33,8 +33,8 @@ TEST(NodeClick, DecisionTable) {
       {false, 0, NodeKind::Root, 0, ClickAction::RootPopup, 1},
   };
   for (const auto& c : cases) {
-    const ClickDecision d = decideNodeClick(c.wasCurrent, c.kind, c.node, c.multiple);
-    EXPECT_EQ(d.action, c.action) << c.wasCurrent << " " << c.kind << " " << c.multiple;
+    const ClickDecision d = decideNodeClick(c.wasCurrent, c.kind, c.node, static_cast<Layout>(c.layout));
+    EXPECT_EQ(d.action, c.action) << c.wasCurrent << " " << c.kind << " " << c.layout;
     EXPECT_EQ(d.result, c.result);
   }
 }

@@ -11,7 +11,7 @@ namespace {
 
 TEST(Drives, Exclusion) {
   struct Case {
-    const char16_t* exclude;
+    const char16_t* excludedDrives;
     const char16_t* root;
     bool excluded;
   };
@@ -22,7 +22,7 @@ TEST(Drives, Exclusion) {
       {u"x", u"", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(isExcluded(c.root, c.exclude), c.excluded) << (&c - cases);
+    EXPECT_EQ(isExcluded(c.root, c.excludedDrives), c.excluded) << (&c - cases);
 }
 
 TEST(Drives, ClassSettings) {
@@ -31,11 +31,11 @@ TEST(Drives, ClassSettings) {
     std::vector<std::int32_t> types;
   };
   const Case cases[] = {
-      {&Options::showhd, {kDriveFixed}},
-      {&Options::showd, {kDriveCd, kDriveAudioCd}},
-      {&Options::showrd, {kDriveRemovable}},
-      {&Options::shownd, {kDriveRemote}},
-      {&Options::showod, {kDriveUnknown, kDriveRam}},
+      {&Options::showHardDrives, {kDriveFixed}},
+      {&Options::showDiskDrives, {kDriveCd, kDriveAudioCd}},
+      {&Options::showRemovableDrives, {kDriveRemovable}},
+      {&Options::showNetworkDrives, {kDriveRemote}},
+      {&Options::showOtherDrives, {kDriveUnknown, kDriveRam}},
   };
   for (const Case& c : cases) {
     Options o;
@@ -53,7 +53,7 @@ TEST(Drives, LabelsAndTypes) {
     std::int32_t type;
     bool medium;
     const char16_t* volume;
-    bool shownames, showe;
+    bool showDriveNames, showEmptyDrives;
     bool listed;
     const char16_t* label;
     std::int32_t recordType;
@@ -73,8 +73,8 @@ TEST(Drives, LabelsAndTypes) {
   };
   for (const Case& c : cases) {
     Options o;
-    o.shownames = c.shownames;
-    o.showe = c.showe;
+    o.showDriveNames = c.showDriveNames;
+    o.showEmptyDrives = c.showEmptyDrives;
     const auto r = driveRecord(DriveFacts{c.root, c.type, c.medium, c.volume}, o);
     ASSERT_EQ(r.has_value(), c.listed);
     if (!r) continue;
@@ -151,7 +151,7 @@ TEST(DriveWatcher, SnapshotStaysWithinItsRoom) {
 
 TEST(NodePlan, DrivesThenExistingMappedFolders) {
   Options o;
-  o.mapped = {{u"C:\\one\\", u"One"}, {u"C:\\two\\", u"Two"}, {u"C:\\three\\", u"Three"}};
+  o.mappedFolders = {{u"C:\\one\\", u"One"}, {u"C:\\two\\", u"Two"}, {u"C:\\three\\", u"Three"}};
   const std::vector<DriveRecord> drives{{u"C:\\", u"System (C:)", kDriveFixed}, {u"E:\\", u"E:\\", kDriveCd}};
   auto exists = [](const std::u16string& folder) { return folder != u"C:\\two\\"; };
   const auto plan = planNodes(drives, o, exists);
@@ -163,7 +163,7 @@ TEST(NodePlan, DrivesThenExistingMappedFolders) {
   EXPECT_EQ(plan[3].node.path, u"C:\\three\\") << "the third folder's node opens the third folder";
   EXPECT_EQ(plan[3].node.index, 2);
   EXPECT_EQ(plan[3].bitmap, kMappedFolderBitmap);
-  o.showmp = 0;
+  o.showMappedFolders = 0;
   EXPECT_EQ(planNodes(drives, o, exists).size(), 2u);
 }
 
@@ -188,7 +188,7 @@ TEST(NodePlan, OnlyAbsoluteFoldersThatFitAPaneGetNodes) {
       {u"", u""},
   };
   Options o;
-  for (const Case& c : cases) o.mapped.push_back({c.path, u"n"});
+  for (const Case& c : cases) o.mappedFolders.push_back({c.path, u"n"});
   std::vector<std::u16string> asked;
   const auto plan = planNodes({}, o, [&](const std::u16string& folder) {
     asked.push_back(folder);
@@ -212,7 +212,7 @@ TEST(NodePlan, OnlyAbsoluteFoldersThatFitAPaneGetNodes) {
 
 TEST(NodePlan, NodeToSelectAgain) {
   Options o;
-  o.mapped = {{u"C:\\a\\", u"Same"}, {u"C:\\b\\", u"Same"}};
+  o.mappedFolders = {{u"C:\\a\\", u"Same"}, {u"C:\\b\\", u"Same"}};
   const std::vector<DriveRecord> drives{{u"C:\\", u"System (C:)", kDriveFixed}};
   const auto plan = planNodes(drives, o, [](const std::u16string&) { return true; });
   EXPECT_EQ(nodeToSelect(plan, u"Same"), 3) << "the last match counts";

@@ -266,11 +266,11 @@ TEST(OneListLayout, PanelTakes95PixelsWhileOpenAnd45Otherwise) {
 }
 
 TEST(BrowserTemplate, ByMultiple) {
-  EXPECT_EQ(browserTemplate(0), 221);
-  EXPECT_EQ(browserTemplate(1), 223);
-  EXPECT_EQ(browserTemplate(2), 224);
-  EXPECT_EQ(browserTemplate(5), 224);
-  EXPECT_EQ(browserTemplate(-1), 224);
+  EXPECT_EQ(browserTemplate(Layout::OneList), 221);
+  EXPECT_EQ(browserTemplate(Layout::SideBySide), 223);
+  EXPECT_EQ(browserTemplate(Layout::Stacked), 224);
+  EXPECT_EQ(browserTemplate(static_cast<Layout>(5)), 224);
+  EXPECT_EQ(browserTemplate(static_cast<Layout>(-1)), 224);
 }
 
 }  // namespace

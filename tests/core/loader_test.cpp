@@ -18,8 +18,8 @@ constexpr EntryKind kAllKinds[] = {EntryKind::Folder, EntryKind::Other, EntryKin
 
 TEST(LoaderDecisions, EagerLengthAndTitle) {
   struct Case {
-    std::int32_t sortcol;
-    bool showtitle;
+    std::int32_t sortColumn;
+    bool showSongTitles;
     EntryKind kind;
     bool asks;
     bool names;
@@ -37,11 +37,11 @@ TEST(LoaderDecisions, EagerLengthAndTitle) {
   };
   for (const Case& c : cases) {
     Options o;
-    o.sortcol = c.sortcol;
-    o.showtitle = c.showtitle;
+    o.sortColumn = c.sortColumn;
+    o.showSongTitles = c.showSongTitles;
     const EagerQueries q = eagerQueries(o, c.kind);
-    EXPECT_EQ(q.lengthAndTitle, c.asks) << c.sortcol << " " << int(c.kind);
-    EXPECT_EQ(q.titleNamesEntry, c.names) << c.sortcol << " " << int(c.kind);
+    EXPECT_EQ(q.lengthAndTitle, c.asks) << c.sortColumn << " " << int(c.kind);
+    EXPECT_EQ(q.titleNamesEntry, c.names) << c.sortColumn << " " << int(c.kind);
   }
 }
 
@@ -49,14 +49,14 @@ TEST(LoaderDecisions, EagerKeysOnlyForMediaUnderTheirSortKey) {
   for (EntryKind kind : kAllKinds) {
     const bool media = kind == EntryKind::Song || kind == EntryKind::Video || kind == EntryKind::CdTrack;
     Options o;
-    o.sortcol = sortcolOf(ColumnId::Track);
+    o.sortColumn = sortcolOf(ColumnId::Track);
     EXPECT_EQ(eagerQueries(o, kind).track, media);
     EXPECT_FALSE(eagerQueries(o, kind).year);
-    o.sortcol = sortcolOf(ColumnId::Year);
+    o.sortColumn = sortcolOf(ColumnId::Year);
     EXPECT_EQ(eagerQueries(o, kind).year, media);
-    o.sortcol = sortcolOf(ColumnId::Rating);
+    o.sortColumn = sortcolOf(ColumnId::Rating);
     EXPECT_EQ(eagerQueries(o, kind).stats, media);
-    o.sortcol = sortcolOf(ColumnId::Created);
+    o.sortColumn = sortcolOf(ColumnId::Created);
     const EagerQueries none = eagerQueries(o, kind);
     EXPECT_FALSE(none.track || none.year || none.stats);
   }
@@ -64,30 +64,30 @@ TEST(LoaderDecisions, EagerKeysOnlyForMediaUnderTheirSortKey) {
 
 TEST(LoaderDecisions, CompletionQueries) {
   Options o;
-  o.showlength = 1;
+  o.showLength = 1;
   // Already known length, or length already sorted on: no second query.
   EXPECT_TRUE(completionQueries(o, EntryKind::Song, 0, false).lengthAndTitle);
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 12, false).lengthAndTitle);
   EXPECT_FALSE(completionQueries(o, EntryKind::CdTrack, 0, false).lengthAndTitle);
-  o.sortcol = sortcolOf(ColumnId::Length);
+  o.sortColumn = sortcolOf(ColumnId::Length);
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 0, false).lengthAndTitle);
   // Titles by name were fetched eagerly.
   o = Options{};
-  o.showtitle = 1;
+  o.showSongTitles = 1;
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 0, false).lengthAndTitle);
-  o.sortcol = sortcolOf(ColumnId::Size);
+  o.sortColumn = sortcolOf(ColumnId::Size);
   EXPECT_TRUE(completionQueries(o, EntryKind::Video, 0, false).titleNamesEntry);
 
   o = Options{};
-  o.shownumber = o.showyear = o.showbitrate = o.showalbum = o.showgenre = o.showlastp = 1;
+  o.showTrackNumber = o.showYear = o.showBitrate = o.showAlbum = o.showGenre = o.showLastPlayed = 1;
   CompletionQueries q = completionQueries(o, EntryKind::Video, 0, true);
   EXPECT_TRUE(q.track && q.year && q.bitrate && q.album && q.genre && q.stats);
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 0, false).stats);  // no companion
-  o.sortcol = sortcolOf(ColumnId::Track);
+  o.sortColumn = sortcolOf(ColumnId::Track);
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 0, true).track);
-  o.sortcol = sortcolOf(ColumnId::Year);
+  o.sortColumn = sortcolOf(ColumnId::Year);
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 0, true).year);
-  o.sortcol = sortcolOf(ColumnId::Rating);
+  o.sortColumn = sortcolOf(ColumnId::Rating);
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 0, true).stats);
   for (EntryKind kind : {EntryKind::Parent, EntryKind::Folder, EntryKind::Other}) {
     q = completionQueries(o, kind, 0, true);
@@ -112,8 +112,8 @@ TEST(LoaderDecisions, FileFilter) {
   };
   for (const Case& c : cases) {
     Options o;
-    o.onlysongs = c.songs;
-    o.onlyvids = c.videos;
+    o.audioOnly = c.songs;
+    o.videoOnly = c.videos;
     for (const auto& [kind, passes] : c.passes)
       EXPECT_EQ(passesFileFilter(o, kind), passes) << c.songs << c.videos << " kind " << int(kind);
   }

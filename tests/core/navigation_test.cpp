@@ -112,10 +112,10 @@ TEST(Navigation, OnlyAFoldersOneSpellingIsAPath) {
 
 ColumnMap columnsWith(bool track, bool size, bool album) {
   Options o;
-  o.shownumber = track;
-  o.showsize = size;
-  o.showalbum = album;
-  o.showcreated = 0;
+  o.showTrackNumber = track;
+  o.showSize = size;
+  o.showAlbum = album;
+  o.showCreated = 0;
   ColumnMap map;
   buildColumnMap(map, o, false);
   return map;
@@ -126,7 +126,7 @@ TEST(Navigation, HeaderClicksSortAsTheColumnSays) {
   const ColumnMap map = columnsWith(true, true, true);
   const struct {
     const char* what;
-    std::int32_t sortcol, sortdir, clicked;
+    std::int32_t sortColumn, sortDirection, clicked;
     bool sorts;
     std::int32_t newcol, newdir;
     bool clears;
@@ -143,10 +143,10 @@ TEST(Navigation, HeaderClicksSortAsTheColumnSays) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const SortClick s = sortClick(map, c.sortcol, c.sortdir, c.clicked);
+    const SortClick s = sortClick(map, c.sortColumn, c.sortDirection, c.clicked);
     EXPECT_EQ(s.sorts, c.sorts);
-    EXPECT_EQ(s.sortcol, c.newcol);
-    EXPECT_EQ(s.sortdir, c.newdir);
+    EXPECT_EQ(s.sortColumn, c.newcol);
+    EXPECT_EQ(s.sortDirection, c.newdir);
     if (!c.sorts) continue;
     EXPECT_EQ(s.clearsOldMark, c.clears);
     if (c.clears) {

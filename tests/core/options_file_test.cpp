@@ -22,23 +22,26 @@ std::map<std::u16string, std::u16string> asMap(const IniValues& v) {
 
 TEST(OptionsFile, FirstStartDefaults) {
   const Options o = readOptions(sectionOf(u""));
-  EXPECT_EQ(o.multiple, 0);
-  EXPECT_EQ(o.sortcol, 0);
-  EXPECT_EQ(o.sortdir, 0);
-  for (auto f : {o.showhd, o.showd, o.showrd, o.shownd, o.showod, o.shownames, o.showe, o.showmp, o.showsize,
-                 o.showcreated, o.showposit, o.showplaying})
+  EXPECT_EQ(o.layout, Layout::OneList);
+  EXPECT_EQ(o.doubleClickAction, PlayMode::Play);
+  EXPECT_EQ(o.positionIcon, PositionIcon::Clock);
+  EXPECT_EQ(o.sortColumn, 0);
+  EXPECT_EQ(o.sortDirection, 0);
+  for (auto f : {o.showHardDrives, o.showDiskDrives, o.showRemovableDrives, o.showNetworkDrives, o.showOtherDrives, o.showDriveNames, o.showEmptyDrives, o.showMappedFolders, o.showSize,
+                 o.showCreated, o.showPositions, o.showPlaying})
     EXPECT_EQ(f, 1);
-  EXPECT_EQ(o.showlength, 0);
-  EXPECT_EQ(o.cwids[0], 300);
-  EXPECT_EQ(o.cwids[4], 120);
-  EXPECT_EQ(o.cwids[13], 100);
-  EXPECT_TRUE(o.mapped.empty());
+  EXPECT_EQ(o.showLength, 0);
+  EXPECT_EQ(o.columnWidths[0], 300);
+  EXPECT_EQ(o.columnWidths[4], 120);
+  EXPECT_EQ(o.columnWidths[13], 100);
+  EXPECT_TRUE(o.mappedFolders.empty());
 }
 
 TEST(OptionsFile, SaveOrderAndNormalisedValues) {
   Options o = readOptions(sectionOf(u"[ml_ex]\nmultiple=5\nshowhd=7\ndca=2\nexclude=c;D,e\n"));
-  EXPECT_EQ(o.multiple, 5);
-  EXPECT_EQ(o.showhd, 1);
+  EXPECT_EQ(o.layout, static_cast<Layout>(5));  // kept as the file holds it
+  EXPECT_EQ(o.doubleClickAction, PlayMode::EnqueueAndPlay);
+  EXPECT_EQ(o.showHardDrives, 1);
   const IniValues v = optionValues(o);
   std::vector<std::u16string> keys;
   for (const auto& kv : v) keys.push_back(kv.first);
@@ -57,9 +60,9 @@ TEST(OptionsFile, SaveOrderAndNormalisedValues) {
 TEST(OptionsFile, WidthsAndMappedFoldersOnlyWhenChanged) {
   Options o;
   o.widthsChanged = true;
-  o.cwids[2] = 77;
+  o.columnWidths[2] = 77;
   o.mappedChanged = true;
-  o.mapped = {{u"D:\\Music\\", u"Music"}, {u"E:\\Mix\\", u"Mix"}};
+  o.mappedFolders = {{u"D:\\Music\\", u"Music"}, {u"E:\\Mix\\", u"Mix"}};
   const auto m = asMap(optionValues(o));
   EXPECT_EQ(m.at(u"cwids2"), u"77");
   EXPECT_EQ(m.at(u"cwids13"), u"100");
@@ -79,9 +82,9 @@ TEST(OptionsFile, MappedFolderCountIsCapped) {
   };
   for (const Case c : {Case{u"40", 32}, Case{u"-3", 0}, Case{u"2", 2}, Case{u"x", 0}}) {
     const Options o = readOptions(sectionOf(many + u"numofm=" + std::u16string(c.numofm) + u"\n"));
-    ASSERT_EQ(o.mapped.size(), c.taken);
+    ASSERT_EQ(o.mappedFolders.size(), c.taken);
     if (c.taken) {
-      EXPECT_EQ(o.mapped.back().path, u"C:\\f" + decimalText(static_cast<int>(c.taken) - 1) + u"\\");
+      EXPECT_EQ(o.mappedFolders.back().path, u"C:\\f" + decimalText(static_cast<int>(c.taken) - 1) + u"\\");
     }
   }
   // Over-long names and exclusions are cut as a read into their buffers
@@ -89,9 +92,9 @@ TEST(OptionsFile, MappedFolderCountIsCapped) {
   const Options o = readOptions(sectionOf(u"[ml_ex]\nnumofm=1\nmappath0=" + std::u16string(300, u'p') +
                                           u"\nmapname0=" + std::u16string(50, u'n') + u"\nexclude=" +
                                           std::u16string(60, u'x')));
-  EXPECT_EQ(o.mapped[0].path.size(), 300u);
-  EXPECT_EQ(o.mapped[0].name.size(), 39u);
-  EXPECT_EQ(o.exclude.size(), 48u);
+  EXPECT_EQ(o.mappedFolders[0].path.size(), 300u);
+  EXPECT_EQ(o.mappedFolders[0].name.size(), 39u);
+  EXPECT_EQ(o.excludedDrives.size(), 48u);
 }
 
 // Cut at 259 characters, this path would end just after "\parent\" and name
@@ -101,9 +104,9 @@ TEST(OptionsFile, AMappedPathTooLongForAPaneIsNeverCutIntoAnother) {
   ASSERT_EQ(parent.size(), 259u);
   const std::u16string tooLong = parent + u"child\\";
   const Options o = readOptions(sectionOf(u"[ml_ex]\nnumofm=1\nmappath0=" + tooLong + u"\nmapname0=Deep\n"));
-  ASSERT_EQ(o.mapped.size(), 1u);
-  EXPECT_EQ(o.mapped[0].path, tooLong);
-  EXPECT_FALSE(mappedFolderRoot(o.mapped[0].path).has_value());
+  ASSERT_EQ(o.mappedFolders.size(), 1u);
+  EXPECT_EQ(o.mappedFolders[0].path, tooLong);
+  EXPECT_FALSE(mappedFolderRoot(o.mappedFolders[0].path).has_value());
   EXPECT_TRUE(mappedFolderRoot(parent).has_value());
 }
 
@@ -141,9 +144,9 @@ TEST(OptionsFile, MappedPathsAreReadAsAbsoluteFolders) {
   for (std::size_t i = 0; i < std::size(cases); ++i)
     file += u"mappath" + decimalText(static_cast<std::int64_t>(i)) + u"=" + cases[i].inFile + u"\n";
   Options o = readOptions(sectionOf(file));
-  ASSERT_EQ(o.mapped.size(), std::size(cases));
+  ASSERT_EQ(o.mappedFolders.size(), std::size(cases));
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(o.mapped[i].path, cases[i].read) << "mappath" << i;
+    EXPECT_EQ(o.mappedFolders[i].path, cases[i].read) << "mappath" << i;
   // A save writes a path it could not use back as it was.
   o.mappedChanged = true;
   const auto m = asMap(optionValues(o));
@@ -223,7 +226,7 @@ TEST(OptionsFile, MappedFoldersAndExclusionsComeBackExactly) {
   for (int round = 0; round < 200; ++round) {
     Options o;
     o.mappedChanged = true;
-    o.exclude = randomText(rng, 48);
+    o.excludedDrives = randomText(rng, 48);
     const std::size_t folders = std::uniform_int_distribution<std::size_t>(0, 4)(rng);
     for (std::size_t i = 0; i < folders; ++i) {
       // Drive and share roots, and paths kept as they stand because they
@@ -231,14 +234,14 @@ TEST(OptionsFile, MappedFoldersAndExclusionsComeBackExactly) {
       // would give it.
       static constexpr std::u16string_view kStarts[] = {u"D:\\", u"\\\\server\\share\\", u" D:\\", u""};
       const std::u16string_view start = kStarts[std::uniform_int_distribution<std::size_t>(0, 3)(rng)];
-      o.mapped.push_back({std::u16string(start) + randomText(rng, 20) + u"\\", randomText(rng, 39)});
+      o.mappedFolders.push_back({std::u16string(start) + randomText(rng, 20) + u"\\", randomText(rng, 39)});
     }
     const Options back = readOptions(savedAndRead(optionValues(o)).section(kIniSection));
-    EXPECT_EQ(back.exclude, o.exclude) << shown(o.exclude);
-    ASSERT_EQ(back.mapped.size(), o.mapped.size());
-    for (std::size_t i = 0; i < o.mapped.size(); ++i) {
-      EXPECT_EQ(back.mapped[i].path, o.mapped[i].path) << shown(o.mapped[i].path);
-      EXPECT_EQ(back.mapped[i].name, o.mapped[i].name) << shown(o.mapped[i].name);
+    EXPECT_EQ(back.excludedDrives, o.excludedDrives) << shown(o.excludedDrives);
+    ASSERT_EQ(back.mappedFolders.size(), o.mappedFolders.size());
+    for (std::size_t i = 0; i < o.mappedFolders.size(); ++i) {
+      EXPECT_EQ(back.mappedFolders[i].path, o.mappedFolders[i].path) << shown(o.mappedFolders[i].path);
+      EXPECT_EQ(back.mappedFolders[i].name, o.mappedFolders[i].name) << shown(o.mappedFolders[i].name);
     }
   }
 }

@@ -611,8 +611,8 @@ class RefreshTest : public testing::Test {
 
   std::string status() const {
     Options o;
-    o.onlysongs = 0;
-    o.showlength = 1;
+    o.audioOnly = 0;
+    o.showLength = 1;
     return statusLine(statusInputs(pane, o));
   }
 

@@ -31,9 +31,9 @@ StatusInputs counts(std::int32_t full, std::int32_t visible, std::int32_t folder
 }
 
 StatusInputs with(StatusInputs in, bool songs, bool vids, bool length) {
-  in.onlysongs = songs;
-  in.onlyvids = vids;
-  in.showlength = length;
+  in.audioOnly = songs;
+  in.videoOnly = vids;
+  in.showLength = length;
   return in;
 }
 
@@ -173,9 +173,9 @@ TEST(StatusLine, InputsComeFromThePaneAndTheSettings) {
   pane.totalSizeKiB = 1500;
   pane.totalLengthSeconds = 75;
   Options o;
-  o.onlysongs = 0;
-  o.onlyvids = 1;
-  o.showlength = 1;
+  o.audioOnly = 0;
+  o.videoOnly = 1;
+  o.showLength = 1;
   const StatusInputs in = statusInputs(pane, o);
   EXPECT_EQ(in.fullCount, 0);
   EXPECT_EQ(in.visibleCount, 2);

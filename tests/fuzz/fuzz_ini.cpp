@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   file.write(u"ml_ex", kestrune::positionValues(store));
   // What was written reads back as written.
   const kestrune::IniSection again = kestrune::IniFile::parse(file.serialize()).section(u"ml_ex");
-  if (again.integer(u"multiple", -12345) != options.multiple) __builtin_trap();
+  if (again.integer(u"multiple", -12345) != static_cast<std::int32_t>(options.layout)) __builtin_trap();
 
   // Any text written as a value reads back exactly, up to its first line
   // break (a line cannot hold one): the input's first lines and its start,

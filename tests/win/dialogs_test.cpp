@@ -21,6 +21,7 @@
 #include "app/image_list_win.h"
 #include "app/menus_win.h"
 #include "app/plugin_win.h"
+#include "dialogs/options_controls.h"
 #include "base/limits.h"
 #include "base/numbers.h"
 #include "base/system_calls_win.h"
@@ -201,12 +202,12 @@ class Dialogs : public ::testing::Test {
     host->init();
     // The dialogs, the menu and the icons come from the built DLL.
     pluginRecord().instance = dll;
-    loadPopupMenu();
+    loadPopupMenu(plugin());
     Plugin& p = plugin();
-    applyMenuDefaults(p.menu.get(), p.options.dca);
-    buildListImageList();
+    applyMenuDefaults(p.menu.get(), p.options.doubleClickAction);
+    buildListImageList(plugin());
     // Wine's own c: and z: drives answer as the machine they run on does.
-    p.options.exclude = u"c;z";
+    p.options.excludedDrives = u"c;z";
     rebuildNodes();
     systemCalls.shellExecute = &fakeShellExecute;
     systemCalls.openFileName = &fakeOpenFile;
@@ -229,7 +230,7 @@ class Dialogs : public ::testing::Test {
     if (brush) DeleteObject(brush);
   }
 
-  static void rebuildNodes() { plugin().optionsContext.effects.rebuildTree(); }
+  static void rebuildNodes() { plugin().optionsContext.owner->rebuildTree(); }
 
   // A folder of the test's own (removed at the end), with a backslash.
   std::wstring makeFolder(const std::wstring& name) {
@@ -292,31 +293,31 @@ TEST_F(Dialogs, EveryCheckBoxWritesItsSettingAndCarriesOutItsEffect) {
     Effect effect;
   };
   const Case cases[] = {
-      {IDC_OPTIONS_HARD_DRIVES, &Options::showhd, Effect::Tree},
-      {IDC_OPTIONS_DISK_DRIVES, &Options::showd, Effect::Tree},
-      {IDC_OPTIONS_REMOVABLE_DRIVES, &Options::showrd, Effect::Tree},
-      {IDC_OPTIONS_NETWORK_DRIVES, &Options::shownd, Effect::Tree},
-      {IDC_OPTIONS_OTHER_DRIVES, &Options::showod, Effect::Tree},
-      {IDC_OPTIONS_MAPPED_FOLDERS, &Options::showmp, Effect::Tree},
-      {IDC_OPTIONS_DRIVE_NAMES, &Options::shownames, Effect::Tree},
-      {IDC_OPTIONS_EMPTY_DRIVES, &Options::showe, Effect::Tree},
-      {IDC_OPTIONS_TRACK, &Options::shownumber, Effect::Columns},
-      {IDC_OPTIONS_FILE_SIZE, &Options::showsize, Effect::Columns},
-      {IDC_OPTIONS_SONG_LENGTH, &Options::showlength, Effect::Columns},
-      {IDC_OPTIONS_BITRATE, &Options::showbitrate, Effect::Columns},
-      {IDC_OPTIONS_ALBUM, &Options::showalbum, Effect::Columns},
-      {IDC_OPTIONS_YEAR, &Options::showyear, Effect::Columns},
-      {IDC_OPTIONS_GENRE, &Options::showgenre, Effect::Columns},
-      {IDC_OPTIONS_DATE_CREATED, &Options::showcreated, Effect::Columns},
-      {IDC_OPTIONS_PLAY_COUNT, &Options::showpcount, Effect::Columns},
-      {IDC_OPTIONS_PLAY_LENGTH, &Options::showplength, Effect::Columns},
-      {IDC_OPTIONS_LAST_PLAYED, &Options::showlastp, Effect::Columns},
-      {IDC_OPTIONS_FIRST_PLAYED, &Options::showfirstp, Effect::Columns},
-      {IDC_OPTIONS_SONG_TITLES, &Options::showtitle, Effect::None},
-      {IDC_OPTIONS_PLAYING, &Options::showplaying, Effect::None},
-      {IDC_OPTIONS_AUDIO_ONLY, &Options::onlysongs, Effect::None},
-      {IDC_OPTIONS_VIDEO_ONLY, &Options::onlyvids, Effect::None},
-      {IDC_OPTIONS_SHOW_POSITIONS, &Options::showposit, Effect::None},
+      {IDC_OPTIONS_HARD_DRIVES, &Options::showHardDrives, Effect::Tree},
+      {IDC_OPTIONS_DISK_DRIVES, &Options::showDiskDrives, Effect::Tree},
+      {IDC_OPTIONS_REMOVABLE_DRIVES, &Options::showRemovableDrives, Effect::Tree},
+      {IDC_OPTIONS_NETWORK_DRIVES, &Options::showNetworkDrives, Effect::Tree},
+      {IDC_OPTIONS_OTHER_DRIVES, &Options::showOtherDrives, Effect::Tree},
+      {IDC_OPTIONS_MAPPED_FOLDERS, &Options::showMappedFolders, Effect::Tree},
+      {IDC_OPTIONS_DRIVE_NAMES, &Options::showDriveNames, Effect::Tree},
+      {IDC_OPTIONS_EMPTY_DRIVES, &Options::showEmptyDrives, Effect::Tree},
+      {IDC_OPTIONS_TRACK, &Options::showTrackNumber, Effect::Columns},
+      {IDC_OPTIONS_FILE_SIZE, &Options::showSize, Effect::Columns},
+      {IDC_OPTIONS_SONG_LENGTH, &Options::showLength, Effect::Columns},
+      {IDC_OPTIONS_BITRATE, &Options::showBitrate, Effect::Columns},
+      {IDC_OPTIONS_ALBUM, &Options::showAlbum, Effect::Columns},
+      {IDC_OPTIONS_YEAR, &Options::showYear, Effect::Columns},
+      {IDC_OPTIONS_GENRE, &Options::showGenre, Effect::Columns},
+      {IDC_OPTIONS_DATE_CREATED, &Options::showCreated, Effect::Columns},
+      {IDC_OPTIONS_PLAY_COUNT, &Options::showPlayCount, Effect::Columns},
+      {IDC_OPTIONS_PLAY_LENGTH, &Options::showPlayLength, Effect::Columns},
+      {IDC_OPTIONS_LAST_PLAYED, &Options::showLastPlayed, Effect::Columns},
+      {IDC_OPTIONS_FIRST_PLAYED, &Options::showFirstPlayed, Effect::Columns},
+      {IDC_OPTIONS_SONG_TITLES, &Options::showSongTitles, Effect::None},
+      {IDC_OPTIONS_PLAYING, &Options::showPlaying, Effect::None},
+      {IDC_OPTIONS_AUDIO_ONLY, &Options::audioOnly, Effect::None},
+      {IDC_OPTIONS_VIDEO_ONLY, &Options::videoOnly, Effect::None},
+      {IDC_OPTIONS_SHOW_POSITIONS, &Options::showPositions, Effect::None},
   };
   Options& o = plugin().options;
   plugin().browser.cx = 900;
@@ -328,7 +329,7 @@ TEST_F(Dialogs, EveryCheckBoxWritesItsSettingAndCarriesOutItsEffect) {
       const std::uint8_t before = o.*c.setting;
       EXPECT_EQ(checked(page, c.id), before != 0);
       o.widthsChanged = false;
-      o.cwids.fill(7);
+      o.columnWidths.fill(7);
       host->clearLog();
       click(page, c.id);
       EXPECT_EQ(o.*c.setting, before ? 0 : 1);
@@ -336,7 +337,7 @@ TEST_F(Dialogs, EveryCheckBoxWritesItsSettingAndCarriesOutItsEffect) {
       EXPECT_EQ(rebuilds(), c.effect == Effect::Tree ? 1 : 0);
       EXPECT_EQ(o.widthsChanged, c.effect == Effect::Columns);
       if (c.effect != Effect::Columns) {
-        EXPECT_EQ(o.cwids[0], 7);
+        EXPECT_EQ(o.columnWidths[0], 7);
         continue;
       }
       // Each shown column has its reset width by its new place, and the
@@ -345,10 +346,10 @@ TEST_F(Dialogs, EveryCheckBoxWritesItsSettingAndCarriesOutItsEffect) {
       buildColumnMap(map, o, true);
       std::int32_t sum = 0;
       for (std::int32_t i = 1; columnOf(map, i) != ColumnId::None; ++i) {
-        EXPECT_EQ(o.cwids[static_cast<std::size_t>(i)], resetWidthOf(columnOf(map, i))) << "display index " << i;
+        EXPECT_EQ(o.columnWidths[static_cast<std::size_t>(i)], resetWidthOf(columnOf(map, i))) << "display index " << i;
         sum += resetWidthOf(columnOf(map, i));
       }
-      EXPECT_EQ(o.cwids[0], std::max(900 - sum - 20, 160));
+      EXPECT_EQ(o.columnWidths[0], std::max(900 - sum - 20, 160));
     }
   }
 }
@@ -356,19 +357,19 @@ TEST_F(Dialogs, EveryCheckBoxWritesItsSettingAndCarriesOutItsEffect) {
 TEST_F(Dialogs, RadioButtonsWriteTheirValueAndCheckOnlyThemselves) {
   struct Case {
     int id;
-    std::int32_t Options::*setting;
+    RadioSetting setting;
     std::int32_t value;
   };
   const Case cases[] = {
-      {IDC_OPTIONS_TWO_VERTICALLY, &Options::multiple, 1}, {IDC_OPTIONS_TWO_HORIZONTALLY, &Options::multiple, 2},
-      {IDC_OPTIONS_ONE_WINDOW, &Options::multiple, 0},     {IDC_OPTIONS_SORT_SIZE, &Options::sortcol, 2},
-      {IDC_OPTIONS_SORT_LENGTH, &Options::sortcol, 3},     {IDC_OPTIONS_SORT_CREATED, &Options::sortcol, 8},
-      {IDC_OPTIONS_SORT_TRACK, &Options::sortcol, 1},      {IDC_OPTIONS_SORT_YEAR, &Options::sortcol, 6},
-      {IDC_OPTIONS_SORT_RATING, &Options::sortcol, 13},    {IDC_OPTIONS_SORT_NAME, &Options::sortcol, 0},
-      {IDC_OPTIONS_SORT_DESCENDING, &Options::sortdir, 1}, {IDC_OPTIONS_SORT_ASCENDING, &Options::sortdir, 0},
-      {IDC_OPTIONS_DCA_ENQUEUE, &Options::dca, 1},         {IDC_OPTIONS_DCA_ENQUEUE_PLAY, &Options::dca, 2},
-      {IDC_OPTIONS_DCA_PLAY, &Options::dca, 0},            {IDC_OPTIONS_ICON1, &Options::posicon, 1},
-      {IDC_OPTIONS_ICON2, &Options::posicon, 2},           {IDC_OPTIONS_ICON0, &Options::posicon, 0},
+      {IDC_OPTIONS_TWO_VERTICALLY, RadioSetting::Layout, 1}, {IDC_OPTIONS_TWO_HORIZONTALLY, RadioSetting::Layout, 2},
+      {IDC_OPTIONS_ONE_WINDOW, RadioSetting::Layout, 0},     {IDC_OPTIONS_SORT_SIZE, RadioSetting::SortColumn, 2},
+      {IDC_OPTIONS_SORT_LENGTH, RadioSetting::SortColumn, 3},     {IDC_OPTIONS_SORT_CREATED, RadioSetting::SortColumn, 8},
+      {IDC_OPTIONS_SORT_TRACK, RadioSetting::SortColumn, 1},      {IDC_OPTIONS_SORT_YEAR, RadioSetting::SortColumn, 6},
+      {IDC_OPTIONS_SORT_RATING, RadioSetting::SortColumn, 13},    {IDC_OPTIONS_SORT_NAME, RadioSetting::SortColumn, 0},
+      {IDC_OPTIONS_SORT_DESCENDING, RadioSetting::SortDirection, 1}, {IDC_OPTIONS_SORT_ASCENDING, RadioSetting::SortDirection, 0},
+      {IDC_OPTIONS_DCA_ENQUEUE, RadioSetting::DoubleClickAction, 1},         {IDC_OPTIONS_DCA_ENQUEUE_PLAY, RadioSetting::DoubleClickAction, 2},
+      {IDC_OPTIONS_DCA_PLAY, RadioSetting::DoubleClickAction, 0},            {IDC_OPTIONS_ICON1, RadioSetting::PositionIcon, 1},
+      {IDC_OPTIONS_ICON2, RadioSetting::PositionIcon, 2},           {IDC_OPTIONS_ICON0, RadioSetting::PositionIcon, 0},
   };
   HWND page = openPage();
   ASSERT_NE(page, nullptr);
@@ -376,7 +377,7 @@ TEST_F(Dialogs, RadioButtonsWriteTheirValueAndCheckOnlyThemselves) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "control " << c.id);
     click(page, c.id);
-    EXPECT_EQ(o.*c.setting, c.value);
+    EXPECT_EQ(radioValue(o, c.setting), c.value);
     for (const Case& other : cases) {
       if (other.setting == c.setting) {
         EXPECT_EQ(checked(page, other.id), other.id == c.id) << other.id;
@@ -396,9 +397,9 @@ TEST_F(Dialogs, RadioEffectsWidthsMenusAndPositionIcon) {
   o.widthsChanged = false;
   click(page, IDC_OPTIONS_TWO_VERTICALLY);
   EXPECT_TRUE(o.widthsChanged);
-  EXPECT_EQ(o.cwids[0], 400 - (54 + 100) - 20);  // size and created shown by default
+  EXPECT_EQ(o.columnWidths[0], 400 - (54 + 100) - 20);  // size and created shown by default
   click(page, IDC_OPTIONS_ONE_WINDOW);
-  EXPECT_EQ(o.cwids[0], 800 - (54 + 100) - 20);
+  EXPECT_EQ(o.columnWidths[0], 800 - (54 + 100) - 20);
 
   // The double-click action: popups 1, 4 and 7 default to Enqueue and say
   // "Enqueue&&play" for the action 2.
@@ -430,7 +431,7 @@ TEST_F(Dialogs, RadioEffectsWidthsMenusAndPositionIcon) {
 
   // The next folder node opens with the chosen layout.
   click(page, IDC_OPTIONS_TWO_HORIZONTALLY);
-  p.options.mapped = {{toU16(makeFolder(L"Next")), u"Next"}};
+  p.options.mappedFolders = {{toU16(makeFolder(L"Next")), u"Next"}};
   rebuildNodes();
   const devhost::Node* next = host->findNode(L"Next");
   ASSERT_NE(next, nullptr);
@@ -442,7 +443,7 @@ TEST_F(Dialogs, TheCompanionsStatusAndTheRatingSort) {
   Plugin& p = plugin();
   struct Case {
     bool companion;
-    std::int32_t sortcol;
+    std::int32_t sortColumn;
     const wchar_t* status;
     int checkedSort;  // 0: none
     std::int32_t sortcolAfter;
@@ -459,9 +460,9 @@ TEST_F(Dialogs, TheCompanionsStatusAndTheRatingSort) {
                          IDC_OPTIONS_SORT_CREATED, IDC_OPTIONS_SORT_TRACK, IDC_OPTIONS_SORT_YEAR,
                          IDC_OPTIONS_SORT_RATING};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "companion " << c.companion << ", sortcol " << c.sortcol);
+    SCOPED_TRACE(testing::Message() << "companion " << c.companion << ", sortcol " << c.sortColumn);
     p.companion.api = c.companion ? companion : nullptr;
-    p.options.sortcol = c.sortcol;
+    p.options.sortColumn = c.sortColumn;
     HWND page = openPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(textOf(page, IDC_OPTIONS_COMPANION), c.status);
@@ -469,7 +470,7 @@ TEST_F(Dialogs, TheCompanionsStatusAndTheRatingSort) {
                    IDC_OPTIONS_SORT_RATING})
       EXPECT_EQ(enabled(page, id), c.companion) << id;
     for (int id : sortIds) EXPECT_EQ(checked(page, id), id == c.checkedSort) << id;
-    EXPECT_EQ(p.options.sortcol, c.sortcolAfter);
+    EXPECT_EQ(p.options.sortColumn, c.sortcolAfter);
   }
   p.companion.api = companion;
 }
@@ -482,7 +483,7 @@ TEST_F(Dialogs, TheExclusionFieldRebuildsTheTreeOnlyWhenItsTextChanges) {
   const std::size_t nodes = nodeTitles().size();
   host->clearLog();
   type(page, IDC_OPTIONS_EXCLUDE, L"c;z;m");
-  EXPECT_EQ(plugin().options.exclude, u"c;z;m");
+  EXPECT_EQ(plugin().options.excludedDrives, u"c;z;m");
   EXPECT_EQ(rebuilds(), 1);
   EXPECT_EQ(nodeTitles().size(), nodes - 1) << "drive m: left out";
   type(page, IDC_OPTIONS_EXCLUDE, L"c;z;m;n");
@@ -494,7 +495,7 @@ TEST_F(Dialogs, TheExclusionFieldRebuildsTheTreeOnlyWhenItsTextChanges) {
   EXPECT_EQ(rebuilds(), 2);
   // The setting holds at most 48 characters.
   type(page, IDC_OPTIONS_EXCLUDE, std::wstring(60, L'x'));
-  EXPECT_EQ(plugin().options.exclude, std::u16string(48, u'x'));
+  EXPECT_EQ(plugin().options.excludedDrives, std::u16string(48, u'x'));
   EXPECT_EQ(rebuilds(), 3);
 }
 
@@ -631,7 +632,7 @@ class MappedFolders : public Dialogs {
   // Row i of both boxes shows record i of the list.
   static void expectRowsFollowTheList(HWND dialog) {
     std::vector<std::wstring> names, paths;
-    for (const MappedFolder& m : plugin().options.mapped) {
+    for (const MappedFolder& m : plugin().options.mappedFolders) {
       names.push_back(toW(m.name));
       paths.push_back(toW(m.path));
     }
@@ -646,7 +647,7 @@ TEST_F(MappedFolders, AddAppendsWithASeparatorAndTheTreeShowsIt) {
   ASSERT_NE(dialog, nullptr);
   host->clearLog();
   add(dialog, L"My Music", music.substr(0, music.size() - 1));  // typed without the final separator
-  const std::vector<MappedFolder>& mapped = plugin().options.mapped;
+  const std::vector<MappedFolder>& mapped = plugin().options.mappedFolders;
   ASSERT_EQ(mapped.size(), 1u);
   EXPECT_EQ(mapped[0].path, toU16(music));
   EXPECT_EQ(mapped[0].name, u"My Music");
@@ -666,13 +667,13 @@ TEST_F(MappedFolders, AddAppendsWithASeparatorAndTheTreeShowsIt) {
 
 TEST_F(MappedFolders, The33rdAddIsIgnored) {
   Plugin& p = plugin();
-  for (int i = 0; i < 32; ++i) p.options.mapped.push_back({u"C:\\m" + decimalText(i) + u"\\", u"m" + decimalText(i)});
+  for (int i = 0; i < 32; ++i) p.options.mappedFolders.push_back({u"C:\\m" + decimalText(i) + u"\\", u"m" + decimalText(i)});
   HWND dialog = open();
   ASSERT_NE(dialog, nullptr);
   p.options.mappedChanged = false;
   host->clearLog();
   add(dialog, L"One too many", L"C:\\extra");
-  EXPECT_EQ(p.options.mapped.size(), 32u);
+  EXPECT_EQ(p.options.mappedFolders.size(), 32u);
   EXPECT_FALSE(p.options.mappedChanged);
   EXPECT_EQ(rebuilds(), 0);
   expectRowsFollowTheList(dialog);
@@ -692,11 +693,11 @@ TEST_F(MappedFolders, APathIsStoredWholeOrNotAtAll) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.length << " characters");
     const std::wstring typed = base + std::wstring(c.length - base.size(), L'p');
-    const std::size_t before = plugin().options.mapped.size();
+    const std::size_t before = plugin().options.mappedFolders.size();
     add(dialog, L"Long", typed);
-    ASSERT_EQ(plugin().options.mapped.size(), before + (c.added ? 1 : 0));
+    ASSERT_EQ(plugin().options.mappedFolders.size(), before + (c.added ? 1 : 0));
     if (c.added) {
-      EXPECT_EQ(plugin().options.mapped.back().path, toU16(typed + L"\\"));
+      EXPECT_EQ(plugin().options.mappedFolders.back().path, toU16(typed + L"\\"));
     }
   }
   expectRowsFollowTheList(dialog);
@@ -704,9 +705,9 @@ TEST_F(MappedFolders, APathIsStoredWholeOrNotAtAll) {
 
 TEST_F(MappedFolders, MapFolderFillsThePathFieldAlsoOfTheOpenDialog) {
   Plugin& p = plugin();
-  p.options.mapped = {{u"C:\\Old\\", u"Old"}};
-  BrowserActions& actions = p.browserContext.actions;
-  ASSERT_NE(actions.mapFolder, nullptr);
+  p.options.mappedFolders = {{u"C:\\Old\\", u"Old"}};
+  ASSERT_NE(p.browserContext.owner, nullptr);
+  BrowserOwner& actions = *p.browserContext.owner;
   actions.mapFolder(host->library(), u"C:\\Music\\Live");
   HWND dialog = p.mappedFolders.window;
   ASSERT_NE(dialog, nullptr);
@@ -724,8 +725,8 @@ TEST_F(MappedFolders, MapFolderFillsThePathFieldAlsoOfTheOpenDialog) {
   expectRowsFollowTheList(dialog);
   type(dialog, IDC_MAPPED_NAMES, L"Other");
   click(dialog, IDC_MAPPED_ADD);
-  ASSERT_EQ(p.options.mapped.size(), 2u);
-  EXPECT_EQ(p.options.mapped[1].path, u"D:\\Other\\");
+  ASSERT_EQ(p.options.mappedFolders.size(), 2u);
+  EXPECT_EQ(p.options.mappedFolders[1].path, u"D:\\Other\\");
   // The plain button takes nothing over.
   click(openPage(), IDC_OPTIONS_EDIT_MAPPED);
   EXPECT_EQ(textOf(dialog, IDC_MAPPED_PATHS), L"D:\\Other\\") << "the open dialog is only brought forward";
@@ -733,12 +734,12 @@ TEST_F(MappedFolders, MapFolderFillsThePathFieldAlsoOfTheOpenDialog) {
 
 TEST_F(MappedFolders, MovesUpAndDownAndNotPastTheEnds) {
   Plugin& p = plugin();
-  p.options.mapped = {{u"C:\\a\\", u"a"}, {u"C:\\b\\", u"b"}, {u"C:\\c\\", u"c"}};
+  p.options.mappedFolders = {{u"C:\\a\\", u"a"}, {u"C:\\b\\", u"b"}, {u"C:\\c\\", u"c"}};
   HWND dialog = open();
   ASSERT_NE(dialog, nullptr);
   auto order = [&] {
     std::u16string names;
-    for (const MappedFolder& m : p.options.mapped) names += m.name;
+    for (const MappedFolder& m : p.options.mappedFolders) names += m.name;
     return names;
   };
   auto selection = [&](int id) { return static_cast<int>(SendDlgItemMessageW(dialog, id, CB_GETCURSEL, 0, 0)); };
@@ -783,7 +784,7 @@ TEST_F(MappedFolders, MovesUpAndDownAndNotPastTheEnds) {
 
 TEST_F(MappedFolders, RemovingTheOnlyFolderLeavesAnEmptyListAndNoNode) {
   Plugin& p = plugin();
-  p.options.mapped = {{toU16(makeFolder(L"Only")), u"Only"}};
+  p.options.mappedFolders = {{toU16(makeFolder(L"Only")), u"Only"}};
   rebuildNodes();
   ASSERT_TRUE(hasNode(L"Only"));
   HWND dialog = open();
@@ -791,7 +792,7 @@ TEST_F(MappedFolders, RemovingTheOnlyFolderLeavesAnEmptyListAndNoNode) {
   selectComboRow(dialog, IDC_MAPPED_PATHS, 0);
   host->clearLog();
   click(dialog, IDC_MAPPED_REMOVE);
-  EXPECT_TRUE(p.options.mapped.empty());
+  EXPECT_TRUE(p.options.mappedFolders.empty());
   EXPECT_TRUE(p.options.mappedChanged);
   EXPECT_FALSE(hasNode(L"Only"));
   EXPECT_EQ(rebuilds(), 1);
@@ -799,11 +800,11 @@ TEST_F(MappedFolders, RemovingTheOnlyFolderLeavesAnEmptyListAndNoNode) {
   EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_MAPPED_NAMES, CB_GETCURSEL, 0, 0), CB_ERR);
   // With no row selected nothing goes, but the list is still marked and the
   // tree rebuilt.
-  p.options.mapped = {{u"C:\\x\\", u"x"}};
+  p.options.mappedFolders = {{u"C:\\x\\", u"x"}};
   p.options.mappedChanged = false;
   host->clearLog();
   click(dialog, IDC_MAPPED_REMOVE);
-  EXPECT_EQ(p.options.mapped.size(), 1u);
+  EXPECT_EQ(p.options.mappedFolders.size(), 1u);
   EXPECT_TRUE(p.options.mappedChanged);
   EXPECT_EQ(rebuilds(), 1);
 }

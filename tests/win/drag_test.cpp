@@ -46,6 +46,14 @@ void recordMoveCopy(const std::u16string& destination, bool copy, int pane) {
   draggedAtDrop.push_back(selected);
 }
 
+// The plugin's owner with its moves and copies caught.
+struct RecordingOwner : PluginOwner {
+  using PluginOwner::PluginOwner;
+  void startMoveCopy(const std::u16string& destination, bool copy, int pane) override {
+    recordMoveCopy(destination, copy, pane);
+  }
+};
+
 class Drag : public ::testing::Test, protected MadeTree {
  protected:
   void SetUp() override {
@@ -67,6 +75,7 @@ class Drag : public ::testing::Test, protected MadeTree {
   }
   void TearDown() override {
     host.reset();
+    plugin().browserContext.owner = &plugin().owner;
     DeleteFileW(ini.c_str());
     removeAll();
   }
@@ -80,7 +89,7 @@ class Drag : public ::testing::Test, protected MadeTree {
     host = std::make_unique<devhost::Host>(s);
     host->adopt(&pluginRecord());
     host->init();
-    plugin().browserContext.actions.startMoveCopy = recordMoveCopy;
+    plugin().browserContext.owner = &recorder;
     // Other test programs share the desktop: keep this host's windows on top.
     SetWindowPos(host->library(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ASSERT_TRUE(host->selectNode(host->findNode(L"A")->id));
@@ -89,6 +98,7 @@ class Drag : public ::testing::Test, protected MadeTree {
       ASSERT_TRUE(waitRows(IDC_LIST1, aRows));
     }
   }
+  RecordingOwner recorder{plugin()};
   HWND view() { return host->view(); }
   HWND list(int id) { return GetDlgItem(view(), id); }
   std::vector<std::wstring> rows(int id) {

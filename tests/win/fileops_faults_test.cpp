@@ -71,7 +71,7 @@ TEST_F(FileOpFaults, AMoveOrCopyOntoAnExistingNameAsksAndSkipOrCancelKeepsBoth) 
       ASSERT_TRUE(plugin().positions.set(key(music + b), u"7|b"));
       showMusic();
       select({a, b});
-      plugin().browserContext.actions.startMoveCopy(u16(dest), copy, 0);
+      plugin().browserContext.owner->startMoveCopy(u16(dest), copy, 0);
       HWND question = findQuestion(*host);
       ASSERT_NE(question, nullptr) << "nobody was asked";
       wchar_t shown[MAX_PATH * 2] = {};
@@ -173,7 +173,7 @@ TEST_F(FileOpFaults, ARowWhoseNameEndsInADotOrABlankIsLeftAloneAndItsSiblingUnto
         {"copy", [&] { moveTo(dest, true); }},
         {"auto-name",
          [&] {
-           plugin().browserContext.actions.startAutoName(0);
+           plugin().browserContext.owner->startAutoName(0);
            ASSERT_TRUE(workersEnded());
          }},
     };
@@ -191,12 +191,12 @@ TEST_F(FileOpFaults, ARowWhoseNameEndsInADotOrABlankIsLeftAloneAndItsSiblingUnto
       EXPECT_EQ(statusLine(), L"1 item was left alone: its name ends in a dot or a blank");
     }
     plugin().browser.panelPane = 0;
-    plugin().browserContext.actions.rename(u16(music + odd), u16(music + L"r" + tag + L".mp3"), false);
+    plugin().browserContext.owner->rename(u16(music + odd), u16(music + L"r" + tag + L".mp3"), false);
     ASSERT_TRUE(workersEnded());
     EXPECT_EQ(treeOf(music), both) << "rename";
     // A folder row of such a name as the destination of a drop.
     select({plain});
-    plugin().browserContext.actions.startMoveCopy(u16(music + odd), false, 0);
+    plugin().browserContext.owner->startMoveCopy(u16(music + odd), false, 0);
     ASSERT_TRUE(workersEnded());
     EXPECT_EQ(treeOf(music), both) << "into a folder of such a name";
     // The plain row's move takes the plain file only.
@@ -283,7 +283,7 @@ TEST_F(FileOpFaults, APositionKeyFollowsTheNameTheFileReallyHasAfterARename) {
   open();
   ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
   showMusic();
-  plugin().browserContext.actions.rename(u16(music + a), u16(music + upper), false);
+  plugin().browserContext.owner->rename(u16(music + a), u16(music + upper), false);
   ASSERT_TRUE(workersEnded());
   const Files after = treeOf(music);
   ASSERT_EQ(after.size(), 1u);
@@ -354,7 +354,7 @@ TEST_F(FileOpFaults, APlayerStoppedDuringTheJobIsNotStartedAgain) {
     atFirstCall = [&] { host->model().playingStatus = 0; };
     systemCalls.shellOperation = shellAfterThePlayerChanged;
     if (autoName) {
-      plugin().browserContext.actions.startAutoName(0);
+      plugin().browserContext.owner->startAutoName(0);
       ASSERT_TRUE(workersEnded());
     } else {
       moveTo(dest);
@@ -390,7 +390,7 @@ TEST_F(FileOpFaults, QuitStopsAJobAfterTheItemUnderWayAndSavesWhatMoved) {
   select({a, b, c});
   quitControl = plugin().fileJobControl;
   systemCalls.shellOperation = shellOnceQuitAsked;
-  plugin().browserContext.actions.startMoveCopy(u16(dest), false, 0);
+  plugin().browserContext.owner->startMoveCopy(u16(dest), false, 0);
   host->quit();
   quitControl.reset();
   EXPECT_TRUE(plugin().fileWorkers.empty());
@@ -416,7 +416,7 @@ TEST_F(FileOpFaults, QuitWithTheReplaceQuestionOpenCancelsTheRest) {
   ASSERT_TRUE(plugin().positions.set(key(music + a), u"30|Intro"));
   showMusic();
   select({a});
-  plugin().browserContext.actions.startMoveCopy(u16(dest), false, 0);
+  plugin().browserContext.owner->startMoveCopy(u16(dest), false, 0);
   ASSERT_NE(findQuestion(*host), nullptr);
   host->quit();
   EXPECT_TRUE(plugin().fileWorkers.empty());

@@ -1,7 +1,7 @@
 // The fixture of the file operation tests: real files in a temporary
 // folder, a real browser view of the plugin's code linked into the program,
 // and the Recycle Bin at $XDG_DATA_HOME/Trash. Rows are selected in the
-// view's list control and the view's actions called as its commands and
+// view's list control and the view's owner asked as its commands and
 // drops call them.
 #pragma once
 
@@ -273,10 +273,10 @@ class FileOps : public ::testing::Test {
     return false;
   }
   void moveTo(const std::wstring& destination, bool copy = false) {
-    plugin().browserContext.actions.startMoveCopy(u16(destination), copy, 0);
+    plugin().browserContext.owner->startMoveCopy(u16(destination), copy, 0);
     ASSERT_TRUE(workersEnded());
   }
-  void deleteSelected() { plugin().browserContext.actions.deleteSelected(0); }
+  void deleteSelected() { plugin().browserContext.owner->deleteSelected(0); }
 
   std::u16string key(const std::wstring& path) { return positionKey(u16(path)); }
   std::optional<std::u16string> positionsOf(const std::wstring& path) { return plugin().positions.lookup(key(path)); }

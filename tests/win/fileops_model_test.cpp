@@ -248,7 +248,7 @@ class FileOpsModel : public FileOps, public ::testing::WithParamInterface<unsign
     shellSeen.clear();
     questionsSeen.clear();
     const std::vector<std::wstring> names = selectItems(chosen);
-    plugin().browserContext.actions.startMoveCopy(u16(full(destination)), copy, 0);
+    plugin().browserContext.owner->startMoveCopy(u16(full(destination)), copy, 0);
     finishStep();
     std::size_t call = 0, question = 0;
     for (const std::wstring& name : names) {
@@ -332,7 +332,7 @@ class FileOpsModel : public FileOps, public ::testing::WithParamInterface<unsign
     shellSeen.clear();
     const std::wstring source = musicRel + L"\\" + name, target = musicRel + L"\\" + newName;
     plugin().browser.panelPane = 0;
-    plugin().browserContext.actions.rename(u16(full(source)), u16(full(target)), model.isFolder(source));
+    plugin().browserContext.owner->rename(u16(full(source)), u16(full(target)), model.isFolder(source));
     finishStep();
     std::size_t call = 0;
     if (!endsInDotOrBlank(name)) renameModel(source, target, call);
@@ -341,7 +341,7 @@ class FileOpsModel : public FileOps, public ::testing::WithParamInterface<unsign
 
   void newFolder(const std::wstring& name) {
     const std::wstring rel = musicRel + L"\\" + name;
-    plugin().browserContext.actions.createFolder(u16(full(rel)));
+    plugin().browserContext.owner->createFolder(u16(full(rel)));
     finishStep();
     if (!model.has(rel)) model.items[folded(rel)] = Item{rel, true, ""};
   }
@@ -359,7 +359,7 @@ class FileOpsModel : public FileOps, public ::testing::WithParamInterface<unsign
       chosen.push_back(name);
     }
     const std::vector<std::wstring> names = selectItems(chosen);
-    plugin().browserContext.actions.startAutoName(0);
+    plugin().browserContext.owner->startAutoName(0);
     finishStep();
     std::size_t call = 0;
     for (const std::wstring& name : names) {

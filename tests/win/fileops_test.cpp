@@ -291,7 +291,7 @@ TEST_F(FileOps, RowsThatDoNotQualifyAreDeselectedAndAnEmptyJobMovesNothing) {
   showMusic();
   select({L"..", a + L"@30"});
   const std::uint32_t generation = plugin().panes[0].generation;
-  plugin().browserContext.actions.startMoveCopy(u16(dest), false, 0);
+  plugin().browserContext.owner->startMoveCopy(u16(dest), false, 0);
   EXPECT_TRUE(selectedRows().empty()) << "the parent and position rows are deselected at once";
   ASSERT_TRUE(workersEnded());
   host->pump(50);
@@ -316,7 +316,7 @@ TEST_F(FileOps, TheStatusTextAndRefreshOfACopyInEachView) {
     select({a});
     const std::uint32_t generation = plugin().panes[0].generation;
     const std::wstring before = status(two ? IDC_STATUS0 : IDC_STATUS);
-    plugin().browserContext.actions.startMoveCopy(u16(dest), true, 0);
+    plugin().browserContext.owner->startMoveCopy(u16(dest), true, 0);
     // The worker's first message, handled before any reload.
     for (int i = 0; i < 500 && status(two ? IDC_STATUS1 : IDC_STATUS) == before; ++i) {
       MSG msg;
@@ -423,7 +423,7 @@ TEST_F(FileOps, TheResumeOfAMovedPlayingSongGivesUpOnAPlayerThatNeverSeeks) {
   host->model().seekRefusals = 1 << 30;
   select({a});
   host->clearLog();
-  plugin().browserContext.actions.startMoveCopy(u16(dest), false, 0);
+  plugin().browserContext.owner->startMoveCopy(u16(dest), false, 0);
   const bool ended = workersEnded();
   host->model().seekRefusals = 0;  // a worker still asking lets go now
   ASSERT_TRUE(workersEnded());
@@ -499,8 +499,8 @@ TEST_F(FileOps, ANewFolderIsMadeAndAnExistingOneIsLeftAsItIs) {
   song(old + L"\\x.mp3");
   open();
   showMusic();
-  plugin().browserContext.actions.createFolder(u16(music + fresh));
-  plugin().browserContext.actions.createFolder(u16(music + old));
+  plugin().browserContext.owner->createFolder(u16(music + fresh));
+  plugin().browserContext.owner->createFolder(u16(music + old));
   ASSERT_TRUE(workersEnded());
   EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)},
                                   {fresh + L"\\", ""},
@@ -519,7 +519,7 @@ TEST_F(FileOps, RenamingASongKeepsItsContentAndItsPositions) {
   plugin().companion.api = &fakeCompanion;
   companionCalls.clear();
   showMusic();
-  plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
+  plugin().browserContext.owner->rename(u16(music + a), u16(music + b), false);
   ASSERT_TRUE(workersEnded());
   plugin().companion.api = nullptr;
   EXPECT_EQ(treeOf(music), (Files{{b, contentOf(a)}}));
@@ -550,7 +550,7 @@ TEST_F(FileOps, RenamingAFolderTakesItsSongsPositionsAlong) {
   plugin().companion.api = &fakeCompanion;
   companionCalls.clear();
   showMusic();
-  plugin().browserContext.actions.rename(u16(music + album), u16(music + renamed), true);
+  plugin().browserContext.owner->rename(u16(music + album), u16(music + renamed), true);
   ASSERT_TRUE(workersEnded());
   plugin().companion.api = nullptr;
   EXPECT_EQ(positionsOf(music + renamed + L"\\x.mp3"), u"10|x");
@@ -576,7 +576,7 @@ TEST_F(FileOps, ARenameOntoAnExistingNameLosesNoFile) {
   showMusic();
   trackStart(*host, music + a);
   host->clearLog();
-  plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
+  plugin().browserContext.owner->rename(u16(music + a), u16(music + b), false);
   ASSERT_TRUE(workersEnded());
   EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}, {b, contentOf(b)}}));
   EXPECT_EQ(positionsOf(music + a), u"30|Intro");
@@ -593,10 +593,10 @@ TEST_F(FileOps, AFailedRenameChangesNoPositions) {
   {
     const SavedSystemCalls shell;
     systemCalls.shellOperation = abortedShell;
-    plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
+    plugin().browserContext.owner->rename(u16(music + a), u16(music + b), false);
     ASSERT_TRUE(workersEnded());
   }
-  plugin().browserContext.actions.rename(u16(music + L"gone" + tag + L".mp3"), u16(music + b), false);
+  plugin().browserContext.owner->rename(u16(music + L"gone" + tag + L".mp3"), u16(music + b), false);
   ASSERT_TRUE(workersEnded());
   EXPECT_EQ(treeOf(music), (Files{{a, contentOf(a)}}));
   EXPECT_EQ(positionsOf(music + a), u"30|Intro");
@@ -612,7 +612,7 @@ TEST_F(FileOps, RenamingThePlayingSongStopsItAndResumesItUnderItsNewName) {
   host->model().position = 12000;
   host->model().seekRefusals = 2;
   host->clearLog();
-  plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
+  plugin().browserContext.owner->rename(u16(music + a), u16(music + b), false);
   ASSERT_TRUE(workersEnded());
   const std::vector<std::pair<int, INT_PTR>> codes = playerSequence();
   const std::vector<std::pair<int, INT_PTR>> expected{
@@ -636,7 +636,7 @@ TEST_F(FileOps, ThePlayingSongWhoseRenameFailsStaysStopped) {
   {
     const SavedSystemCalls shell;
     systemCalls.shellOperation = abortedShell;
-    plugin().browserContext.actions.rename(u16(music + a), u16(music + b), false);
+    plugin().browserContext.owner->rename(u16(music + a), u16(music + b), false);
     ASSERT_TRUE(workersEnded());
   }
   EXPECT_EQ(host->model().playingStatus, 0);
@@ -659,7 +659,7 @@ class AutoName : public FileOps {
   }
   void autoName(const std::vector<std::wstring>& rows) {
     select(rows);
-    plugin().browserContext.actions.startAutoName(0);
+    plugin().browserContext.owner->startAutoName(0);
     ASSERT_TRUE(workersEnded());
   }
   // The first-column text and path of the row whose sort name is `name`.

@@ -29,7 +29,7 @@ class ListImages : public ::testing::Test {
     systemCalls.smallImageList = &givenList;
   }
   void TearDown() override {
-    releaseListImageList();
+    releaseListImageList(plugin());
     shellAnswer = nullptr;
     if (other) ImageList_Destroy(other);
     pluginRecord().instance = nullptr;
@@ -37,8 +37,8 @@ class ListImages : public ::testing::Test {
   }
   void build(HIMAGELIST answer, int posicon) {
     shellAnswer = answer;
-    plugin().options.posicon = posicon;
-    buildListImageList();
+    plugin().options.positionIcon = static_cast<PositionIcon>(posicon);
+    buildListImageList(plugin());
   }
   // A list of the test's own with `count` icons in it.
   HIMAGELIST listWith(int count) {

@@ -150,7 +150,7 @@ TEST(Quit, ASaveThatThrowsOrFailsLeavesTheOldFileAndTheOtherStepsRun) {
     ASSERT_NE(p.dispatcher, nullptr) << c.why;
     const HWND dispatcher = p.dispatcher;
     ASSERT_TRUE(p.positions.set(u"Music\\b.mp3", u"5|b"));
-    p.options.multiple = 2;
+    p.options.layout = Layout::Stacked;
     {
       const SavedSystemCalls saved;
       positionsFileCalls.saveSection = c.save;

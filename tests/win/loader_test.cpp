@@ -80,13 +80,14 @@ class Loader : public ::testing::Test {
     pluginRecord().playerWindow = host.player();
     pluginRecord().libraryWindow = host.library();
     pluginRecord().instance = GetModuleHandleW(nullptr);
+    attachHost(plugin());
     Plugin& s = plugin();
     s.options = Options{};
-    s.options.showcreated = 0;
-    s.options.showsize = 1;
+    s.options.showCreated = 0;
+    s.options.showSize = 1;
     s.images.builtIn = false;
     s.images.positionIndex = 42;
-    startDispatcher();
+    startDispatcher(plugin());
     // A stand-in view: a window with a list where the view's first list goes.
     view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
     CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
@@ -114,7 +115,7 @@ class Loader : public ::testing::Test {
     s.companion.api = nullptr;
     s.view = nullptr;
     DestroyWindow(view);
-    stopDispatcher();
+    stopDispatcher(plugin());
     s.browserContext.rowsShown = nullptr;
     s.browserContext.rowShown = nullptr;
     seen = nullptr;
@@ -163,7 +164,7 @@ class Loader : public ::testing::Test {
   // `pane` and pumps until it has completed.
   bool load(int pane, const std::wstring& relative = L"", bool wait = true) {
     plugin().panes[pane].folder = toU16(root + relative);
-    startPaneLoad(browserContext(), pane);
+    startPaneLoad(plugin().browserContext, pane);
     return !wait || waitIdle(pane);
   }
   bool waitIdle(int pane) {
@@ -282,7 +283,7 @@ TEST_F(Loader, FoldersAndFilesWithIconsOfTheirOwnNeverShareOneByExtension) {
 
 TEST_F(Loader, DriveRootHasNoParentEntry) {
   plugin().panes[0].folder = u"C:\\";
-  startPaneLoad(browserContext(), 0);
+  startPaneLoad(plugin().browserContext, 0);
   ASSERT_TRUE(waitIdle(0));
   ASSERT_GT(plugin().panes[0].full.count(), 0);
   for (FileEntry* e : plugin().panes[0].full) EXPECT_NE(e->kind, EntryKind::Parent);
@@ -331,9 +332,9 @@ TEST_F(Loader, ASongWithPositionsShowsSortsAndSearchesByItsTitle) {
   const std::wstring title = L"Artist - " + longTitle;
   plugin().positions.set(toU16(root.substr(3) + L"b.mp3"), u"90|Intro|754|Finale");
   Options& o = plugin().options;
-  o.showtitle = 1;
-  o.showlength = 1;
-  o.sortcol = sortcolOf(ColumnId::Size);
+  o.showSongTitles = 1;
+  o.showLength = 1;
+  o.sortColumn = sortcolOf(ColumnId::Size);
   ASSERT_TRUE(load(0));
   ASSERT_EQ(saw.rebuilds[0].size(), 2u);  // emptied at the start, filled when the entries came
   EXPECT_EQ(saw.rebuilds[0][1],
@@ -361,7 +362,7 @@ TEST_F(Loader, ASongWithPositionsShowsSortsAndSearchesByItsTitle) {
 
   // A search by the title finds the song and its rows.
   SetDlgItemTextW(view, IDC_SEARCH0, L"long TITLE");
-  refreshPane(browserContext(), 0);
+  refreshPane(plugin().browserContext, 0);
   EXPECT_EQ(names(plugin().panes[0].visible),
             (std::vector<std::wstring>{title, L"01:30 - Intro", L"12:34 - Finale"}));
 }
@@ -371,7 +372,7 @@ TEST_F(Loader, FileFilterDropsASongTogetherWithItsRows) {
   ASSERT_TRUE(file(L"film.avi"));
   ASSERT_TRUE(folder(L"sub"));
   plugin().positions.set(toU16(root.substr(3) + L"b.mp3"), u"10|x");
-  plugin().options.onlyvids = 1;
+  plugin().options.videoOnly = 1;
   ASSERT_TRUE(load(0));
   EXPECT_EQ(names(plugin().panes[0].visible), (std::vector<std::wstring>{L"..", L"sub", L"film.avi"}));
   EXPECT_EQ(plugin().panes[0].full.count(), 3);
@@ -390,7 +391,7 @@ TEST_F(Loader, EnumerationAsksOnlyWhatTheSortKeyNeeds) {
   ASSERT_TRUE(file(L"t01.cda"));
   plugin().companion.api = &fakeCompanion;
   struct Case {
-    std::int32_t sortcol;
+    std::int32_t sortColumn;
     int code;
     const wchar_t* key;
     std::vector<std::wstring> asked;
@@ -406,12 +407,12 @@ TEST_F(Loader, EnumerationAsksOnlyWhatTheSortKeyNeeds) {
   };
   for (const Case& c : cases) {
     host.clearLog();
-    plugin().options.sortcol = c.sortcol;
+    plugin().options.sortColumn = c.sortColumn;
     ASSERT_TRUE(load(0));
-    EXPECT_EQ(queries(c.code, c.key), c.asked) << "sort key " << c.sortcol;
+    EXPECT_EQ(queries(c.code, c.key), c.asked) << "sort key " << c.sortColumn;
   }
   statsCalls = 0;
-  plugin().options.sortcol = sortcolOf(ColumnId::Rating);
+  plugin().options.sortColumn = sortcolOf(ColumnId::Rating);
   ASSERT_TRUE(load(0));
   EXPECT_EQ(statsCalls, 4);
   ASSERT_NE(find(0, L"known.flac")->stats, nullptr);
@@ -425,9 +426,9 @@ TEST_F(Loader, TitlesShowAsNamesWithoutExtensionUntilTheCompletionPassGivesThem)
   ASSERT_TRUE(file(L"one.mp3"));
   ASSERT_TRUE(file(L"two.mp3"));
   tag(L"one.mp3", {L"First", L"Band", L"", L"", L"", L"", L"", 61});
-  plugin().options.showtitle = 1;
-  plugin().options.showlength = 1;
-  plugin().options.sortcol = sortcolOf(ColumnId::Size);
+  plugin().options.showSongTitles = 1;
+  plugin().options.showLength = 1;
+  plugin().options.sortColumn = sortcolOf(ColumnId::Size);
   ASSERT_TRUE(load(0));
   ASSERT_FALSE(saw.rebuilds[0].empty());
   EXPECT_EQ(saw.rebuilds[0].back(), (std::vector<std::wstring>{L"..", L"one", L"two"}));
@@ -444,7 +445,7 @@ TEST_F(Loader, CompletionPassFillsTheShownColumns) {
   tag(L"known.mp3", {L"T", L"A", L"Album X", L"1999", L"Jazz", L"7/12", L"320", 10});
   plugin().companion.api = &fakeCompanion;
   Options& o = plugin().options;
-  o.shownumber = o.showyear = o.showbitrate = o.showalbum = o.showgenre = o.showpcount = 1;
+  o.showTrackNumber = o.showYear = o.showBitrate = o.showAlbum = o.showGenre = o.showPlayCount = 1;
   ASSERT_TRUE(load(0));
   FileEntry* e = find(0, L"known.mp3");
   ASSERT_NE(e, nullptr);
@@ -475,7 +476,7 @@ TEST_F(Loader, PlayerThatAnswersNothingOrOverfillsItsBuffers) {
   const std::wstring longText(80, L'q');
   tag(L"s.mp3", {std::wstring(200, L'q'), L"", longText, L"123456789012", longText, L"", L"", 5});
   Options& o = plugin().options;
-  o.shownumber = o.showyear = o.showalbum = o.showgenre = o.showtitle = 1;
+  o.showTrackNumber = o.showYear = o.showAlbum = o.showGenre = o.showSongTitles = 1;
   host.model().answers = devhost::Model::Answers::Nothing;
   ASSERT_TRUE(load(0));
   FileEntry* e = find(0, L"s");  // no title: the name without its extension
@@ -543,7 +544,7 @@ TEST_F(Loader, RapidReloadsShowOnlyTheLastFolder) {
     ASSERT_TRUE(file(L"A\\a" + std::to_wstring(i) + L".mp3"));
     ASSERT_TRUE(file(L"B\\b" + std::to_wstring(i) + L".mp3"));
   }
-  plugin().options.showalbum = 1;  // gives every song a completion query and a redraw
+  plugin().options.showAlbum = 1;  // gives every song a completion query and a redraw
   const int threadsBefore = threadCount();
   DWORD handlesBefore = 0;
   GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);
@@ -574,7 +575,7 @@ TEST_F(Loader, BothPanesLoadAtOnce) {
   ASSERT_TRUE(file(L"A\\x.mp3"));
   ASSERT_TRUE(file(L"B\\y.avi"));
   ASSERT_TRUE(file(L"B\\z.avi"));
-  plugin().options.multiple = 1;
+  plugin().options.layout = Layout::SideBySide;
   load(0, L"A\\", false);
   load(1, L"B\\", false);
   ASSERT_TRUE(waitIdle(0));
@@ -645,7 +646,7 @@ TEST_F(Loader, OutOfMemoryWhileCompletingKeepsTheFieldsFetched) {
     ASSERT_TRUE(file(name));
     tag(name, {name, L"", L"", L"", L"", L"", L"", 60});
   }
-  plugin().options.showlength = 1;
+  plugin().options.showLength = 1;
   loaderFaults.completedBeforeFailure = 2;
   ASSERT_TRUE(load(0)) << "stuck loading";
   int withLength = 0;
@@ -680,17 +681,17 @@ TEST_F(Loader, AFullListThatCannotGrowDropsRowsWithoutTheirSong) {
 
 TEST_F(Loader, QueuedPayloadsOfAStoppedDispatcherAreFreed) {
   ASSERT_TRUE(file(L"a.mp3"));
-  plugin().options.showalbum = 1;  // a completion pass, whose batch is queued too
+  plugin().options.showAlbum = 1;  // a completion pass, whose batch is queued too
   const std::int32_t before = liveLoadPayloads();
   load(0, L"", false);
   // Nobody pumps: the thread's entries and its batch wait in the queue.
   MSG msg;
-  for (int i = 0; i < 500 && !PeekMessageW(&msg, dispatcherWindow(), kLoadEnded, kLoadEnded, PM_NOREMOVE); ++i)
+  for (int i = 0; i < 500 && !PeekMessageW(&msg, plugin().dispatcher, kLoadEnded, kLoadEnded, PM_NOREMOVE); ++i)
     Sleep(10);
   ASSERT_EQ(liveLoadPayloads(), before + 2) << "the entries and one batch of fields";
-  stopDispatcher();
+  stopDispatcher(plugin());
   EXPECT_EQ(liveLoadPayloads(), before) << "every queued payload was freed";
-  startDispatcher();
+  startDispatcher(plugin());
   EXPECT_EQ(plugin().panes[0].full.count(), 0);
 }
 

@@ -28,6 +28,15 @@ void recordRename(const std::u16string& from, const std::u16string& to, bool isF
   renamed.push_back(toW(from) + L" -> " + toW(to) + (isFolder ? L" (folder)" : L""));
 }
 
+// The plugin's owner with the panel's two file operations caught.
+struct RecordingOwner : PluginOwner {
+  using PluginOwner::PluginOwner;
+  void createFolder(const std::u16string& path) override { recordCreate(path); }
+  void rename(const std::u16string& from, const std::u16string& to, bool isFolder) override {
+    recordRename(from, to, isFolder);
+  }
+};
+
 class Panel : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,6 +56,7 @@ class Panel : public ::testing::Test {
   }
   void TearDown() override {
     host.reset();
+    plugin().browserContext.owner = &plugin().owner;
     for (const wchar_t* f : {L"a1.mp3", L"a2.mp3"}) DeleteFileW((a + f).c_str());
     RemoveDirectoryW((a + L"sub").c_str());
     RemoveDirectoryW(a.c_str());
@@ -61,11 +71,11 @@ class Panel : public ::testing::Test {
     host = std::make_unique<devhost::Host>(s);
     host->adopt(&pluginRecord());
     host->init();
-    plugin().browserContext.actions.createFolder = recordCreate;
-    plugin().browserContext.actions.rename = recordRename;
+    plugin().browserContext.owner = &recorder;
     ASSERT_TRUE(host->selectNode(host->findNode(L"A")->id));
     ASSERT_TRUE(waitRows(aRows));
   }
+  RecordingOwner recorder{plugin()};
   HWND view() { return host->view(); }
   HWND control(int id) { return GetDlgItem(view(), id); }
   bool shown(int id) { return control(id) && IsWindowVisible(control(id)); }

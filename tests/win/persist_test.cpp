@@ -240,9 +240,9 @@ TEST(Settings, BlanksAndQuotesAtTheEndsSurviveAQuitAndAStart) {
     host.adopt(&pluginRecord());
     host.init();
     Plugin& s = plugin();
-    s.options.mapped = mapped;
+    s.options.mappedFolders = mapped;
     s.options.mappedChanged = true;
-    s.options.exclude = u" z ";
+    s.options.excludedDrives = u" z ";
     for (const SongPosition& p : leadingPositions) ASSERT_TRUE(s.positions.addPosition(leading, p.seconds, p.name));
     ASSERT_TRUE(s.positions.addPosition(quoted, 5, u"\"quoted\""));
     host.quit();
@@ -263,13 +263,13 @@ TEST(Settings, BlanksAndQuotesAtTheEndsSurviveAQuitAndAStart) {
     host.adopt(&pluginRecord());
     host.init();
     const Plugin& s = plugin();
-    ASSERT_EQ(s.options.mapped.size(), mapped.size());
+    ASSERT_EQ(s.options.mappedFolders.size(), mapped.size());
     for (std::size_t i = 0; i < mapped.size(); ++i) {
-      EXPECT_EQ(s.options.mapped[i].path, mapped[i].path);
-      EXPECT_EQ(s.options.mapped[i].name, mapped[i].name);
+      EXPECT_EQ(s.options.mappedFolders[i].path, mapped[i].path);
+      EXPECT_EQ(s.options.mappedFolders[i].name, mapped[i].name);
     }
     EXPECT_NE(host.findNode(L" Music"), nullptr) << "the mapped folder has its node under its own name";
-    EXPECT_EQ(s.options.exclude, u" z ");
+    EXPECT_EQ(s.options.excludedDrives, u" z ");
     const auto song = s.positions.lookup(leading);
     ASSERT_TRUE(song.has_value()) << "the song keeps its positions";
     EXPECT_EQ(readParts(*song), leadingPositions);
@@ -619,7 +619,7 @@ TEST(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
       Plugin& s = plugin();
       s.options.widthsChanged = true;
       s.options.mappedChanged = true;
-      s.options.multiple = 2;
+      s.options.layout = Layout::Stacked;
       s.positions.set(u"Music\\b.mp3", u"5|b");
       refusals.apply(c.atQuit, {options, parts});
       host.quit();
@@ -696,8 +696,8 @@ TEST(Settings, BothFilesSaveAndLoadInTheLongestPluginFolder) {
     host.adopt(&pluginRecord());
     host.init();
     Plugin& s = plugin();
-    s.options.multiple = 2;
-    s.options.exclude = u"q";
+    s.options.layout = Layout::Stacked;
+    s.options.excludedDrives = u"q";
     ASSERT_TRUE(s.positions.set(u"Music\\a.mp3", u"90|Intro"));
     host.quit();
   }
@@ -709,8 +709,8 @@ TEST(Settings, BothFilesSaveAndLoadInTheLongestPluginFolder) {
     host.adopt(&pluginRecord());
     host.init();
     const Plugin& s = plugin();
-    EXPECT_EQ(s.options.multiple, 2);
-    EXPECT_EQ(s.options.exclude, u"q");
+    EXPECT_EQ(s.options.layout, Layout::Stacked);
+    EXPECT_EQ(s.options.excludedDrives, u"q");
     EXPECT_EQ(s.positions.lookup(u"Music\\a.mp3"), u"90|Intro");
     host.quit();
   }
@@ -757,7 +757,7 @@ TEST(Settings, ASaveThatFailsAfterItsTemporaryFileWasMadeLeavesNoTrace) {
       host.adopt(&pluginRecord());
       host.init();
       Plugin& s = plugin();
-      s.options.multiple = 2;
+      s.options.layout = Layout::Stacked;
       ASSERT_TRUE(s.positions.set(u"Music\\b.mp3", u"5|b"));
       const SavedSystemCalls saved;
       systemCalls.writeFile = c.write;

@@ -31,7 +31,7 @@ WNDPROC libraryProc = nullptr;
 std::vector<bool> passThroughAtRequest;
 LRESULT CALLBACK watchLibrary(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == kLibraryMessage && lparam == library::kPlayRequest)
-    passThroughAtRequest.push_back(takeTitlePassThrough());
+    passThroughAtRequest.push_back(plugin().titlePasses.take());
   return CallWindowProcW(libraryProc, hwnd, message, wparam, lparam);
 }
 
@@ -52,7 +52,7 @@ class Playback : public ::testing::Test {
     pluginRecord().instance = GetModuleHandleW(nullptr);
     selectedRows.clear();
     passThroughAtRequest.clear();
-    (void)takeTitlePassThrough();
+    (void)plugin().titlePasses.take();
     libraryProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(host.library(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&watchLibrary)));
   }
@@ -62,7 +62,7 @@ class Playback : public ::testing::Test {
       clearEntries(pane.full, pane.visible);
       pane.reset();
     }
-    (void)takeTitlePassThrough();
+    (void)plugin().titlePasses.take();
   }
 
   // Fills pane 0's full list and, unless told otherwise, its visible list

@@ -75,21 +75,21 @@ TEST_F(Resources, Menu102PopupsItemsAndCommandIds) {
 
 TEST_F(Resources, MenuDefaultsFollowTheDoubleClickAction) {
   struct Case {
-    int dca;
+    int doubleClickAction;
     int playDefault;
     const wchar_t* caption;
   };
   for (const Case c : {Case{0, 0, L"Enqueue"}, Case{1, 1, L"Enqueue"}, Case{2, 1, L"Enqueue&&play"}}) {
     HMENU menu = LoadMenuW(dll, MAKEINTRESOURCEW(102));
     ASSERT_NE(menu, nullptr);
-    applyMenuDefaults(menu, 2);  // a change of setting overwrites an earlier one
-    applyMenuDefaults(menu, c.dca);
+    applyMenuDefaults(menu, PlayMode::EnqueueAndPlay);  // a change of setting overwrites an earlier one
+    applyMenuDefaults(menu, static_cast<PlayMode>(c.doubleClickAction));
     for (int p : {2, 3, 5}) EXPECT_EQ(GetMenuDefaultItem(GetSubMenu(menu, p), TRUE, 0), 0u) << p;
     for (int p : {1, 4, 7}) {
       EXPECT_EQ(GetMenuDefaultItem(GetSubMenu(menu, p), TRUE, 0), static_cast<UINT>(c.playDefault)) << p;
       wchar_t text[64] = {};
       GetMenuStringW(GetSubMenu(menu, p), 1, text, 64, MF_BYPOSITION);
-      EXPECT_STREQ(text, c.caption) << "popup " << p << " dca " << c.dca;
+      EXPECT_STREQ(text, c.caption) << "popup " << p << " dca " << c.doubleClickAction;
       EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, p), 1), 40006u);
     }
     DestroyMenu(menu);
@@ -296,12 +296,12 @@ TEST(ListImageList, SystemListGetsPositionAndPlayingIconsAppended) {
   HMODULE dll = LoadLibraryW(pluginDll().c_str());
   ASSERT_NE(dll, nullptr);
   pluginRecord().instance = dll;
-  buildListImageList();
+  buildListImageList(plugin());
   Plugin& s = plugin();
   ASSERT_NE(s.images.list, nullptr);
   EXPECT_FALSE(s.images.builtIn);
   EXPECT_EQ(ImageList_GetImageCount(s.images.list), s.images.positionIndex + 2);
-  releaseListImageList();
+  releaseListImageList(plugin());
   pluginRecord().instance = nullptr;
   FreeLibrary(dll);
 }
@@ -313,8 +313,8 @@ TEST(ListImageList, BuiltInListWhenTheShellGivesNone) {
   const SavedSystemCalls saved;
   systemCalls.smallImageList = &noSystemList;
   for (int posicon : {0, 1, 2}) {
-    plugin().options.posicon = posicon;
-    buildListImageList();
+    plugin().options.positionIcon = static_cast<PositionIcon>(posicon);
+    buildListImageList(plugin());
     EXPECT_TRUE(plugin().images.builtIn);
     EXPECT_EQ(plugin().images.positionIndex, 0);
     ASSERT_NE(plugin().images.list, nullptr);
@@ -324,7 +324,7 @@ TEST(ListImageList, BuiltInListWhenTheShellGivesNone) {
     EXPECT_EQ(cx, 16);
     EXPECT_EQ(cy, 16);
   }
-  releaseListImageList();
+  releaseListImageList(plugin());
   EXPECT_EQ(plugin().images.list, nullptr);
   pluginRecord().instance = nullptr;
   FreeLibrary(dll);

@@ -163,12 +163,12 @@ TEST_F(Tracker, OnlyAStoredPositionSeeks) {
     trackStart(L"C:\\m\\yuma.mp3", c.title);
     EXPECT_EQ(seeks(), c.seconds < 0 ? 0 : 1) << c.title;
     EXPECT_EQ(host.model().position, c.seconds < 0 ? 12345 : c.seconds * 1000) << c.title;
-    EXPECT_EQ(trackerState().playingPath, u"C:\\m\\yuma.mp3") << "the rest of the track start is as before";
+    EXPECT_EQ(plugin().tracker.playingPath, u"C:\\m\\yuma.mp3") << "the rest of the track start is as before";
   }
 }
 
 TEST_F(Tracker, MarksThePlayingRowBlinkingAndClearsItOnStop) {
-  plugin().options.multiple = 1;
+  plugin().options.layout = Layout::SideBySide;
   fill(0, {u"C:\\m\\a.mp3", u"C:\\m\\b.mp3"});
   fill(1, {u"C:\\m\\b.mp3"});
   trackStart(L"C:\\m\\b.mp3", L"b");
@@ -179,14 +179,14 @@ TEST_F(Tracker, MarksThePlayingRowBlinkingAndClearsItOnStop) {
   FileEntry* row1 = plugin().panes[1].full.at(0);
   std::vector<int> icons;
   for (int tick = 0; tick < 4; ++tick) {
-    pollPlayingStatus();
+    pollPlayingStatus(plugin());
     icons.push_back(row0->icon);
     EXPECT_EQ(row1->icon, row0->icon == playingIcon ? playingIcon : row1->normalIcon);
   }
   EXPECT_NE(icons[0], icons[1]);
   EXPECT_EQ(icons[0], icons[2]);
   host.model().playingStatus = 0;
-  pollPlayingStatus();
+  pollPlayingStatus(plugin());
   EXPECT_EQ(row0->icon, row0->normalIcon);
   EXPECT_EQ(row1->icon, row1->normalIcon);
   // Another song: the old row shows its normal icon and nothing is marked.
@@ -197,8 +197,8 @@ TEST_F(Tracker, MarksThePlayingRowBlinkingAndClearsItOnStop) {
 
 TEST_F(Tracker, PlaysAreCountedInBothPanesOnlyWithTheCompanion) {
   ASSERT_NE(plugin().companion.api, nullptr) << "the test companion sits in Plugins beside this program";
-  plugin().options.multiple = 1;
-  plugin().options.showpcount = 1;
+  plugin().options.layout = Layout::SideBySide;
+  plugin().options.showPlayCount = 1;
   fill(0, {u"C:\\m\\a.mp3"});
   fill(1, {u"C:\\m\\a.mp3"});
   trackStart(L"C:\\m\\a.mp3", L"a");
@@ -210,7 +210,7 @@ TEST_F(Tracker, PlaysAreCountedInBothPanesOnlyWithTheCompanion) {
     EXPECT_NE(e->stats->firstPlayed.high, 0u) << "the first play's time, in local time";
   }
   // A second played while playing adds to the play length and the rating.
-  pollPlayingStatus();
+  pollPlayingStatus(plugin());
   EXPECT_EQ(plugin().panes[0].full.at(0)->stats->playLength, 1);
   EXPECT_EQ(plugin().panes[0].full.at(0)->stats->rating, 1);
   // Without the companion a track start changes no statistics.
@@ -230,20 +230,20 @@ TEST_F(Tracker, APauseClearsTheMarkAsAStopDoes) {
     trackStart(L"C:\\m\\a.mp3", L"a");
     FileEntry* row = plugin().panes[0].full.at(0);
     const int playingIcon = plugin().images.positionIndex + 1;
-    pollPlayingStatus();
-    if (row->icon != playingIcon) pollPlayingStatus();  // the blink's other phase
+    pollPlayingStatus(plugin());
+    if (row->icon != playingIcon) pollPlayingStatus(plugin());  // the blink's other phase
     ASSERT_EQ(row->icon, playingIcon) << paused;
     seen.clear();
     host.model().playingStatus = paused;
-    pollPlayingStatus();
+    pollPlayingStatus(plugin());
     EXPECT_EQ(row->icon, row->normalIcon) << paused;
     EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 0}})) << "the row is redrawn " << paused;
-    pollPlayingStatus();
+    pollPlayingStatus(plugin());
     EXPECT_EQ(row->icon, row->normalIcon) << paused;
     host.model().playingStatus = 1;
     std::vector<int> icons;
     for (int tick = 0; tick < 2; ++tick) {
-      pollPlayingStatus();
+      pollPlayingStatus(plugin());
       icons.push_back(row->icon);
     }
     EXPECT_NE(std::find(icons.begin(), icons.end(), playingIcon), icons.end()) << "the mark is back " << paused;
@@ -251,11 +251,11 @@ TEST_F(Tracker, APauseClearsTheMarkAsAStopDoes) {
 }
 
 TEST_F(Tracker, ShowPlayingOffKeepsTheNormalIcon) {
-  plugin().options.showplaying = 0;
+  plugin().options.showPlaying = 0;
   fill(0, {u"C:\\m\\a.mp3"});
   trackStart(L"C:\\m\\a.mp3", L"a");
   for (int tick = 0; tick < 3; ++tick) {
-    pollPlayingStatus();
+    pollPlayingStatus(plugin());
     EXPECT_EQ(plugin().panes[0].full.at(0)->icon, plugin().panes[0].full.at(0)->normalIcon);
   }
 }
@@ -287,7 +287,7 @@ TEST_F(Tracker, TitleRequestsKeepPositionTitles) {
     host.model().playingPath = L"C:\\m\\a.mp3";
     host.model().playingTitle = L"01:30 - Intro - A";
     host.model().playingStatus = c.status;
-    if (c.passThrough) raiseTitlePassThrough();
+    if (c.passThrough) (void)plugin().titlePasses.raise();
     std::u16string file = toU16(c.file);
     char16_t buffer[kTitleRequestRoom] = {};
     const std::u16string initial = toU16(c.buffer);
@@ -296,7 +296,7 @@ TEST_F(Tracker, TitleRequestsKeepPositionTitles) {
     const LRESULT r = SendMessageW(host.player(), WM_USER, reinterpret_cast<WPARAM>(&record), player::kTitleRequest);
     EXPECT_EQ(r, c.answered) << c.file << " " << c.status;
     EXPECT_EQ(std::wstring(asW(buffer)), c.after);
-    EXPECT_FALSE(takeTitlePassThrough());
+    EXPECT_FALSE(plugin().titlePasses.take());
   }
 }
 
@@ -314,8 +314,8 @@ TEST_F(Tracker, EachRaisedPassThroughLetsOneTitleRequestPass) {
     const LRESULT r = SendMessageW(host.player(), WM_USER, reinterpret_cast<WPARAM>(&record), player::kTitleRequest);
     return std::make_pair(r, std::wstring(asW(buffer)));
   };
-  raiseTitlePassThrough();
-  raiseTitlePassThrough();
+  (void)plugin().titlePasses.raise();
+  (void)plugin().titlePasses.raise();
   EXPECT_EQ(request(), std::make_pair(LRESULT{0}, std::wstring())) << "the first raise";
   EXPECT_EQ(request(), std::make_pair(LRESULT{0}, std::wstring())) << "the second raise";
   EXPECT_EQ(request(), std::make_pair(LRESULT{1}, std::wstring(L"01:30 - Intro - A"))) << "answered again";

@@ -154,8 +154,8 @@ TEST_F(TreeWatch, AMediumInTheFourteenthDriveRebuildsTheTree) {
 
 TEST_F(TreeWatch, ChangesOfAnExcludedDriveRebuildNothing) {
   start();
-  plugin().options.exclude = u"d";
-  rebuildNodes(false);
+  plugin().options.excludedDrives = u"d";
+  rebuildNodes(plugin(), false);
   host->pump(300);
   host->clearLog();
   setDrive(u"D:\\", {kDriveCd, true, u"Disc", false});
@@ -214,7 +214,7 @@ TEST_F(TreeWatch, ADriveThatNeverAnswersHoldsTheBuildOnlyForItsBound) {
   EXPECT_EQ(hangingNow.load(), 1) << "the build ended with the query still waiting";
   EXPECT_EQ(titles(), (std::vector<std::wstring>{L"System (C:)", L"D:\\", L"N:\\"}))
       << "listed by its root path, never dropped";
-  rebuildNodes(false);
+  rebuildNodes(plugin(), false);
   EXPECT_EQ(hangingQueries.load(), 1) << "no second query of the dead drive";
   EXPECT_EQ(hangingNow.load(), 1);
   // Once it answers, the watcher's next pass brings its label.

@@ -1,0 +1,96 @@
+#include "app/owner_win.h"
+
+#include <algorithm>
+
+#include "app/fileops_glue_win.h"
+#include "app/image_list_win.h"
+#include "app/menus_win.h"
+#include "app/navigation_win.h"
+#include "app/options_effects_win.h"
+#include "app/plugin_win.h"
+#include "browser/navigation.h"
+
+namespace kestrune {
+
+namespace {
+
+void forgetView(Plugin& p, HWND window) {
+  p.views.erase(std::remove(p.views.begin(), p.views.end(), window), p.views.end());
+}
+
+const NavNode* currentNodeOf(const Plugin& p) {
+  const int index = p.nav.currentNode;
+  if (index <= 0 || static_cast<std::size_t>(index) >= p.nodes.size()) return nullptr;
+  return &p.nodes[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
+
+void PluginOwner::deleteSelected(int pane) { kestrune::deleteSelected(plugin_, pane); }
+
+void PluginOwner::startMoveCopy(const std::u16string& destination, bool copy, int pane) {
+  kestrune::startMoveCopy(plugin_, destination, copy, pane);
+}
+
+void PluginOwner::startAutoName(int pane) { kestrune::startAutoName(plugin_, pane); }
+
+void PluginOwner::createFolder(const std::u16string& path) { kestrune::createFolder(plugin_, path); }
+
+void PluginOwner::rename(const std::u16string& from, const std::u16string& to, bool isFolder) {
+  renameItem(plugin_, from, to, isFolder);
+}
+
+void PluginOwner::mapFolder(HWND owner, const std::u16string& path) { openMappedFoldersWith(plugin_, owner, path); }
+
+HWND PluginOwner::currentView() const { return plugin_.view; }
+
+void PluginOwner::viewStarted(HWND view) { plugin_.view = view; }
+
+// The view created last takes the current node with it; a view that a newer
+// one has replaced leaves both alone.
+void PluginOwner::browserEnded(HWND view) {
+  forgetView(plugin_, view);
+  if (plugin_.view != view) return;
+  plugin_.view = nullptr;
+  plugin_.nav.currentNode = -1;
+}
+
+void PluginOwner::folderShown(const std::u16string& folder) {
+  if (const NavNode* node = currentNodeOf(plugin_)) plugin_.nav.lastFolders.set(node->path, folder);
+}
+
+// Pane 0 opens in the node's last folder, or keeps the folder a rebuild kept.
+std::u16string PluginOwner::folderToRestore(const NavNode& node, const std::u16string& shown) {
+  NavState& nav = plugin_.nav;
+  if (nav.keepFolder) {
+    nav.keepFolder = false;
+    return shown;
+  }
+  const auto* last = nav.lastFolders.find(node.path);
+  std::u16string folder = last ? last->value : node.path;
+  nav.selectedKey = restoredKeyOf(node, folder);
+  return folder;
+}
+
+void PluginOwner::forgetDropTarget() { plugin_.nav.dropTargetNode = -1; }
+
+void PluginOwner::rebuildTree() { rebuildNodes(plugin_, false); }
+
+void PluginOwner::recomputeColumns() { recomputeDefaultWidths(plugin_); }
+
+void PluginOwner::recomputeWidths() { recomputeDefaultWidths(plugin_); }
+
+void PluginOwner::updateMenus() { applyMenuDefaults(plugin_.menu.get(), plugin_.options.doubleClickAction); }
+
+void PluginOwner::rebuildPositionIcon() { buildListImageList(plugin_); }
+
+void PluginOwner::openMappedFolders(HWND owner) { kestrune::openMappedFolders(plugin_, owner); }
+
+void PluginOwner::openEditor(HWND owner) { openPositionsEditor(plugin_, owner); }
+
+void PluginOwner::pageEnded(HWND page) {
+  forgetView(plugin_, page);
+  if (plugin_.view == page) plugin_.view = nullptr;
+}
+
+}  // namespace kestrune

@@ -1,0 +1,54 @@
+// The plugin's side of what its views and dialogs ask and report: one object
+// that implements both the browser's and the options page's owner interface
+// on the plugin object it is made for. The views get it in their contexts;
+// only it changes the plugin's list of views and its navigation for them.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "browser/view_win.h"
+#include "dialogs/options_win.h"
+#include "tree/nodes.h"
+
+namespace kestrune {
+
+struct Plugin;
+
+class PluginOwner : public BrowserOwner, public OptionsOwner {
+ public:
+  explicit PluginOwner(Plugin& plugin) : plugin_(plugin) {}
+  PluginOwner(const PluginOwner&) = delete;
+  PluginOwner& operator=(const PluginOwner&) = delete;
+  virtual ~PluginOwner() = default;
+
+  // BrowserOwner
+  void deleteSelected(int pane) override;
+  void startMoveCopy(const std::u16string& destination, bool copy, int pane) override;
+  void startAutoName(int pane) override;
+  void createFolder(const std::u16string& path) override;
+  void rename(const std::u16string& from, const std::u16string& to, bool isFolder) override;
+  void mapFolder(HWND owner, const std::u16string& path) override;
+  HWND currentView() const override;
+  void viewStarted(HWND view) override;  // also OptionsOwner's
+  void browserEnded(HWND view) override;
+  void folderShown(const std::u16string& folder) override;
+  std::u16string folderToRestore(const NavNode& node, const std::u16string& shown) override;
+  void forgetDropTarget() override;
+
+  // OptionsOwner
+  void rebuildTree() override;
+  void recomputeColumns() override;
+  void recomputeWidths() override;
+  void updateMenus() override;
+  void rebuildPositionIcon() override;
+  void openMappedFolders(HWND owner) override;
+  void openEditor(HWND owner) override;
+  void pageEnded(HWND page) override;
+
+ protected:
+  Plugin& plugin_;
+};
+
+}  // namespace kestrune
