@@ -84,6 +84,17 @@ class QuitInsideLoops : public ::testing::Test, protected MadeTree {
   std::wstring music, ini, parts;
 };
 
+// The Music node's list once it shows ".." and a.mp3; null when it does not.
+HWND showMusic(LoadedPlugin& p) {
+  if (!p.host.selectNode(nodeIdOf(p, L"Music"))) return nullptr;
+  for (int i = 0; i < 100; ++i) {
+    p.host.pump(20);
+    HWND list = p.host.view() ? GetDlgItem(p.host.view(), IDC_LIST0) : nullptr;
+    if (list && ListView_GetItemCount(list) >= 2) return list;
+  }
+  return nullptr;
+}
+
 HWND openEditor(LoadedPlugin& p) {
   if (!p.host.selectNode(nodeIdOf(p, L"Browser"))) return nullptr;
   p.host.pump(50);
@@ -126,15 +137,8 @@ TEST_F(QuitInsideLoops, TheEditorsFileDialogs) {
 TEST_F(QuitInsideLoops, AnItemMenu) {
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
-  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
-  HWND list = nullptr;
-  for (int i = 0; i < 100; ++i) {
-    p.host.pump(20);
-    list = p.host.view() ? GetDlgItem(p.host.view(), IDC_LIST0) : nullptr;
-    if (list && ListView_GetItemCount(list) >= 2) break;
-  }
+  HWND list = showMusic(p);
   ASSERT_NE(list, nullptr);
-  ASSERT_GE(ListView_GetItemCount(list), 2);
   quitting = &p.host;
   SetTimer(nullptr, 0, 300, &quitAndUnloadFromInside);
   devhost::input::rightClickRow(list, 1);
@@ -151,13 +155,7 @@ TEST_F(QuitInsideLoops, AnItemMenu) {
 TEST_F(QuitInsideLoops, ADragInProgress) {
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
-  ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
-  HWND list = nullptr;
-  for (int i = 0; i < 100; ++i) {
-    p.host.pump(20);
-    list = p.host.view() ? GetDlgItem(p.host.view(), IDC_LIST0) : nullptr;
-    if (list && ListView_GetItemCount(list) >= 2) break;
-  }
+  HWND list = showMusic(p);
   ASSERT_NE(list, nullptr);
   HWND view = p.host.view();
   ListView_SetItemState(list, 1, LVIS_SELECTED, LVIS_SELECTED);
