@@ -4,6 +4,7 @@
 #include "app/navigation_win.h"
 #include "app/plugin_win.h"
 #include "app/tracker_win.h"
+#include "base/posted_win.h"
 
 namespace kestrune {
 
@@ -90,12 +91,10 @@ void startDispatcher(Plugin& p) {
 
 void stopDispatcher(Plugin& p) {
   if (p.dispatcher) {
-    // Payloads still queued belong to no one once the window is gone.
-    MSG msg;
-    while (PeekMessageW(&msg, p.dispatcher, kLoadEnumerated, kLastPayloadMessage, PM_REMOVE))
-      discardLoadMessage(kLoadMessages, msg.message, msg.lParam);
-    while (PeekMessageW(&msg, p.dispatcher, kAutoNamed, kAutoNamed, PM_REMOVE)) discardAutoNamed(msg.lParam);
+    // Once the window is gone no post to it succeeds, and the payloads
+    // still queued for it, of whatever kind, belong to no one.
     DestroyWindow(p.dispatcher);
+    drainPosted(p.dispatcher);
   }
   p.dispatcher = nullptr;
   p.browserContext.dispatcher = nullptr;

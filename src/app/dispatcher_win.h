@@ -9,13 +9,13 @@
 namespace kestrune {
 
 // Messages posted to the dispatcher. A payload in lparam, when there is one,
-// passes to the receiver (the sender frees it when the post fails).
+// is posted owned (base/posted_win.h): its handler takes it, and the
+// dispatcher's end frees what no handler took.
 enum DispatcherMessage : UINT {
   kDrivesChanged = WM_APP + 1,
   kLoadEnumerated = WM_APP + 2,  // a folder load's entries
   kLoadUpdates = WM_APP + 3,     // a batch of its completed fields
   kLoadEnded = WM_APP + 4,       // the load has nothing more to give (its id, no payload)
-  kLastPayloadMessage = kLoadEnded,
   // A move or copy worker started or ended; no payload (MoveCopyMessages).
   kMoveCopyStarted = WM_APP + 5,
   kMoveCopyEnded = WM_APP + 6,

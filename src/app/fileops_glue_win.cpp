@@ -178,7 +178,7 @@ void startAutoName(Plugin& p, int pane) {
 void onFileJobDone(Plugin& p) { requestRefresh(p.browserContext); }
 
 void onAutoNamed(Plugin& p, LPARAM payload) {
-  std::unique_ptr<AutoNamed> done(reinterpret_cast<AutoNamed*>(payload));
+  std::unique_ptr<AutoNamed> done = takePosted<AutoNamed>(payload);
   if (!done || !validPane(done->pane)) return;
   Pane& pane = p.panes[static_cast<std::size_t>(done->pane)];
   // Only while the pane has not reloaded: its rows are the job's then.
@@ -205,8 +205,6 @@ void onAutoNameEnded(Plugin& p, WPARAM) {
   // since the other list may show the same folder.
   if (twoLists(p)) requestRefresh(p.browserContext);
 }
-
-void discardAutoNamed(LPARAM payload) { delete reinterpret_cast<AutoNamed*>(payload); }
 
 void onMoveCopyStarted(Plugin& p, WPARAM wparam) {
   BrowserContext& context = p.browserContext;

@@ -28,8 +28,6 @@ void onMoveCopyEnded(Plugin& p, WPARAM wparam, LPARAM lparam);
 void onFileJobDone(Plugin& p);
 void onAutoNamed(Plugin& p, LPARAM payload);
 void onAutoNameEnded(Plugin& p, WPARAM pane);
-// Frees an auto-name payload that never reached its handler.
-void discardAutoNamed(LPARAM payload);
 
 // Quit: returns once every move or copy worker has ended, answering the
 // messages they send meanwhile, so that their position changes reach the

@@ -1,26 +1,29 @@
 #include "base/thread_win.h"
 
+#include <memory>
 #include <new>
 
 namespace kestrune {
 
 namespace {
 
-struct Start {
-  ThreadBody body;
-  void* context;
-  HMODULE module;
+struct Pinned {
+  std::unique_ptr<ThreadStart> start;
+  HMODULE module = nullptr;
 };
 
 DWORD WINAPI pinnedThreadMain(void* param) {
-  Start start = *static_cast<Start*>(param);
-  delete static_cast<Start*>(param);
-  try {
-    start.body(start.context);
-  } catch (...) {
-    // Nothing may leave a thread's entry function.
-  }
-  FreeLibraryAndExitThread(start.module, 0);
+  HMODULE module = nullptr;
+  {
+    std::unique_ptr<Pinned> pinned(static_cast<Pinned*>(param));
+    module = pinned->module;
+    try {
+      pinned->start->run();
+    } catch (...) {
+      // Nothing may leave a thread's entry function.
+    }
+  }  // the job ends here, while its code is still loaded
+  FreeLibraryAndExitThread(module, 0);
 }
 
 }  // namespace
@@ -32,21 +35,24 @@ HMODULE thisModule() {
   return module;
 }
 
-UniqueHandle startPinnedThread(ThreadBody body, void* context) {
-  HMODULE module = nullptr;
+UniqueHandle startPinnedThread(std::unique_ptr<ThreadStart> start) {
+  if (!start) return {};
+  std::unique_ptr<Pinned> pinned;
+  try {
+    pinned = std::make_unique<Pinned>();
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
   if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                          reinterpret_cast<LPCWSTR>(&pinnedThreadMain), &module))
+                          reinterpret_cast<LPCWSTR>(&pinnedThreadMain), &pinned->module))
     return {};
-  auto* start = new (std::nothrow) Start{body, context, module};
-  if (!start) {
-    FreeLibrary(module);
-    return {};
-  }
-  HANDLE thread = CreateThread(nullptr, 0, pinnedThreadMain, start, 0, nullptr);
+  pinned->start = std::move(start);
+  HANDLE thread = CreateThread(nullptr, 0, pinnedThreadMain, pinned.get(), 0, nullptr);
   if (!thread) {
-    delete start;
-    FreeLibrary(module);
+    FreeLibrary(pinned->module);
+    return {};
   }
+  (void)pinned.release();  // the thread's own now
   return UniqueHandle(thread);
 }
 

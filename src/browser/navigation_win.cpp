@@ -64,11 +64,10 @@ struct PathCheck {
   std::u16string folder;
 };
 
-void pathCheckMain(void* raw) {
-  std::unique_ptr<PathCheck> check(static_cast<PathCheck*>(raw));
-  const bool exists = folderExists(check->folder);
-  const WPARAM answer = static_cast<WPARAM>(check->pane) | (exists ? 2u : 0u);
-  PostMessageW(check->view, kPathChecked, answer, static_cast<LPARAM>(check->number));
+void pathCheckMain(PathCheck& check) {
+  const bool exists = folderExists(check.folder);
+  const WPARAM answer = static_cast<WPARAM>(check.pane) | (exists ? 2u : 0u);
+  PostMessageW(check.view, kPathChecked, answer, static_cast<LPARAM>(check.number));
 }
 
 // A box's whole text, or nothing when it could not be read whole: the length
@@ -201,7 +200,7 @@ void onPathBox(BrowserContext& context, HWND dialog, int pane) {
   const std::uint32_t number = ++v.pathCheck[index];  // any earlier answer is stale now
   if (!typedPathWanted(typed, paneAt(context, pane).folder)) return;
   auto check = std::make_unique<PathCheck>(PathCheck{dialog, pane, number, typed});
-  if (startPinnedThread(pathCheckMain, check.get())) (void)check.release();
+  (void)startPinnedThread(&pathCheckMain, std::move(check));
 }
 
 void onPathChecked(BrowserContext& context, HWND dialog, WPARAM wparam, LPARAM lparam) {

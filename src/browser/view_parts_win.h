@@ -31,9 +31,6 @@ inline const Pane& paneAt(const BrowserContext& context, int pane) {
 // The pane's rows: its visible list, or its full list while it has none.
 inline const EntryList& paneRows(const Pane& pane) { return pane.visibleBuilt ? pane.visible : pane.full; }
 
-// The context a view was created with (stored at its initialisation).
-BrowserContext* contextOf(HWND dialog);
-
 bool twoLists(const BrowserContext& context);
 // The pane of a list control id, -1 for another control.
 int paneOfList(UINT_PTR id);

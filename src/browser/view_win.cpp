@@ -4,9 +4,11 @@
 #include "browser/view_win.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "base/local_time_win.h"
 #include "browser/view_parts_win.h"
+#include "host/dialog_win.h"
 #include "model/columns.h"
 #include "resources/resource_ids.h"
 
@@ -15,10 +17,6 @@ namespace kestrune {
 namespace {
 
 constexpr int kListIds[2] = {IDC_LIST0, IDC_LIST1};
-
-// The context of the view being created, for its messages before its
-// initialisation stores it (the host's hook sees those too).
-BrowserContext* creating = nullptr;
 
 COLORREF colourOf(const BrowserView& v, int which, COLORREF fallback) {
   return v.colour ? v.colour(which) : fallback;
@@ -240,42 +238,33 @@ INT_PTR handle(BrowserContext& context, HWND dialog, UINT message, WPARAM wparam
       return FALSE;
     case kHostViewMessage:
       onHostViewMessage(context, wparam, lparam);
-      SetWindowLongPtrW(dialog, DWLP_MSGRESULT, 0);
-      return TRUE;
+      return answerWith(dialog, 0);
     default:
       return FALSE;
   }
 }
 
-INT_PTR CALLBACK browserProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  try {
-    if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-    BrowserContext* context = contextOf(dialog);
-    if (!context) return FALSE;
-    // The host's hook, once known, sees every message of every view, from a
-    // new view's first message to an old view's last.
-    if (DialogHookFn hook = context->view->hook)
-      if (const INT_PTR answer = hook(dialog, message, wparam, lparam)) return hookAnswer(dialog, message, answer);
-    return handle(*context, dialog, message, wparam, lparam);
-  } catch (...) {
-    return FALSE;  // nothing may leave a dialog procedure
+// One view window; every view works on the one context.
+class BrowserDialog final : public Dialog {
+ public:
+  explicit BrowserDialog(BrowserContext& context) : context_(context) {}
+
+ private:
+  // The host's hook, once known, serves every later view from its first
+  // message.
+  DialogHookFn hook() const override { return context_.view->hook; }
+  INT_PTR onMessage(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) override {
+    return handle(context_, dialog, message, wparam, lparam);
   }
-}
+
+  BrowserContext& context_;
+};
 
 }  // namespace
 
-BrowserContext* contextOf(HWND dialog) {
-  auto* stored = reinterpret_cast<BrowserContext*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  return stored ? stored : creating;
-}
-
 HWND createBrowserView(BrowserContext& context, HWND parent) {
-  BrowserContext* outer = creating;
-  creating = &context;
-  HWND created = CreateDialogParamW(context.host.instance, MAKEINTRESOURCEW(browserTemplate(context.options->layout)),
-                                    parent, &browserProc, reinterpret_cast<LPARAM>(&context));
-  creating = outer;
-  return created;
+  return createDialog(context.host.instance, browserTemplate(context.options->layout), parent,
+                      std::make_unique<BrowserDialog>(context));
 }
 
 }  // namespace kestrune

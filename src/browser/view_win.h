@@ -16,6 +16,7 @@
 #include "browser/layout.h"
 #include "browser/list_control_win.h"
 #include "host/companion_win.h"
+#include "host/dialog_win.h"
 #include "host/host_win.h"
 #include "host/pass_through.h"
 #include "model/columns.h"
@@ -36,7 +37,6 @@ struct ListImages {
 };
 
 using ColourFn = COLORREF(__cdecl*)(int which);
-using DialogHookFn = INT_PTR(__cdecl*)(HWND, UINT, WPARAM, LPARAM);
 using LayoutFn = void(__cdecl*)(HWND, LayoutRow*, int);
 
 // The view-wide state. It outlives the views: the list wrappers are attached

@@ -1,58 +1,66 @@
 #include "dialogs/about_win.h"
 
+#include <memory>
+
 #include "dialogs/dialog_parts_win.h"
+#include "host/dialog_win.h"
 #include "resources/resource_ids.h"
 
 namespace kestrune {
 
 namespace {
 
-// There is at most one page, so its pictures and fonts live here.
-DialogLook look;
+// The page, around the slot that holds it while it is open; its pictures
+// and fonts are its own.
+class AboutPage final : public Dialog {
+ public:
+  explicit AboutPage(HWND& slot) : slot_(slot) {}
 
-HWND* slotOf(HWND dialog) { return reinterpret_cast<HWND*>(GetWindowLongPtrW(dialog, DWLP_USER)); }
-
-INT_PTR CALLBACK aboutProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  try {
+ private:
+  INT_PTR onMessage(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) override {
     switch (message) {
       case WM_INITDIALOG:
-        SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-        showPicture(look, dialog, IDC_ABOUT_LOGO, reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)),
-                    IDI_LOGO_LARGE);
-        makeLinks(look, dialog, {IDC_ABOUT_LINK});
+        onInit(dialog);
         return TRUE;
       case WM_COMMAND:
-        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) DestroyWindow(dialog);
-        if (LOWORD(wparam) == IDC_ABOUT_LINK && HIWORD(wparam) == STN_CLICKED) openWebPage(dialog, kHomePage);
+        onCommand(dialog, LOWORD(wparam), HIWORD(wparam));
         return TRUE;
       case WM_CTLCOLORSTATIC:
-        return reinterpret_cast<INT_PTR>(linkColours(look, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam)));
+        return reinterpret_cast<INT_PTR>(linkColours(look_, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam)));
       case WM_SETCURSOR:
-        if (!linkCursor(look, reinterpret_cast<HWND>(wparam))) return FALSE;
-        SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
-        return TRUE;
+        if (!linkCursor(look_, reinterpret_cast<HWND>(wparam))) return FALSE;
+        return answerWith(dialog, TRUE);
       case WM_CLOSE:
         DestroyWindow(dialog);
         return TRUE;
       case WM_DESTROY:
-        if (HWND* slot = slotOf(dialog); slot && *slot == dialog) *slot = nullptr;
-        return FALSE;
-      case WM_NCDESTROY:
-        look = DialogLook{};
+        if (slot_ == dialog) slot_ = nullptr;
         return FALSE;
       default:
         return FALSE;
     }
-  } catch (...) {
-    return FALSE;  // nothing may leave a dialog procedure
   }
-}
+
+  void onInit(HWND dialog) {
+    showPicture(look_, dialog, IDC_ABOUT_LOGO, reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(dialog, GWLP_HINSTANCE)),
+                IDI_LOGO_LARGE);
+    makeLinks(look_, dialog, {IDC_ABOUT_LINK});
+  }
+
+  void onCommand(HWND dialog, int id, int code) {
+    if (id == IDOK || id == IDCANCEL) DestroyWindow(dialog);
+    if (id == IDC_ABOUT_LINK && code == STN_CLICKED) openWebPage(dialog, kHomePage);
+  }
+
+  HWND& slot_;
+  DialogLook look_;
+};
 
 }  // namespace
 
 void showAbout(HWND& slot, HINSTANCE instance, HWND owner) {
   if (bringForward(slot)) return;
-  slot = CreateDialogParamW(instance, MAKEINTRESOURCEW(IDD_ABOUT), owner, &aboutProc, reinterpret_cast<LPARAM>(&slot));
+  slot = createDialog(instance, IDD_ABOUT, owner, std::make_unique<AboutPage>(slot));
   if (slot) ShowWindow(slot, SW_SHOW);
 }
 

@@ -7,9 +7,11 @@
 #include <commdlg.h>
 
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "base/handles_win.h"
+#include "host/dialog_win.h"
 
 namespace kestrune {
 
@@ -21,46 +23,58 @@ inline constexpr wchar_t kPlayerSite[] = L"https://www.winamp.com/";
 // restored and made active, and the answer is true.
 bool bringForward(HWND window);
 
-// The procedure of a single-instance popup around its context, a struct with
-// a `window` member handed over with WM_INITDIALOG: `Init` fills the popup,
-// `Command` takes its WM_COMMAND (control id, notification code). Closing
-// destroys it, and its `window` empties as it goes.
-template <typename Context, void (*Init)(Context&, HWND), void (*Command)(Context&, HWND, int, int)>
-INT_PTR CALLBACK popupProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  try {
-    if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-    auto* c = reinterpret_cast<Context*>(GetWindowLongPtrW(dialog, DWLP_USER));
-    if (!c) return FALSE;
+// A single-instance popup around its context, a struct with a `window`
+// member: `Init` fills the popup, `Command` takes its WM_COMMAND (control
+// id, notification code). Closing destroys it, and its `window` empties as
+// it goes. The popup's window owns this object; the context is its owner's.
+template <typename Context>
+class Popup : public Dialog {
+ public:
+  using Init = void (*)(Context&, HWND);
+  using Command = void (*)(Context&, HWND, int, int);
+  Popup(Context& context, Init init, Command command) : context_(context), init_(init), command_(command) {}
+
+ protected:
+  Context& context() { return context_; }
+  bool started() const { return started_; }  // WM_INITDIALOG has come
+
+  INT_PTR onMessage(HWND dialog, UINT message, WPARAM wparam, LPARAM) override {
+    if (!started_ && message != WM_INITDIALOG) return FALSE;  // its context is not its yet
     switch (message) {
       case WM_INITDIALOG:
-        c->window = dialog;
-        Init(*c, dialog);
+        started_ = true;
+        context_.window = dialog;
+        init_(context_, dialog);
         return TRUE;
       case WM_COMMAND:
-        Command(*c, dialog, LOWORD(wparam), HIWORD(wparam));
+        command_(context_, dialog, LOWORD(wparam), HIWORD(wparam));
         return TRUE;
       case WM_CLOSE:
         DestroyWindow(dialog);
         return TRUE;
       case WM_DESTROY:
-        if (c->window == dialog) c->window = nullptr;
+        if (context_.window == dialog) context_.window = nullptr;
         return FALSE;
       default:
         return FALSE;
     }
-  } catch (...) {
-    return FALSE;  // nothing may leave a dialog procedure
   }
-}
 
-// Shows the popup of template `templateId` for `context` (its `instance` and
-// `window`), owned by `owner`; an open one is brought forward instead.
-template <typename Context>
-void showPopup(Context& context, int templateId, HWND owner, DLGPROC procedure) {
+ private:
+  Context& context_;
+  Init init_;
+  Command command_;
+  bool started_ = false;
+};
+
+// Shows `popup` (dialog template `templateId`) for `context` (its `instance`
+// and `window`), owned by `owner`; an open one is brought forward instead.
+template <typename Context, typename Made = Popup<Context>>
+void showPopup(Context& context, int templateId, HWND owner, typename Popup<Context>::Init init,
+               typename Popup<Context>::Command command) {
   if (bringForward(context.window)) return;
   context.window = nullptr;
-  HWND created = CreateDialogParamW(context.instance, MAKEINTRESOURCEW(templateId), owner, procedure,
-                                    reinterpret_cast<LPARAM>(&context));
+  HWND created = createDialog(context.instance, templateId, owner, std::make_unique<Made>(context, init, command));
   if (created) ShowWindow(created, SW_SHOW);
 }
 

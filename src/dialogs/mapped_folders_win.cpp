@@ -130,7 +130,7 @@ void init(MappedFoldersContext& c, HWND dialog) {
 }  // namespace
 
 void showMappedFolders(MappedFoldersContext& context, HWND owner) {
-  showPopup(context, IDD_MAPPED_FOLDERS, owner, &popupProc<MappedFoldersContext, &init, &onCommand>);
+  showPopup(context, IDD_MAPPED_FOLDERS, owner, &init, &onCommand);
 }
 
 void mapFolder(MappedFoldersContext& context, HWND owner, const std::u16string& path) {

@@ -8,6 +8,7 @@
 #include "base/text_win.h"
 #include "dialogs/dialog_parts_win.h"
 #include "dialogs/options_controls.h"
+#include "host/dialog_win.h"
 #include "resources/resource_ids.h"
 
 namespace kestrune {
@@ -19,7 +20,9 @@ constexpr std::size_t kExcludeRoom = 48;
 // One open page. The library creates a node's next view before it destroys
 // the one it replaces, so two pages may exist at once: what the library
 // writes into the resize table, and the pictures, belong to each page.
-struct OptionsPage {
+struct OptionsPage final : Dialog {
+  explicit OptionsPage(OptionsPageContext& c) : context(&c) {}
+
   OptionsPageContext* context = nullptr;
   // Anchors, one hex digit per edge (left, top, right, bottom): a 1 keeps
   // that edge's distance from the page's right or bottom edge. The home
@@ -34,16 +37,14 @@ struct OptionsPage {
   }};
   bool laidOut = false;  // the library has noted the table's rows
   DialogLook look;
+
+ private:
+  DialogHookFn hook() const override { return context->skin.hook; }
+  // The page's own bookkeeping at its end runs whatever the hook answers:
+  // the plugin must not keep a window that is gone.
+  void beforeHook(HWND dialog, UINT message, WPARAM, LPARAM) override;
+  INT_PTR onMessage(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) override;
 };
-
-// The page being created, for its messages before its initialisation stores
-// it (the host's hook sees those too).
-OptionsPage* creating = nullptr;
-
-OptionsPage* pageOf(HWND dialog) {
-  auto* stored = reinterpret_cast<OptionsPage*>(GetWindowLongPtrW(dialog, DWLP_USER));
-  return stored ? stored : creating;
-}
 
 void carryOut(OptionsOwner* owner, OptionEffect effect) {
   if (!owner) return;
@@ -75,7 +76,7 @@ std::u16string excludeText(HWND dialog) {
 void askSkin(OptionsPage& page, HWND dialog) {
   OptionsPageContext& c = *page.context;
   c.skin.colour = reinterpret_cast<PageColourFn>(askSkinItem(c.host, 1));
-  c.skin.hook = reinterpret_cast<PageHookFn>(askSkinItem(c.host, 2));
+  c.skin.hook = reinterpret_cast<DialogHookFn>(askSkinItem(c.host, 2));
   c.skin.layoutInit = reinterpret_cast<PageLayoutFn>(askSkinItem(c.host, 0x20));
   c.skin.layout = reinterpret_cast<PageLayoutFn>(askSkinItem(c.host, 0x21));
   (void)askSkinItem(c.host, 0x23);
@@ -177,52 +178,24 @@ INT_PTR handle(OptionsPage& page, HWND dialog, UINT message, WPARAM wparam, LPAR
       return reinterpret_cast<INT_PTR>(linkColours(page.look, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam)));
     case WM_SETCURSOR:
       if (!linkCursor(page.look, reinterpret_cast<HWND>(wparam))) return FALSE;
-      SetWindowLongPtrW(dialog, DWLP_MSGRESULT, TRUE);
-      return TRUE;
+      return answerWith(dialog, TRUE);
     default:
       return FALSE;
   }
 }
 
-INT_PTR CALLBACK optionsProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  try {
-    if (message == WM_INITDIALOG) SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-    OptionsPage* page = pageOf(dialog);
-    if (!page) return FALSE;
-    // The page's own bookkeeping at its end runs whatever the hook answers:
-    // the plugin must not keep a window that is gone.
-    if (message == WM_DESTROY) onDestroy(*page->context, dialog);
-    if (message == WM_NCDESTROY) {
-      if (PageHookFn hook = page->context->skin.hook) (void)hook(dialog, message, wparam, lparam);
-      // A page that ends while it is being made is its creator's to free.
-      if (page != creating) {
-        SetWindowLongPtrW(dialog, DWLP_USER, 0);
-        delete page;
-      }
-      return FALSE;
-    }
-    if (PageHookFn hook = page->context->skin.hook)
-      if (const INT_PTR answer = hook(dialog, message, wparam, lparam)) return hookAnswer(dialog, message, answer);
-    return handle(*page, dialog, message, wparam, lparam);
-  } catch (...) {
-    return FALSE;  // nothing may leave a dialog procedure
-  }
+void OptionsPage::beforeHook(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message == WM_DESTROY) onDestroy(*context, dialog);
+}
+
+INT_PTR OptionsPage::onMessage(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  return message == WM_NCDESTROY ? FALSE : handle(*this, dialog, message, wparam, lparam);
 }
 
 }  // namespace
 
 HWND createOptionsPage(OptionsPageContext& context, HWND parent) {
-  auto page = std::make_unique<OptionsPage>();
-  page->context = &context;
-  OptionsPage* outer = creating;
-  creating = page.get();
-  HWND created = CreateDialogParamW(context.instance, MAKEINTRESOURCEW(IDD_OPTIONS), parent, &optionsProc,
-                                    reinterpret_cast<LPARAM>(page.get()));
-  creating = outer;
-  if (created) {
-    (void)page.release();  // the window frees it at its end
-  }
-  return created;
+  return createDialog(context.instance, IDD_OPTIONS, parent, std::make_unique<OptionsPage>(context));
 }
 
 }  // namespace kestrune

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "host/dialog_win.h"
 #include "host/host_win.h"
 #include "host/records.h"
 #include "persist/options.h"
@@ -42,7 +43,6 @@ class OptionsOwner {
   ~OptionsOwner() = default;
 };
 
-using PageHookFn = INT_PTR(__cdecl*)(HWND, UINT, WPARAM, LPARAM);
 using PageLayoutFn = void(__cdecl*)(HWND, LayoutRow*, int);
 using PageColourFn = COLORREF(__cdecl*)(int which);
 
@@ -51,7 +51,7 @@ using PageColourFn = COLORREF(__cdecl*)(int which);
 // nothing in the library's colours: the colour function is kept as the
 // library handed it (the browser view asks for its own).
 struct PageSkin {
-  PageHookFn hook = nullptr;
+  DialogHookFn hook = nullptr;
   PageLayoutFn layoutInit = nullptr;
   PageLayoutFn layout = nullptr;
   PageColourFn colour = nullptr;

@@ -337,31 +337,29 @@ void init(PositionsEditorContext& c, HWND dialog) {
   SetTimer(dialog, kRefreshTimer, kEditorRefreshPeriod, nullptr);
 }
 
-using EditorPopup = decltype(&popupProc<PositionsEditorContext, &init, &onCommand>);
-constexpr EditorPopup kPopup = &popupProc<PositionsEditorContext, &init, &onCommand>;
+// The popup, with a look at the store on its timer and each time the user
+// comes back to the editor.
+class EditorPopup final : public Popup<PositionsEditorContext> {
+ public:
+  using Popup::Popup;
 
-// The popup's procedure, and a look at the store on its timer and each time
-// the user comes back to the editor.
-INT_PTR CALLBACK editorProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
-  try {
+ private:
+  INT_PTR onMessage(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) override {
     const bool look = (message == WM_TIMER && wparam == kRefreshTimer) ||
                       (message == WM_ACTIVATE && LOWORD(wparam) != WA_INACTIVE);
     if (look) {
-      if (auto* c = reinterpret_cast<PositionsEditorContext*>(GetWindowLongPtrW(dialog, DWLP_USER)); c && c->positions)
-        refresh(*c, dialog);
+      if (started() && context().positions) refresh(context(), dialog);
       if (message == WM_TIMER) return TRUE;
     }
     if (message == WM_DESTROY) KillTimer(dialog, kRefreshTimer);
-  } catch (...) {
-    // nothing may leave a dialog procedure
+    return Popup::onMessage(dialog, message, wparam, lparam);
   }
-  return kPopup(dialog, message, wparam, lparam);
-}
+};
 
 }  // namespace
 
 void showPositionsEditor(PositionsEditorContext& context, HWND owner) {
-  showPopup(context, IDD_POSITIONS_EDITOR, owner, &editorProc);
+  showPopup<PositionsEditorContext, EditorPopup>(context, IDD_POSITIONS_EDITOR, owner, &init, &onCommand);
 }
 
 void closePositionsEditor(PositionsEditorContext& context) {

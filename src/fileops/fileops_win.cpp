@@ -24,9 +24,9 @@ struct DriveProbe {
   UniqueHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
 };
 
-void probeMain(void* context) {
-  std::unique_ptr<std::shared_ptr<DriveProbe>> holder(static_cast<std::shared_ptr<DriveProbe>*>(context));
-  DriveProbe& probe = **holder;
+// The thread's own reference: the probe outlives a wait that gave up on it.
+void probeMain(std::shared_ptr<DriveProbe>& holder) {
+  DriveProbe& probe = *holder;
   for (std::size_t i = 0; i < probe.paths.size(); ++i) probe.found[i] = systemCalls.pathExists(probe.paths[i]);
   SetEvent(probe.done.get());
 }
@@ -53,12 +53,13 @@ std::vector<bool> copiesElsewhere(const std::vector<std::u16string>& paths, cons
     if (!probes[r]) continue;
     probes[r]->found.assign(probes[r]->paths.size(), 0);
     if (!probes[r]->done) continue;
-    auto* context = new (std::nothrow) std::shared_ptr<DriveProbe>(probes[r]);
-    if (!context) continue;
-    if (UniqueHandle thread = startPinnedThread(probeMain, context))
-      started[r] = true;
-    else
-      delete context;
+    std::unique_ptr<std::shared_ptr<DriveProbe>> holder;
+    try {
+      holder = std::make_unique<std::shared_ptr<DriveProbe>>(probes[r]);
+    } catch (const std::bad_alloc&) {
+      continue;
+    }
+    if (UniqueHandle thread = startPinnedThread(&probeMain, std::move(holder))) started[r] = true;
   }
   // Every drive answers in parallel; the wait is bounded in all.
   const DWORD start = GetTickCount();
@@ -164,11 +165,6 @@ void post(const MoveCopyJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
   if (job.dispatcher && message) PostMessageW(job.dispatcher, message, wparam, lparam);
 }
 
-void moveCopyMain(void* context) {
-  std::unique_ptr<MoveCopyJob> job(static_cast<MoveCopyJob*>(context));
-  runMoveCopy(*job);
-}
-
 }  // namespace
 
 ListedCalls<FileOpsCalls> fileOpsCalls{FileOpsCalls{askReplaceByDialog}};
@@ -223,11 +219,7 @@ void runMoveCopy(MoveCopyJob& job) {
 }
 
 UniqueHandle startMoveCopyWorker(std::unique_ptr<MoveCopyJob> job) {
-  if (!job) return {};
-  MoveCopyJob* raw = job.get();
-  UniqueHandle thread = startPinnedThread(moveCopyMain, raw);
-  if (thread) (void)job.release();
-  return thread;
+  return startPinnedThread(&runMoveCopy, std::move(job));
 }
 
 }  // namespace kestrune

@@ -74,17 +74,8 @@ std::optional<std::u16string> renameItem(const FileJobBase& job, const std::u16s
 }
 
 template <typename Job, void (*Run)(Job&)>
-void workerMain(void* context) {
-  std::unique_ptr<Job> job(static_cast<Job*>(context));
-  Run(*job);
-}
-
-template <typename Job, void (*Run)(Job&)>
 UniqueHandle startWorker(std::unique_ptr<Job> job) {
-  if (!job) return {};
-  UniqueHandle thread = startPinnedThread(&workerMain<Job, Run>, job.get());
-  if (thread) (void)job.release();
-  return thread;
+  return startPinnedThread(Run, std::move(job));
 }
 
 }  // namespace
@@ -124,9 +115,7 @@ void runAutoName(AutoNameJob& job) {
     done->oldPath = entry->path;
     done->newPath = *renamed;
     done->name = renamed->substr(renamed->rfind(u'\\') + 1);
-    if (job.dispatcher && job.messages.renamed &&
-        PostMessageW(job.dispatcher, job.messages.renamed, 0, reinterpret_cast<LPARAM>(done.get())))
-      (void)done.release();
+    if (job.dispatcher && job.messages.renamed) (void)postOwned(job.dispatcher, job.messages.renamed, 0, std::move(done));
   }
   post(job, job.messages.autoNameEnded, static_cast<WPARAM>(job.pane), 0);
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/handles_win.h"
+#include "base/posted_win.h"
 #include "fileops/shell_win.h"
 #include "model/entry.h"
 #include "positions/positions.h"
@@ -19,8 +20,8 @@
 namespace kestrune {
 
 // What the workers tell the dispatcher. `done` carries no payload: the job
-// ended and the panes want a reload. `renamed` carries an AutoNamed, which
-// the receiver frees; `autoNameEnded` carries the job's pane in wparam.
+// ended and the panes want a reload. `renamed` carries an AutoNamed, posted
+// owned (base/posted_win.h); `autoNameEnded` carries the job's pane in wparam.
 struct RenameMessages {
   UINT done = 0;
   UINT renamed = 0;
@@ -51,7 +52,7 @@ struct AutoNameJob : PanelJob {
 
 // A song that auto-name renamed: the UI thread updates its row in place
 // while the pane has not reloaded since the job was made.
-struct AutoNamed {
+struct AutoNamed : Posted {
   int pane = 0;
   std::uint32_t generation = 0;
   std::int32_t row = 0;

@@ -150,34 +150,4 @@ void sendPlayRequest(const HostWindows& host, PlayRequestRecord& record) {
   sendLibrary(host, library::kPlayRequest, reinterpret_cast<WPARAM>(&record));
 }
 
-namespace {
-
-bool answeredByReturnValue(UINT message) {
-  switch (message) {
-    case WM_CTLCOLORMSGBOX:
-    case WM_CTLCOLOREDIT:
-    case WM_CTLCOLORLISTBOX:
-    case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-    case WM_INITDIALOG:
-    case WM_COMPAREITEM:
-    case WM_VKEYTOITEM:
-    case WM_CHARTOITEM:
-    case WM_QUERYDRAGICON:
-      return true;
-    default:
-      return false;
-  }
-}
-
-}  // namespace
-
-INT_PTR hookAnswer(HWND dialog, UINT message, INT_PTR answer) {
-  if (answeredByReturnValue(message)) return answer;
-  SetWindowLongPtrW(dialog, DWLP_MSGRESULT, answer);
-  return TRUE;
-}
-
 }  // namespace kestrune

@@ -86,10 +86,4 @@ void sendDragDropped(const HostWindows& host, DragRecord& record);
 // Library code 0x302: hands the player a path list or an item list.
 void sendPlayRequest(const HostWindows& host, PlayRequestRecord& record);
 
-// The library's dialog hook (skin item 2) gave `answer`, non-zero, for a
-// message of a dialog procedure: returns what the procedure answers, the
-// value itself for messages answered by return value (a brush, a focus
-// flag, an index, an icon), else TRUE with the answer in DWLP_MSGRESULT.
-INT_PTR hookAnswer(HWND dialog, UINT message, INT_PTR answer);
-
 }  // namespace kestrune

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/posted_win.h"
 #include "host/file_queries_win.h"
 #include "model/loader_win.h"
 
@@ -59,7 +60,7 @@ struct Counted {
 };
 
 // The enumeration's result: every entry of the folder in list order.
-struct EnumeratedPayload : Counted {
+struct EnumeratedPayload : Posted, Counted {
   int pane = 0;
   std::uint32_t id = 0;
   std::vector<std::unique_ptr<FileEntry>> entries;
@@ -82,7 +83,7 @@ struct FieldUpdate {
   std::unique_ptr<PlayStats> stats;
 };
 
-struct UpdatesPayload : Counted {
+struct UpdatesPayload : Posted, Counted {
   int pane = 0;
   std::uint32_t id = 0;
   std::vector<FieldUpdate> updates;
@@ -90,8 +91,7 @@ struct UpdatesPayload : Counted {
 
 template <typename Payload>
 inline void post(const LoadJob& job, UINT message, std::unique_ptr<Payload> payload) {
-  if (!job.current()) return;
-  if (PostMessageW(job.target, message, 0, reinterpret_cast<LPARAM>(payload.get()))) (void)payload.release();
+  if (job.current()) (void)postOwned(job.target, message, 0, std::move(payload));
 }
 
 // The load has nothing more to give. The message carries only the load's
@@ -101,7 +101,7 @@ inline void postEnded(const LoadJob& job) {
   if (job.current()) PostMessageW(job.target, job.messages.ended, 0, static_cast<LPARAM>(job.id));
 }
 
-// The load thread's body; takes the LoadJob it is given.
-void loaderMain(void* context);
+// The load thread's body, on the job that its thread owns.
+void loaderMain(LoadJob& job);
 
 }  // namespace kestrune::loading

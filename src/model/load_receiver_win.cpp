@@ -104,10 +104,8 @@ bool startLoad(Pane& pane, int paneIndex, const LoadSetup& setup) {
                          reinterpret_cast<LPCWSTR>(setup.companion->queryStats), &job->companionModule))
     companion = setup.companion;  // the thread's own reference keeps the companion loaded
   job->host = FileQueries(setup.player, setup.passes, companion);
-  if (job->positions && job->icons && setup.passes && startPinnedThread(loading::loaderMain, job.get())) {
-    (void)job.release();
+  if (job->positions && job->icons && setup.passes && startPinnedThread(&loading::loaderMain, std::move(job)))
     return true;
-  }
   // No thread: the pane shows what an unreadable folder shows.
   abandonLoad(pane);
   return false;
@@ -122,7 +120,7 @@ LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& mess
                             LPARAM lparam, const std::function<void(int pane, std::int32_t row)>& rowChanged) {
   LoadOutcome outcome;
   if (message == messages.enumerated) {
-    std::unique_ptr<EnumeratedPayload> payload(reinterpret_cast<EnumeratedPayload*>(lparam));
+    std::unique_ptr<EnumeratedPayload> payload = takePosted<EnumeratedPayload>(lparam);
     if (!payload) return outcome;
     Pane* pane = paneOf(panes, payload->pane, payload->id);
     if (!pane) return outcome;
@@ -130,7 +128,7 @@ LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& mess
     outcome.pane = payload->pane;
     outcome.rowsArrived = true;
   } else if (message == messages.updates) {
-    std::unique_ptr<UpdatesPayload> payload(reinterpret_cast<UpdatesPayload*>(lparam));
+    std::unique_ptr<UpdatesPayload> payload = takePosted<UpdatesPayload>(lparam);
     if (!payload) return outcome;
     Pane* pane = paneOf(panes, payload->pane, payload->id);
     if (!pane) return outcome;
@@ -151,12 +149,6 @@ LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& mess
     }
   }
   return outcome;
-}
-
-void discardLoadMessage(const LoadMessages& messages, UINT message, LPARAM lparam) {
-  // The ended message carries a load id, no memory.
-  if (message == messages.enumerated) delete reinterpret_cast<EnumeratedPayload*>(lparam);
-  if (message == messages.updates) delete reinterpret_cast<UpdatesPayload*>(lparam);
 }
 
 std::int32_t liveLoadPayloads() { return loading::livePayloads.load(); }

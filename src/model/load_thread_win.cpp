@@ -339,20 +339,19 @@ void completionPass(const LoadJob& job, const std::vector<PendingEntry>& pending
 
 }  // namespace
 
-void loaderMain(void* context) {
-  std::unique_ptr<LoadJob> job(static_cast<LoadJob*>(context));
+void loaderMain(LoadJob& job) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the shell's icons
   try {
     std::vector<std::unique_ptr<FileEntry>> entries;
     std::vector<PendingEntry> pending;
-    if (enumerate(*job, entries, pending)) {
-      handOver(*job, entries);
-      completionPass(*job, pending);
+    if (enumerate(job, entries, pending)) {
+      handOver(job, entries);
+      completionPass(job, pending);
     }
   } catch (...) {
     // Nothing may leave a thread's entry; what reached the pane stays.
   }
-  postEnded(*job);
+  postEnded(job);
   if (SUCCEEDED(com)) CoUninitialize();
 }
 

@@ -67,8 +67,6 @@ struct LoadOutcome {
 // (a visible-list index) whose fields the completion pass filled.
 LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& messages, UINT message, WPARAM wparam,
                             LPARAM lparam, const std::function<void(int pane, std::int32_t row)>& rowChanged);
-// Frees the payload of a load message that never reached its handler.
-void discardLoadMessage(const LoadMessages& messages, UINT message, LPARAM lparam);
 
 // For tests: the loader's own allocations fail as when memory runs out
 // (they throw std::bad_alloc). A load reads it when it starts. Listed with

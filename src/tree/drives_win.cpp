@@ -33,9 +33,8 @@ std::map<std::u16string, std::shared_ptr<DriveQuery>>& queries() {
   return table;
 }
 
-void queryMain(void* context) {
-  std::unique_ptr<std::shared_ptr<DriveQuery>> holder(static_cast<std::shared_ptr<DriveQuery>*>(context));
-  DriveQuery& q = **holder;
+void queryMain(std::shared_ptr<DriveQuery>& holder) {
+  DriveQuery& q = *holder;
   q.hasMedium = q.system.hasMedium(q.root);
   std::u16string name;
   if (q.system.volumeName(q.root, name)) q.volumeName = std::move(name);
@@ -54,11 +53,7 @@ std::shared_ptr<DriveQuery> queryFor(const std::u16string& root, const SystemCal
   q->root = root;
   q->system = system;
   if (!q->done) return nullptr;
-  auto* context = new std::shared_ptr<DriveQuery>(q);
-  if (!startPinnedThread(queryMain, context)) {
-    delete context;
-    return nullptr;
-  }
+  if (!startPinnedThread(&queryMain, std::make_unique<std::shared_ptr<DriveQuery>>(q))) return nullptr;
   table.emplace(root, q);
   started = true;
   return q;

@@ -28,12 +28,10 @@ namespace {
 
 constexpr DWORD kStopWait = 5000;
 
-void watcherMain(void* raw) {
-  // The thread's own reference: the shared state outlives a stop that gave up
-  // waiting for it.
-  std::unique_ptr<std::shared_ptr<DriveWatcher::Shared>> holder(
-      static_cast<std::shared_ptr<DriveWatcher::Shared>*>(raw));
-  DriveWatcher::Shared& w = **holder;
+// The thread's own reference: the shared state outlives a stop that gave up
+// waiting for it.
+void watcherMain(std::shared_ptr<DriveWatcher::Shared>& holder) {
+  DriveWatcher::Shared& w = *holder;
   std::u16string previous;
   do {
     const SystemCalls system = systemCalls;
@@ -68,12 +66,8 @@ void startDriveWatcher(DriveWatcher& watcher, HWND target, UINT message, const s
   shared->message = message;
   shared->period = period;
   shared->excludedDrives = exclude;
-  auto* context = new std::shared_ptr<DriveWatcher::Shared>(shared);
-  watcher.thread = startPinnedThread(&watcherMain, context);
-  if (!watcher.thread) {
-    delete context;
-    return;
-  }
+  watcher.thread = startPinnedThread(&watcherMain, std::make_unique<std::shared_ptr<DriveWatcher::Shared>>(shared));
+  if (!watcher.thread) return;
   watcher.shared = std::move(shared);
 }
 

@@ -18,6 +18,7 @@
 #include "app/dispatcher_win.h"
 #include "app/plugin_win.h"
 #include "resources/resource_ids.h"
+#include "base/posted_win.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -693,6 +694,24 @@ TEST_F(Loader, QueuedPayloadsOfAStoppedDispatcherAreFreed) {
   EXPECT_EQ(liveLoadPayloads(), before) << "every queued payload was freed";
   startDispatcher(plugin());
   EXPECT_EQ(plugin().panes[0].full.count(), 0);
+}
+
+// A payload of a kind that the dispatcher has no handler for, still queued
+// when it stops, is freed all the same: no kind needs a line of its own.
+struct UnknownKind : Posted {
+  explicit UnknownKind(int& f) : freed(f) {}
+  ~UnknownKind() override { ++freed; }
+  int& freed;
+};
+
+TEST_F(Loader, AQueuedPayloadOfAnyKindIsFreedWhenTheDispatcherStops) {
+  int freed = 0;
+  ASSERT_TRUE(postOwned(plugin().dispatcher, WM_APP + 99, 0, std::make_unique<UnknownKind>(freed)));
+  ASSERT_TRUE(postOwned(plugin().dispatcher, kAutoNamed, 0, std::make_unique<UnknownKind>(freed)))
+      << "a known message that carries another kind";
+  stopDispatcher(plugin());
+  EXPECT_EQ(freed, 2);
+  startDispatcher(plugin());
 }
 
 }  // namespace
