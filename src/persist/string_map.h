@@ -16,7 +16,6 @@
 #include <functional>
 #include <new>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -134,16 +133,19 @@ class StringMap {
 
   std::int32_t count() const { return count_; }
 
-  // Makes room for `keys` keys in all; false when memory ran out.
+  // Makes room for `keys` keys in all; false when memory ran out or when
+  // no memory could hold that many (a count read from a damaged file). The
+  // sizes are checked here rather than left to the vectors' length_error:
+  // the DLL throws no std::length_error (base/library_throws.cpp).
   bool reserve(std::size_t keys) {
+    if (keys > nodes_.max_size() || keys > free_.max_size() || keys > (slots_.max_size() - 4) / 4)
+      return false;
     try {
       nodes_.reserve(keys);
       free_.reserve(keys);
       reserveIndex(static_cast<std::int32_t>(keys));
       return true;
     } catch (const std::bad_alloc&) {
-      return false;
-    } catch (const std::length_error&) {
       return false;
     }
   }
