@@ -9,6 +9,7 @@
 #include "base/thread_win.h"
 #include "fileops/fileops.h"
 #include "fileops/shell_win.h"
+#include "tree/drives_win.h"
 
 namespace kestrune {
 
@@ -79,11 +80,6 @@ std::vector<bool> copiesElsewhere(const std::vector<std::u16string>& paths, cons
 
 // ---- the worker ----
 
-bool isFolder(const std::u16string& path) {
-  const DWORD attributes = GetFileAttributesW(asW(path));
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
 void transferPositions(MoveCopyJob& job, const FileEntry& entry) {
   if (!job.positions) return;
   const PositionTransfer t = positionTransfer(entry.kind, entry.path, job.destination, job.copy);
@@ -111,7 +107,7 @@ ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   // The shell moves an item into a folder that is not there under the
   // folder's name, as a file: the destination is looked at before each item.
   const std::u16string to = shellDestination(job.destination);
-  if (!isFolder(to)) return ItemOutcome::DestinationGone;
+  if (!folderExists(job.destination + u'\\')) return ItemOutcome::DestinationGone;
   const std::u16string newPath = landingPath(job.destination, source);
   // Wine's shell replaces an item of the same name without asking, and the
   // replaced file is not in the bin: the person is asked first, whatever the
