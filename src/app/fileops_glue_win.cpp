@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/dispatcher_win.h"
+#include "app/message_window_win.h"
 #include "app/plugin_win.h"
 #include "base/system_loops_win.h"
 #include "base/thread_win.h"

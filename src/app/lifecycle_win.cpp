@@ -2,12 +2,12 @@
 
 #include <objbase.h>
 
-#include "app/dispatcher_win.h"
+#include "app/message_window_win.h"
 #include "app/fileops_glue_win.h"
 #include "app/image_list_win.h"
 #include "app/menu_defaults.h"
-#include "app/menus_win.h"
-#include "app/navigation_win.h"
+#include "app/menu_setup_win.h"
+#include "app/node_actions_win.h"
 #include "app/options_effects_win.h"
 #include "app/plugin_win.h"
 #include "app/tracker_win.h"
@@ -16,7 +16,7 @@
 #include "dialogs/about_win.h"
 #include "host/versions.h"
 #include "persist/options_file.h"
-#include "persist/options_win.h"
+#include "persist/options_store_win.h"
 #include "positions/positions_file_win.h"
 
 namespace kestrune {

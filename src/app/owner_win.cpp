@@ -4,8 +4,8 @@
 
 #include "app/fileops_glue_win.h"
 #include "app/image_list_win.h"
-#include "app/menus_win.h"
-#include "app/navigation_win.h"
+#include "app/menu_setup_win.h"
+#include "app/node_actions_win.h"
 #include "app/options_effects_win.h"
 #include "app/plugin_win.h"
 #include "browser/navigation.h"

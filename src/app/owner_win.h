@@ -9,7 +9,7 @@
 #include <string>
 
 #include "browser/view_win.h"
-#include "dialogs/options_win.h"
+#include "dialogs/options_page_win.h"
 #include "tree/nodes.h"
 
 namespace kestrune {

@@ -1,9 +1,9 @@
 #include "app/plugin_win.h"
 
-#include "app/dispatcher_win.h"
+#include "app/message_window_win.h"
 #include "app/fileops_glue_win.h"
 #include "app/lifecycle_win.h"
-#include "app/messages_win.h"
+#include "app/library_events_win.h"
 #include "app/options_effects_win.h"
 
 namespace kestrune {

@@ -21,7 +21,7 @@
 #include "base/handles_win.h"
 #include "browser/view_win.h"
 #include "dialogs/mapped_folders_win.h"
-#include "dialogs/options_win.h"
+#include "dialogs/options_page_win.h"
 #include "dialogs/positions_editor_win.h"
 #include "fileops/fileops_win.h"
 #include "host/companion_win.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/dispatcher_win.h"
+#include "app/message_window_win.h"
 #include "app/plugin_win.h"
 #include "app/title_time.h"
 #include "base/text_win.h"

@@ -1,7 +1,6 @@
 // Moving the panes from folder to folder: the folders a new view opens with,
-// activation by double-click, opening a folder and moving up, the path boxes,
-// the search boxes, header-click sorting, the column widths and the Config
-// button.
+// activation by double-click, opening a folder and moving up, the path boxes
+// and the Config button.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -149,40 +148,6 @@ void activateRow(BrowserContext& context, int pane) {
   }
 }
 
-void sortPane(BrowserContext& context, int pane) {
-  Pane& p = paneAt(context, pane);
-  if (!p.visibleBuilt) return;
-  sortVisible(p.visible, sortSettingsOf(*context.options));
-  showPaneRows(context, pane);
-}
-
-void sortByColumn(BrowserContext& context, int pane, int column) {
-  Options& o = *context.options;
-  const SortClick click = sortClick(context.view->columns, o.sortColumn, o.sortDirection, column);
-  if (!click.sorts) return;
-  const bool two = twoLists(context);
-  if (click.clearsOldMark) showSortMark(context.host, paneList(context, pane), click.oldMarkIndex, true);
-  o.sortColumn = click.sortColumn;
-  o.sortDirection = click.sortDirection;
-  showSortMark(context.host, paneList(context, 0), click.newMarkIndex, click.newMarkAscending);
-  if (two) showSortMark(context.host, paneList(context, 1), click.newMarkIndex, click.newMarkAscending);
-  sortPane(context, 0);
-  if (two) sortPane(context, 1);
-}
-
-void captureWidths(BrowserContext& context, int pane) {
-  HWND list = paneList(context, pane);
-  if (!list) return;
-  Options& o = *context.options;
-  for (std::size_t p = 0; p < kColumnWidthCount; ++p) {
-    const int width = ListView_GetColumnWidth(list, static_cast<int>(p));
-    if (width > 0 && width != o.columnWidths[p]) {
-      o.columnWidths[p] = width;
-      o.widthsChanged = true;
-    }
-  }
-}
-
 void onPathBox(BrowserContext& context, HWND dialog, int pane) {
   // Read whole: a long folder cut just after one of its backslashes would
   // name its parent, and the pane would jump there.
@@ -214,24 +179,6 @@ void onPathChecked(BrowserContext& context, HWND dialog, WPARAM wparam, LPARAM l
   // Neither the last folder nor the search box changes for a typed path.
   paneAt(context, pane).folder = v.checkedPath[index];
   startPaneLoad(context, pane);
-}
-
-void onSearchChange(BrowserContext& context, HWND dialog, int pane) {
-  Pane& p = paneAt(context, pane);
-  if (p.suppressSearchChange) {
-    p.suppressSearchChange = false;
-    return;
-  }
-  // The search runs once the keystrokes waiting in the queue are handled:
-  // a timer tick comes only when no other message waits.
-  const UINT_PTR timer = pane == 0 ? kSearchTimer0 : kSearchTimer1;
-  KillTimer(dialog, timer);
-  SetTimer(dialog, timer, 1, nullptr);
-}
-
-void onSearchTimer(BrowserContext& context, HWND dialog, int pane) {
-  KillTimer(dialog, pane == 0 ? kSearchTimer0 : kSearchTimer1);
-  refreshPane(context, pane);
 }
 
 void openOptionsPage(BrowserContext& context) {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "dialogs/options_win.h"
+#include "dialogs/options_page_win.h"
 #include "persist/options.h"
 
 namespace kestrune {

@@ -41,7 +41,7 @@ class CheckLayers(unittest.TestCase):
     def test_each_broken_rule_fails(self):
         cases = {
             "an include from the layer above": ("model/sorting.h", '#include "browser/pane.h"\n'),
-            "an include of a peer": ("fileops/delete_win.cpp", '#include "dialogs/options_win.h"\n'),
+            "an include of a peer": ("fileops/delete_win.cpp", '#include "dialogs/options_page_win.h"\n'),
             "the plugin object outside app": ("browser/cells_win.cpp", '#include "app/plugin_win.h"\n'),
             "windows.h in a core file": ("model/status.cpp", "#include <windows.h>\n"),
             "a _win header in a core file": ("tree/drives.h", '#include "host/host_win.h"\n'),

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/image_list_win.h"
-#include "app/menus_win.h"
+#include "app/menu_setup_win.h"
 #include "app/plugin_win.h"
 #include "dialogs/options_controls.h"
 #include "base/limits.h"

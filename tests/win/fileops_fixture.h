@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/system_calls_win.h"
-#include "app/dispatcher_win.h"
+#include "app/message_window_win.h"
 #include "app/plugin_win.h"
 #include "base/text_win.h"
 #include "fileops/fileops_win.h"

@@ -15,7 +15,7 @@
 #include "base/text_win.h"
 #include "model/loader.h"
 #include "model/loader_win.h"
-#include "app/dispatcher_win.h"
+#include "app/message_window_win.h"
 #include "app/plugin_win.h"
 #include "resources/resource_ids.h"
 #include "base/posted_win.h"

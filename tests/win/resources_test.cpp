@@ -11,7 +11,7 @@
 
 #include "base/system_calls_win.h"
 #include "app/image_list_win.h"
-#include "app/menus_win.h"
+#include "app/menu_setup_win.h"
 #include "app/plugin_win.h"
 #include "resources/resource_ids.h"
 #include "support.h"

@@ -17,7 +17,7 @@
 #include "support.h"
 #include "tree/drives_win.h"
 #include "tree/tree_win.h"
-#include "app/navigation_win.h"
+#include "app/node_actions_win.h"
 #include "tree/watcher_win.h"
 
 namespace kestrune::test {

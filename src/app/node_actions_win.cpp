@@ -1,4 +1,4 @@
-#include "app/navigation_win.h"
+#include "app/node_actions_win.h"
 
 #include "app/plugin_win.h"
 #include "tree/tree_win.h"

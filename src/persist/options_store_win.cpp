@@ -1,4 +1,4 @@
-#include "persist/options_win.h"
+#include "persist/options_store_win.h"
 
 #include "persist/options_file.h"
 #include "persist/profile_win.h"

@@ -1,4 +1,4 @@
-#include "dialogs/options_win.h"
+#include "dialogs/options_page_win.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "app/menus_win.h"
+#include "app/menu_setup_win.h"
 
 #include "app/menu_defaults.h"
 #include "app/plugin_win.h"

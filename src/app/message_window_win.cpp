@@ -1,7 +1,7 @@
-#include "app/dispatcher_win.h"
+#include "app/message_window_win.h"
 
 #include "app/fileops_glue_win.h"
-#include "app/navigation_win.h"
+#include "app/node_actions_win.h"
 #include "app/plugin_win.h"
 #include "app/tracker_win.h"
 #include "base/posted_win.h"

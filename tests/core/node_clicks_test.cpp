@@ -1,4 +1,4 @@
-#include "app/dispatch.h"
+#include "app/node_clicks.h"
 #include "host/versions.h"
 
 #include <gtest/gtest.h>

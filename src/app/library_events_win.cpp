@@ -1,10 +1,10 @@
-#include "app/messages_win.h"
+#include "app/library_events_win.h"
 
 #include <windows.h>
 
-#include "app/dispatch.h"
-#include "app/menus_win.h"
-#include "app/navigation_win.h"
+#include "app/node_clicks.h"
+#include "app/menu_setup_win.h"
+#include "app/node_actions_win.h"
 #include "app/plugin_win.h"
 #include "app/views_win.h"
 #include "dialogs/about_win.h"

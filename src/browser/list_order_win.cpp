@@ -1,0 +1,64 @@
+// What rows a list shows and in what order: header-click sorting, the
+// column widths the person drags, and the search boxes.
+#include <windows.h>
+#include <commctrl.h>
+
+#include "browser/navigation.h"
+#include "browser/view_parts_win.h"
+#include "model/sorting.h"
+
+namespace kestrune {
+
+void sortPane(BrowserContext& context, int pane) {
+  Pane& p = paneAt(context, pane);
+  if (!p.visibleBuilt) return;
+  sortVisible(p.visible, sortSettingsOf(*context.options));
+  showPaneRows(context, pane);
+}
+
+void sortByColumn(BrowserContext& context, int pane, int column) {
+  Options& o = *context.options;
+  const SortClick click = sortClick(context.view->columns, o.sortColumn, o.sortDirection, column);
+  if (!click.sorts) return;
+  const bool two = twoLists(context);
+  if (click.clearsOldMark) showSortMark(context.host, paneList(context, pane), click.oldMarkIndex, true);
+  o.sortColumn = click.sortColumn;
+  o.sortDirection = click.sortDirection;
+  showSortMark(context.host, paneList(context, 0), click.newMarkIndex, click.newMarkAscending);
+  if (two) showSortMark(context.host, paneList(context, 1), click.newMarkIndex, click.newMarkAscending);
+  sortPane(context, 0);
+  if (two) sortPane(context, 1);
+}
+
+void captureWidths(BrowserContext& context, int pane) {
+  HWND list = paneList(context, pane);
+  if (!list) return;
+  Options& o = *context.options;
+  for (std::size_t p = 0; p < kColumnWidthCount; ++p) {
+    const int width = ListView_GetColumnWidth(list, static_cast<int>(p));
+    if (width > 0 && width != o.columnWidths[p]) {
+      o.columnWidths[p] = width;
+      o.widthsChanged = true;
+    }
+  }
+}
+
+void onSearchChange(BrowserContext& context, HWND dialog, int pane) {
+  Pane& p = paneAt(context, pane);
+  if (p.suppressSearchChange) {
+    p.suppressSearchChange = false;
+    return;
+  }
+  // The search runs once the keystrokes waiting in the queue are handled:
+  // a timer tick comes only when no other message waits.
+  const UINT_PTR timer = pane == 0 ? kSearchTimer0 : kSearchTimer1;
+  KillTimer(dialog, timer);
+  SetTimer(dialog, timer, 1, nullptr);
+}
+
+void onSearchTimer(BrowserContext& context, HWND dialog, int pane) {
+  KillTimer(dialog, pane == 0 ? kSearchTimer0 : kSearchTimer1);
+  refreshPane(context, pane);
+}
+
+}  // namespace kestrune
