@@ -100,19 +100,21 @@ void quitImpl(Plugin& p) {
   quitStep([&] { closeViews(p); });
   quitStep([&] { closeAbout(p.about); });
   quitStep([&] { closeDialogs(p); });
-  quitStep([&] { stopDriveWatcher(p.watcher); });          // 1
+  // The threads that post to the plugin stop first, then the panes let
+  // go of their entries, then the files are saved.
+  quitStep([&] { stopDriveWatcher(p.watcher); });
   quitStep([&] { stopPlayingPoller(p); });
   // Both panes are emptied, whatever `layout` says now: pane 1 may hold
   // entries from a two-list view opened before the setting changed.
   for (Pane& pane : p.panes) {
     quitStep([&] { abandonLoad(pane); });
-    quitStep([&] { clearEntries(pane.full, pane.visible); });  // 2
+    quitStep([&] { clearEntries(pane.full, pane.visible); });
   }
   // A move or copy still running stops after the item it is on; what it
   // did changes positions that must be saved.
   quitStep([&] { stopFileJobs(p); });
   quitStep([&] { waitForFileWorkers(p); });
-  quitStep([&] { saveOptionsFile(p.optionsPath, p.options); });  // 3
+  quitStep([&] { saveOptionsFile(p.optionsPath, p.options); });
   quitStep([&] { (void)savePositionsFile(p.positionsPath, p.positions); });
   quitStep([&] { removePlayerHook(p); });
   quitStep([&] { releasePopupMenu(p); });

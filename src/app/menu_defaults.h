@@ -26,7 +26,8 @@ std::u16string_view enqueueCaption(PlayMode doubleClick);
 // Icon resource of the position mark for the position icon setting.
 int positionIcon(PositionIcon icon);
 constexpr int kPlayingIcon = IDI_PLAYING;
-// The built-in list icons after the position icon, when the system list is missing.
-constexpr std::array<int, 4> kBuiltInListIcons = {IDI_PLAYING, IDI_FILE, IDI_FOLDER, IDI_SONG};
+// The built-in list icons after the position icon, when the system list is
+// missing, in the order of builtin_icon (model/list_icons.h).
+constexpr std::array<int, 4> kBuiltInListIcons = {IDI_PLAYING, IDI_FOLDER, IDI_FILE, IDI_SONG};
 
 }  // namespace kestrune

@@ -129,7 +129,7 @@ void enqueueDragged(BrowserContext& context) {
   const int source = context.view->dragSource;
   const ListControl& list = listOf(context, source);
   playEntries(context.host, *context.passes, paneAt(context, source),
-              [&list](std::int32_t r) { return list.isSelected(r); }, 1);
+              [&list](std::int32_t r) { return list.isSelected(r); }, PlayMode::Enqueue);
 }
 
 void releaseOutside(BrowserContext& context, HWND dialog, const DragPoint& d, bool rightButton) {

@@ -14,7 +14,7 @@ namespace kestrune {
 
 namespace {
 
-void play(BrowserContext& context, int pane, int mode) {
+void play(BrowserContext& context, int pane, PlayMode mode) {
   const ListControl& list = context.view->lists[static_cast<std::size_t>(pane)];
   playEntries(context.host, *context.passes, paneAt(context, pane),
               [&list](std::int32_t r) { return list.isSelected(r); }, mode);
@@ -24,13 +24,14 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
   BrowserOwner* owner = context.owner;
   switch (command) {
     case IDM_PLAY:
-      play(context, pane, 0);
+      play(context, pane, PlayMode::Play);
       break;
     case IDM_ENQUEUE:
-      play(context, pane, context.options->doubleClickAction == PlayMode::EnqueueAndPlay ? 2 : 1);
+      play(context, pane,
+           context.options->doubleClickAction == PlayMode::EnqueueAndPlay ? PlayMode::EnqueueAndPlay : PlayMode::Enqueue);
       break;
     case IDM_DELETE:
-      context.view->pendingScroll = firstListScroll(context) - 3;
+      context.view->pendingScroll = firstListScroll(context) - kRowsBackAfterDelete;
       if (owner) owner->deleteSelected(pane);
       break;
     case IDM_AUTO_NAME:

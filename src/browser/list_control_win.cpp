@@ -5,7 +5,6 @@
 namespace kestrune {
 
 namespace {
-constexpr int kListFontService = 0x42;
 }
 
 void ListControl::attach(HWND list, const HostWindows& host) {
@@ -27,7 +26,7 @@ void ListControl::refreshFont() {
     if (window_) SendMessageW(window_, WM_SETFONT, 0, FALSE);
   }
   if (host_.library && libraryFont) {
-    const auto given = reinterpret_cast<HFONT>(askSkinItem(host_, kListFontService));
+    const auto given = reinterpret_cast<HFONT>(askSkinItem(host_, SkinItem::ListFont));
     if (given) {
       font_ = given;
       if (window_) SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(given), FALSE);

@@ -141,7 +141,7 @@ void activateRow(BrowserContext& context, int pane) {
     case EntryKind::CdTrack:
       playEntries(context.host, *context.passes, paneAt(context, pane),
                   [&list](std::int32_t r) { return list.isSelected(r); },
-                  static_cast<int>(context.options->doubleClickAction));
+                  context.options->doubleClickAction);
       break;
     default:
       break;

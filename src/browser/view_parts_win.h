@@ -46,6 +46,11 @@ void loadShownPanes(BrowserContext& context);
 // The first list's vertical scroll position, in rows: what a reload that a
 // command asks for keeps (BrowserView::pendingScroll).
 std::int32_t firstListScroll(const BrowserContext& context);
+// The pending scroll is carried out as this many pixels per row.
+constexpr int kPendingScrollRowPixels = 20;
+// A delete keeps the first list this many rows above where it was, so the
+// rows after the deleted ones stay in sight.
+constexpr std::int32_t kRowsBackAfterDelete = 3;
 
 // cells_win.cpp
 void answerCell(BrowserContext& context, NMLVDISPINFOW& info);

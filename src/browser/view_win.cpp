@@ -54,11 +54,11 @@ void setUpList(BrowserContext& context, int pane, bool checkImages) {
 void initView(BrowserContext& context, HWND dialog) {
   BrowserView& v = *context.view;
   if (context.owner) context.owner->viewStarted(dialog);
-  v.colour = reinterpret_cast<ColourFn>(askSkinItem(context.host, 1));
-  v.hook = reinterpret_cast<DialogHookFn>(askSkinItem(context.host, 2));
-  (void)askSkinItem(context.host, 3);
-  v.layoutInit = reinterpret_cast<LayoutFn>(askSkinItem(context.host, 0x20));
-  v.layout = reinterpret_cast<LayoutFn>(askSkinItem(context.host, 0x21));
+  v.colour = reinterpret_cast<ColourFn>(askSkinItem(context.host, SkinItem::Colour));
+  v.hook = reinterpret_cast<DialogHookFn>(askSkinItem(context.host, SkinItem::DialogHook));
+  (void)askSkinItem(context.host, SkinItem::ViewQuery);
+  v.layoutInit = reinterpret_cast<LayoutFn>(askSkinItem(context.host, SkinItem::LayoutInit));
+  v.layout = reinterpret_cast<LayoutFn>(askSkinItem(context.host, SkinItem::Layout));
   v.tableA = layoutTableA();
   v.tableB = layoutTableB();
   if (v.layoutInit) {

@@ -75,11 +75,11 @@ std::u16string excludeText(HWND dialog) {
 
 void askSkin(OptionsPage& page, HWND dialog) {
   OptionsPageContext& c = *page.context;
-  c.skin.colour = reinterpret_cast<PageColourFn>(askSkinItem(c.host, 1));
-  c.skin.hook = reinterpret_cast<DialogHookFn>(askSkinItem(c.host, 2));
-  c.skin.layoutInit = reinterpret_cast<PageLayoutFn>(askSkinItem(c.host, 0x20));
-  c.skin.layout = reinterpret_cast<PageLayoutFn>(askSkinItem(c.host, 0x21));
-  (void)askSkinItem(c.host, 0x23);
+  c.skin.colour = reinterpret_cast<PageColourFn>(askSkinItem(c.host, SkinItem::Colour));
+  c.skin.hook = reinterpret_cast<DialogHookFn>(askSkinItem(c.host, SkinItem::DialogHook));
+  c.skin.layoutInit = reinterpret_cast<PageLayoutFn>(askSkinItem(c.host, SkinItem::LayoutInit));
+  c.skin.layout = reinterpret_cast<PageLayoutFn>(askSkinItem(c.host, SkinItem::Layout));
+  (void)askSkinItem(c.host, SkinItem::PageQuery);
   if (c.skin.layoutInit) {
     c.skin.layoutInit(dialog, page.rows.data(), kOptionsLayoutRows);
     page.laidOut = true;

@@ -123,8 +123,8 @@ void sendItemCache(const HostWindows& host, std::intptr_t param, decltype(ItemCa
   sendLibrary(host, library::kItemCache, reinterpret_cast<WPARAM>(&record));
 }
 
-std::intptr_t askSkinItem(const HostWindows& host, int service) {
-  return sendLibrary(host, library::kService, static_cast<WPARAM>(service));
+std::intptr_t askSkinItem(const HostWindows& host, SkinItem item) {
+  return sendLibrary(host, library::kService, static_cast<WPARAM>(item));
 }
 
 void skinList(const HostWindows& host, HWND list) {

@@ -71,8 +71,19 @@ void removeNode(const HostWindows& host, std::intptr_t nodeId);
 bool selectNode(const HostWindows& host, std::intptr_t nodeId);
 void sendItemCache(const HostWindows& host, std::intptr_t param, decltype(ItemCacheRecord::callback) callback);
 
+// What code 0x600 asks the library for, by its selector.
+enum class SkinItem : int {
+  Colour = 1,        // the colour function: 1 gives the list text colour, 0 the background
+  DialogHook = 2,    // every message of a view goes to it first
+  ViewQuery = 3,     // asked by the browser view at start-up; the answer is not used
+  LayoutInit = 0x20, // the resize set-up, called once with the layout table
+  Layout = 0x21,     // the resize, called on each size change
+  PageQuery = 0x23,  // asked by the options page; the answer is not used
+  ListFont = 0x42,   // the font for the lists
+};
+
 // Code 0x600: a skin function or the list font the library offers, or 0.
-std::intptr_t askSkinItem(const HostWindows& host, int service);
+std::intptr_t askSkinItem(const HostWindows& host, SkinItem item);
 // Codes 0x500 and 0x504: hand a list to the library's skin.
 void skinList(const HostWindows& host, HWND list);
 // Code 0x505: the sort mark on a column of a list's header.

@@ -28,9 +28,10 @@ void sendItem(const HostWindows& host, const PlayRequest& request) {
 }  // namespace
 
 void playEntries(const HostWindows& host, PassThroughCount& passes, const Pane& pane, const RowSelectedFn& selected,
-                 int mode) {
-  if (mode < 0 || mode > 2) return;
-  const PlaybackPlan plan = planPanePlayback(pane, selected, static_cast<PlayMode>(mode));
+                 PlayMode mode) {
+  // The double-click action comes from the settings file, which may hold any number.
+  if (mode != PlayMode::Play && mode != PlayMode::Enqueue && mode != PlayMode::EnqueueAndPlay) return;
+  const PlaybackPlan plan = planPanePlayback(pane, selected, mode);
   for (const PlayRequest& request : plan.requests) {
     if (request.kind == PlayRequest::Kind::Path)
       sendPath(host, passes, request);

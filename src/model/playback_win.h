@@ -11,10 +11,10 @@
 
 namespace kestrune {
 
-// mode 0 play, 1 enqueue, 2 enqueue and play; UI thread only. `selected`
+// UI thread only. `selected`
 // tells whether a row of the pane's list is selected. Each request is sent
 // and answered before the next.
 void playEntries(const HostWindows& host, PassThroughCount& passes, const Pane& pane, const RowSelectedFn& selected,
-                 int mode);
+                 PlayMode mode);
 
 }  // namespace kestrune

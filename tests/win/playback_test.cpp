@@ -87,7 +87,7 @@ class Playback : public ::testing::Test {
 
   // Plays pane 0's rows selected in `selectedRows`.
   void play(int mode, const RowSelectedFn& selected = fakeSelected) {
-    playEntries(hostWindows(), plugin().titlePasses, plugin().panes[0], selected, mode);
+    playEntries(hostWindows(), plugin().titlePasses, plugin().panes[0], selected, static_cast<PlayMode>(mode));
   }
 
   std::vector<std::wstring> requests() const {

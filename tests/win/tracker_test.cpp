@@ -101,7 +101,7 @@ TEST_F(Tracker, APositionRowPlayedFromItsRowStartsAtItsTime) {
   pane.full.append(row);
   pane.visible.append(row);
   pane.visibleBuilt = true;
-  playEntries(hostWindows(), plugin().titlePasses, pane, everyRow, 0);
+  playEntries(hostWindows(), plugin().titlePasses, pane, everyRow, PlayMode::Play);
   ASSERT_EQ(host.model().playlist.size(), 1u);
   EXPECT_EQ(host.model().playlist[0].title, L"12:05 - Solo - Artist - Song");
   host.model().seekRefusals = 3;
@@ -332,7 +332,7 @@ TEST_F(Tracker, APassThatNoTitleRequestTookDoesNotLinger) {
   fill(0, {u"C:\\m\\a.mp3", u"C:\\m\\b.mp3"});
   Pane& pane = plugin().panes[0];
   pane.visibleBuilt = true;
-  playEntries(hostWindows(), plugin().titlePasses, pane, everyRow, 1);  // two path requests
+  playEntries(hostWindows(), plugin().titlePasses, pane, everyRow, PlayMode::Enqueue);  // two path requests
   std::u16string file = u"C:\\m\\a.mp3";
   char16_t buffer[kTitleRequestRoom] = {};
   TitleRequestRecord record{file.c_str(), buffer};
