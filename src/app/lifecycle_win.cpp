@@ -13,6 +13,7 @@
 #include "app/tracker_win.h"
 #include "app/views_win.h"
 #include "base/system_loops_win.h"
+#include "base/texts_win.h"
 #include "dialogs/about_win.h"
 #include "host/versions.h"
 #include "persist/options_file.h"
@@ -63,26 +64,30 @@ void quitStep(Step&& step) noexcept {
   }
 }
 
+// In the order the host relies on: the settings and the positions before
+// the tree's nodes, the nodes before the drive watcher that updates them,
+// and the player's hook last, once everything it reports to exists.
 void initImpl(Plugin& p) {
+  installResourceTexts();
   attachHost(p);
-  p.companion = findCompanion();                            // 1
-  for (Pane& pane : p.panes) pane.reset();                  // 2
+  p.companion = findCompanion();
+  for (Pane& pane : p.panes) pane.reset();
   p.nav.reset();
-  p.hostVersion = askHostVersion(hostWindows());            // 3
-  registerTreeImages(p);                                    // 4
-  loadSettings(p);                                          // 5
+  p.hostVersion = askHostVersion(hostWindows());
+  registerTreeImages(p);
+  loadSettings(p);
   startDispatcher(p);
-  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // 6
+  const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   p.comInitialised = SUCCEEDED(com);
   buildListImageList(p);
-  addRootNode(p);                                           // 7
-  rebuildNodes(p, false);                                   // 8
-  loadPopupMenu(p);                                         // 9
-  startDriveWatcher(p.watcher, p.dispatcher, kDrivesChanged, p.options.excludedDrives, p.watcherPeriod);  // 10
+  addRootNode(p);
+  rebuildNodes(p, false);
+  loadPopupMenu(p);
+  startDriveWatcher(p.watcher, p.dispatcher, kDrivesChanged, p.options.excludedDrives, p.watcherPeriod);
   startPlayingPoller(p);
-  installPlayerHook(p);                                     // 11
-  applyMenuDefaults(p.menu.get(), p.options.doubleClickAction);           // 12
-  p.dropCursor = LoadCursorW(hostWindows().instance, MAKEINTRESOURCEW(IDC_DROP));  // 13
+  installPlayerHook(p);
+  applyMenuDefaults(p.menu.get(), p.options.doubleClickAction);
+  p.dropCursor = LoadCursorW(hostWindows().instance, MAKEINTRESOURCEW(IDC_DROP));
   p.browserContext.dropCursor = p.dropCursor;
 }
 

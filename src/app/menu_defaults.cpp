@@ -1,5 +1,7 @@
 #include "app/menu_defaults.h"
 
+#include "base/texts.h"
+
 namespace kestrune {
 
 std::array<MenuDefault, 6> menuDefaults(PlayMode doubleClick) {
@@ -8,8 +10,7 @@ std::array<MenuDefault, 6> menuDefaults(PlayMode doubleClick) {
 }
 
 std::u16string_view enqueueCaption(PlayMode doubleClick) {
-  // The doubled ampersand shows as one "&" in a menu.
-  return doubleClick == PlayMode::EnqueueAndPlay ? u"Enqueue&&play" : u"Enqueue";
+  return text(doubleClick == PlayMode::EnqueueAndPlay ? IDS_MENU_ENQUEUE_AND_PLAY : IDS_MENU_ENQUEUE);
 }
 
 int positionIcon(PositionIcon icon) {

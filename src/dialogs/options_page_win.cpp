@@ -6,6 +6,8 @@
 #include <string>
 
 #include "base/text_win.h"
+#include "base/texts.h"
+#include "base/texts_win.h"
 #include "dialogs/dialog_parts_win.h"
 #include "dialogs/options_controls.h"
 #include "host/dialog_win.h"
@@ -92,7 +94,7 @@ void initPage(OptionsPage& page, HWND dialog) {
   if (c.owner) c.owner->viewStarted(dialog);
   for (const FlagControl& f : flagControls()) check(dialog, f.id, o.*f.setting != 0);
   const bool companion = c.companion && *c.companion;
-  SetDlgItemTextW(dialog, IDC_OPTIONS_COMPANION, companion ? L"Pollix detected" : L"Pollix not found");
+  setItemText(dialog, IDC_OPTIONS_COMPANION, text(companion ? IDS_COMPANION_FOUND : IDS_COMPANION_MISSING));
   if (!companion)
     for (int id : kCompanionControls) EnableWindow(GetDlgItem(dialog, id), FALSE);
   settleSortKey(o, companion);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/texts.h"
+#include "resources/resource_ids.h"
+
 namespace kestrune {
 
 namespace {
@@ -10,26 +13,26 @@ struct ColumnInfo {
   ColumnId id;
   std::uint8_t Options::*shownBy;  // null for the name column, which is always shown
   bool needsCompanion;
-  const char16_t* title;
+  int title;  // string-table id, 0 for the name column
   std::int32_t resetWidth;
 };
 
 // In display order. "Last played" stands before "First played", although its
 // code is the higher one.
 constexpr std::array<ColumnInfo, 13> kColumns = {{
-    {ColumnId::Name, nullptr, false, nullptr, 0},
-    {ColumnId::Track, &Options::showTrackNumber, false, u"#", 25},
-    {ColumnId::Size, &Options::showSize, false, u"Size", 54},
-    {ColumnId::Length, &Options::showLength, false, u"Length", 45},
-    {ColumnId::Bitrate, &Options::showBitrate, false, u"Bitrate", 45},
-    {ColumnId::Album, &Options::showAlbum, false, u"Album", 110},
-    {ColumnId::Year, &Options::showYear, false, u"Year", 36},
-    {ColumnId::Genre, &Options::showGenre, false, u"Genre", 93},
-    {ColumnId::Created, &Options::showCreated, false, u"Created", 100},
-    {ColumnId::PlayCount, &Options::showPlayCount, true, u"Play #", 40},
-    {ColumnId::PlayLength, &Options::showPlayLength, true, u"Play len", 50},
-    {ColumnId::LastPlayed, &Options::showLastPlayed, true, u"Last played", 100},
-    {ColumnId::FirstPlayed, &Options::showFirstPlayed, true, u"First played", 100},
+    {ColumnId::Name, nullptr, false, 0, 0},
+    {ColumnId::Track, &Options::showTrackNumber, false, IDS_COLUMN_TRACK, 25},
+    {ColumnId::Size, &Options::showSize, false, IDS_COLUMN_SIZE, 54},
+    {ColumnId::Length, &Options::showLength, false, IDS_COLUMN_LENGTH, 45},
+    {ColumnId::Bitrate, &Options::showBitrate, false, IDS_COLUMN_BITRATE, 45},
+    {ColumnId::Album, &Options::showAlbum, false, IDS_COLUMN_ALBUM, 110},
+    {ColumnId::Year, &Options::showYear, false, IDS_COLUMN_YEAR, 36},
+    {ColumnId::Genre, &Options::showGenre, false, IDS_COLUMN_GENRE, 93},
+    {ColumnId::Created, &Options::showCreated, false, IDS_COLUMN_CREATED, 100},
+    {ColumnId::PlayCount, &Options::showPlayCount, true, IDS_COLUMN_PLAY_COUNT, 40},
+    {ColumnId::PlayLength, &Options::showPlayLength, true, IDS_COLUMN_PLAY_LENGTH, 50},
+    {ColumnId::LastPlayed, &Options::showLastPlayed, true, IDS_COLUMN_LAST_PLAYED, 100},
+    {ColumnId::FirstPlayed, &Options::showFirstPlayed, true, IDS_COLUMN_FIRST_PLAYED, 100},
 }};
 
 const ColumnInfo* infoOf(ColumnId id) {
@@ -69,9 +72,9 @@ std::int32_t indexOf(const ColumnMap& map, ColumnId column) {
 
 std::u16string columnTitle(const ColumnMap& map, const Options& options, std::int32_t displayIndex) {
   const ColumnId id = columnOf(map, displayIndex);
-  if (id == ColumnId::Name) return options.showSongTitles ? u"Title" : u"Filename";
+  if (id == ColumnId::Name) return std::u16string(text(options.showSongTitles ? IDS_COLUMN_TITLE : IDS_COLUMN_FILENAME));
   const ColumnInfo* info = infoOf(id);
-  return info ? std::u16string(info->title) : std::u16string(u" ");
+  return info ? std::u16string(text(info->title)) : std::u16string(u" ");
 }
 
 std::int32_t resetWidthOf(ColumnId column) {

@@ -196,3 +196,26 @@
 
 // ---- the replace question (225) ----
 #define IDC_REPLACE_NAME 1310  // the name of the item already there
+
+// ---- the string table (strings.rc): the texts the user reads ----
+// Column headers
+#define IDS_COLUMN_FILENAME 3000
+#define IDS_COLUMN_TITLE 3001
+#define IDS_COLUMN_TRACK 3002
+#define IDS_COLUMN_SIZE 3003
+#define IDS_COLUMN_LENGTH 3004
+#define IDS_COLUMN_BITRATE 3005
+#define IDS_COLUMN_ALBUM 3006
+#define IDS_COLUMN_YEAR 3007
+#define IDS_COLUMN_GENRE 3008
+#define IDS_COLUMN_CREATED 3009
+#define IDS_COLUMN_PLAY_COUNT 3010
+#define IDS_COLUMN_PLAY_LENGTH 3011
+#define IDS_COLUMN_LAST_PLAYED 3012
+#define IDS_COLUMN_FIRST_PLAYED 3013
+// Menus
+#define IDS_MENU_ENQUEUE 3020
+#define IDS_MENU_ENQUEUE_AND_PLAY 3021
+// The options page
+#define IDS_COMPANION_FOUND 3030
+#define IDS_COMPANION_MISSING 3031

@@ -1,0 +1,28 @@
+// The texts the user reads, by their string-table id (IDS_* in
+// resources/resource_ids.h). They live in the resource script's string table
+// (resources/strings.rc), so a translation is an edit of the resources. The
+// Windows layer looks them up in the module's resources; the native tests
+// in a table made from the same script.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace kestrune {
+
+using TextLookup = std::u16string_view (*)(int id);
+
+// Where text() looks. Installed once at start, before any thread that
+// shows text runs; the views answer the texts it gives without copying.
+// Gives back the lookup installed before.
+TextLookup installTexts(TextLookup lookup);
+
+// The text of `id`; empty when it has none or nothing is installed.
+std::u16string_view text(int id);
+
+// The text of `id` with "%1" to "%9" put in from `args` ("%%" is one "%";
+// a number past the arguments is left out).
+std::u16string formatText(int id, std::initializer_list<std::u16string_view> args);
+
+}  // namespace kestrune
