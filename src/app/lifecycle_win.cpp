@@ -13,6 +13,8 @@
 #include "app/tracker_win.h"
 #include "app/views_win.h"
 #include "base/system_loops_win.h"
+#include "base/text_win.h"
+#include "base/texts.h"
 #include "base/texts_win.h"
 #include "dialogs/about_win.h"
 #include "host/versions.h"
@@ -33,9 +35,11 @@ void registerTreeImages(Plugin& p) {
 
 void addRootNode(Plugin& p) {
   p.nodes.clear();
-  p.rootRecord = AddNodeRecordA{0, "Browser", 1, 0};
+  // The host takes the root's title in the ANSI code page.
+  p.rootTitle = toAnsi(text(IDS_ROOT_NODE));
+  p.rootRecord = AddNodeRecordA{0, p.rootTitle.c_str(), 1, 0};
   addNode(hostWindows(), p.rootRecord);
-  p.nodes.add(NavNode{NodeKind::Root, p.rootRecord.nodeId, {}, u"Browser"});
+  p.nodes.add(NavNode{NodeKind::Root, p.rootRecord.nodeId, {}, std::u16string(text(IDS_ROOT_NODE))});
 }
 
 // Both files live in the host's plugin folder. A host older than 0x5011

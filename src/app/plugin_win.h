@@ -52,7 +52,8 @@ struct Plugin {
   Companion companion;
 
   TreeImages treeImages{-1, -1, -1, -1, -1, -1, -1};
-  AddNodeRecordA rootRecord{0, "Browser", 1, 0};
+  std::string rootTitle;  // the root node's title as the host was given it
+  AddNodeRecordA rootRecord{0, "", 1, 0};
   NodeTable nodes;
   NavState nav;
 

@@ -198,6 +198,8 @@
 #define IDC_REPLACE_NAME 1310  // the name of the item already there
 
 // ---- the string table (strings.rc): the texts the user reads ----
+// The library tree
+#define IDS_ROOT_NODE 2999
 // Column headers
 #define IDS_COLUMN_FILENAME 3000
 #define IDS_COLUMN_TITLE 3001
