@@ -74,6 +74,34 @@ std::u16string PluginOwner::folderToRestore(const NavNode& node, const std::u16s
 
 void PluginOwner::forgetDropTarget() { plugin_.nav.dropTargetNode = -1; }
 
+void PluginOwner::setFlag(std::uint8_t Options::*setting, bool on, OptionEffect effect) {
+  plugin_.options.*setting = on ? 1 : 0;
+  carryOut(effect);
+}
+
+void PluginOwner::setRadio(RadioSetting setting, std::int32_t value, OptionEffect effect) {
+  setRadioValue(plugin_.options, setting, value);
+  carryOut(effect);
+}
+
+void PluginOwner::setExcludedDrives(std::u16string text) {
+  plugin_.options.excludedDrives = std::move(text);
+  carryOut(OptionEffect::Tree);
+}
+
+void PluginOwner::settleSortKey(bool companionPresent) { kestrune::settleSortKey(plugin_.options, companionPresent); }
+
+void PluginOwner::carryOut(OptionEffect effect) {
+  switch (effect) {
+    case OptionEffect::None: break;
+    case OptionEffect::Tree: rebuildTree(); break;
+    case OptionEffect::Columns: recomputeColumns(); break;
+    case OptionEffect::Widths: recomputeWidths(); break;
+    case OptionEffect::Menus: updateMenus(); break;
+    case OptionEffect::PositionIcon: rebuildPositionIcon(); break;
+  }
+}
+
 void PluginOwner::rebuildTree() { rebuildNodes(plugin_, false); }
 
 void PluginOwner::recomputeColumns() { recomputeDefaultWidths(plugin_); }

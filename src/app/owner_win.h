@@ -38,6 +38,10 @@ class PluginOwner : public BrowserOwner, public OptionsOwner {
   void forgetDropTarget() override;
 
   // OptionsOwner
+  void setFlag(std::uint8_t Options::*setting, bool on, OptionEffect effect) override;
+  void setRadio(RadioSetting setting, std::int32_t value, OptionEffect effect) override;
+  void setExcludedDrives(std::u16string text) override;
+  void settleSortKey(bool companionPresent) override;
   void rebuildTree() override;
   void recomputeColumns() override;
   void recomputeWidths() override;
@@ -49,6 +53,9 @@ class PluginOwner : public BrowserOwner, public OptionsOwner {
 
  protected:
   Plugin& plugin_;
+
+ private:
+  void carryOut(OptionEffect effect);
 };
 
 }  // namespace kestrune

@@ -48,18 +48,6 @@ struct OptionsPage final : Dialog {
   INT_PTR onMessage(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) override;
 };
 
-void carryOut(OptionsOwner* owner, OptionEffect effect) {
-  if (!owner) return;
-  switch (effect) {
-    case OptionEffect::None: break;
-    case OptionEffect::Tree: owner->rebuildTree(); break;
-    case OptionEffect::Columns: owner->recomputeColumns(); break;
-    case OptionEffect::Widths: owner->recomputeWidths(); break;
-    case OptionEffect::Menus: owner->updateMenus(); break;
-    case OptionEffect::PositionIcon: owner->rebuildPositionIcon(); break;
-  }
-}
-
 void check(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
 
 // Checks the radio buttons of one setting by its value: the matching one,
@@ -90,14 +78,14 @@ void askSkin(OptionsPage& page, HWND dialog) {
 
 void initPage(OptionsPage& page, HWND dialog) {
   OptionsPageContext& c = *page.context;
-  Options& o = *c.options;
+  const Options& o = *c.options;
   if (c.owner) c.owner->viewStarted(dialog);
   for (const FlagControl& f : flagControls()) check(dialog, f.id, o.*f.setting != 0);
   const bool companion = c.companion && *c.companion;
   setItemText(dialog, IDC_OPTIONS_COMPANION, text(companion ? IDS_COMPANION_FOUND : IDS_COMPANION_MISSING));
   if (!companion)
     for (int id : kCompanionControls) EnableWindow(GetDlgItem(dialog, id), FALSE);
-  settleSortKey(o, companion);
+  if (c.owner) c.owner->settleSortKey(companion);
   for (RadioSetting setting : kRadioSettings) showRadios(dialog, o, setting);
   SendDlgItemMessageW(dialog, IDC_OPTIONS_EXCLUDE, EM_LIMITTEXT, kExcludeRoom, 0);
   SetDlgItemTextW(dialog, IDC_OPTIONS_EXCLUDE, asW(o.excludedDrives));
@@ -115,24 +103,20 @@ void initPage(OptionsPage& page, HWND dialog) {
 // only a text that differs from the setting rebuilds the tree.
 void onExcludeEvent(OptionsPageContext& c, HWND dialog) {
   std::u16string text = excludeText(dialog);
-  if (text == c.options->excludedDrives) return;
-  c.options->excludedDrives = std::move(text);
-  carryOut(c.owner, OptionEffect::Tree);
+  if (text == c.options->excludedDrives || !c.owner) return;
+  c.owner->setExcludedDrives(std::move(text));
 }
 
 void onClick(OptionsPageContext& c, HWND dialog, int id) {
-  Options& o = *c.options;
   for (const FlagControl& f : flagControls()) {
     if (f.id != id) continue;
-    o.*f.setting = IsDlgButtonChecked(dialog, id) == BST_CHECKED ? 1 : 0;
-    carryOut(c.owner, f.effect);
+    if (c.owner) c.owner->setFlag(f.setting, IsDlgButtonChecked(dialog, id) == BST_CHECKED, f.effect);
     return;
   }
   for (const RadioControl& r : radioControls()) {
     if (r.id != id) continue;
-    setRadioValue(o, r.setting, r.value);
-    showRadios(dialog, o, r.setting);
-    carryOut(c.owner, r.effect);
+    if (c.owner) c.owner->setRadio(r.setting, r.value, r.effect);
+    showRadios(dialog, *c.options, r.setting);
     return;
   }
   switch (id) {

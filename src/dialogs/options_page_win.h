@@ -1,8 +1,7 @@
 // The options page (dialog 222): the view the library shows for the root
-// node. Every control writes its setting the moment it is clicked or typed
-// into; what a setting changes beyond itself (the tree, the columns, the
-// menus, the position icon) the plugin carries out through the page's
-// context. The page also opens the mapped-folders dialog and the positions
+// node. Every control reports its setting the moment it is clicked or typed
+// into; the plugin writes it and carries out what it changes beyond itself
+// (the tree, the columns, the menus, the position icon). The page also opens the mapped-folders dialog and the positions
 // editor, shows whether the companion plugin was found, and offers two web
 // links. The library skins it and lays out its links.
 #pragma once
@@ -13,6 +12,7 @@
 
 #include "host/dialog_win.h"
 #include "host/host_win.h"
+#include "dialogs/options_controls.h"
 #include "host/records.h"
 #include "persist/options.h"
 
@@ -25,6 +25,14 @@ namespace kestrune {
 // the context.
 class OptionsOwner {
  public:
+  // A setting the person changed on the page: the owner writes it into the
+  // settings and carries out its effect. The page only reads the settings.
+  virtual void setFlag(std::uint8_t Options::*setting, bool on, OptionEffect effect) = 0;
+  virtual void setRadio(RadioSetting setting, std::int32_t value, OptionEffect effect) = 0;
+  virtual void setExcludedDrives(std::u16string text) = 0;
+  // As a page starts: without the companion, a sort by its rating becomes
+  // a sort by name.
+  virtual void settleSortKey(bool companionPresent) = 0;
   virtual void rebuildTree() = 0;
   virtual void recomputeColumns() = 0;  // the column map and the default widths
   virtual void recomputeWidths() = 0;   // the default widths alone
@@ -62,7 +70,7 @@ struct PageSkin {
 struct OptionsPageContext {
   HINSTANCE instance = nullptr;
   HostWindows host;
-  Options* options = nullptr;
+  const Options* options = nullptr;
   CompanionApi** companion = nullptr;  // none: the companion plugin is missing
   OptionsOwner* owner = nullptr;
   PageSkin skin;
