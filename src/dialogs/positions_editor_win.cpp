@@ -65,20 +65,20 @@ int selectedRow(const PositionsEditorContext& c, HWND dialog) {
   return row >= 0 && static_cast<std::size_t>(row) < c.rows.size() ? row : -1;
 }
 
-// The list's rows, kept beside it in `rows` so that a change of the store
-// is seen without reading the control back.
-void insertRow(PositionsEditorContext& c, HWND dialog, int at, const std::u16string& key) {
-  c.rows.insert(c.rows.begin() + at, key);
-  send(dialog, IDC_EDITOR_SONGS, LB_INSERTSTRING, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(asW(key)));
+const std::u16string& keyOf(const PositionsEditorContext& c, int row) { return *c.rows[static_cast<std::size_t>(row)]; }
+
+// The row of `key`, or -1.
+int rowOf(const PositionsEditorContext& c, std::u16string_view key) {
+  const auto found = c.rowKeys.find(key);
+  if (found == c.rowKeys.end()) return -1;
+  const auto at = std::find(c.rows.begin(), c.rows.end(), &*found);
+  return at == c.rows.end() ? -1 : static_cast<int>(at - c.rows.begin());
 }
 
-void deleteRow(PositionsEditorContext& c, HWND dialog, int row) {
-  c.rows.erase(c.rows.begin() + row);
-  send(dialog, IDC_EDITOR_SONGS, LB_DELETESTRING, static_cast<WPARAM>(row));
-}
-
-// Turns the list's drawing off for a refill and on again however the
-// refill ends: an exception must not leave the list blank for good.
+// Turns the list's drawing off for a change of its rows and on again however
+// the change ends: an exception must not leave the list blank for good. A
+// list that draws pays for each change with a repaint of its scroll bars
+// (under Wine some 10 ms each); drawn again once, it pays once.
 class RedrawOff {
  public:
   explicit RedrawOff(HWND list) : list_(list) { SendMessageW(list_, WM_SETREDRAW, FALSE, 0); }
@@ -93,40 +93,72 @@ class RedrawOff {
   HWND list_;
 };
 
-// The list filled with `songs` in the store's order, the row of `keep`
+// A row for `key`, which has none yet, at `at`.
+void insertRow(PositionsEditorContext& c, HWND dialog, int at, std::u16string key) {
+  const auto [it, added] = c.rowKeys.insert(std::move(key));
+  if (!added) return;
+  try {
+    c.rows.insert(c.rows.begin() + at, &*it);
+  } catch (...) {
+    c.rowKeys.erase(it);
+    throw;
+  }
+  send(dialog, IDC_EDITOR_SONGS, LB_INSERTSTRING, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(asW(*it)));
+}
+
+void deleteRow(PositionsEditorContext& c, HWND dialog, int row) {
+  const std::u16string* key = c.rows[static_cast<std::size_t>(row)];
+  c.rows.erase(c.rows.begin() + row);
+  c.rowKeys.erase(*key);
+  send(dialog, IDC_EDITOR_SONGS, LB_DELETESTRING, static_cast<WPARAM>(row));
+}
+
+void clearRows(PositionsEditorContext& c) {
+  c.rows.clear();
+  c.rowKeys.clear();
+}
+
+void setExtent(HWND list, std::size_t longest) {
+  SendMessageW(list, LB_SETHORIZONTALEXTENT,
+               static_cast<WPARAM>(std::max(longest, kMinExtentCharacters) * kExtentPerCharacter), 0);
+}
+
+// The list filled with `keys` in the store's order, the row of `keep`
 // selected again when it is among them.
-void fillRows(PositionsEditorContext& c, HWND dialog, const PositionSongs& songs,
+void fillRows(PositionsEditorContext& c, HWND dialog, std::vector<std::u16string> keys,
               const std::optional<std::u16string>& keep = std::nullopt) {
   HWND list = GetDlgItem(dialog, IDC_EDITOR_SONGS);
   const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
   RedrawOff quiet(list);
   SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  c.rows.clear();
+  clearRows(c);
   std::size_t longest = 0, characters = 0;
-  for (const auto& song : songs) {
-    longest = std::max(longest, song.first.size());
-    characters += song.first.size() + 1;
+  for (const auto& key : keys) {
+    longest = std::max(longest, key.size());
+    characters += key.size() + 1;
   }
-  SendMessageW(list, LB_INITSTORAGE, songs.size(), characters * sizeof(wchar_t));
-  c.rows.reserve(songs.size());
+  SendMessageW(list, LB_INITSTORAGE, keys.size(), characters * sizeof(wchar_t));
+  c.rowKeys.reserve(keys.size());
+  c.rows.reserve(keys.size());
   int select = -1;
-  for (const auto& [key, parts] : songs) {
-    if (keep && key == *keep) select = static_cast<int>(c.rows.size());
-    c.rows.push_back(key);
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(asW(key)));
+  for (auto& key : keys) {
+    const auto [it, added] = c.rowKeys.insert(std::move(key));
+    if (!added) continue;  // the store's keys are each other's equals only in a damaged store
+    if (keep && *it == *keep) select = static_cast<int>(c.rows.size());
+    c.rows.push_back(&*it);
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(asW(*it)));
   }
-  SendMessageW(list, LB_SETHORIZONTALEXTENT,
-               static_cast<WPARAM>(std::max(longest, kMinExtentCharacters) * kExtentPerCharacter), 0);
+  setExtent(list, longest);
   if (top != LB_ERR) SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
   if (select >= 0) SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(select), 0);
   enable(dialog, IDC_EDITOR_DELETE, select >= 0);
 }
 
 void fill(PositionsEditorContext& c, HWND dialog) {
-  // The revision first: a change that comes between it and the snapshot is
+  // The revision first: a change that comes between it and the keys is
   // seen again at the next look, never missed.
   c.revision = c.positions->revision();
-  fillRows(c, dialog, c.positions->snapshot());
+  fillRows(c, dialog, c.positions->keys());
 }
 
 void emptyPartsField(PositionsEditorContext& c, HWND dialog) {
@@ -136,6 +168,46 @@ void emptyPartsField(PositionsEditorContext& c, HWND dialog) {
   enable(dialog, IDC_EDITOR_DELETE, false);
 }
 
+// Up to this many songs added or removed elsewhere are put into the list or
+// taken out of it row by row; more fill it again.
+constexpr std::size_t kFewChanges = 256;
+
+// What a look at the store found, compared with the list's rows.
+struct StoreLook {
+  bool refill = false;                 // too much changed: fill the list again
+  std::vector<std::u16string> added;   // keys without a row, in the store's order
+  std::vector<int> gone;               // rows whose keys left the store, ascending
+  std::optional<std::u16string> selectedParts;  // the selected song's parts string, when present
+};
+
+StoreLook lookAtStore(const PositionsEditorContext& c, const std::optional<std::u16string>& selected) {
+  StoreLook look;
+  c.positions->withSongs([&](const PositionStore::SongViews& songs) {
+    std::size_t withRows = 0;
+    for (const auto& [key, parts] : songs) {
+      if (selected && key == *selected) look.selectedParts.emplace(parts);
+      if (c.rowKeys.find(key) != c.rowKeys.end()) {
+        ++withRows;
+      } else if (look.added.size() < kFewChanges) {
+        look.added.emplace_back(key);
+      } else {
+        look.refill = true;
+      }
+    }
+    // The store's keys are unique, and so are the rows': rows without a key
+    // of the store are as many as the rows less those that have one.
+    const std::size_t gone = c.rows.size() - std::min(withRows, c.rows.size());
+    if (gone > kFewChanges) look.refill = true;
+    if (gone == 0 || look.refill) return;
+    std::unordered_set<std::u16string_view> present;
+    present.reserve(songs.size());
+    for (const auto& song : songs) present.insert(song.first);
+    for (std::size_t row = 0; row < c.rows.size(); ++row)
+      if (present.find(*c.rows[row]) == present.end()) look.gone.push_back(static_cast<int>(row));
+  });
+  return look;
+}
+
 // Brings the editor up to date with a store changed elsewhere: the list
 // when its songs are no longer the store's, and the selected song's parts
 // string unless the user has typed over it.
@@ -143,24 +215,30 @@ void refresh(PositionsEditorContext& c, HWND dialog) {
   const std::uint64_t revision = c.positions->revision();
   if (revision == c.revision) return;
   c.revision = revision;
-  const PositionSongs songs = c.positions->snapshot();
   const int row = selectedRow(c, dialog);
-  const std::optional<std::u16string> selected = row >= 0 ? std::optional<std::u16string>(c.rows[static_cast<std::size_t>(row)]) : std::nullopt;
+  const std::optional<std::u16string> selected = row >= 0 ? std::optional<std::u16string>(keyOf(c, row)) : std::nullopt;
+  StoreLook look = lookAtStore(c, selected);
 
-  std::vector<std::u16string> keys, rows = c.rows;
-  keys.reserve(songs.size());
-  for (const auto& song : songs) keys.push_back(song.first);
-  std::sort(keys.begin(), keys.end());
-  std::sort(rows.begin(), rows.end());
   // The user's order of the rows (a saved song stands first) stays while
-  // the store holds the same songs.
-  if (keys != rows) fillRows(c, dialog, songs, selected);
+  // the store holds the same songs; songs added elsewhere go last.
+  if (look.refill) {
+    fillRows(c, dialog, c.positions->keys(), selected);
+  } else if (!look.added.empty() || !look.gone.empty()) {
+    HWND list = GetDlgItem(dialog, IDC_EDITOR_SONGS);
+    RedrawOff quiet(list);
+    for (auto gone = look.gone.rbegin(); gone != look.gone.rend(); ++gone) deleteRow(c, dialog, *gone);
+    std::size_t longest = static_cast<std::size_t>(SendMessageW(list, LB_GETHORIZONTALEXTENT, 0, 0)) / kExtentPerCharacter;
+    for (auto& key : look.added) {
+      longest = std::max(longest, key.size());
+      insertRow(c, dialog, static_cast<int>(c.rows.size()), std::move(key));
+    }
+    setExtent(list, longest);
+  }
   if (!selected) return;
 
   const bool typedParts = fieldText(dialog, IDC_EDITOR_PARTS) != c.shownParts;
   const bool typedPath = fieldText(dialog, IDC_EDITOR_PATH) != c.shownPath;
-  const auto song = std::find_if(songs.begin(), songs.end(), [&](const auto& s) { return s.first == *selected; });
-  if (song == songs.end()) {
+  if (!look.selectedParts) {
     // The song left the store elsewhere: as after a Delete, unless the
     // user is typing, whose text then stays for a Save as a new song.
     send(dialog, IDC_EDITOR_SONGS, LB_SETCURSEL, static_cast<WPARAM>(-1));
@@ -168,7 +246,7 @@ void refresh(PositionsEditorContext& c, HWND dialog) {
     if (!typedParts && !typedPath) emptyPartsField(c, dialog);
     return;
   }
-  if (!typedParts) showField(dialog, IDC_EDITOR_PARTS, song->second, c.shownParts);
+  if (!typedParts) showField(dialog, IDC_EDITOR_PARTS, *look.selectedParts, c.shownParts);
 }
 
 void onSelect(PositionsEditorContext& c, HWND dialog) {
@@ -177,7 +255,7 @@ void onSelect(PositionsEditorContext& c, HWND dialog) {
   refresh(c, dialog);  // the store's songs may have changed under the click
   const int now = selectedRow(c, dialog);
   if (now < 0) return;
-  const std::u16string key = c.rows[static_cast<std::size_t>(now)];
+  const std::u16string key = keyOf(c, now);
   const std::u16string parts = c.positions->lookup(key).value_or(std::u16string());
   SetDlgItemTextW(dialog, IDC_EDITOR_PARTS, asW(parts));
   SetDlgItemTextW(dialog, IDC_EDITOR_PATH, asW(key));
@@ -195,23 +273,26 @@ void onSave(PositionsEditorContext& c, HWND dialog) {
   if (row >= 0) {
     // What the user typed goes over what the store holds now: a position
     // added or deleted elsewhere since the song was shown stays so.
-    const std::optional<std::u16string> current = c.positions->lookup(c.rows[static_cast<std::size_t>(row)]);
+    const std::optional<std::u16string> current = c.positions->lookup(keyOf(c, row));
     if (current) parts = mergeParts(c.shownParts, parts, *current);
   }
   // What the store would refuse changes nothing, not even the song the
   // texts came from.
   if (key.size() > kMaxPositionKeyLength || parts.size() > kMaxPartsLength) return;
-  if (row >= 0) {
-    c.positions->remove(c.rows[static_cast<std::size_t>(row)]);
-    deleteRow(c, dialog, row);
+  {
+    RedrawOff quiet(GetDlgItem(dialog, IDC_EDITOR_SONGS));
+    if (row >= 0) {
+      c.positions->remove(keyOf(c, row));
+      deleteRow(c, dialog, row);
+    }
+    (void)c.positions->set(key, parts);
+    // One row per key: the index finds another song's row of that path
+    // exactly, letter case included, as keys compare (LB_FINDSTRINGEXACT
+    // would ignore the case, and read every row).
+    if (const int other = rowOf(c, key); other >= 0) deleteRow(c, dialog, other);
+    insertRow(c, dialog, 0, key);
+    send(dialog, IDC_EDITOR_SONGS, LB_SETCURSEL, 0);
   }
-  (void)c.positions->set(key, parts);
-  // One row per key: rows compare exactly, as keys do (LB_FINDSTRINGEXACT
-  // would ignore the letter case).
-  for (int r = static_cast<int>(c.rows.size()) - 1; r >= 0; --r)
-    if (c.rows[static_cast<std::size_t>(r)] == key) deleteRow(c, dialog, r);
-  insertRow(c, dialog, 0, key);
-  send(dialog, IDC_EDITOR_SONGS, LB_SETCURSEL, 0);
   showField(dialog, IDC_EDITOR_PARTS, parts, c.shownParts);
   c.shownPath = key;
   enable(dialog, IDC_EDITOR_SAVE, false);
@@ -221,15 +302,18 @@ void onSave(PositionsEditorContext& c, HWND dialog) {
 void onDelete(PositionsEditorContext& c, HWND dialog) {
   const int row = selectedRow(c, dialog);
   if (row < 0) return;
-  c.positions->remove(c.rows[static_cast<std::size_t>(row)]);
-  deleteRow(c, dialog, row);
+  {
+    RedrawOff quiet(GetDlgItem(dialog, IDC_EDITOR_SONGS));
+    c.positions->remove(keyOf(c, row));
+    deleteRow(c, dialog, row);
+  }
   emptyPartsField(c, dialog);
 }
 
 void onDeleteAll(PositionsEditorContext& c, HWND dialog) {
   c.positions->clear();
   send(dialog, IDC_EDITOR_SONGS, LB_RESETCONTENT);
-  c.rows.clear();
+  clearRows(c);
   emptyPartsField(c, dialog);
 }
 
@@ -278,7 +362,10 @@ void onImport(PositionsEditorContext& c, HWND dialog) {
   try {
     // The store's songs and the file's together must still fit the
     // positions file that the next start reads back.
-    const std::size_t held = savedSongsBytes(c.positions->snapshot());
+    std::size_t held = 0;
+    c.positions->withSongs([&](const PositionStore::SongViews& stored) {
+      for (const auto& [key, parts] : stored) held += savedSongBytes(key, parts);
+    });
     const std::size_t room = held < kMaxSavedPositionsBytes ? kMaxSavedPositionsBytes - held : 0;
     result = readPositionsTextFile(path, songs, room);
     if (result == PositionsFileRead::Read && !c.positions->setAll(songs)) result = PositionsFileRead::NoMemory;
@@ -328,7 +415,7 @@ void onCommand(PositionsEditorContext& c, HWND dialog, int id, int code) {
 }
 
 void init(PositionsEditorContext& c, HWND dialog) {
-  c.rows.clear();
+  clearRows(c);
   c.shownPath.clear();
   c.shownParts.clear();
   send(dialog, IDC_EDITOR_PATH, EM_LIMITTEXT, kMaxPath);

@@ -14,12 +14,21 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "positions/positions.h"
 
 namespace kestrune {
+
+// A hash of keys that finds a std::u16string by a view of it.
+struct KeyHash {
+  using is_transparent = void;
+  std::size_t operator()(std::u16string_view key) const { return std::hash<std::u16string_view>{}(key); }
+};
 
 // What the editor works on, owned by the plugin object.
 struct PositionsEditorContext {
@@ -30,7 +39,12 @@ struct PositionsEditorContext {
   // What the open editor shows, to tell the user's typing from a change of
   // the store made elsewhere.
   std::uint64_t revision = 0;       // of the store, when the editor last caught up with it
-  std::vector<std::u16string> rows; // the list's rows in order: one key each
+  // The list's keys, one row each, kept beside the list so that neither a
+  // change of the store nor a Save reads the control back: `rowKeys` owns
+  // them and tells at once whether a key has a row (100,000 songs are a
+  // list of that many), and `rows` gives them in the list's order.
+  std::unordered_set<std::u16string, KeyHash, std::equal_to<>> rowKeys;
+  std::vector<const std::u16string*> rows;  // into rowKeys
   std::u16string shownPath;         // what the editor put into the path field
   std::u16string shownParts;        // and into the positions field
 };

@@ -55,14 +55,19 @@ bool trimmedBySomeReader(char16_t c) {
 bool quote(char16_t c) { return c == u'"' || c == u'\''; }
 }  // namespace
 
-std::u16string storedValue(std::u16string_view value) {
+std::u16string_view storedText(std::u16string_view value, bool& quoted) {
   // A line break would end the line early and make what follows it a line
   // of its own, another key or even another section's header: the value is
   // written up to its first one, as a read would have ended it there.
   value = value.substr(0, std::min(value.find_first_of(u"\r\n"), value.size()));
-  if (value.empty()) return {};
-  const bool protect = trimmedBySomeReader(value.front()) || trimmedBySomeReader(value.back()) ||
-                       quote(value.front()) || quote(value.back());
+  quoted = !value.empty() && (trimmedBySomeReader(value.front()) || trimmedBySomeReader(value.back()) ||
+                              quote(value.front()) || quote(value.back()));
+  return value;
+}
+
+std::u16string storedValue(std::u16string_view value) {
+  bool protect = false;
+  value = storedText(value, protect);
   if (!protect) return std::u16string(value);
   std::u16string out;
   out.reserve(value.size() + 2);

@@ -79,6 +79,9 @@ std::u16string_view unquoted(std::u16string_view value);
 // The reader takes away exactly one pair of quotes, whatever they enclose.
 // A value with a line break, which no line can hold, is written up to it.
 std::u16string storedValue(std::u16string_view value);
+// What storedValue writes, without a copy: the value up to its first line
+// break, which goes in a pair of quotes when `quoted`.
+std::u16string_view storedText(std::u16string_view value, bool& quoted);
 bool equalsFolded(std::u16string_view a, std::u16string_view b);
 }  // namespace ini_detail
 

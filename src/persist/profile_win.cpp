@@ -18,8 +18,11 @@ constexpr int kMoveTries = 10;
 
 }  // namespace
 
-ReadResult readIniFile(const std::u16string& path, IniFile& file) {
-  file = IniFile();
+namespace {
+
+// The file's text, decoded; empty unless Read.
+ReadResult readIniText(const std::u16string& path, std::u16string& text) {
+  text.clear();
   std::string bytes;
   bool cut = false;
   switch (readWholeFile(toW(path), ReadLimit{kMaxRead, true}, bytes, cut)) {
@@ -28,8 +31,18 @@ ReadResult readIniFile(const std::u16string& path, IniFile& file) {
     case FileRead::Unreadable:
     case FileRead::TooLarge: return ReadResult::Unreadable;
   }
-  if (!bytes.empty()) file = IniFile::parse(decodeText(bytes, &fromAnsi, !cut));
+  if (!bytes.empty()) text = decodeText(bytes, &fromAnsi, !cut);
   return ReadResult::Read;
+}
+
+}  // namespace
+
+ReadResult readIniFile(const std::u16string& path, IniFile& file) {
+  file = IniFile();
+  std::u16string text;
+  const ReadResult result = readIniText(path, text);
+  if (result == ReadResult::Read && !text.empty()) file = IniFile::parse(text);
+  return result;
 }
 
 IniFile readIniFile(const std::u16string& path) {
@@ -38,8 +51,7 @@ IniFile readIniFile(const std::u16string& path) {
   return file;
 }
 
-bool saveIniSection(const std::u16string& path, std::u16string_view section,
-                    const std::vector<std::pair<std::u16string, std::u16string>>& values) {
+bool saveIniFile(const std::u16string& path, const std::function<std::string(std::u16string_view old)>& build) {
   // The file is checked and read by its plain path: a longer one, which
   // not every system reaches, would read as missing and lose its lines.
   if (path.empty() || path.size() > kMaxPath) return false;
@@ -49,19 +61,32 @@ bool saveIniSection(const std::u16string& path, std::u16string_view section,
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
   // Lines that could not be read would be lost: a locked or denied file is
   // left as it is.
-  IniFile file;
-  if (readIniFile(path, file) == ReadResult::Unreadable) return false;
-  file.write(section, values);
-  const std::u16string text = file.serialize();
   std::string bytes;
-  bytes.reserve(2 + 2 * text.size());
-  bytes.push_back('\xFF');
-  bytes.push_back('\xFE');
-  for (char16_t c : text) {
-    bytes.push_back(static_cast<char>(c & 0xFF));
-    bytes.push_back(static_cast<char>(c >> 8));
+  {
+    std::u16string old;
+    if (readIniText(path, old) == ReadResult::Unreadable) return false;
+    bytes = build(old);
   }
   return replaceFileWith(toW(path), bytes, kMoveTries);
+}
+
+bool saveIniSection(const std::u16string& path, std::u16string_view section,
+                    const std::vector<std::pair<std::u16string, std::u16string>>& values) {
+  return saveIniFile(path, [&](std::u16string_view old) {
+    IniFile file;
+    if (!old.empty()) file = IniFile::parse(old);
+    file.write(section, values);
+    const std::u16string text = file.serialize();
+    std::string bytes;
+    bytes.reserve(2 + 2 * text.size());
+    bytes.push_back('\xFF');
+    bytes.push_back('\xFE');
+    for (char16_t c : text) {
+      bytes.push_back(static_cast<char>(c & 0xFF));
+      bytes.push_back(static_cast<char>(c >> 8));
+    }
+    return bytes;
+  });
 }
 
 }  // namespace kestrune

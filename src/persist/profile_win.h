@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "persist/ini.h"
 
@@ -34,5 +36,12 @@ IniFile readIniFile(const std::u16string& path);
 // calls that read it do not reach on every system.
 [[nodiscard]] bool saveIniSection(const std::u16string& path, std::u16string_view section,
                                   const std::vector<std::pair<std::u16string, std::u16string>>& values);
+
+// Replaces the file, on the same terms as saveIniSection, with the bytes
+// that `build` makes of its old text (empty when it is missing), for a
+// caller that writes its section itself. False when nothing was changed on
+// disk; what `build` throws passes to the caller.
+[[nodiscard]] bool saveIniFile(const std::u16string& path,
+                               const std::function<std::string(std::u16string_view old)>& build);
 
 }  // namespace kestrune

@@ -308,6 +308,9 @@ bool PositionStore::setAll(const std::vector<std::pair<std::u16string, std::u16s
   // without needing memory itself.
   std::vector<std::optional<std::u16string>> before;
   try {
+    // Room for every new key at once: a map grown one key at a time
+    // reallocates its lists for each of a large file's songs.
+    if (!map_.reserve(static_cast<std::size_t>(map_.count()) + songs.size())) return false;
     before.reserve(songs.size());
     for (const auto& song : songs) {
       const auto* node = map_.find(song.first);
@@ -334,6 +337,14 @@ bool PositionStore::setAll(const std::vector<std::pair<std::u16string, std::u16s
   changed_ = true;
   ++revision_;
   return true;
+}
+
+std::vector<std::u16string> PositionStore::keys() const {
+  std::lock_guard<std::mutex> hold(lock_);
+  std::vector<std::u16string> out;
+  out.reserve(static_cast<std::size_t>(map_.count()));
+  map_.forEach([&](const std::u16string& key, const std::u16string&) { out.push_back(key); });
+  return out;
 }
 
 }  // namespace kestrune

@@ -97,6 +97,22 @@ class PositionStore {
   // set() would refuse one of them or memory ran out.
   bool setAll(const std::vector<std::pair<std::u16string, std::u16string>>& songs);
 
+  // Every song as views of the store's own strings, in iteration order.
+  using SongViews = std::vector<std::pair<std::u16string_view, std::u16string_view>>;
+  // Calls f(songs) with every song, under one hold of the lock and without
+  // a copy of any string: the views last only for the call, and f must not
+  // use the store. Throws what the list of views throws (std::bad_alloc).
+  template <typename F>
+  void withSongs(F&& f) const {
+    std::lock_guard<std::mutex> hold(lock_);
+    SongViews songs;
+    songs.reserve(static_cast<std::size_t>(map_.count()));
+    map_.forEach([&](const std::u16string& key, const std::u16string& parts) { songs.emplace_back(key, parts); });
+    f(static_cast<const SongViews&>(songs));
+  }
+  // Every key in iteration order, under one hold of the lock.
+  std::vector<std::u16string> keys() const;
+
  private:
   bool transferTree(std::u16string_view oldKey, std::u16string_view newKey, bool keepOld);
 

@@ -2,6 +2,9 @@
 // "song%dparts" numbered from 0.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "persist/ini.h"
 #include "persist/options_file.h"
 #include "positions/positions.h"
@@ -16,5 +19,13 @@ namespace kestrune {
 void readPositions(const IniFile& file, PositionStore& store);
 // The keys a save writes: total, then every song in the store's order.
 IniValues positionValues(const PositionStore& store);
+
+// The whole positions file after a save of `songs` (in the store's order)
+// over the file whose text was `old`, as UTF-16LE bytes with a byte-order
+// mark: the very bytes that IniFile::parse(old), write of positionValues and
+// serialize give, so every line the save does not write stays as it was.
+// Built in one pass over the old text into one buffer, without a string
+// per line or per key. Throws std::bad_alloc when memory runs out.
+std::string positionsFileBytes(std::u16string_view old, const PositionStore::SongViews& songs);
 
 }  // namespace kestrune

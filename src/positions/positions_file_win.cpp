@@ -5,7 +5,17 @@
 
 namespace kestrune {
 
-ListedCalls<PositionsFileCalls> positionsFileCalls{PositionsFileCalls{&saveIniSection}};
+ListedCalls<PositionsFileCalls> positionsFileCalls{PositionsFileCalls{&savePositionsFileNow}};
+
+bool savePositionsFileNow(const std::u16string& path, const PositionStore& store) {
+  return saveIniFile(path, [&](std::u16string_view old) {
+    std::string bytes;
+    // The store's lock is held while the file is built, not while it is
+    // read or written.
+    store.withSongs([&](const PositionStore::SongViews& songs) { bytes = positionsFileBytes(old, songs); });
+    return bytes;
+  });
+}
 
 void loadPositionsFile(std::u16string& path, PositionStore& store) {
   try {
@@ -23,7 +33,7 @@ void loadPositionsFile(std::u16string& path, PositionStore& store) {
 bool savePositionsFile(const std::u16string& path, const PositionStore& store) noexcept {
   try {
     if (path.empty() || !store.changed()) return true;
-    return positionsFileCalls.saveSection(path, kIniSection, positionValues(store));
+    return positionsFileCalls.saveFile(path, store);
   } catch (...) {
     // Out of memory while the values or the file's text were built: the
     // old file was not touched.

@@ -20,12 +20,14 @@ void loadPositionsFile(std::u16string& path, PositionStore& store);
 // it was. False when the store needed saving and was not saved.
 bool savePositionsFile(const std::u16string& path, const PositionStore& store) noexcept;
 
-// The section save, which tests replace to make it fail or throw; listed
-// with the system calls (base/system_calls_win.h).
+// The whole file's save of a changed store, which tests replace to make it
+// fail or throw; listed with the system calls (base/system_calls_win.h).
+// It builds the file in one pass over the old text (positionsFileBytes)
+// and replaces it in one step, as the settings file's save does.
 struct PositionsFileCalls {
-  bool (*saveSection)(const std::u16string& path, std::u16string_view section,
-                      const std::vector<std::pair<std::u16string, std::u16string>>& values);
+  bool (*saveFile)(const std::u16string& path, const PositionStore& store);
 };
+bool savePositionsFileNow(const std::u16string& path, const PositionStore& store);
 extern ListedCalls<PositionsFileCalls> positionsFileCalls;
 
 }  // namespace kestrune

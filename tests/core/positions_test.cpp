@@ -486,5 +486,97 @@ TEST(PositionStore, EveryChangeMovesTheRevisionOn) {
   EXPECT_EQ(store.revision(), before);
 }
 
+// What a save of the store over a file of old text wrote before it was
+// built in one pass: the INI file's section write of positionValues.
+std::string sectionWriteBytes(std::u16string_view old, const PositionStore& store) {
+  IniFile file = IniFile::parse(old);
+  file.write(kIniSection, positionValues(store));
+  const std::u16string text = file.serialize();
+  std::string bytes = "\xFF\xFE";
+  for (const char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return bytes;
+}
+
+std::string onePassBytes(std::u16string_view old, const PositionStore& store) {
+  std::string bytes;
+  store.withSongs([&](const PositionStore::SongViews& songs) { bytes = positionsFileBytes(old, songs); });
+  return bytes;
+}
+
+// The quit save writes the whole file in one pass: the bytes must be the
+// ones the section write gave, for every kind of old file, so that nothing
+// the file held reads otherwise.
+TEST(PositionsFile, TheOnePassSaveWritesTheBytesOfTheSectionWrite) {
+  const std::u16string_view olds[] = {
+      u"",
+      u"\r\n",
+      u"[other]\r\nx=1\r\n",
+      u"[ml_ex]\r\ntotal=3\r\nsong0path=a\r\nsong0parts=1|a\r\nsong1path=b\r\nsong1parts=2|b\r\nsong2path=c\r\nsong2parts=3|c\r\n",
+      // Keys of songs past the new total stay, as do keys of another kind.
+      u"[ml_ex]\r\ntotal=9\r\nsong8path=old\r\nsong8parts=8|o\r\nshowhd=1\r\nsong1path=b\r\n",
+      // Before and after other sections, with blank lines that stay behind
+      // the section's new keys, blanks and tabs kept.
+      u"[a]\r\nk=v\r\n\r\n[ML_EX]\r\n  total = 1 \r\n; a note\r\n\r\n \t\r\n[b]\r\nsong0path=not ours\r\n",
+      u"[ml_ex]\r\n\r\n\r\n[b]\r\n",
+      u"[ml_ex]\r\n\r\n",
+      // Keys in another letter case or spelling, repeated keys, a second
+      // section of the same name, a line without "=", odd line ends.
+      u"[ml_ex]\nSONG0PATH=x\rsong0Parts=\"q\"\nsong00path=zero\nsong0path=again\nno equals\n[ml_ex]\ntotal=4\n",
+      u"[ml_ex]\r\ntotal=1\r\nsong1path=past\r\n[ml_ex",
+      u"ml_ex]\r\n[ml_ex]x\r\nsong2parts=2\r\n=empty key\r\n",
+      u"no newline at the end",
+      u"[ml_ex]\r\n\r\ntotal=0",
+  };
+  const Songs stores[] = {
+      {},
+      {{u"a", u"1|a"}},
+      {{u"Music\\a.mp3", u"90|Intro"}, {u" blank first", u"\"quoted\""}, {u"b", u" 5|lead"}, {u"c", u"line\r\nbreak"},
+       {u"", u""}, {u"d'", u"\t1|t"}},
+  };
+  for (const Songs& songs : stores) {
+    PositionStore store;
+    for (const auto& [key, parts] : songs) store.loadEntry(key, parts);
+    for (const std::u16string_view old : olds)
+      EXPECT_EQ(onePassBytes(old, store), sectionWriteBytes(old, store))
+          << songs.size() << " songs over \"" << std::string(old.begin(), old.end()) << "\"";
+  }
+}
+
+// A store of many songs saved over the file of the same songs, in a
+// different order: every line is rewritten in place, none added.
+TEST(PositionsFile, TheOnePassSaveOfManySongsReadsBackTheSameStore) {
+  PositionStore store;
+  for (int i = 0; i < 2000; ++i) store.loadEntry(u"Music\\" + decimalText(i) + u".mp3", decimalText(i) + u"|n");
+  std::string first = onePassBytes(u"", store);
+  EXPECT_EQ(first, sectionWriteBytes(u"", store));
+  std::u16string text;
+  for (std::size_t i = 2; i + 1 < first.size(); i += 2)
+    text.push_back(static_cast<char16_t>(static_cast<unsigned char>(first[i]) | (static_cast<unsigned char>(first[i + 1]) << 8)));
+  store.remove(u"Music\\7.mp3");
+  ASSERT_TRUE(store.set(u"Music\\new.mp3", u"1|new"));
+  EXPECT_EQ(onePassBytes(text, store), sectionWriteBytes(text, store));
+  PositionStore back;
+  readPositions(IniFile::parse(text), back);
+  EXPECT_EQ(back.count(), 2000);
+}
+
+// The views of every song, and the keys alone, in the store's order.
+TEST(PositionStore, SongViewsAndKeysFollowTheStoresOrder) {
+  PositionStore store;
+  for (const char16_t* key : {u"b", u"a", u"c", u"ab"}) store.loadEntry(key, std::u16string(key) + u"|x");
+  const Songs all = store.snapshot();
+  std::vector<std::u16string> keys;
+  for (const auto& song : all) keys.push_back(song.first);
+  EXPECT_EQ(store.keys(), keys);
+  Songs viewed;
+  store.withSongs([&](const PositionStore::SongViews& songs) {
+    for (const auto& [key, parts] : songs) viewed.emplace_back(key, parts);
+  });
+  EXPECT_EQ(viewed, all);
+}
+
 }  // namespace
 }  // namespace kestrune

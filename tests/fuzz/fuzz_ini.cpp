@@ -18,6 +18,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const kestrune::Options options = kestrune::readOptions(section);
   kestrune::PositionStore store;
   kestrune::readPositions(file, store);
+  // The quit save's one pass gives the bytes of the section write, over
+  // any old text.
+  {
+    kestrune::IniFile written = file;
+    written.write(u"ml_ex", kestrune::positionValues(store));
+    const std::u16string expected = written.serialize();
+    std::string bytes;
+    store.withSongs([&](const kestrune::PositionStore::SongViews& songs) { bytes = kestrune::positionsFileBytes(text, songs); });
+    if (bytes.size() != 2 + 2 * expected.size()) __builtin_trap();
+    for (std::size_t i = 0; i < expected.size(); ++i)
+      if (static_cast<unsigned char>(bytes[2 + 2 * i]) != (expected[i] & 0xFF) ||
+          static_cast<unsigned char>(bytes[3 + 2 * i]) != (expected[i] >> 8))
+        __builtin_trap();
+  }
   file.write(u"ml_ex", kestrune::optionValues(options));
   file.write(u"ml_ex", kestrune::positionValues(store));
   // What was written reads back as written.

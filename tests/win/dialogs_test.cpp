@@ -1204,6 +1204,163 @@ TEST_F(Editor, TheShownSongFollowsTheStoreUnlessTheUserTypesOverIt) {
   EXPECT_EQ(sorted(listRows(dialog, IDC_EDITOR_SONGS)), sorted(storeKeys()));
 }
 
+// ---- the editor's own index of its rows ----
+
+// The list shows every song of the store once: a row for each key, no
+// other row.
+void expectRowsAreTheStoresSongs(HWND dialog, const char* when) {
+  std::vector<std::wstring> keys;
+  for (const auto& song : plugin().positions.snapshot()) keys.push_back(toW(song.first));
+  EXPECT_EQ(sorted(listRows(dialog, IDC_EDITOR_SONGS)), sorted(keys)) << when;
+}
+
+// A path typed over the selected song's path with another song's path:
+// the song under the typed path takes the parts string, and only one row
+// of that path stays, first and selected; again after a Delete and Saves
+// with nothing selected, so that the index follows every change.
+TEST_F(Editor, ASaveOntoAnotherSongsPathLeavesOneRowOfIt) {
+  load({{u"a", u"1|a"}, {u"b", u"2|b"}, {u"c", u"3|c"}, {u"B", u"4|B"}});
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  PositionStore& store = plugin().positions;
+  selectListRow(dialog, IDC_EDITOR_SONGS, rowOf(dialog, L"a"));
+  type(dialog, IDC_EDITOR_PATH, L"b");
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(store.lookup(u"a"), std::nullopt);
+  EXPECT_EQ(store.lookup(u"b"), u"1|a");
+  EXPECT_EQ(store.lookup(u"B"), u"4|B") << "keys differ by letter case";
+  EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS).front(), L"b");
+  EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_EDITOR_SONGS, LB_GETCURSEL, 0, 0), 0);
+  expectRowsAreTheStoresSongs(dialog, "a saved onto b");
+
+  // The song saved last goes onto another one again.
+  selectListRow(dialog, IDC_EDITOR_SONGS, rowOf(dialog, L"b"));
+  type(dialog, IDC_EDITOR_PATH, L"c");
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(store.lookup(u"c"), u"1|a");
+  EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS).front(), L"c");
+  expectRowsAreTheStoresSongs(dialog, "b saved onto c");
+
+  // Delete, then Save of the deleted path and of a present one with
+  // nothing selected.
+  selectListRow(dialog, IDC_EDITOR_SONGS, rowOf(dialog, L"c"));
+  click(dialog, IDC_EDITOR_DELETE);
+  expectRowsAreTheStoresSongs(dialog, "c deleted");
+  type(dialog, IDC_EDITOR_PATH, L"c");
+  type(dialog, IDC_EDITOR_PARTS, L"9|c again");
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(store.lookup(u"c"), u"9|c again");
+  EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS).front(), L"c");
+  expectRowsAreTheStoresSongs(dialog, "c saved after its delete");
+  SendDlgItemMessageW(dialog, IDC_EDITOR_SONGS, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  type(dialog, IDC_EDITOR_PATH, L"B");
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(store.lookup(u"B"), u"9|c again");
+  EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS), (std::vector<std::wstring>{L"B", L"c"}));
+  expectRowsAreTheStoresSongs(dialog, "B saved with nothing selected");
+}
+
+// The list's drawing is off while a Save changes it: the row saved stands
+// first and in view, and the scroll bar says so.
+TEST_F(Editor, ASavedSongFarDownTheListIsShownFirstWithTheScrollBarAtTheTop) {
+  Songs songs;
+  for (int i = 0; i < 300; ++i) songs.emplace_back(u"Music\\" + decimalText(i) + u".mp3", decimalText(i) + u"|x");
+  load(songs);
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  HWND list = GetDlgItem(dialog, IDC_EDITOR_SONGS);
+  const int row = static_cast<int>(listRows(dialog, IDC_EDITOR_SONGS).size()) - 10;
+  selectListRow(dialog, IDC_EDITOR_SONGS, row);
+  ASSERT_GT(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), SendMessageW(list, LB_GETTOPINDEX, 0, 0)) << "the scroll bar follows the list";
+  const std::wstring key = listRows(dialog, IDC_EDITOR_SONGS)[static_cast<std::size_t>(row)];
+  type(dialog, IDC_EDITOR_PARTS, L"1|saved");
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS).front(), key);
+  EXPECT_EQ(SendMessageW(list, LB_GETTOPINDEX, 0, 0), 0);
+  EXPECT_EQ(GetScrollPos(list, SB_VERT), 0);
+  EXPECT_TRUE(IsWindowVisible(list));
+  // Drawing is on again: a change of the list's rows shows at once.
+  RECT rect{};
+  EXPECT_TRUE(GetUpdateRect(list, &rect, FALSE)) << "the list repaints after the change";
+  click(dialog, IDC_EDITOR_DELETE);
+  EXPECT_EQ(rowOf(dialog, key), -1);
+  expectRowsAreTheStoresSongs(dialog, "the saved song deleted");
+}
+
+// After an import the rows are the store's, each known to the editor: a
+// row of the file picked shows its song, and a Save onto an imported path
+// leaves one row of it.
+TEST_F(Editor, ImportedRowsCanBePickedAndSavedOnto) {
+  load({{u"a", u"1|a"}, {u"b", u"2|b"}});
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  const std::wstring text = file(L"import.txt");
+  writeBytes(text, "x\r\n5|x\r\ny\r\n6|y\r\nb\r\n7|b new\r\n");
+  fileDialog.answer = text;
+  click(dialog, IDC_EDITOR_IMPORT);
+  expectRowsAreTheStoresSongs(dialog, "imported");
+  selectListRow(dialog, IDC_EDITOR_SONGS, rowOf(dialog, L"y"));
+  EXPECT_EQ(textOf(dialog, IDC_EDITOR_PARTS), L"6|y");
+  EXPECT_EQ(textOf(dialog, IDC_EDITOR_PATH), L"y");
+  selectListRow(dialog, IDC_EDITOR_SONGS, rowOf(dialog, L"b"));
+  EXPECT_EQ(textOf(dialog, IDC_EDITOR_PARTS), L"7|b new");
+  type(dialog, IDC_EDITOR_PATH, L"x");
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(plugin().positions.lookup(u"x"), u"7|b new");
+  EXPECT_EQ(plugin().positions.lookup(u"b"), std::nullopt);
+  EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS).front(), L"x");
+  expectRowsAreTheStoresSongs(dialog, "b saved onto the imported x");
+}
+
+// The browser changes the store while the editor is open: songs come and
+// go (an Add position on a new song, a delete, a folder moved), a few row
+// by row and many at once, and the editor's rows and its Save follow.
+TEST_F(Editor, RowsFollowSongsAddedAndRemovedElsewhere) {
+  load({{u"Music\\a.mp3", u"1|a"}, {u"Music\\b.mp3", u"2|b"}, {u"Music\\Old\\c.mp3", u"3|c"}, {u"Music\\d.mp3", u"4|d"}});
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  PositionStore& store = plugin().positions;
+  selectListRow(dialog, IDC_EDITOR_SONGS, rowOf(dialog, L"Music\\d.mp3"));
+
+  ASSERT_TRUE(store.addPosition(u"Music\\new.mp3", 60, u"Added"));
+  store.remove(u"Music\\a.mp3");
+  ASSERT_TRUE(store.moveTree(u"Music\\Old", u"Music\\New"));
+  activate(dialog);
+  expectRowsAreTheStoresSongs(dialog, "a few songs changed elsewhere");
+  const auto selected = SendDlgItemMessageW(dialog, IDC_EDITOR_SONGS, LB_GETCURSEL, 0, 0);
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS)[static_cast<std::size_t>(selected)], L"Music\\d.mp3")
+      << "the selection stays on its song";
+
+  // A Save onto a path that came elsewhere leaves one row of it.
+  type(dialog, IDC_EDITOR_PATH, L"Music\\new.mp3");
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(store.lookup(u"Music\\new.mp3"), u"4|d");
+  EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS).front(), L"Music\\new.mp3");
+  expectRowsAreTheStoresSongs(dialog, "saved onto a song added elsewhere");
+
+  // Many songs at once, in and out.
+  for (int i = 0; i < 600; ++i) ASSERT_TRUE(store.set(u"Many\\" + decimalText(i), u"1|m"));
+  activate(dialog);
+  expectRowsAreTheStoresSongs(dialog, "600 songs added elsewhere");
+  for (int i = 0; i < 590; ++i) store.remove(u"Many\\" + decimalText(i));
+  activate(dialog);
+  expectRowsAreTheStoresSongs(dialog, "590 of them removed elsewhere");
+  for (int i = 590; i < 600; ++i) store.remove(u"Many\\" + decimalText(i));
+  activate(dialog);
+  expectRowsAreTheStoresSongs(dialog, "the last 10 removed elsewhere");
+  // A song removed elsewhere and saved again from the editor.
+  store.remove(u"Music\\b.mp3");
+  SendDlgItemMessageW(dialog, IDC_EDITOR_SONGS, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  type(dialog, IDC_EDITOR_PATH, L"Music\\b.mp3");
+  type(dialog, IDC_EDITOR_PARTS, L"2|b back");
+  click(dialog, IDC_EDITOR_SAVE);
+  activate(dialog);
+  EXPECT_EQ(store.lookup(u"Music\\b.mp3"), u"2|b back");
+  expectRowsAreTheStoresSongs(dialog, "b saved back after its removal elsewhere");
+}
+
 // Windows cannot make a plain path of 260 characters: the temporary file
 // beside a target in a folder of 247 characters or more must take the form
 // without a limit.

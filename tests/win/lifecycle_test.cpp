@@ -109,10 +109,10 @@ TEST(Quit, HookedOverByAnotherPluginStaysSafeAfterUnload) {
   host.unload();
 }
 
-bool throwingSave(const std::u16string&, std::u16string_view, const std::vector<std::pair<std::u16string, std::u16string>>&) {
+bool throwingSave(const std::u16string&, const PositionStore&) {
   throw std::bad_alloc();
 }
-bool failingSave(const std::u16string&, std::u16string_view, const std::vector<std::pair<std::u16string, std::u16string>>&) {
+bool failingSave(const std::u16string&, const PositionStore&) {
   return false;
 }
 
@@ -128,7 +128,7 @@ std::string bytesOf(const std::wstring& path) {
 TEST(Quit, ASaveThatThrowsOrFailsLeavesTheOldFileAndTheOtherStepsRun) {
   struct Case {
     const char* why;
-    decltype(positionsFileCalls.saveSection) save;
+    decltype(positionsFileCalls.saveFile) save;
   };
   const Case cases[] = {{"out of memory", &throwingSave}, {"a failed save", &failingSave}};
   for (const Case& c : cases) {
@@ -153,7 +153,7 @@ TEST(Quit, ASaveThatThrowsOrFailsLeavesTheOldFileAndTheOtherStepsRun) {
     p.options.layout = Layout::Stacked;
     {
       const SavedSystemCalls saved;
-      positionsFileCalls.saveSection = c.save;
+      positionsFileCalls.saveFile = c.save;
       host.quit();
     }
     EXPECT_EQ(GetWindowLongPtrW(host.player(), GWLP_WNDPROC), original) << c.why;

@@ -18,7 +18,7 @@ HANDLE WINAPI refusedCreate(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
   return INVALID_HANDLE_VALUE;
 }
 ReplaceAnswer alwaysSkip(const ReplaceQuestion&) { return ReplaceAnswer::Skip; }
-bool neverSaved(const std::u16string&, std::u16string_view, const std::vector<std::pair<std::u16string, std::u16string>>&) {
+bool neverSaved(const std::u16string&, const PositionStore&) {
   return false;
 }
 
@@ -27,7 +27,7 @@ TEST(SystemCalls, ASavedTablePutsBackTheSystemCallsAndEveryListedLayerTable) {
   ASSERT_EQ(systemCalls.createFile, real.createFile);
   ASSERT_EQ(systemCalls.driveAnswerWait, kDriveAnswerWait);
   const auto askReplace = fileOpsCalls.askReplace;
-  const auto saveSection = positionsFileCalls.saveSection;
+  const auto saveFile = positionsFileCalls.saveFile;
   {
     const SavedSystemCalls outer;
     systemCalls.createFile = &refusedCreate;
@@ -36,21 +36,21 @@ TEST(SystemCalls, ASavedTablePutsBackTheSystemCallsAndEveryListedLayerTable) {
     loaderFaults.handOverFails = true;
     {
       const SavedSystemCalls inner;
-      positionsFileCalls.saveSection = &neverSaved;
+      positionsFileCalls.saveFile = &neverSaved;
       loaderFaults.listedBeforeFailure = 3;
       systemCalls.driveAnswerWait = 7;
     }
     // The inner save put back what the outer test had put in, not the system's.
     EXPECT_EQ(systemCalls.createFile, &refusedCreate);
     EXPECT_EQ(systemCalls.driveAnswerWait, 5u);
-    EXPECT_EQ(positionsFileCalls.saveSection, saveSection);
+    EXPECT_EQ(positionsFileCalls.saveFile, saveFile);
     EXPECT_EQ(loaderFaults.listedBeforeFailure, -1);
     EXPECT_TRUE(loaderFaults.handOverFails);
   }
   EXPECT_EQ(systemCalls.createFile, real.createFile);
   EXPECT_EQ(systemCalls.driveAnswerWait, kDriveAnswerWait);
   EXPECT_EQ(fileOpsCalls.askReplace, askReplace);
-  EXPECT_EQ(positionsFileCalls.saveSection, saveSection);
+  EXPECT_EQ(positionsFileCalls.saveFile, saveFile);
   EXPECT_FALSE(loaderFaults.handOverFails);
   EXPECT_EQ(loaderFaults.listedBeforeFailure, -1);
 }
