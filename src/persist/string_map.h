@@ -11,6 +11,7 @@
 // caller (take).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -216,7 +217,10 @@ class StringMap {
       free_.pop_back();
       return i;
     }
-    free_.reserve(nodes_.size() + 1);  // so that release never allocates
+    // Room for every node in the free list, so that release never
+    // allocates; grown by doubling, as one more slot each time would copy
+    // the whole list on every insert.
+    if (free_.capacity() < nodes_.size() + 1) free_.reserve(std::max(nodes_.size() + 1, 2 * free_.capacity()));
     nodes_.emplace_back();
     return static_cast<std::int32_t>(nodes_.size() - 1);
   }
