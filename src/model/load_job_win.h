@@ -108,14 +108,15 @@ struct PendingList {
   std::u16string names;  // every pending entry's name, one after the other
 };
 
-// Notes what the completion pass will ask of an entry listed at `index`,
-// unless it asks nothing. Throws std::bad_alloc before it changes anything.
-void addPending(const LoadJob& job, PendingList& pending, std::int32_t index, const FileEntry& entry,
+// Gives an entry listed at `index`, not yet handed over, the fields of the
+// shown columns that the tag cache knows for its file, and notes what the
+// completion pass will still ask of it, unless nothing. Throws
+// std::bad_alloc before it notes anything; the entry may have taken fields.
+void addPending(const LoadJob& job, PendingList& pending, std::int32_t index, FileEntry& entry,
                 bool lengthAndTitleAsked, FileStamp stamp);
 
-// The completion pass: fetches the pending entries' fields, from the tag
-// cache where it knows them and from the player where not, and posts them
-// in batches.
+// The completion pass: asks the player for the pending entries' fields,
+// keeps the answers in the tag cache and posts them in batches.
 void completionPass(const LoadJob& job, const PendingList& pending);
 
 struct UpdatesPayload : Posted, Counted {

@@ -1,10 +1,11 @@
-// The loader's completion pass: after the hand-over, the fields that the
-// shown columns need, for every media entry that does not have them yet.
-// The tag cache answers for files asked before (unchanged since); the player
-// is asked only for what the cache does not know, and its answers go into
-// the cache. The pass adds as little as it can to the player's own time:
-// the entries' paths are put together in one reused buffer, and the only
-// allocations per entry are the answers' own texts.
+// The loader's tag pass: the fields that the shown columns need, for every
+// media entry that does not have them yet. What the tag cache knows of an
+// unchanged file the entry takes while it is listed, before the hand-over,
+// so that a folder seen before shows its columns with its first rows. The
+// completion pass, after the hand-over, asks the player for the rest and
+// keeps the answers in the cache. It adds as little as it can to the
+// player's own time: the entries' paths are put together in one reused
+// buffer, and the only allocations per entry are the answers' own texts.
 #include <algorithm>
 #include <new>
 
@@ -15,11 +16,8 @@ namespace kestrune::loading {
 namespace {
 
 // Batches keep the UI thread's work per message small, and a slow player
-// still shows its rows filling in. Answers the cache gives cost the UI
-// thread far less than a query costs the player, so a batch of them is
-// larger.
-constexpr std::size_t kUpdateBatch = 64;        // entries that asked the player
-constexpr std::size_t kKnownUpdateBatch = 1024;  // entries in all
+// still shows its rows filling in.
+constexpr std::size_t kUpdateBatch = 64;
 constexpr DWORD kUpdateBatchMs = 40;
 
 // The cache's fields of a pending entry's UpdateField bits.
@@ -54,22 +52,55 @@ void askPlayer(const LoadJob& job, const std::u16string& path, std::uint32_t mis
   a.known |= missing;
 }
 
-// One entry's fields. `asked` tells whether the player was asked anything.
-FieldUpdate complete(const LoadJob& job, const PendingEntry& p, const std::u16string& path, bool& asked) {
-  const std::uint32_t wanted = cachedFields(p.asks);
+// The UpdateField bits of the cache's fields.
+std::uint32_t updateFields(std::uint32_t cached) {
+  std::uint32_t f = 0;
+  if (cached & kTagLengthTitle) f |= kLength | kTitle;
+  if (cached & kTagTrack) f |= kTrack;
+  if (cached & kTagYear) f |= kYear;
+  if (cached & kTagBitrate) f |= kBitrate;
+  if (cached & kTagAlbum) f |= kAlbum;
+  if (cached & kTagGenre) f |= kGenre;
+  return f;
+}
+
+// The entry, not yet handed over, takes what the cache knows of `asks`;
+// the bits it took leave `asks`. When memory runs out the pass asks for
+// whatever the entry could not take.
+void takeFromCache(const LoadJob& job, FileEntry& e, FileStamp stamp, std::uint32_t& asks) {
+  const std::uint32_t wanted = cachedFields(asks);
+  if (!job.tags || !wanted) return;
+  try {
+    TagAnswers a;
+    job.tags->get(e.path, stamp, wanted, a);
+    if (!a.known) return;
+    if (a.known & kTagLengthTitle) {
+      e.lengthSeconds = a.length;
+      // A player that gave no title left the name the listing gave.
+      if ((asks & kTitle) && !a.title.empty()) {
+        e.displayName = a.title;
+        e.sortName = std::move(a.title);
+      }
+    }
+    if (a.known & kTagTrack) e.track = a.track;
+    if (a.known & kTagYear) e.year = a.year;
+    if (a.known & kTagBitrate) e.bitrate = a.bitrate;
+    if (a.known & kTagAlbum) e.album = std::move(a.album);
+    if (a.known & kTagGenre) e.genre = std::move(a.genre);
+    asks &= ~updateFields(a.known);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+// One entry's fields, asked of the player. Those that the cache knew the
+// entry took before the hand-over (another load may have asked meanwhile,
+// but that is rare: it is not looked up again).
+FieldUpdate complete(const LoadJob& job, const PendingEntry& p, const std::u16string& path) {
+  const std::uint32_t missing = cachedFields(p.asks);
   TagAnswers a;
-  if (job.tags && wanted) job.tags->get(path, p.stamp, wanted, a);
-  const std::uint32_t missing = wanted & ~a.known;
-  asked = missing != 0;
   if (missing) {
     askPlayer(job, path, missing, a);
-    if (job.tags) {
-      // Only the new answers go in; those the cache gave are there already.
-      const std::uint32_t all = a.known;
-      a.known = missing;
-      job.tags->put(path, p.stamp, a);
-      a.known = all;
-    }
+    if (job.tags) job.tags->put(path, p.stamp, a);
   }
   FieldUpdate u;
   u.index = p.index;
@@ -87,7 +118,6 @@ FieldUpdate complete(const LoadJob& job, const PendingEntry& p, const std::u16st
   u.genre = std::move(a.genre);
   if (p.asks & kStats) {
     // Statistics change with every play of an unchanged file: never cached.
-    asked = true;
     u.stats = job.host.stats(path, p.created);
   }
   return u;
@@ -122,9 +152,10 @@ std::uint32_t laterAsks(const LoadJob& job, EntryKind kind, std::int32_t lengthS
 
 }  // namespace
 
-void addPending(const LoadJob& job, PendingList& pending, std::int32_t index, const FileEntry& entry,
+void addPending(const LoadJob& job, PendingList& pending, std::int32_t index, FileEntry& entry,
                 bool lengthAndTitleAsked, FileStamp stamp) {
-  const std::uint32_t asks = laterAsks(job, entry.kind, entry.lengthSeconds, lengthAndTitleAsked);
+  std::uint32_t asks = laterAsks(job, entry.kind, entry.lengthSeconds, lengthAndTitleAsked);
+  takeFromCache(job, entry, stamp, asks);
   if (!asks) return;
   const std::u16string_view name = std::u16string_view(entry.path).substr(job.folder.size());
   // Room in both first, grown by doubling, so that nothing changes on a failure.
@@ -147,23 +178,18 @@ void completionPass(const LoadJob& job, const PendingList& pending) {
     path.reserve(job.folder.size() + 64);
     batch = newBatch(job);
     DWORD lastPost = GetTickCount();
-    std::size_t askedInBatch = 0;
     std::int32_t done = 0;
     for (const PendingEntry& p : pending.entries) {
       if (!job.current()) return;
       const std::int32_t limit = job.faults.completedBeforeFailure;
       if (limit >= 0 && done >= limit) throw std::bad_alloc();
       path.assign(job.folder).append(pending.names, p.nameAt, p.nameLength);
-      bool asked = false;
-      batch->updates.push_back(complete(job, p, path, asked));
+      batch->updates.push_back(complete(job, p, path));
       ++done;
-      if (asked) ++askedInBatch;
-      if (askedInBatch >= kUpdateBatch || batch->updates.size() >= kKnownUpdateBatch ||
-          GetTickCount() - lastPost >= kUpdateBatchMs) {
+      if (batch->updates.size() >= kUpdateBatch || GetTickCount() - lastPost >= kUpdateBatchMs) {
         post(job, job.messages.updates, std::move(batch));
         batch = newBatch(job);
         lastPost = GetTickCount();
-        askedInBatch = 0;
       }
     }
   } catch (const std::bad_alloc&) {

@@ -548,6 +548,12 @@ TEST_F(Loader, RapidReloadsShowOnlyTheLastFolder) {
     ASSERT_TRUE(file(L"B\\b" + std::to_wstring(i) + L".mp3"));
   }
   plugin().options.showAlbum = 1;  // gives every song a completion query and a redraw
+  // Without the tag cache: with it, a load after one that got B's albums
+  // would list B's songs with them and redraw none.
+  struct NoTagCache {
+    NoTagCache() { plugin().browserContext.tags = nullptr; }
+    ~NoTagCache() { plugin().browserContext.tags = &plugin().tags; }
+  } noTagCache;
   const int threadsBefore = threadCount();
   DWORD handlesBefore = 0;
   GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);

@@ -21,6 +21,14 @@ namespace {
 
 using devhost::LogEntry;
 
+// The albums of pane 0's rows at the moment the rows were shown.
+std::vector<std::wstring> albumsAtRows;
+void onRows(int pane) {
+  if (pane != 0) return;
+  albumsAtRows.clear();
+  for (FileEntry* e : plugin().panes[0].visible) albumsAtRows.push_back(toW(e->album));
+}
+
 class TagPass : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -36,6 +44,7 @@ class TagPass : public ::testing::Test {
     CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
                     reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
     s.view = view;
+    s.browserContext.rowsShown = onRows;
     root = makeTempRoot(L"kestrune-tagpass");
     tree.root = root;
   }
@@ -47,6 +56,7 @@ class TagPass : public ::testing::Test {
       pane.reset();
     }
     s.tags.clear();
+    s.browserContext.rowsShown = nullptr;
     s.view = nullptr;
     DestroyWindow(view);
     stopDispatcher(plugin());
@@ -123,8 +133,12 @@ TEST_F(TagPass, ASecondVisitAsksThePlayerNothingForUnchangedFilesAndShowsTheSame
   ASSERT_TRUE(load());
   const std::vector<std::wstring> first = asked();
   EXPECT_EQ(first.size(), 12u) << "six queries for each song";
+  EXPECT_EQ(albumsAtRows, (std::vector<std::wstring>{L"", L"", L"", L""})) << "the first visit's rows come first";
   ASSERT_TRUE(load());
   EXPECT_EQ(asked(), std::vector<std::wstring>{});
+  // The known fields came with the rows, not after them (one.mp3 is the
+  // third row).
+  EXPECT_EQ(albumsAtRows, (std::vector<std::wstring>{L"", L"", L"Album X", L""}));
   const FileEntry* one = entry(L"one.mp3");
   ASSERT_NE(one, nullptr);
   EXPECT_EQ(toW(one->displayName), L"Band - First");
