@@ -135,6 +135,10 @@ void benchTags(const std::wstring& library) {
   s.view = view;
   s.browserContext.rowsShown = onRowsShown;
 
+  // A first load warms the file system's caches and the heap for all the pairs.
+  s.options.showAlbum = s.options.showGenre = s.options.showLength = 0;
+  (void)timedLoad(folder);
+  s.options.showAlbum = s.options.showGenre = s.options.showLength = 1;
   std::vector<double> revisitRatios, passRatios, firstRows, revisits, passes, bares;
   std::vector<std::u16string> songs;
   for (int pair = 0; pair < kPairs; ++pair) {
