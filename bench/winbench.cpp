@@ -657,8 +657,11 @@ void benchAutoName() {
 
 }  // namespace
 
+namespace kestrune { void benchTags(const std::wstring& library); }  // bench/tags_bench_win.cpp
+
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--editor-only") return kestrune::bench::benchEditor(), 0;
+  if (argc > 2 && std::string(argv[2]) == "--tags-only") return kestrune::benchTags(toW(fromAnsi(argv[1]))), 0;
   if (argc > 2 && std::string(argv[2]) == "--loads-only") {
     benchLoads(toW(fromAnsi(argv[1])));
     return 0;
@@ -679,6 +682,7 @@ int main(int argc, char** argv) {
   benchAutoName();
   benchTree();
   if (argc > 1) benchLoads(toW(fromAnsi(argv[1])));
+  if (argc > 1) kestrune::benchTags(toW(fromAnsi(argv[1])));
   if (argc > 2) benchScroll(toW(fromAnsi(argv[2])));
   return 0;
 }

@@ -121,6 +121,7 @@ void quitImpl(Plugin& p) {
   }
   // A move or copy still running stops after the item it is on; what it
   // did changes positions that must be saved.
+  quitStep([&] { p.tags.clear(); });
   quitStep([&] { stopFileJobs(p); });
   quitStep([&] { waitForFileWorkers(p); });
   quitStep([&] { saveOptionsFile(p.optionsPath, p.options); });

@@ -18,6 +18,7 @@ void wire(Plugin& p) {
   b.view = &p.browser;
   b.positions = &p.positions;
   b.icons = &p.icons;
+  b.tags = &p.tags;
   b.passes = &p.titlePasses;
   b.companion = &p.companion.api;
   b.images = &p.images;

@@ -30,6 +30,7 @@
 #include "host/records.h"
 #include "model/loader.h"
 #include "model/pane.h"
+#include "model/tag_cache.h"
 #include "persist/options.h"
 #include "positions/positions.h"
 #include "tree/drives.h"
@@ -63,6 +64,7 @@ struct Plugin {
   PositionStore positions;
   std::array<Pane, 2> panes;
   IconCache icons;
+  TagCache tags;  // the player's answers for files listed before; emptied at quit
   PassThroughCount titlePasses;
   TrackerState tracker;
   PlayerHook playerHook;

@@ -22,6 +22,7 @@ LoadSetup loadSetup(const BrowserContext& context) {
   setup.options = *context.options;
   setup.positions = context.positions;
   setup.icons = context.icons;
+  setup.tags = context.tags;
   setup.companion = *context.companion;
   setup.passes = context.passes;
   setup.player = context.host.player;

@@ -131,6 +131,7 @@ struct BrowserContext {
   BrowserView* view = nullptr;
   PositionStore* positions = nullptr;
   IconCache* icons = nullptr;
+  TagCache* tags = nullptr;
   PassThroughCount* passes = nullptr;
   CompanionApi** companion = nullptr;
   ListImages* images = nullptr;

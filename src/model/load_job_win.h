@@ -15,6 +15,7 @@
 #include "base/posted_win.h"
 #include "host/file_queries_win.h"
 #include "model/loader_win.h"
+#include "model/tag_cache.h"
 
 namespace kestrune::loading {
 
@@ -32,6 +33,7 @@ struct LoadJob {
   std::u16string folder;
   PositionStore* positions = nullptr;
   IconCache* icons = nullptr;
+  TagCache* tags = nullptr;           // the player's answers from earlier loads; null: none kept
   FileQueries host;                   // the player's and the companion's answers
   HMODULE companionModule = nullptr;  // a reference of our own, freed by the job
   HWND target = nullptr;
@@ -82,6 +84,40 @@ struct FieldUpdate {
   std::u16string genre;
   std::unique_ptr<PlayStats> stats;
 };
+
+// Characters of the title buffer of a length-and-title query: an entry's
+// title, and the song's title that its position rows carry.
+constexpr std::int32_t kTitleRoom = 120;
+constexpr std::int32_t kRowTitleRoom = 50;
+
+// What the completion pass still has to fetch for one entry of the list:
+// the UpdateField bits it asks (kTitle: the title names the entry). The
+// entry's path is the folder's followed by its name, kept in the list's
+// names, so that an entry costs no allocation of its own.
+struct PendingEntry {
+  std::int32_t index;  // in the full list
+  std::uint32_t asks;
+  std::uint64_t created;
+  FileStamp stamp;
+  std::uint32_t nameAt;
+  std::uint32_t nameLength;
+};
+
+struct PendingList {
+  std::vector<PendingEntry> entries;
+  std::u16string names;  // every pending entry's name, one after the other
+};
+
+// Gives an entry listed at `index`, not yet handed over, the fields of the
+// shown columns that the tag cache knows for its file, and notes what the
+// completion pass will still ask of it, unless nothing. Throws
+// std::bad_alloc before it notes anything; the entry may have taken fields.
+void addPending(const LoadJob& job, PendingList& pending, std::int32_t index, FileEntry& entry,
+                bool lengthAndTitleAsked, FileStamp stamp);
+
+// The completion pass: asks the player for the pending entries' fields,
+// keeps the answers in the tag cache and posts them in batches.
+void completionPass(const LoadJob& job, const PendingList& pending);
 
 struct UpdatesPayload : Posted, Counted {
   int pane = 0;

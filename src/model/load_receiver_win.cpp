@@ -92,6 +92,7 @@ bool startLoad(Pane& pane, int paneIndex, const LoadSetup& setup) {
   job->folder = pane.folder;
   job->positions = setup.positions;
   job->icons = setup.icons;
+  job->tags = setup.tags;
   job->target = setup.target;
   job->messages = setup.messages;
   job->builtInIcons = setup.builtInIcons;

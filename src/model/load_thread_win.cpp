@@ -18,9 +18,6 @@ namespace kestrune::loading {
 
 namespace {
 
-constexpr std::size_t kUpdateBatch = 64;
-constexpr DWORD kUpdateBatchMs = 40;
-
 // Throws as a failed allocation would when the loader's faults say so.
 void failWhen(bool fault) {
   if (fault) throw std::bad_alloc();
@@ -33,32 +30,7 @@ void askNumber(const LoadJob& job, const std::u16string& path, const char16_t* k
   readNumber(job.host.tag(path, key, size), value);
 }
 
-// Characters of the title buffer of a length-and-title query: an entry's
-// title, and the song's title that its position rows carry.
-constexpr std::int32_t kTitleRoom = 120;
-constexpr std::int32_t kRowTitleRoom = 50;
-
 // ---- Enumeration pass -----------------------------------------------------
-
-// What the completion pass still has to fetch for one entry of the list.
-struct PendingEntry {
-  std::int32_t index;
-  EntryKind kind;
-  std::int32_t lengthSeconds;
-  bool lengthAndTitleAsked;
-  std::uint64_t created;
-  std::u16string path;
-};
-
-// What the completion pass asks of an entry. A length and title that the
-// enumeration pass asked for are not asked again, even when the player gave
-// no length: it would give the same answer.
-CompletionQueries laterQueries(const LoadJob& job, EntryKind kind, std::int32_t lengthSeconds,
-                               bool lengthAndTitleAsked) {
-  CompletionQueries q = completionQueries(job.options, kind, lengthSeconds, job.host.hasCompanion());
-  if (lengthAndTitleAsked) q.lengthAndTitle = q.titleNamesEntry = false;
-  return q;
-}
 
 std::wstring searchPattern(const std::u16string& folder) {
   std::wstring pattern = toW(folder);
@@ -89,6 +61,7 @@ struct Built {
   std::unique_ptr<FileEntry> entry;
   std::vector<std::unique_ptr<FileEntry>> rows;
   bool lengthAndTitleAsked = false;
+  FileStamp stamp;  // the tag cache's key, with the path
 };
 
 std::int32_t iconOf(LoadJob& job, std::u16string_view path, bool isFolder) {
@@ -118,6 +91,9 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
   e->created = (static_cast<std::uint64_t>(data.ftCreationTime.dwHighDateTime) << 32) |
                data.ftCreationTime.dwLowDateTime;
   e->kind = isFolder ? EntryKind::Folder : EntryKind::Other;
+  built.stamp = {(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
+                 (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                     data.ftLastWriteTime.dwLowDateTime};
   if (isFolder) {
     e->icon = job.builtInIcons ? 2 : iconOf(job, e->path, true);
     if (e->icon < 0) e->icon = 1;
@@ -191,18 +167,11 @@ void failPastListLimit(const LoadJob& job, std::size_t needed) {
 // ask of it. All the memory is had first, so that a failed allocation keeps
 // none of them: position rows never stay without their song.
 void keep(const LoadJob& job, Built& built, std::vector<std::unique_ptr<FileEntry>>& entries,
-          std::vector<PendingEntry>& pending) {
+          PendingList& pending) {
   failPastListLimit(job, entries.size() + built.rows.size() + 1);
-  const FileEntry& e = *built.entry;
-  const CompletionQueries later = laterQueries(job, e.kind, e.lengthSeconds, built.lengthAndTitleAsked);
-  const bool asksLater = later.lengthAndTitle || later.track || later.year || later.bitrate || later.album ||
-                         later.genre || later.stats;
   makeRoom(entries, built.rows.size() + 1);
   const auto index = static_cast<std::int32_t>(entries.size() + built.rows.size());
-  if (asksLater) {
-    makeRoom(pending, 1);
-    pending.push_back(PendingEntry{index, e.kind, e.lengthSeconds, built.lengthAndTitleAsked, e.created, e.path});
-  }
+  addPending(job, pending, index, *built.entry, built.lengthAndTitleAsked, built.stamp);
   // Nothing below allocates.
   for (auto& row : built.rows) entries.push_back(std::move(row));
   entries.push_back(std::move(built.entry));
@@ -210,8 +179,7 @@ void keep(const LoadJob& job, Built& built, std::vector<std::unique_ptr<FileEntr
 
 // Lists the folder into `entries`; false when the load was abandoned. When
 // memory runs out it stops there and keeps what it has listed.
-bool enumerate(LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries,
-               std::vector<PendingEntry>& pending) {
+bool enumerate(LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries, PendingList& pending) {
   WIN32_FIND_DATAW data;
   UniqueFind find;
   try {
@@ -261,89 +229,13 @@ void handOver(const LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entri
   }
 }
 
-// ---- Completion pass ------------------------------------------------------
-
-FieldUpdate complete(const LoadJob& job, const PendingEntry& p) {
-  const CompletionQueries q = laterQueries(job, p.kind, p.lengthSeconds, p.lengthAndTitleAsked);
-  FieldUpdate u;
-  u.index = p.index;
-  if (q.lengthAndTitle) {
-    LengthTitle answer = job.host.lengthTitle(p.path, kTitleRoom);
-    u.fields |= kLength;
-    u.lengthSeconds = answer.length;
-    if (q.titleNamesEntry && !answer.title.empty()) {
-      u.fields |= kTitle;
-      u.title = std::move(answer.title);
-    }
-  }
-  if (q.track) {
-    u.fields |= kTrack;
-    askNumber(job, p.path, u"track", 8, u.track);
-  }
-  if (q.year) {
-    u.fields |= kYear;
-    askNumber(job, p.path, u"year", 8, u.year);
-  }
-  if (q.bitrate) {
-    u.fields |= kBitrate;
-    askNumber(job, p.path, u"bitrate", 5, u.bitrate);
-  }
-  if (q.album) {
-    u.fields |= kAlbum;
-    u.album = job.host.tag(p.path, u"album", 50);
-  }
-  if (q.genre) {
-    u.fields |= kGenre;
-    u.genre = job.host.tag(p.path, u"genre", 50);
-  }
-  if (q.stats) {
-    u.fields |= kStats;
-    u.stats = job.host.stats(p.path, p.created);
-  }
-  return u;
-}
-
-std::unique_ptr<UpdatesPayload> newBatch(const LoadJob& job) {
-  auto batch = std::make_unique<UpdatesPayload>();
-  batch->pane = job.pane;
-  batch->id = job.id;
-  return batch;
-}
-
-// Fetches the columns' fields and posts them in batches. When memory runs
-// out the fields fetched so far are still posted; the rest stay empty.
-void completionPass(const LoadJob& job, const std::vector<PendingEntry>& pending) {
-  std::unique_ptr<UpdatesPayload> batch;
-  try {
-    batch = newBatch(job);
-    DWORD lastPost = GetTickCount();
-    std::int32_t done = 0;
-    for (const PendingEntry& p : pending) {
-      if (!job.current()) return;
-      const std::int32_t limit = job.faults.completedBeforeFailure;
-      failWhen(limit >= 0 && done >= limit);
-      batch->updates.push_back(complete(job, p));
-      ++done;
-      // Batches keep the UI thread's work per message small, and a slow
-      // player still shows its rows filling in.
-      if (batch->updates.size() >= kUpdateBatch || GetTickCount() - lastPost >= kUpdateBatchMs) {
-        post(job, job.messages.updates, std::move(batch));
-        batch = newBatch(job);
-        lastPost = GetTickCount();
-      }
-    }
-  } catch (const std::bad_alloc&) {
-  }
-  if (batch && !batch->updates.empty()) post(job, job.messages.updates, std::move(batch));
-}
-
 }  // namespace
 
 void loaderMain(LoadJob& job) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the shell's icons
   try {
     std::vector<std::unique_ptr<FileEntry>> entries;
-    std::vector<PendingEntry> pending;
+    PendingList pending;
     if (enumerate(job, entries, pending)) {
       handOver(job, entries);
       completionPass(job, pending);

@@ -26,6 +26,8 @@
 
 namespace kestrune {
 
+class TagCache;
+
 // The messages a load posts to its target; the target picks the numbers.
 struct LoadMessages {
   UINT enumerated;  // the enumeration's entries (a payload)
@@ -38,6 +40,7 @@ struct LoadSetup {
   Options options;
   PositionStore* positions = nullptr;  // read under its own lock
   IconCache* icons = nullptr;          // shared by both panes' loaders
+  TagCache* tags = nullptr;            // shared by both panes' loaders; null: nothing kept
   CompanionApi* companion = nullptr;
   PassThroughCount* passes = nullptr;  // the tracker's title pass-through
   HWND player = nullptr;

@@ -84,6 +84,7 @@ class Loader : public ::testing::Test {
     attachHost(plugin());
     Plugin& s = plugin();
     s.options = Options{};
+    s.tags.clear();
     s.options.showCreated = 0;
     s.options.showSize = 1;
     s.images.builtIn = false;
@@ -489,6 +490,7 @@ TEST_F(Loader, PlayerThatAnswersNothingOrOverfillsItsBuffers) {
   EXPECT_EQ(find(0, L"mix.xyz")->kind, EntryKind::Other);
 
   host.model().answers = devhost::Model::Answers::Unterminated;
+  plugin().tags.clear();  // a player that changed its answers for an unchanged file
   ASSERT_TRUE(load(0));
   e = find(0, std::wstring(120, L'q'));
   ASSERT_NE(e, nullptr) << "the title is cut at its buffer of 120";
@@ -546,6 +548,12 @@ TEST_F(Loader, RapidReloadsShowOnlyTheLastFolder) {
     ASSERT_TRUE(file(L"B\\b" + std::to_wstring(i) + L".mp3"));
   }
   plugin().options.showAlbum = 1;  // gives every song a completion query and a redraw
+  // Without the tag cache: with it, a load after one that got B's albums
+  // would list B's songs with them and redraw none.
+  struct NoTagCache {
+    NoTagCache() { plugin().browserContext.tags = nullptr; }
+    ~NoTagCache() { plugin().browserContext.tags = &plugin().tags; }
+  } noTagCache;
   const int threadsBefore = threadCount();
   DWORD handlesBefore = 0;
   GetProcessHandleCount(GetCurrentProcess(), &handlesBefore);

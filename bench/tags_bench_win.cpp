@@ -1,0 +1,190 @@
+// The tag figures of a folder load under Wine, on the flat "Big Folder" of
+// the bench library, with the album, genre and length columns shown:
+//   revisit-tags-vs-first-rows  a second visit until every tag is shown,
+//                               against the first visit's rows shown;
+//   tag-pass-vs-queries         the first visit's completion pass (rows shown
+//                               to the load's end) against a worker thread
+//                               that makes the same host queries bare.
+// Each figure is the ratio of one pair of runs taken in turn; min, median
+// and max of the pairs are printed.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/dispatcher_win.h"
+#include "app/plugin_win.h"
+#include "base/text_win.h"
+#include "devhost/devhost.h"
+#include "host/host_win.h"
+#include "model/loader_win.h"
+#include "resources/resource_ids.h"
+
+namespace kestrune {
+
+namespace {
+
+constexpr int kPairs = 5;
+
+double nowMs() {
+  LARGE_INTEGER f, c;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&c);
+  return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+void printSpread(const char* name, std::vector<double> values, const char* unit) {
+  std::sort(values.begin(), values.end());
+  std::printf("bench %s %.3f %s (min %.3f, max %.3f, %u pairs)\n", name, values[values.size() / 2], unit,
+              values.front(), values.back(), static_cast<unsigned>(values.size()));
+}
+
+bool rowsShown = false;
+double rowsShownAt = 0;
+void onRowsShown(int pane) {
+  if (!rowsShown && plugin().panes[pane].visible.count() > 0) {
+    rowsShown = true;
+    rowsShownAt = nowMs();
+  }
+}
+
+template <typename F>
+bool pumpUntil(F&& done, DWORD milliseconds) {
+  const DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > milliseconds) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  return true;
+}
+
+struct Load {
+  double rowsMs = -1;  // start to rows shown
+  double endMs = -1;   // start to the load's end: every tag shown
+};
+
+Load timedLoad(const std::wstring& folder) {
+  Load load;
+  plugin().panes[0].folder = toU16(folder);
+  rowsShown = false;
+  const double start = nowMs();
+  startPaneLoad(plugin().browserContext, 0);
+  if (!pumpUntil([] { return !plugin().panes[0].loading; }, 600000)) return load;
+  load.endMs = nowMs() - start;
+  if (rowsShown) load.rowsMs = rowsShownAt - start;
+  return load;
+}
+
+// The bare queries: the ones the completion pass makes for these songs with
+// the album, genre and length columns shown, from a thread of their own.
+struct BareJob {
+  HWND player;
+  PassThroughCount* passes;
+  const std::vector<std::u16string>* songs;
+};
+
+DWORD WINAPI bareQueries(void* param) {
+  const BareJob& job = *static_cast<BareJob*>(param);
+  for (const std::u16string& path : *job.songs) {
+    (void)queryLengthTitle(job.player, path, 120, *job.passes);
+    (void)queryMetadata(job.player, path, u"album", 50);
+    (void)queryMetadata(job.player, path, u"genre", 50);
+  }
+  return 0;
+}
+
+double bareQueriesMs(const std::vector<std::u16string>& songs) {
+  BareJob job{plugin().browserContext.host.player, &plugin().titlePasses, &songs};
+  const double start = nowMs();
+  HANDLE thread = CreateThread(nullptr, 0, bareQueries, &job, 0, nullptr);
+  if (!thread) return -1;
+  // As the UI thread does while a load runs: it answers the sent queries.
+  for (;;) {
+    const DWORD woke = MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_ALLINPUT);
+    if (woke == WAIT_OBJECT_0) break;
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  CloseHandle(thread);
+  return nowMs() - start;
+}
+
+}  // namespace
+
+void benchTags(const std::wstring& library) {
+  const std::wstring folder = library + L"\\Big Folder\\";
+  devhost::Host host;
+  host.model().logQueries = false;
+  host.model().loadTags(library);
+  pluginRecord().playerWindow = host.player();
+  pluginRecord().libraryWindow = host.library();
+  pluginRecord().instance = GetModuleHandleW(nullptr);
+  attachHost(plugin());
+  Plugin& s = plugin();
+  s.options = Options{};
+  s.options.showAlbum = s.options.showGenre = s.options.showLength = 1;
+  startDispatcher(plugin());
+  HWND view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
+                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
+  s.view = view;
+  s.browserContext.rowsShown = onRowsShown;
+
+  // A first load warms the file system's caches and the heap for all the pairs.
+  s.options.showAlbum = s.options.showGenre = s.options.showLength = 0;
+  (void)timedLoad(folder);
+  s.options.showAlbum = s.options.showGenre = s.options.showLength = 1;
+  std::vector<double> revisitRatios, passRatios, firstRows, revisits, passes, bares;
+  std::vector<std::u16string> songs;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    s.tags.clear();
+    const Load first = timedLoad(folder);
+    const Load again = timedLoad(folder);
+    if (first.rowsMs <= 0 || again.endMs <= 0) {
+      std::printf("warning: a load of %ls did not finish\n", folder.c_str());
+      break;
+    }
+    if (songs.empty()) {
+      for (FileEntry* e : s.panes[0].full)
+        if (isMediaKind(e->kind) && !e->isPosition()) songs.push_back(e->path);
+      std::printf("bench tags-songs %u songs (%u kept in the tag cache, %u bytes)\n",
+                  static_cast<unsigned>(songs.size()), static_cast<unsigned>(s.tags.count()),
+                  static_cast<unsigned>(s.tags.bytes()));
+    }
+    const double pass = first.endMs - first.rowsMs;
+    const double bare = bareQueriesMs(songs);
+    firstRows.push_back(first.rowsMs);
+    revisits.push_back(again.endMs);
+    passes.push_back(pass);
+    bares.push_back(bare);
+    revisitRatios.push_back(again.endMs / first.rowsMs);
+    passRatios.push_back(pass / bare);
+    std::printf("bench tags-pair-%d first-rows %.1f ms, revisit-all-tags %.1f ms, pass %.1f ms, bare %.1f ms\n",
+                pair, first.rowsMs, again.endMs, pass, bare);
+  }
+  if (!revisitRatios.empty()) {
+    printSpread("first-rows-with-tags-ms", firstRows, "ms");
+    printSpread("revisit-all-tags-ms", revisits, "ms");
+    printSpread("revisit-tags-vs-first-rows", revisitRatios, "x");
+    printSpread("tag-pass-ms", passes, "ms");
+    printSpread("tag-bare-queries-ms", bares, "ms");
+    printSpread("tag-pass-vs-queries", passRatios, "x");
+  }
+
+  for (Pane& pane : s.panes) {
+    abandonLoad(pane);
+    clearEntries(pane.full, pane.visible);
+  }
+  s.tags.clear();
+  s.browserContext.rowsShown = nullptr;
+  s.view = nullptr;
+  DestroyWindow(view);
+  stopDispatcher(plugin());
+}
+
+}  // namespace kestrune

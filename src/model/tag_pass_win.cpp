@@ -1,0 +1,200 @@
+// The loader's tag pass: the fields that the shown columns need, for every
+// media entry that does not have them yet. What the tag cache knows of an
+// unchanged file the entry takes while it is listed, before the hand-over,
+// so that a folder seen before shows its columns with its first rows. The
+// completion pass, after the hand-over, asks the player for the rest and
+// keeps the answers in the cache. It adds as little as it can to the
+// player's own time: the entries' paths are put together in one reused
+// buffer, and the only allocations per entry are the answers' own texts.
+#include <algorithm>
+#include <new>
+
+#include "model/load_job_win.h"
+
+namespace kestrune::loading {
+
+namespace {
+
+// Batches keep the UI thread's work per message small, and a slow player
+// still shows its rows filling in.
+constexpr std::size_t kUpdateBatch = 64;
+constexpr DWORD kUpdateBatchMs = 40;
+
+// The cache's fields of a pending entry's UpdateField bits.
+std::uint32_t cachedFields(std::uint32_t asks) {
+  std::uint32_t f = 0;
+  if (asks & kLength) f |= kTagLengthTitle;
+  if (asks & kTrack) f |= kTagTrack;
+  if (asks & kYear) f |= kTagYear;
+  if (asks & kBitrate) f |= kTagBitrate;
+  if (asks & kAlbum) f |= kTagAlbum;
+  if (asks & kGenre) f |= kTagGenre;
+  return f;
+}
+
+void askNumber(const LoadJob& job, const std::u16string& path, const char16_t* key, std::int32_t size,
+               std::int32_t& value) {
+  readNumber(job.host.tag(path, key, size), value);
+}
+
+// Asks the player for the fields of `missing`, into `a`.
+void askPlayer(const LoadJob& job, const std::u16string& path, std::uint32_t missing, TagAnswers& a) {
+  if (missing & kTagLengthTitle) {
+    LengthTitle answer = job.host.lengthTitle(path, kTitleRoom);
+    a.length = answer.length;
+    a.title = std::move(answer.title);
+  }
+  if (missing & kTagTrack) askNumber(job, path, u"track", 8, a.track);
+  if (missing & kTagYear) askNumber(job, path, u"year", 8, a.year);
+  if (missing & kTagBitrate) askNumber(job, path, u"bitrate", 5, a.bitrate);
+  if (missing & kTagAlbum) a.album = job.host.tag(path, u"album", 50);
+  if (missing & kTagGenre) a.genre = job.host.tag(path, u"genre", 50);
+  a.known |= missing;
+}
+
+// The UpdateField bits of the cache's fields.
+std::uint32_t updateFields(std::uint32_t cached) {
+  std::uint32_t f = 0;
+  if (cached & kTagLengthTitle) f |= kLength | kTitle;
+  if (cached & kTagTrack) f |= kTrack;
+  if (cached & kTagYear) f |= kYear;
+  if (cached & kTagBitrate) f |= kBitrate;
+  if (cached & kTagAlbum) f |= kAlbum;
+  if (cached & kTagGenre) f |= kGenre;
+  return f;
+}
+
+// The entry, not yet handed over, takes what the cache knows of `asks`;
+// the bits it took leave `asks`. When memory runs out the pass asks for
+// whatever the entry could not take.
+void takeFromCache(const LoadJob& job, FileEntry& e, FileStamp stamp, std::uint32_t& asks) {
+  const std::uint32_t wanted = cachedFields(asks);
+  if (!job.tags || !wanted) return;
+  try {
+    TagAnswers a;
+    job.tags->get(e.path, stamp, wanted, a);
+    if (!a.known) return;
+    if (a.known & kTagLengthTitle) {
+      e.lengthSeconds = a.length;
+      // A player that gave no title left the name the listing gave.
+      if ((asks & kTitle) && !a.title.empty()) {
+        e.displayName = a.title;
+        e.sortName = std::move(a.title);
+      }
+    }
+    if (a.known & kTagTrack) e.track = a.track;
+    if (a.known & kTagYear) e.year = a.year;
+    if (a.known & kTagBitrate) e.bitrate = a.bitrate;
+    if (a.known & kTagAlbum) e.album = std::move(a.album);
+    if (a.known & kTagGenre) e.genre = std::move(a.genre);
+    asks &= ~updateFields(a.known);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
+// One entry's fields, asked of the player. Those that the cache knew the
+// entry took before the hand-over (another load may have asked meanwhile,
+// but that is rare: it is not looked up again).
+FieldUpdate complete(const LoadJob& job, const PendingEntry& p, const std::u16string& path) {
+  const std::uint32_t missing = cachedFields(p.asks);
+  TagAnswers a;
+  if (missing) {
+    askPlayer(job, path, missing, a);
+    if (job.tags) job.tags->put(path, p.stamp, a);
+  }
+  FieldUpdate u;
+  u.index = p.index;
+  u.fields = p.asks & ~kTitle;
+  u.lengthSeconds = a.length;
+  u.track = a.track;
+  u.year = a.year;
+  u.bitrate = a.bitrate;
+  // A player that gives no title leaves the name the listing gave.
+  if ((p.asks & kTitle) && !a.title.empty()) {
+    u.fields |= kTitle;
+    u.title = std::move(a.title);
+  }
+  u.album = std::move(a.album);
+  u.genre = std::move(a.genre);
+  if (p.asks & kStats) {
+    // Statistics change with every play of an unchanged file: never cached.
+    u.stats = job.host.stats(path, p.created);
+  }
+  return u;
+}
+
+std::unique_ptr<UpdatesPayload> newBatch(const LoadJob& job) {
+  auto batch = std::make_unique<UpdatesPayload>();
+  batch->pane = job.pane;
+  batch->id = job.id;
+  batch->updates.reserve(kUpdateBatch);
+  return batch;
+}
+
+// What the completion pass asks of an entry. A length and title that the
+// enumeration pass asked for are not asked again, even when the player gave
+// no length: it would give the same answer.
+std::uint32_t laterAsks(const LoadJob& job, EntryKind kind, std::int32_t lengthSeconds, bool lengthAndTitleAsked) {
+  const CompletionQueries q = completionQueries(job.options, kind, lengthSeconds, job.host.hasCompanion());
+  std::uint32_t asks = 0;
+  if (q.lengthAndTitle && !lengthAndTitleAsked) {
+    asks |= kLength;
+    if (q.titleNamesEntry) asks |= kTitle;
+  }
+  if (q.track) asks |= kTrack;
+  if (q.year) asks |= kYear;
+  if (q.bitrate) asks |= kBitrate;
+  if (q.album) asks |= kAlbum;
+  if (q.genre) asks |= kGenre;
+  if (q.stats) asks |= kStats;
+  return asks;
+}
+
+}  // namespace
+
+void addPending(const LoadJob& job, PendingList& pending, std::int32_t index, FileEntry& entry,
+                bool lengthAndTitleAsked, FileStamp stamp) {
+  std::uint32_t asks = laterAsks(job, entry.kind, entry.lengthSeconds, lengthAndTitleAsked);
+  takeFromCache(job, entry, stamp, asks);
+  if (!asks) return;
+  const std::u16string_view name = std::u16string_view(entry.path).substr(job.folder.size());
+  // Room in both first, grown by doubling, so that nothing changes on a failure.
+  std::vector<PendingEntry>& list = pending.entries;
+  if (list.size() == list.capacity()) list.reserve(list.empty() ? 64 : list.size() * 2);
+  std::u16string& names = pending.names;
+  if (names.size() + name.size() > names.capacity())
+    names.reserve(std::max(names.size() + name.size(), names.capacity() * 2));
+  list.push_back(PendingEntry{index, asks, entry.created, stamp, static_cast<std::uint32_t>(names.size()),
+                              static_cast<std::uint32_t>(name.size())});
+  names.append(name);
+}
+
+// When memory runs out the fields fetched so far are still posted; the rest
+// stay empty.
+void completionPass(const LoadJob& job, const PendingList& pending) {
+  std::unique_ptr<UpdatesPayload> batch;
+  try {
+    std::u16string path;
+    path.reserve(job.folder.size() + 64);
+    batch = newBatch(job);
+    DWORD lastPost = GetTickCount();
+    std::int32_t done = 0;
+    for (const PendingEntry& p : pending.entries) {
+      if (!job.current()) return;
+      const std::int32_t limit = job.faults.completedBeforeFailure;
+      if (limit >= 0 && done >= limit) throw std::bad_alloc();
+      path.assign(job.folder).append(pending.names, p.nameAt, p.nameLength);
+      batch->updates.push_back(complete(job, p, path));
+      ++done;
+      if (batch->updates.size() >= kUpdateBatch || GetTickCount() - lastPost >= kUpdateBatchMs) {
+        post(job, job.messages.updates, std::move(batch));
+        batch = newBatch(job);
+        lastPost = GetTickCount();
+      }
+    }
+  } catch (const std::bad_alloc&) {
+  }
+  if (batch && !batch->updates.empty()) post(job, job.messages.updates, std::move(batch));
+}
+
+}  // namespace kestrune::loading
