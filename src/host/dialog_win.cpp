@@ -76,6 +76,12 @@ INT_PTR CALLBACK Dialog::procedure(HWND window, UINT message, WPARAM wparam, LPA
     // first to its last.
     if (DialogHookFn hook = dialog->hook())
       if (const INT_PTR answer = hook(window, message, wparam, lparam)) return hookAnswer(window, message, answer);
+    // Esc on a popup that has no control to take the focus reaches the
+    // dialog itself: Cancel, as from any of its controls.
+    if (message == WM_KEYDOWN && wparam == VK_ESCAPE && !(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) {
+      SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, IDCANCEL)));
+      return TRUE;
+    }
     const INT_PTR answer = dialog->onMessage(window, message, wparam, lparam);
     if (message == WM_INITDIALOG) closeOnEscape(window);
     return answer;
