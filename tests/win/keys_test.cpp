@@ -27,6 +27,12 @@ namespace {
 
 namespace input = devhost::input;
 
+std::string toUtf8(const std::wstring& w) {
+  std::string out;
+  for (wchar_t c : w) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return out;
+}
+
 std::vector<std::wstring> asked;  // what the caught operations were asked, as text
 std::wstring selectedNames(int pane) {
   HWND list = plugin().browser.lists[static_cast<std::size_t>(pane)].window();
@@ -353,7 +359,8 @@ TEST_P(Keys, APathTypedIntoTheBoxStaysAsTypedAndEnterOpensIt) {
   SendMessageW(box, EM_SETSEL, 0, -1);
   input::typeKeys(root);
   // The root, a folder, opens as soon as its final backslash is typed.
-  ASSERT_TRUE(waitFor([&] { return rowOf(pane, L"B") >= 0; }));
+  ASSERT_TRUE(waitFor([&] { return rowOf(pane, L"B") >= 0; }))
+      << "the box holds " << toUtf8(text(pathId(pane)));
   host->pump(100);
   const std::wstring typed = root + L"B\\sub";
   for (wchar_t c : std::wstring(L"B\\sub")) {
