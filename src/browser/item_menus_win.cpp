@@ -101,4 +101,49 @@ void showItemMenu(BrowserContext& context, HWND dialog, int pane) {
   carryOut(context, dialog, pane, command, row);
 }
 
+namespace {
+
+// The popup the pane's selection would show, and its first row.
+int selectionPopup(BrowserContext& context, int pane, const FileEntry*& first) {
+  first = nullptr;
+  HWND list = paneList(context, pane);
+  if (!list) return kNoMenu;
+  const int selected = ListView_GetSelectedCount(list);
+  if (selected <= 0) return kNoMenu;  // the empty list's menu offers neither key's command
+  first = paneRows(paneAt(context, pane)).at(context.view->lists[static_cast<std::size_t>(pane)].nextSelected(-1));
+  return popupFor(selected, first);
+}
+
+}  // namespace
+
+void deleteByKey(BrowserContext& context, HWND dialog, int pane) {
+  const FileEntry* first = nullptr;
+  switch (selectionPopup(context, pane, first)) {
+    case kPopupRows:
+    case kPopupFolder:
+    case kPopupSong:
+    case kPopupOther:
+      carryOut(context, dialog, pane, IDM_DELETE, first);
+      break;
+    case kPopupPosition:
+      carryOut(context, dialog, pane, IDM_DELETE_POSITION, first);
+      break;
+    default:
+      break;  // the parent row alone: no menu, no Delete
+  }
+}
+
+void renameByKey(BrowserContext& context, int pane) {
+  const FileEntry* first = nullptr;
+  switch (selectionPopup(context, pane, first)) {
+    case kPopupFolder:
+    case kPopupSong:
+    case kPopupOther:
+      if (first) openRenamePanel(context, pane, *first);
+      break;
+    default:
+      break;  // several rows, a position or the parent row: no Rename
+  }
+}
+
 }  // namespace kestrune

@@ -81,6 +81,7 @@ void ListControl::showRows(int count) {
   // for each row's redraw costs a rectangle per row, and a folder may hold
   // a hundred thousand.
   InvalidateRect(window_, nullptr, FALSE);
+  if (rowsShown) rowsShown();
 }
 
 void ListControl::redrawRow(int row) {

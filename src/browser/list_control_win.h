@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 
 #include "host/host_win.h"
@@ -35,6 +36,9 @@ class ListControl {
   void redrawRow(int row);
 
   bool libraryFont = true;  // ask the library for the list font
+  // Called once showRows has given the list its rows (the view puts back
+  // what a reload keeps of the selection); empty: nobody asks.
+  std::function<void()> rowsShown;
 
  private:
   HWND window_ = nullptr;

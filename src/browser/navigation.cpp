@@ -95,4 +95,77 @@ std::u16string restoredKeyOf(const NavNode& node, std::u16string_view folder) {
   return selectedKeyOf(node);  // the drive's root path
 }
 
+std::optional<std::u16string> enteredFolder(std::u16string_view typed) {
+  if (typed.empty()) return std::nullopt;
+  std::u16string folder(typed);
+  if (folder.back() != u'\\') folder.push_back(u'\\');
+  if (folder.size() > kMaxPath || !canonicalFolderPath(folder)) return std::nullopt;
+  return folder;
+}
+
+namespace {
+
+bool startsWithFolded(std::u16string_view name, std::u16string_view text) {
+  if (name.size() < text.size()) return false;
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (foldAscii(name[i]) != foldAscii(text[i])) return false;
+  return true;
+}
+
+bool nameMatches(std::u16string_view name, std::u16string_view text, bool partial) {
+  return startsWithFolded(name, text) && (partial || name.size() == text.size());
+}
+
+// The first row from `start` (wrapping when asked) that matches, skipping
+// `skip`; -1 when none.
+std::int32_t firstMatch(const EntryList& rows, std::u16string_view text, bool partial, bool wrap, std::int32_t start,
+                        std::int32_t skip) {
+  const std::int32_t count = rows.count();
+  if (count <= 0) return -1;
+  if (start < 0 || start >= count) start = 0;
+  const std::int32_t steps = wrap ? count : count - start;
+  for (std::int32_t n = 0; n < steps; ++n) {
+    const std::int32_t row = (start + n) % count;
+    if (row == skip) continue;
+    const FileEntry* e = rows.at(row);
+    if (e && nameMatches(e->displayName, text, partial)) return row;
+  }
+  return -1;
+}
+
+bool oneLetterRepeated(std::u16string_view text) {
+  if (text.size() < 2) return false;
+  for (char16_t c : text)
+    if (foldAscii(c) != foldAscii(text[0])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::int32_t findRow(const EntryList& rows, std::u16string_view text, bool partial, bool wrap, std::int32_t start,
+                     std::int32_t focused) {
+  if (text.empty()) return -1;
+  const std::int32_t found = firstMatch(rows, text, partial, wrap, start, -1);
+  if (found >= 0 || !partial || !oneLetterRepeated(text)) return found;
+  // The same letter again: the next row with it after the focused one, or
+  // the focused one itself when it is the only such row.
+  const std::int32_t next = firstMatch(rows, text.substr(0, 1), true, true, focused + 1, focused);
+  return next >= 0 ? next : firstMatch(rows, text.substr(0, 1), true, true, 0, -1);
+}
+
+std::u16string rowKey(const FileEntry& row) {
+  std::u16string key = row.path;
+  if (row.isPosition()) {
+    key.push_back(u'|');
+    for (char c : std::to_string(row.positionSeconds)) key.push_back(static_cast<char16_t>(c));
+  }
+  return key;
+}
+
+std::size_t renameSelectionEnd(std::u16string_view name, bool isFolder) {
+  if (isFolder) return name.size();
+  const std::size_t dot = name.rfind(u'.');
+  return dot == std::u16string_view::npos || dot == 0 ? name.size() : dot;
+}
+
 }  // namespace kestrune

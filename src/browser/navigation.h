@@ -81,4 +81,28 @@ int popupFor(std::int32_t selected, const FileEntry* first);
 // folder its name.
 std::u16string restoredKeyOf(const NavNode& node, std::u16string_view folder);
 
+// The folder that Enter in a path box asks for: the typed text, with a
+// final backslash added when it has none, when that is a folder's canonical
+// spelling (canonicalFolderPath) and fits a pane's folder; nothing else.
+std::optional<std::u16string> enteredFolder(std::u16string_view typed);
+
+// The row that the list's find request (typing letters into it) names:
+// the first row from `start`, going down and, with `wrap`, on from the top,
+// whose shown name starts with `text` (`partial`) or is `text`, letters A
+// to Z of either case alike; -1 when none does. A letter typed again and
+// again (its text is that letter repeated) steps to the next row that starts
+// with it after `focused`, the row the list has in focus, when no name
+// starts with the repeated text itself.
+std::int32_t findRow(const EntryList& rows, std::u16string_view text, bool partial, bool wrap, std::int32_t start,
+                     std::int32_t focused);
+
+// What a row is known by across a reload of its folder: its path, and for
+// a position row its time too (a song's positions share its path).
+std::u16string rowKey(const FileEntry& row);
+
+// The part of a name that Rename selects at first: up to its extension
+// (the last dot that is not the first character) for a file, the whole name
+// for a folder or a file without one.
+std::size_t renameSelectionEnd(std::u16string_view name, bool isFolder);
+
 }  // namespace kestrune

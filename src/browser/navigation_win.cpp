@@ -22,6 +22,8 @@ namespace kestrune {
 
 namespace {
 
+// The status line's answer to Enter in a path box that names no folder.
+constexpr char kFolderNotFound[] = "Folder not found";
 
 const NavNode* currentNode(const BrowserContext& context) {
   const int index = context.nav->currentNode;
@@ -163,9 +165,29 @@ void onPathBox(BrowserContext& context, HWND dialog, int pane) {
   if (typed == v.checkedPath[index]) return;  // one notification of several for the same text
   v.checkedPath[index] = typed;
   const std::uint32_t number = ++v.pathCheck[index];  // any earlier answer is stale now
+  v.checkEntered[index] = false;
   if (!typedPathWanted(typed, paneAt(context, pane).folder)) return;
+  v.checkFolder[index] = typed;
   auto check = std::make_unique<PathCheck>(PathCheck{dialog, pane, number, typed});
   (void)startPinnedThread(&pathCheckMain, std::move(check));
+}
+
+// Enter: the folder the box names opens, once a check off this thread has
+// found it; else the status line says there is none.
+void onPathEnter(BrowserContext& context, HWND dialog, int pane) {
+  if (pane == 1 && !twoLists(context)) return;
+  const std::optional<std::u16string> read = wholeText(GetDlgItem(dialog, pane == 0 ? IDC_PATH0 : IDC_PATH1));
+  BrowserView& v = *context.view;
+  const auto index = static_cast<std::size_t>(pane);
+  const std::uint32_t number = ++v.pathCheck[index];
+  v.checkEntered[index] = false;
+  const std::optional<std::u16string> folder = read ? enteredFolder(*read) : std::nullopt;
+  if (!folder) return showPaneStatusText(context, pane, kFolderNotFound);
+  v.checkedPath[index] = *read;
+  v.checkFolder[index] = *folder;
+  v.checkEntered[index] = true;
+  auto check = std::make_unique<PathCheck>(PathCheck{dialog, pane, number, *folder});
+  if (!startPinnedThread(&pathCheckMain, std::move(check))) showPaneStatusText(context, pane, kFolderNotFound);
 }
 
 void onPathChecked(BrowserContext& context, HWND dialog, WPARAM wparam, LPARAM lparam) {
@@ -173,11 +195,18 @@ void onPathChecked(BrowserContext& context, HWND dialog, WPARAM wparam, LPARAM l
   const bool exists = (wparam & 2) != 0;
   const auto index = static_cast<std::size_t>(pane);
   BrowserView& v = *context.view;
-  if (static_cast<std::uint32_t>(lparam) != v.pathCheck[index] || !exists) return;
+  if (static_cast<std::uint32_t>(lparam) != v.pathCheck[index]) return;
   if (pane == 1 && !twoLists(context)) return;
-  (void)dialog;
+  const bool entered = v.checkEntered[index];
+  if (!exists) {
+    if (entered) showPaneStatusText(context, pane, kFolderNotFound);
+    return;
+  }
+  // Enter is done with the typing: the box shows the folder as the pane
+  // spells it (with its final backslash) from the next refresh on.
+  if (entered) SendDlgItemMessageW(dialog, pane == 0 ? IDC_PATH0 : IDC_PATH1, EM_SETMODIFY, FALSE, 0);
   // Neither the last folder nor the search box changes for a typed path.
-  paneAt(context, pane).folder = v.checkedPath[index];
+  paneAt(context, pane).folder = v.checkFolder[index];
   startPaneLoad(context, pane);
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "base/text_win.h"
+#include "browser/navigation.h"
 #include "browser/panel.h"
 #include "browser/view_parts_win.h"
 #include "positions/positions.h"
@@ -65,6 +66,17 @@ void open(BrowserContext& context, int pane, PanelMode mode, const char16_t* cap
   v.panelMode = static_cast<int>(mode);
   v.panelPane = pane;
   v.panelGeneration = paneAt(context, pane).generation;
+  // The panel takes the focus, in its first field, its text selected, as
+  // the dialog manager gives it.
+  if (HWND first = GetDlgItem(view, mode == PanelMode::AddPosition ? IDC_PANEL_MINUTES : IDC_PANEL_NAME))
+    SendMessageW(view, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+}
+
+bool isPanelControl(HWND view, HWND control) {
+  if (!control) return false;
+  for (int id : kPanelControls)
+    if (GetDlgItem(view, id) == control) return true;
+  return false;
 }
 
 // The panel's row belongs to a load of its pane that is no more.
@@ -141,6 +153,9 @@ void openRenamePanel(BrowserContext& context, int pane, const FileEntry& row) {
   context.view->panelPath = row.path;
   context.view->panelRowIsFolder = row.kind == EntryKind::Folder;
   open(context, pane, PanelMode::Rename, u"Rename file", kNameControls);
+  // The name is selected up to its extension, which typing then keeps.
+  const std::size_t end = renameSelectionEnd(name, context.view->panelRowIsFolder);
+  SendDlgItemMessageW(view, IDC_PANEL_NAME, EM_SETSEL, 0, static_cast<LPARAM>(end));
 }
 
 void openAddPositionPanel(BrowserContext& context, int pane, const FileEntry& song) {
@@ -164,7 +179,14 @@ void hidePanel(BrowserContext& context) {
     return;
   }
   layOut(context, view, false);
+  // The focus leaves the panel before it hides, for the list it was for.
+  if (isPanelControl(view, GetFocus()))
+    if (HWND list = paneList(context, v.panelPane)) SendMessageW(view, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(list), TRUE);
   for (int id : kPanelControls) showControl(view, id, false);
+}
+
+bool panelHasFocus(const BrowserContext& context, HWND dialog) {
+  return context.view->panelMode != 0 && isPanelControl(dialog, GetFocus());
 }
 
 void onPanelButton(BrowserContext& context, HWND dialog, int id) {

@@ -91,4 +91,33 @@ void hidePanel(BrowserContext& context);
 // The panel's buttons: OK, Cancel and Current.
 void onPanelButton(BrowserContext& context, HWND dialog, int id);
 
+// keys_win.cpp: the keyboard in the view. One filter per view stands in
+// front of its lists, boxes and panel controls (it outlives them: the view
+// frees it after its last message).
+class ViewKeys final : public ControlFilter {
+ public:
+  explicit ViewKeys(BrowserContext& context) : context_(context) {}
+  void attach(HWND view);
+  bool takesKey(HWND control, const Keystroke& key) override;
+  void onKey(HWND control, const Keystroke& key) override;
+  bool onMessage(HWND control, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override;
+
+ private:
+  BrowserContext& context_;
+};
+// The list's find request (letters typed into it): the row, or -1.
+LRESULT answerFind(BrowserContext& context, int pane, const NMLVFINDITEMW& find);
+// F5: the pane's folder listed again, its selection, focus and top row
+// kept by name where the rows remain.
+void reloadKeeping(BrowserContext& context, int pane);
+void restoreKeptRows(BrowserContext& context, int pane);
+// navigation_win.cpp: Enter in a path box.
+void onPathEnter(BrowserContext& context, HWND dialog, int pane);
+// item_menus_win.cpp: the menus' Delete (or Delete position) and Rename,
+// from the keyboard, when the pane's selection's menu offers them.
+void deleteByKey(BrowserContext& context, HWND dialog, int pane);
+void renameByKey(BrowserContext& context, int pane);
+// panel_win.cpp: whether the focus is in the open panel.
+bool panelHasFocus(const BrowserContext& context, HWND dialog);
+
 }  // namespace kestrune

@@ -67,7 +67,11 @@ void initView(BrowserContext& context, HWND dialog) {
   }
   buildColumnMap(v.columns, *context.options, *context.companion != nullptr);
   const int panes = twoLists(context) ? 2 : 1;
-  for (int i = 0; i < panes; ++i) v.lists[static_cast<std::size_t>(i)].attach(GetDlgItem(dialog, kListIds[i]), context.host);
+  for (int i = 0; i < panes; ++i) {
+    ListControl& list = v.lists[static_cast<std::size_t>(i)];
+    list.attach(GetDlgItem(dialog, kListIds[i]), context.host);
+    list.rowsShown = [&context, i] { restoreKeptRows(context, i); };
+  }
   setUpList(context, 0, true);
   if (panes == 2) setUpList(context, 1, false);
   SetTimer(dialog, kRestoreTimer, 5, nullptr);
@@ -124,11 +128,15 @@ void onHostViewMessage(BrowserContext& context, WPARAM record, LPARAM code) {
   if (r->data != 0) refreshPane(context, 0);
 }
 
-// What the lists report of the user's input.
-void onListNotify(BrowserContext& context, HWND dialog, const NMHDR& header) {
+// What the lists report of the user's input; TRUE when the answer is set.
+INT_PTR onListNotify(BrowserContext& context, HWND dialog, const NMHDR& header) {
   const int pane = paneOfList(header.idFrom);
-  if (pane < 0 || (pane == 1 && !twoLists(context))) return;
+  if (pane < 0 || (pane == 1 && !twoLists(context))) return FALSE;
   switch (header.code) {
+    case LVN_ODFINDITEMW:
+      return answerWith(dialog, answerFind(context, pane, reinterpret_cast<const NMLVFINDITEMW&>(header)));
+    case LVN_ODFINDITEMA:
+      return answerWith(dialog, -1);  // the lists are Unicode: a request in 8-bit text finds nothing
     case LVN_GETDISPINFOW:
       answerCell(context, *reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header)));
       break;
@@ -151,6 +159,7 @@ void onListNotify(BrowserContext& context, HWND dialog, const NMHDR& header) {
     default:
       break;
   }
+  return FALSE;
 }
 
 void onCommand(BrowserContext& context, HWND dialog, int id, int code) {
@@ -173,6 +182,14 @@ void onCommand(BrowserContext& context, HWND dialog, int id, int code) {
     case IDC_PANEL_CANCEL:
     case IDC_PANEL_CURRENT:
       if (code == BN_CLICKED) onPanelButton(context, dialog, id);
+      break;
+    // Enter and Esc as a host's dialog manager turns them into commands,
+    // from a control whose keys the view does not take itself.
+    case IDOK:
+      if (panelHasFocus(context, dialog)) onPanelButton(context, dialog, IDC_PANEL_OK);
+      break;
+    case IDCANCEL:
+      if (context.view->panelMode != 0) onPanelButton(context, dialog, IDC_PANEL_CANCEL);
       break;
     default:
       break;
@@ -218,7 +235,7 @@ INT_PTR handle(BrowserContext& context, HWND dialog, UINT message, WPARAM wparam
       onTimer(context, dialog, wparam);
       return TRUE;
     case WM_NOTIFY:
-      if (auto* header = reinterpret_cast<NMHDR*>(lparam)) onListNotify(context, dialog, *header);
+      if (auto* header = reinterpret_cast<NMHDR*>(lparam)) return onListNotify(context, dialog, *header);
       return FALSE;
     case WM_COMMAND:
       onCommand(context, dialog, LOWORD(wparam), HIWORD(wparam));
@@ -254,10 +271,13 @@ class BrowserDialog final : public Dialog {
   // message.
   DialogHookFn hook() const override { return context_.view->hook; }
   INT_PTR onMessage(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) override {
-    return handle(context_, dialog, message, wparam, lparam);
+    const INT_PTR answer = handle(context_, dialog, message, wparam, lparam);
+    if (message == WM_INITDIALOG) keys_.attach(dialog);
+    return answer;
   }
 
   BrowserContext& context_;
+  ViewKeys keys_{context_};  // outlives the view's controls, whose keys it takes
 };
 
 }  // namespace

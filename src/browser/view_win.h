@@ -69,6 +69,22 @@ struct BrowserView {
   // the number of that check: a later keystroke makes an answer stale.
   std::array<std::u16string, 2> checkedPath;
   std::array<std::uint32_t, 2> pathCheck{0, 0};
+  // The folder that each box's last check asks about (the typed text, or
+  // the folder Enter names), and whether Enter asked: then a folder that is
+  // not there is said so.
+  std::array<std::u16string, 2> checkFolder;
+  std::array<bool, 2> checkEntered{false, false};
+  // What F5 keeps of a pane's list across the reload it starts, by row key
+  // (rowKey): the selected rows, the focused row and the top row. It comes
+  // back when that load (by its id) shows its rows.
+  struct KeptRows {
+    bool pending = false;
+    std::uint32_t loadId = 0;
+    std::vector<std::u16string> selected;
+    std::u16string focused;
+    std::u16string top;
+  };
+  std::array<KeptRows, 2> kept;
   // Drag and drop: whether the view's capture is a drag of its own, and the
   // pane whose list started it (kept after the drag).
   bool dragging = false;

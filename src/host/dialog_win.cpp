@@ -6,6 +6,8 @@ namespace kestrune {
 
 namespace {
 
+void closeOnEscape(HWND dialog);
+
 // The dialog being created, for its messages before WM_INITDIALOG stores
 // it; creations nest (a dialog may open another as it starts).
 Dialog* creating = nullptr;
@@ -74,7 +76,15 @@ INT_PTR CALLBACK Dialog::procedure(HWND window, UINT message, WPARAM wparam, LPA
     // first to its last.
     if (DialogHookFn hook = dialog->hook())
       if (const INT_PTR answer = hook(window, message, wparam, lparam)) return hookAnswer(window, message, answer);
-    return dialog->onMessage(window, message, wparam, lparam);
+    // Esc on a popup that has no control to take the focus reaches the
+    // dialog itself: Cancel, as from any of its controls.
+    if (message == WM_KEYDOWN && wparam == VK_ESCAPE && !(GetWindowLongW(window, GWL_STYLE) & WS_CHILD)) {
+      SendMessageW(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(window, IDCANCEL)));
+      return TRUE;
+    }
+    const INT_PTR answer = dialog->onMessage(window, message, wparam, lparam);
+    if (message == WM_INITDIALOG) closeOnEscape(window);
+    return answer;
   } catch (...) {
     return FALSE;  // nothing may leave a dialog procedure
   }
@@ -91,6 +101,140 @@ HWND createDialog(HINSTANCE instance, int templateId, HWND parent, std::unique_p
   dialog->beingMade_ = false;
   if (created && !dialog->ended_) (void)dialog.release();  // the window frees it after its last message
   return created;
+}
+
+// ---- the controls' filters ----
+
+namespace {
+
+constexpr wchar_t kFilterProperty[] = L"KestruneControlFilter";
+
+// What a filtered control holds: its own procedure, its filter, and whether
+// the character of a key taken is still to come.
+struct Filtered {
+  WNDPROC previous = nullptr;
+  ControlFilter* filter = nullptr;
+  bool swallowChar = false;
+};
+
+Filtered* filteredOf(HWND control) { return static_cast<Filtered*>(GetPropW(control, kFilterProperty)); }
+
+Keystroke keystrokeOf(WPARAM key) {
+  Keystroke k;
+  k.key = key;
+  k.control = GetKeyState(VK_CONTROL) < 0;
+  k.shift = GetKeyState(VK_SHIFT) < 0;
+  k.alt = GetKeyState(VK_MENU) < 0;
+  return k;
+}
+
+LRESULT CALLBACK filteredProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+  Filtered* f = filteredOf(control);
+  if (!f) return DefWindowProcW(control, message, wparam, lparam);
+  const WNDPROC previous = f->previous;
+  try {
+    switch (message) {
+      case WM_NCDESTROY: {
+        // The control's last message: it gets its own procedure back first.
+        if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC)) == &filteredProc)
+          SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        RemovePropW(control, kFilterProperty);
+        delete f;
+        return CallWindowProcW(previous, control, message, wparam, lparam);
+      }
+      case WM_GETDLGCODE: {
+        LRESULT code = CallWindowProcW(previous, control, message, wparam, lparam);
+        const MSG* m = reinterpret_cast<const MSG*>(lparam);
+        if (m && (m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN) &&
+            f->filter->takesKey(control, keystrokeOf(m->wParam)))
+          code |= DLGC_WANTMESSAGE;
+        return code;
+      }
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN: {
+        f->swallowChar = false;
+        const Keystroke key = keystrokeOf(wparam);
+        if (!f->filter->takesKey(control, key)) break;
+        f->swallowChar = true;
+        f->filter->onKey(control, key);
+        // Alt and a key: the system's own part (which keeps Alt's release
+        // from opening the window menu) still runs, if the control is left.
+        if (message == WM_SYSKEYDOWN && IsWindow(control) && filteredOf(control))
+          return CallWindowProcW(previous, control, message, wparam, lparam);
+        return 0;
+      }
+      case WM_CHAR:
+      case WM_SYSCHAR:
+        if (f->swallowChar) {
+          f->swallowChar = false;
+          return 0;
+        }
+        break;
+      default: {
+        LRESULT result = 0;
+        if (f->filter->onMessage(control, message, wparam, lparam, result)) return result;
+        break;
+      }
+    }
+  } catch (...) {
+    return 0;  // nothing may leave a window procedure
+  }
+  return CallWindowProcW(previous, control, message, wparam, lparam);
+}
+
+// Esc closes a popup dialog as it closes a dialog box: Cancel. A combo box
+// with its list down keeps Esc to close the list.
+struct EscapeFilter final : ControlFilter {
+  bool takesKey(HWND control, const Keystroke& key) override {
+    if (key.key != VK_ESCAPE || key.control || key.alt || key.shift) return false;
+    for (HWND w = control; w; w = GetParent(w)) {
+      wchar_t cls[16] = {};
+      GetClassNameW(w, cls, 16);
+      if (lstrcmpiW(cls, L"ComboBox") == 0 && SendMessageW(w, CB_GETDROPPEDSTATE, 0, 0)) return false;
+      if (!(GetWindowLongW(w, GWL_STYLE) & WS_CHILD)) break;
+    }
+    return true;
+  }
+  void onKey(HWND control, const Keystroke&) override {
+    HWND dialog = GetAncestor(control, GA_ROOT);
+    if (dialog && dialog != control)
+      SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  }
+};
+
+EscapeFilter escapeFilter;
+
+BOOL CALLBACK filterEscape(HWND control, LPARAM) {
+  filterControl(control, escapeFilter);
+  return TRUE;
+}
+
+// A popup dialog (not one that lives inside the library's window) closes on
+// Esc from any of its controls.
+void closeOnEscape(HWND dialog) {
+  if (!IsWindow(dialog) || (GetWindowLongW(dialog, GWL_STYLE) & WS_CHILD)) return;
+  EnumChildWindows(dialog, &filterEscape, 0);
+}
+
+}  // namespace
+
+void filterControl(HWND control, ControlFilter& filter) {
+  if (!control || !IsWindow(control) || filteredOf(control)) return;
+  auto f = std::make_unique<Filtered>();
+  f->filter = &filter;
+  if (!SetPropW(control, kFilterProperty, f.get())) return;
+  f->previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
+  Filtered* held = f.release();  // the control frees it at WM_NCDESTROY
+  if (!SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&filteredProc))) {
+    RemovePropW(control, kFilterProperty);
+    delete held;
+  }
+}
+
+LRESULT callControl(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+  Filtered* f = filteredOf(control);
+  if (!f) return DefWindowProcW(control, message, wparam, lparam);
+  return CallWindowProcW(f->previous, control, message, wparam, lparam);
 }
 
 }  // namespace kestrune

@@ -59,3 +59,44 @@ INT_PTR hookAnswer(HWND dialog, UINT message, INT_PTR answer);
 INT_PTR answerWith(HWND dialog, LRESULT result);
 
 }  // namespace kestrune
+
+namespace kestrune {
+
+// A key pressed on a control, with the modifier keys held at that moment.
+struct Keystroke {
+  WPARAM key = 0;  // the virtual key
+  bool control = false;
+  bool shift = false;
+  bool alt = false;
+};
+
+// What a window does with a control's keys (and, when it must, its other
+// messages) before the control's own procedure sees them. A dialog manager
+// (IsDialogMessage, in the host's loop or a modal one) would turn Enter, Esc
+// and Tab into commands or focus moves; a key taken here is claimed from it
+// (WM_GETDLGCODE), so it reaches the control whether the host's loop runs
+// the dialog manager or not.
+class ControlFilter {
+ public:
+  // Whether the filter takes the key; asked also by the dialog manager, so
+  // it must change nothing.
+  virtual bool takesKey(HWND control, const Keystroke& key) = 0;
+  // A key taken: the control sees neither it nor the character it makes.
+  // The control (and its dialog) may be gone when this returns.
+  virtual void onKey(HWND control, const Keystroke& key) = 0;
+  // Any other message, before the control: true when it is answered, with
+  // `result`.
+  virtual bool onMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+
+ protected:
+  ~ControlFilter() = default;
+};
+
+// Puts `filter` in front of the control's procedure until the control is
+// destroyed; the filter must outlive the control. A control filtered once
+// keeps its first filter.
+void filterControl(HWND control, ControlFilter& filter);
+// The control's own procedure, for a filter's onMessage that adds to it.
+LRESULT callControl(HWND control, UINT message, WPARAM wparam, LPARAM lparam);
+
+}  // namespace kestrune

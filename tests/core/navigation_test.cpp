@@ -1,7 +1,10 @@
 // Moving up, opening a folder row, accepting a typed path and its spelling,
 // the sort a header click gives, the menu a selection gets, the key a folder
-// restore stores.
+// restore stores; the folder Enter opens, the row typed letters find, what a
+// row is known by across a reload and what Rename selects first.
 #include "browser/navigation.h"
+
+#include <deque>
 
 #include <gtest/gtest.h>
 
@@ -188,6 +191,98 @@ TEST(Navigation, TheKeyAFolderRestoreStores) {
   const std::u16string deep = u"C:\\" + std::u16string(40, u'd') + u"\\";  // 44 characters
   EXPECT_EQ(restoredKeyOf(drive, deep), u"C:\\") << "too long for the key: the drive's root, never a cut text";
   EXPECT_EQ(restoredKeyOf(mapped, u"D:\\Music\\Rock\\"), u"Music");
+}
+
+TEST(Navigation, EnterOpensAFoldersSpellingWithOrWithoutItsBackslash) {
+  const struct {
+    std::u16string typed;
+    std::optional<std::u16string> folder;
+  } cases[] = {
+      {u"C:\\Music", u"C:\\Music\\"},
+      {u"C:\\Music\\", u"C:\\Music\\"},
+      {u"C:", u"C:\\"},                      // the drive, as a file manager takes it
+      {u"C:\\", u"C:\\"},
+      {u"Music", std::nullopt},
+      {u"", std::nullopt},
+      {u"C:\\Music\\\\", std::nullopt},       // an empty name
+      {u"C:\\Music.", std::nullopt},         // the system would drop the dot
+      {u"C:/Music", std::nullopt},
+      {u"\\\\server\\share", u"\\\\server\\share\\"},
+      {u"C:\\" + std::u16string(255, u'x'), u"C:\\" + std::u16string(255, u'x') + u"\\"},  // 259 with it
+      {u"C:\\" + std::u16string(256, u'x'), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(enteredFolder(c.typed), c.folder) << std::string(c.typed.begin(), c.typed.end());
+}
+
+// Rows as a list shows them, for the find request.
+struct Rows {
+  explicit Rows(std::initializer_list<std::u16string_view> names) {
+    for (std::u16string_view n : names) {
+      entries.emplace_back();
+      entries.back().displayName = n;
+      list.append(&entries.back());
+    }
+  }
+  std::deque<FileEntry> entries;
+  EntryList list;
+};
+
+TEST(Navigation, TypedLettersFindTheNextRowByItsShownName) {
+  const Rows rows{u"..", u"Jazz", u"live", u"Live at Wembley.mp3", u"Live in 99.mp3", u"notes.txt", u"Rock"};
+  const struct {
+    std::u16string_view text;
+    bool partial, wrap;
+    std::int32_t start, focused, row;
+  } cases[] = {
+      {u"l", true, true, 1, 0, 2},      // the first from the start, either case
+      {u"L", true, true, 3, 2, 3},
+      {u"live i", true, true, 2, 2, 4},  // letters typed together
+      {u"LIVE IN", true, true, 0, 0, 4},
+      {u"r", true, true, 0, 0, 6},
+      {u"j", true, true, 3, 2, 1},      // on from the top
+      {u"j", true, false, 3, 2, -1},    // without wrapping, none below
+      {u"x", true, true, 0, 0, -1},     // none: the list keeps its selection
+      {u"", true, true, 0, 0, -1},
+      {u"live", false, true, 0, 0, 2},  // a whole name
+      {u"liv", false, true, 0, 0, -1},
+      {u"ll", true, true, 2, 2, 3},     // the same letter again steps on from the focused row
+      {u"lll", true, true, 4, 4, 2},    // and round to the first
+      {u"rr", true, true, 6, 6, 6},     // the only such row stays
+      {u"l", true, true, 99, 0, 2},     // a start past the end is the top
+      {u"l", true, true, -5, 0, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    EXPECT_EQ(findRow(rows.list, c.text, c.partial, c.wrap, c.start, c.focused), c.row);
+  }
+  const Rows none{};
+  EXPECT_EQ(findRow(none.list, u"a", true, true, 0, -1), -1);
+}
+
+TEST(Navigation, ARowIsKnownByItsPathAndAPositionByItsTimeToo) {
+  FileEntry song, position, other;
+  song.path = u"C:\\Music\\a.mp3";
+  position.path = song.path;
+  position.positionSeconds = 90;
+  other = FileEntry{};
+  other.path = song.path;
+  other.positionSeconds = 0;
+  EXPECT_EQ(rowKey(song), u"C:\\Music\\a.mp3");
+  EXPECT_EQ(rowKey(position), u"C:\\Music\\a.mp3|90");
+  EXPECT_NE(rowKey(position), rowKey(other));
+  EXPECT_NE(rowKey(song), rowKey(other)) << "a position at 0 is not its song";
+}
+
+TEST(Navigation, RenameSelectsTheNameUpToItsExtension) {
+  const struct {
+    std::u16string_view name;
+    bool folder;
+    std::size_t end;
+  } cases[] = {
+      {u"a1.mp3", false, 2}, {u"song.live.flac", false, 9}, {u"README", false, 6},
+      {u".hidden", false, 7}, {u"Disc 1.5", true, 8},         {u"", false, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(renameSelectionEnd(c.name, c.folder), c.end) << std::string(c.name.begin(), c.name.end());
 }
 
 }  // namespace

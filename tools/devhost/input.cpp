@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 namespace devhost::input {
 
 namespace {
@@ -64,6 +66,65 @@ void clickControl(HWND control) {
   RECT rc{};
   GetClientRect(control, &rc);
   click(control, POINT{rc.right / 2, rc.bottom / 2}, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON);
+}
+
+}  // namespace devhost::input
+
+namespace devhost::input {
+
+namespace {
+
+INPUT keyInput(WORD key, bool up) {
+  INPUT in{};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = key;
+  in.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return in;
+}
+
+void send(std::vector<INPUT>& inputs) {
+  if (!inputs.empty()) SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void addStroke(std::vector<INPUT>& inputs, WORD key, unsigned modifiers) {
+  const WORD held[] = {VK_CONTROL, VK_SHIFT, VK_MENU};
+  const unsigned flags[] = {kCtrl, kShift, kAlt};
+  for (int i = 0; i < 3; ++i)
+    if (modifiers & flags[i]) inputs.push_back(keyInput(held[i], false));
+  inputs.push_back(keyInput(key, false));
+  inputs.push_back(keyInput(key, true));
+  for (int i = 2; i >= 0; --i)
+    if (modifiers & flags[i]) inputs.push_back(keyInput(held[i], true));
+}
+
+}  // namespace
+
+void pressKey(WORD key, unsigned modifiers) {
+  std::vector<INPUT> inputs;
+  addStroke(inputs, key, modifiers);
+  send(inputs);
+}
+
+void typeKeys(const std::wstring& text) {
+  std::vector<INPUT> inputs;
+  for (wchar_t c : text) {
+    const SHORT scan = VkKeyScanW(c);
+    const unsigned shiftState = scan == -1 ? 0u : static_cast<unsigned>((scan >> 8) & 0xFF);
+    if (scan != -1 && (shiftState & ~1u) == 0) {
+      addStroke(inputs, static_cast<WORD>(scan & 0xFF), (shiftState & 1u) ? kShift : kNoModifier);
+      continue;
+    }
+    INPUT down{};
+    down.type = INPUT_KEYBOARD;
+    down.ki.wScan = c;
+    down.ki.dwFlags = KEYEVENTF_UNICODE;
+    INPUT up = down;
+    up.ki.dwFlags |= KEYEVENTF_KEYUP;
+    inputs.push_back(down);
+    inputs.push_back(up);
+  }
+  send(inputs);
 }
 
 }  // namespace devhost::input

@@ -31,3 +31,17 @@ void selectAllText(HWND edit);
 void clickControl(HWND control);
 
 }  // namespace devhost::input
+
+namespace devhost::input {
+
+// Real keyboard input (SendInput), as a keyboard sends it: the keys go to
+// the window that has the keyboard focus when they are taken from the queue,
+// and the modifiers are down for the key (GetKeyState sees them). The
+// window's top-level window must be the foreground one.
+enum Modifier : unsigned { kNoModifier = 0, kCtrl = 1, kShift = 2, kAlt = 4 };
+void pressKey(WORD key, unsigned modifiers = kNoModifier);
+// Each character typed on the keyboard: its key (with Shift where the
+// layout needs it), or the character itself where no key makes it.
+void typeKeys(const std::wstring& text);
+
+}  // namespace devhost::input
