@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "app/dispatcher_win.h"
+#include "app/message_window_win.h"
 #include "app/plugin_win.h"
 #include "base/text_win.h"
 #include "devhost/devhost.h"
