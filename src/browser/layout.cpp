@@ -49,19 +49,21 @@ LayoutTableB layoutTableB() {
 
 std::vector<ControlPlace> sideBySideLayout(int cx, int cy, bool panelOpen) {
   const int h = cx / 2;
-  // The open panel takes the bottom 60 pixels of both lists and the divider.
-  const int listHeight = panelOpen ? cy - 95 : cy - 35;
-  const int dividerHeight = panelOpen ? cy - 94 : cy - 32;
+  // The open panel takes the bottom of both lists; the divider reaches down
+  // to the status lines while it is closed and ends with the lists while it
+  // is open.
+  const int listHeight = panelOpen ? cy - 35 - kSideBySidePanelRoom : cy - 35;
+  const int dividerHeight = panelOpen ? listHeight + 1 : listHeight + 3;
   return {
-      {IDC_LIST1, h, 18, h, listHeight},
-      {IDC_LIST0, 0, 18, h - 2, listHeight},
-      {IDC_LISTS_VLINE, h - 2, 17, 2, dividerHeight},
-      {IDC_SEARCH1, cx - 45, 0, 45, 18},
-      {IDC_PATH1, h + 2, 3, h - 47, 12},
-      {IDC_SEARCH0, h - 45, 0, 45, 18},
-      {IDC_PATH0, 0, 3, h - 45, 12},
+      {IDC_LIST1, h, kSearchBoxHeight, h, listHeight},
+      {IDC_LIST0, 0, kSearchBoxHeight, h - kLineThickness, listHeight},
+      {IDC_LISTS_VLINE, h - kLineThickness, kSearchBoxHeight - 1, kLineThickness, dividerHeight},
+      {IDC_SEARCH1, cx - kSearchBoxWidth, 0, kSearchBoxWidth, kSearchBoxHeight},
+      {IDC_PATH1, h + 2, 3, h - 2 - kSearchBoxWidth, kPathBoxHeight},
+      {IDC_SEARCH0, h - kSearchBoxWidth, 0, kSearchBoxWidth, kSearchBoxHeight},
+      {IDC_PATH0, 0, 3, h - kSearchBoxWidth, kPathBoxHeight},
       {IDC_CONFIG, h - 17, cy - 16, 36, 15},
-      {IDC_REFRESH, h - 35, cy - 16, 16, 16},
+      {IDC_REFRESH, h - 35, cy - kRefreshSize, kRefreshSize, kRefreshSize},
       {IDC_STATUS0, 0, cy - 15, h - 37, 14},
       {IDC_STATUS1, h + 22, cy - 15, h - 18, 14},
   };
@@ -72,22 +74,22 @@ std::vector<ControlPlace> stackedLayout(int cx, int cy, bool panelOpen) {
   std::vector<ControlPlace> places;
   places.reserve(12);
   if (panelOpen) {
-    // Pane 1 gives up 65 pixels to the panel; the line sits above the panel.
-    places.push_back({IDC_PANEL_LINE, 0, cy - 71, cx, 2});
-    places.push_back({IDC_LIST1, 0, v + 20, cx, v - 105});
+    // Pane 1 gives up its bottom to the panel; the line sits above the panel.
+    places.push_back({IDC_PANEL_LINE, 0, cy - 71, cx, kLineThickness});
+    places.push_back({IDC_LIST1, 0, v + 20, cx, v - 40 - kStackedPanelRoom});
     places.push_back({IDC_STATUS1, 2, cy - 85, cx - 60, 12});
   } else {
     places.push_back({IDC_LIST1, 0, v + 20, cx, v - 40});
     places.push_back({IDC_STATUS1, 2, cy - 15, cx - 40, 12});
   }
   places.insert(places.end(), {
-                                  {IDC_LISTS_HLINE, 0, v - 2, cx, 2},
-                                  {IDC_SEARCH1, cx - 45, v, 45, 18},
-                                  {IDC_REFRESH, cx - 63, v, 16, 16},
-                                  {IDC_PATH1, 2, v + 3, cx - 65, 12},
-                                  {IDC_LIST0, 0, 18, cx, v - 37},
-                                  {IDC_SEARCH0, cx - 45, 0, 45, 18},
-                                  {IDC_PATH0, 0, 3, cx - 45, 12},
+                                  {IDC_LISTS_HLINE, 0, v - kLineThickness, cx, kLineThickness},
+                                  {IDC_SEARCH1, cx - kSearchBoxWidth, v, kSearchBoxWidth, kSearchBoxHeight},
+                                  {IDC_REFRESH, cx - 63, v, kRefreshSize, kRefreshSize},
+                                  {IDC_PATH1, 2, v + 3, cx - 65, kPathBoxHeight},
+                                  {IDC_LIST0, 0, kSearchBoxHeight, cx, v - 37},
+                                  {IDC_SEARCH0, cx - kSearchBoxWidth, 0, kSearchBoxWidth, kSearchBoxHeight},
+                                  {IDC_PATH0, 0, 3, cx - kSearchBoxWidth, kPathBoxHeight},
                                   {IDC_CONFIG, cx - 40, cy - 16, 40, 15},
                                   {IDC_STATUS0, 0, v - 17, cx, 12},
                               });
@@ -95,7 +97,7 @@ std::vector<ControlPlace> stackedLayout(int cx, int cy, bool panelOpen) {
 }
 
 ControlSize oneListLayout(int cx, int cy, bool panelOpen) {
-  return {IDC_LIST0, cx, panelOpen ? cy - 95 : cy - 45};
+  return {IDC_LIST0, cx, panelOpen ? cy - kOneListPanelRoom : cy - kOneListClosedRoom};
 }
 
 }  // namespace kestrune

@@ -35,6 +35,25 @@ using LayoutTableB = std::array<LayoutRow, 14>;
 LayoutTableA layoutTableA();
 LayoutTableB layoutTableB();
 
+// The numbers the hand layouts are made of, in pixels. The search boxes
+// stand in a row of their own height at the top of each pane; the lists
+// start below it.
+inline constexpr int kSearchBoxWidth = 45;
+inline constexpr int kSearchBoxHeight = 18;
+inline constexpr int kLineThickness = 2;  // the etched lines between the lists and above the panel
+inline constexpr int kPathBoxHeight = 12;
+inline constexpr int kRefreshSize = 16;  // the refresh icon, squeezed to a square
+
+// The room the open inline panel takes from the lists at the bottom of the
+// view: the one list stands cy - kOneListPanelRoom high while the panel is
+// open and cy - kOneListClosedRoom once it has closed; side by side both
+// lists lose kSideBySidePanelRoom; one above the other pane 1's list loses
+// kStackedPanelRoom.
+inline constexpr int kOneListPanelRoom = 95;
+inline constexpr int kOneListClosedRoom = 45;
+inline constexpr int kSideBySidePanelRoom = 60;
+inline constexpr int kStackedPanelRoom = 65;
+
 // Where a control goes, in pixels of the view's client area.
 struct ControlPlace {
   int id;
@@ -55,8 +74,9 @@ struct ControlSize {
 std::vector<ControlPlace> sideBySideLayout(int cx, int cy, bool panelOpen);
 std::vector<ControlPlace> stackedLayout(int cx, int cy, bool panelOpen);
 
-// List 1031 of the one-list view: cx x (cy - 95) with the panel open,
-// cx x (cy - 45) once the panel gives the room back.
+// List 1031 of the one-list view: cx x (cy - kOneListPanelRoom) with the
+// panel open, cx x (cy - kOneListClosedRoom) once the panel gives the room
+// back.
 ControlSize oneListLayout(int cx, int cy, bool panelOpen);
 
 }  // namespace kestrune

@@ -1,10 +1,15 @@
+// The browser view's geometry: the host's anchor tables and the hand
+// layouts of the two-list views, stated as the rules they follow (where
+// each edge is anchored, which neighbours meet, what the open panel takes)
+// and checked over a sweep of view sizes, even and odd, tiny and huge.
 #include "browser/layout.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
+#include <map>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace kestrune {
@@ -15,17 +20,21 @@ void PrintTo(const ControlPlace& p, std::ostream* os) {
 
 namespace {
 
-std::optional<ControlPlace> placeOf(const std::vector<ControlPlace>& places, int id) {
-  const auto it = std::find_if(places.begin(), places.end(), [id](const ControlPlace& p) { return p.id == id; });
-  if (it == places.end()) return std::nullopt;
-  return *it;
+// ---- the numbers the views are drawn with, each stated once ----
+
+TEST(LayoutNumbers, AreTheOnesTheViewIsDrawnWith) {
+  EXPECT_EQ(kSearchBoxWidth, 45);
+  EXPECT_EQ(kSearchBoxHeight, 18);
+  EXPECT_EQ(kLineThickness, 2);
+  EXPECT_EQ(kPathBoxHeight, 12);
+  EXPECT_EQ(kRefreshSize, 16);
+  EXPECT_EQ(kOneListPanelRoom, 95);
+  EXPECT_EQ(kOneListClosedRoom, 45);
+  EXPECT_EQ(kSideBySidePanelRoom, 60);
+  EXPECT_EQ(kStackedPanelRoom, 65);
 }
 
-std::set<int> idsOf(const std::vector<ControlPlace>& places) {
-  std::set<int> ids;
-  for (const ControlPlace& p : places) ids.insert(p.id);
-  return ids;
-}
+// ---- the host's anchor tables ----
 
 struct IdAnchors {
   std::int32_t id;
@@ -54,15 +63,37 @@ TEST(LayoutTables, AnchorDigitsRunLeftTopRightBottom) {
   EXPECT_EQ(kAnchorBottom, 0x0001);
 }
 
+// The rows and their order are what the host is handed.
 TEST(LayoutTables, TableAHoldsTheOneListControlsInOrder) {
-  expectTable(layoutTableA(), {{1006, 0x1010}, {1031, 0x0011}, {1032, 0x0000}, {1018, 0x0101}, {1001, 0x0111},
-                               {1064, 0x1010}, {1065, 0x1010}, {1007, 0x0010}, {1008, 0x0010}});
+  constexpr std::int32_t kSlidesRight = kAnchorLeft | kAnchorRight;
+  constexpr std::int32_t kRidesOnTheBottom = kAnchorTop | kAnchorBottom;
+  expectTable(layoutTableA(), {{IDC_SEARCH0, kSlidesRight},
+                               {IDC_LIST0, kAnchorRight | kAnchorBottom},
+                               {IDC_LIST1, 0},
+                               {IDC_CONFIG, kRidesOnTheBottom},
+                               {IDC_STATUS, kRidesOnTheBottom | kAnchorRight},
+                               {IDC_SEARCH_LABEL, kSlidesRight},
+                               {IDC_REFRESH, kSlidesRight},
+                               {IDC_PATH0, kAnchorRight},
+                               {IDC_PATH1, kAnchorRight}});
 }
 
 TEST(LayoutTables, TableBHoldsThePanelControlsInOrder) {
-  expectTable(layoutTableB(), {{1087, 0x0101}, {1088, 0x0101}, {1055, 0x0101}, {1056, 0x0101}, {1085, 0x0101},
-                               {1081, 0x0101}, {1063, 0x0101}, {1089, 0x0101}, {1090, 0x0101}, {1091, 0x0101},
-                               {1092, 0x0101}, {1093, 0x0101}, {1094, 0x0101}, {1104, 0x0111}});
+  constexpr std::int32_t kRidesOnTheBottom = kAnchorTop | kAnchorBottom;
+  expectTable(layoutTableB(), {{IDC_PANEL_CAPTION, kRidesOnTheBottom},
+                               {IDC_PANEL_NAME_LABEL, kRidesOnTheBottom},
+                               {IDC_PANEL_OK, kRidesOnTheBottom},
+                               {IDC_PANEL_CANCEL, kRidesOnTheBottom},
+                               {IDC_PANEL_FRAME, kRidesOnTheBottom},
+                               {IDC_PANEL_NAME, kRidesOnTheBottom},
+                               {IDC_PANEL_MINUTES, kRidesOnTheBottom},
+                               {IDC_PANEL_SECONDS, kRidesOnTheBottom},
+                               {IDC_PANEL_POSITION_NAME, kRidesOnTheBottom},
+                               {IDC_PANEL_AT, kRidesOnTheBottom},
+                               {IDC_PANEL_COLON, kRidesOnTheBottom},
+                               {IDC_PANEL_POSITION_LABEL, kRidesOnTheBottom},
+                               {IDC_PANEL_CURRENT, kRidesOnTheBottom},
+                               {IDC_PANEL_LINE, kRidesOnTheBottom | kAnchorRight}});
 }
 
 TEST(LayoutTables, EachCallGivesAFreshZeroedCopy) {
@@ -71,206 +102,498 @@ TEST(LayoutTables, EachCallGivesAFreshZeroedCopy) {
   EXPECT_EQ(layoutTableA()[0].left, 0);
 }
 
-struct LayoutCase {
-  const char* what;
+// ---- the hand layouts ----
+
+struct Size {
   int cx, cy;
-  bool panelOpen;
-  std::vector<ControlPlace> expected;
 };
 
-TEST(SideBySideLayout, PlacesEveryControlFromHalfTheWidth) {
-  const std::vector<LayoutCase> cases = {
-      {"even size, panel closed", 800, 600, false,
-       {{1032, 400, 18, 400, 565},
-        {1031, 0, 18, 398, 565},
-        {1128, 398, 17, 2, 568},
-        {1009, 755, 0, 45, 18},
-        {1008, 402, 3, 353, 12},
-        {1006, 355, 0, 45, 18},
-        {1007, 0, 3, 355, 12},
-        {1018, 383, 584, 36, 15},
-        {1065, 365, 584, 16, 16},
-        {1073, 0, 585, 363, 14},
-        {1074, 422, 585, 382, 14}}},
-      {"even size, panel open", 800, 600, true,
-       {{1032, 400, 18, 400, 505},
-        {1031, 0, 18, 398, 505},
-        {1128, 398, 17, 2, 506},
-        {1009, 755, 0, 45, 18},
-        {1008, 402, 3, 353, 12},
-        {1006, 355, 0, 45, 18},
-        {1007, 0, 3, 355, 12},
-        {1018, 383, 584, 36, 15},
-        {1065, 365, 584, 16, 16},
-        {1073, 0, 585, 363, 14},
-        {1074, 422, 585, 382, 14}}},
-      {"odd size, panel closed: h rounds down", 301, 401, false,
-       {{1032, 150, 18, 150, 366},
-        {1031, 0, 18, 148, 366},
-        {1128, 148, 17, 2, 369},
-        {1009, 256, 0, 45, 18},
-        {1008, 152, 3, 103, 12},
-        {1006, 105, 0, 45, 18},
-        {1007, 0, 3, 105, 12},
-        {1018, 133, 385, 36, 15},
-        {1065, 115, 385, 16, 16},
-        {1073, 0, 386, 113, 14},
-        {1074, 172, 386, 132, 14}}},
-      {"odd size, panel open", 301, 401, true,
-       {{1032, 150, 18, 150, 306},
-        {1031, 0, 18, 148, 306},
-        {1128, 148, 17, 2, 307},
-        {1009, 256, 0, 45, 18},
-        {1008, 152, 3, 103, 12},
-        {1006, 105, 0, 45, 18},
-        {1007, 0, 3, 105, 12},
-        {1018, 133, 385, 36, 15},
-        {1065, 115, 385, 16, 16},
-        {1073, 0, 386, 113, 14},
-        {1074, 172, 386, 132, 14}}},
-  };
-  for (const LayoutCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(sideBySideLayout(c.cx, c.cy, c.panelOpen), c.expected);
-  }
+std::ostream& operator<<(std::ostream& os, const Size& s) { return os << s.cx << " x " << s.cy; }
+
+// Sizes the view is laid out at: even and odd on each axis, the templates'
+// own, tiny ones where the sizes go negative, and the largest a size
+// message carries.
+const std::vector<Size> kSweep = {{800, 600}, {801, 601}, {800, 601}, {801, 600}, {301, 401}, {640, 480},
+                                  {641, 481}, {300, 201}, {120, 90},  {2, 3},     {1, 1},     {0, 0},
+                                  {65535, 65535}, {65535, 1}, {1, 65535}};
+
+// Sizes at which every control has room of its own: there nothing may
+// overlap but what is listed, and nothing may stand outside the view.
+const std::vector<Size> kRoomy = {{800, 600}, {801, 601}, {800, 601}, {801, 600}, {301, 401},
+                                  {640, 480}, {641, 481}, {200, 250}, {201, 251}, {65535, 65535}};
+
+// A control's edges, right and bottom exclusive.
+struct Box {
+  int left, top, right, bottom;
+  int width() const { return right - left; }
+  int height() const { return bottom - top; }
+  bool operator==(const Box&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Box& b) {
+  return os << "[" << b.left << ", " << b.right << ") x [" << b.top << ", " << b.bottom << ")";
 }
 
-TEST(SideBySideLayout, OddWidthPutsTheRightListAtHalfTheWidthRoundedDown) {
-  for (const bool open : {false, true}) {
-    const auto right = placeOf(sideBySideLayout(301, 300, open), 1032);
-    ASSERT_TRUE(right);
-    EXPECT_EQ(right->x, 150);
-    EXPECT_EQ(right->width, 150);
-  }
+bool overlap(const Box& a, const Box& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
-TEST(SideBySideLayout, OpenPanelShortensOnlyTheListsAndTheDivider) {
-  for (const auto& [cx, cy] : {std::pair{800, 600}, std::pair{301, 401}, std::pair{120, 90}}) {
-    SCOPED_TRACE(testing::Message() << cx << " x " << cy);
-    const auto closed = sideBySideLayout(cx, cy, false);
-    const auto open = sideBySideLayout(cx, cy, true);
-    ASSERT_EQ(idsOf(closed), idsOf(open));
-    for (const ControlPlace& c : closed) {
-      ControlPlace expected = c;
-      if (c.id == 1031 || c.id == 1032) expected.height -= 60;
-      if (c.id == 1128) expected.height -= 62;
-      EXPECT_EQ(*placeOf(open, c.id), expected);
+// A layout's boxes by id. Asking for an id the layout does not place fails
+// the test and gives an empty box.
+class Boxes {
+ public:
+  explicit Boxes(const std::vector<ControlPlace>& places) : places_(places) {
+    for (const ControlPlace& p : places) byId_[p.id] = {p.x, p.y, p.x + p.width, p.y + p.height};
+  }
+  Box operator[](int id) const {
+    const auto it = byId_.find(id);
+    if (it == byId_.end()) {
+      ADD_FAILURE() << "control " << id << " is not placed";
+      return {};
     }
-    // The etched line 1104 belongs to the panel, which shows it where it stands.
-    EXPECT_FALSE(placeOf(open, 1104));
+    return it->second;
+  }
+  bool has(int id) const { return byId_.count(id) != 0; }
+  std::set<int> ids() const {
+    std::set<int> ids;
+    for (const auto& [id, box] : byId_) ids.insert(id);
+    return ids;
+  }
+  const std::vector<ControlPlace>& places() const { return places_; }
+  const std::map<int, Box>& all() const { return byId_; }
+
+ private:
+  std::vector<ControlPlace> places_;
+  std::map<int, Box> byId_;
+};
+
+using LayoutFunction = std::vector<ControlPlace> (*)(int, int, bool);
+
+// Runs `check` for every size of `sizes` with the panel closed and open.
+template <typename Check>
+void forEachLayout(LayoutFunction layout, const std::vector<Size>& sizes, Check check) {
+  for (const Size& s : sizes)
+    for (const bool open : {false, true}) {
+      SCOPED_TRACE(testing::Message() << s << (open ? ", panel open" : ", panel closed"));
+      check(s, open, Boxes(layout(s.cx, s.cy, open)));
+    }
+}
+
+// The edge of the view that a control's edge keeps its distance from: the
+// view's left or top edge, its middle (half the width or height, rounded
+// down), twice that middle (the far edge of the second pane, which on an odd
+// size stops one pixel short of the view's edge), or its right or bottom
+// edge.
+enum class Anchor { Start, Half, TwiceHalf, End };
+
+int anchorAt(Anchor a, int extent) {
+  switch (a) {
+    case Anchor::Start:
+      return 0;
+    case Anchor::Half:
+      return extent / 2;
+    case Anchor::TwiceHalf:
+      return extent / 2 * 2;
+    case Anchor::End:
+      return extent;
+  }
+  return 0;
+}
+
+struct Anchoring {
+  int id;
+  Anchor left, top, right, bottom;
+};
+
+// Every edge of every control stands at the same distance from its anchor
+// whatever the size of the view; and no control is placed but these.
+void expectAnchored(LayoutFunction layout, bool open, const std::vector<Anchoring>& anchors) {
+  std::set<int> ids;
+  for (const Anchoring& a : anchors) ids.insert(a.id);
+  const Size reference{800, 600};
+  const Boxes first(layout(reference.cx, reference.cy, open));
+  for (const Size& s : kSweep) {
+    SCOPED_TRACE(testing::Message() << s << (open ? ", panel open" : ", panel closed"));
+    const Boxes boxes(layout(s.cx, s.cy, open));
+    EXPECT_EQ(boxes.ids(), ids);
+    EXPECT_EQ(boxes.places().size(), ids.size()) << "a control placed twice";
+    for (const Anchoring& a : anchors) {
+      SCOPED_TRACE(testing::Message() << "control " << a.id);
+      const Box was = first[a.id];
+      const Box is = boxes[a.id];
+      EXPECT_EQ(is.left - anchorAt(a.left, s.cx), was.left - anchorAt(a.left, reference.cx)) << "left edge";
+      EXPECT_EQ(is.right - anchorAt(a.right, s.cx), was.right - anchorAt(a.right, reference.cx)) << "right edge";
+      EXPECT_EQ(is.top - anchorAt(a.top, s.cy), was.top - anchorAt(a.top, reference.cy)) << "top edge";
+      EXPECT_EQ(is.bottom - anchorAt(a.bottom, s.cy), was.bottom - anchorAt(a.bottom, reference.cy))
+          << "bottom edge";
+    }
   }
 }
 
-TEST(StackedLayout, PlacesEveryControlFromHalfTheHeight) {
-  const std::vector<LayoutCase> cases = {
-      {"even size, panel closed", 640, 480, false,
-       {{1032, 0, 260, 640, 200},
-        {1074, 2, 465, 600, 12},
-        {1064, 0, 238, 640, 2},
-        {1009, 595, 240, 45, 18},
-        {1065, 577, 240, 16, 16},
-        {1008, 2, 243, 575, 12},
-        {1031, 0, 18, 640, 203},
-        {1006, 595, 0, 45, 18},
-        {1007, 0, 3, 595, 12},
-        {1018, 600, 464, 40, 15},
-        {1073, 0, 223, 640, 12}}},
-      {"even size, panel open", 640, 480, true,
-       {{1104, 0, 409, 640, 2},
-        {1032, 0, 260, 640, 135},
-        {1074, 2, 395, 580, 12},
-        {1064, 0, 238, 640, 2},
-        {1009, 595, 240, 45, 18},
-        {1065, 577, 240, 16, 16},
-        {1008, 2, 243, 575, 12},
-        {1031, 0, 18, 640, 203},
-        {1006, 595, 0, 45, 18},
-        {1007, 0, 3, 595, 12},
-        {1018, 600, 464, 40, 15},
-        {1073, 0, 223, 640, 12}}},
-      {"odd size, panel closed: v rounds down", 641, 481, false,
-       {{1032, 0, 260, 641, 200},
-        {1074, 2, 466, 601, 12},
-        {1064, 0, 238, 641, 2},
-        {1009, 596, 240, 45, 18},
-        {1065, 578, 240, 16, 16},
-        {1008, 2, 243, 576, 12},
-        {1031, 0, 18, 641, 203},
-        {1006, 596, 0, 45, 18},
-        {1007, 0, 3, 596, 12},
-        {1018, 601, 465, 40, 15},
-        {1073, 0, 223, 641, 12}}},
-      {"odd size, panel open", 641, 481, true,
-       {{1104, 0, 410, 641, 2},
-        {1032, 0, 260, 641, 135},
-        {1074, 2, 396, 581, 12},
-        {1064, 0, 238, 641, 2},
-        {1009, 596, 240, 45, 18},
-        {1065, 578, 240, 16, 16},
-        {1008, 2, 243, 576, 12},
-        {1031, 0, 18, 641, 203},
-        {1006, 596, 0, 45, 18},
-        {1007, 0, 3, 596, 12},
-        {1018, 601, 465, 40, 15},
-        {1073, 0, 223, 641, 12}}},
+// The pairs of controls that overlap at a roomy size, each pair as
+// {smaller id, larger id}.
+std::set<std::pair<int, int>> overlapping(const Boxes& boxes) {
+  std::set<std::pair<int, int>> pairs;
+  for (const auto& [a, boxA] : boxes.all())
+    for (const auto& [b, boxB] : boxes.all())
+      if (a < b && overlap(boxA, boxB)) pairs.insert({a, b});
+  return pairs;
+}
+
+std::pair<int, int> pairOf(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
+
+// ---- two lists side by side ----
+
+using S = Anchor;
+
+TEST(SideBySideLayout, EachEdgeKeepsItsDistanceFromTheEdgeItIsAnchoredTo) {
+  // The left pane hangs from the view's left edge and the half; the right
+  // pane from the half and the far edge of its own width; the search boxes
+  // each from their pane's right edge; the bottom row from the bottom.
+  const std::vector<Anchoring> anchors = {
+      {IDC_LIST0, S::Start, S::Start, S::Half, S::End},
+      {IDC_LISTS_VLINE, S::Half, S::Start, S::Half, S::End},
+      {IDC_LIST1, S::Half, S::Start, S::TwiceHalf, S::End},
+      {IDC_PATH0, S::Start, S::Start, S::Half, S::Start},
+      {IDC_SEARCH0, S::Half, S::Start, S::Half, S::Start},
+      {IDC_PATH1, S::Half, S::Start, S::TwiceHalf, S::Start},
+      {IDC_SEARCH1, S::End, S::Start, S::End, S::Start},
+      {IDC_STATUS0, S::Start, S::End, S::Half, S::End},
+      {IDC_REFRESH, S::Half, S::End, S::Half, S::End},
+      {IDC_CONFIG, S::Half, S::End, S::Half, S::End},
+      {IDC_STATUS1, S::Half, S::End, S::TwiceHalf, S::End},
   };
-  for (const LayoutCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(stackedLayout(c.cx, c.cy, c.panelOpen), c.expected);
+  for (const bool open : {false, true}) expectAnchored(sideBySideLayout, open, anchors);
+}
+
+TEST(SideBySideLayout, TheRightListStartsAtHalfTheWidthRoundedDown) {
+  forEachLayout(sideBySideLayout, kSweep, [](Size s, bool, const Boxes& b) {
+    EXPECT_EQ(b[IDC_LIST1].left, s.cx / 2);
+    EXPECT_EQ(b[IDC_LIST1].width(), s.cx / 2);
+  });
+  for (const bool open : {false, true}) {
+    const Boxes b(sideBySideLayout(301, 300, open));
+    EXPECT_EQ(b[IDC_LIST1].left, 150);
+    EXPECT_EQ(b[IDC_LIST1].width(), 150);
   }
 }
 
-TEST(StackedLayout, OpenPanelTakes65PixelsFromPaneOneAndLiftsItsStatusLine) {
-  for (const auto& [cx, cy] : {std::pair{640, 480}, std::pair{641, 481}, std::pair{300, 201}}) {
-    SCOPED_TRACE(testing::Message() << cx << " x " << cy);
-    const auto closed = stackedLayout(cx, cy, false);
-    const auto open = stackedLayout(cx, cy, true);
-    const auto list1Closed = placeOf(closed, 1032);
-    const auto list1Open = placeOf(open, 1032);
-    ASSERT_TRUE(list1Closed && list1Open);
-    EXPECT_EQ(list1Closed->height - list1Open->height, 65);
-    EXPECT_EQ(list1Open->y, list1Closed->y);
-    const auto statusOpen = placeOf(open, 1074);
-    ASSERT_TRUE(statusOpen);
-    EXPECT_EQ(statusOpen->y, cy - 85);
-    EXPECT_EQ(placeOf(closed, 1074)->y, cy - 15);
-    // The line above the panel is placed only while the panel is open.
-    EXPECT_FALSE(placeOf(closed, 1104));
-    EXPECT_EQ(placeOf(open, 1104), (ControlPlace{1104, 0, cy - 71, cx, 2}));
-    // Pane 0 and the controls between the lists do not move.
-    for (const int id : {1031, 1064, 1009, 1065, 1008, 1006, 1007, 1018, 1073})
-      EXPECT_EQ(placeOf(open, id), placeOf(closed, id)) << id;
+TEST(SideBySideLayout, TheListsAndTheDividerBetweenThemFillTheWidth) {
+  forEachLayout(sideBySideLayout, kSweep, [](Size s, bool, const Boxes& b) {
+    const Box left = b[IDC_LIST0], divider = b[IDC_LISTS_VLINE], right = b[IDC_LIST1];
+    EXPECT_EQ(left.left, 0);
+    EXPECT_EQ(left.right, divider.left);
+    EXPECT_EQ(divider.width(), kLineThickness);
+    EXPECT_EQ(divider.right, right.left);
+    // On an odd width the last column of pixels stays empty.
+    EXPECT_EQ(s.cx - right.right, s.cx % 2);
+    EXPECT_EQ(left.top, right.top);
+    EXPECT_EQ(left.bottom, right.bottom);
+    // The divider starts a pixel above the lists.
+    EXPECT_EQ(divider.top, left.top - 1);
+  });
+}
+
+TEST(SideBySideLayout, EachPaneHasItsPathBoxAndSearchBoxInARowAboveItsList) {
+  forEachLayout(sideBySideLayout, kSweep, [](Size s, bool, const Boxes& b) {
+    const Box list0 = b[IDC_LIST0], list1 = b[IDC_LIST1];
+    const Box search0 = b[IDC_SEARCH0], search1 = b[IDC_SEARCH1];
+    const Box path0 = b[IDC_PATH0], path1 = b[IDC_PATH1];
+    for (const Box& search : {search0, search1}) {
+      EXPECT_EQ(search.top, 0);
+      EXPECT_EQ(search.width(), kSearchBoxWidth);
+      EXPECT_EQ(search.height(), kSearchBoxHeight);
+    }
+    // Each search box ends where its pane ends: the half, and the view's edge.
+    EXPECT_EQ(search0.right, list1.left);
+    EXPECT_EQ(search1.right, s.cx);
+    // The path box fills its pane's row up to the search box, centred in the row.
+    EXPECT_EQ(path0.left, list0.left);
+    EXPECT_EQ(path0.right, search0.left);
+    EXPECT_EQ(path1.left, list1.left + 2);
+    EXPECT_EQ(path1.right, list1.right - kSearchBoxWidth);
+    for (const Box& path : {path0, path1}) {
+      EXPECT_EQ(path.height(), kPathBoxHeight);
+      EXPECT_EQ(path.top - search0.top, search0.bottom - path.bottom);
+    }
+    // The lists start right under the row.
+    EXPECT_EQ(list0.top, search0.bottom);
+    EXPECT_EQ(list1.top, search1.bottom);
+  });
+}
+
+TEST(SideBySideLayout, TheBottomRowRunsStatusRefreshConfigStatusAcrossTheDivider) {
+  forEachLayout(sideBySideLayout, kSweep, [](Size s, bool, const Boxes& b) {
+    const Box status0 = b[IDC_STATUS0], refresh = b[IDC_REFRESH], config = b[IDC_CONFIG];
+    const Box status1 = b[IDC_STATUS1], right = b[IDC_LIST1];
+    // The refresh icon stands on the view's bottom edge; the others end a pixel above it.
+    EXPECT_EQ(refresh.bottom, s.cy);
+    EXPECT_EQ(refresh.width(), kRefreshSize);
+    EXPECT_EQ(refresh.height(), kRefreshSize);
+    EXPECT_EQ(config.top, refresh.top);
+    EXPECT_EQ(config.bottom, s.cy - 1);
+    EXPECT_EQ(config.width(), 36);
+    for (const Box& status : {status0, status1}) {
+      EXPECT_EQ(status.bottom, config.bottom);
+      EXPECT_EQ(status.top, config.top + 1);
+    }
+    // From the left: status 0, refresh, config, status 1, a few pixels apart.
+    EXPECT_EQ(status0.left, 0);
+    EXPECT_EQ(refresh.left - status0.right, 2);
+    EXPECT_EQ(config.left - refresh.right, 2);
+    EXPECT_EQ(status1.left - config.right, 3);
+    // The config button stands across the divider, 17 pixels of it left of the half.
+    EXPECT_EQ(config.left, right.left - 17);
+    // Status 1 runs 4 pixels past the right list; the view clips it.
+    EXPECT_EQ(status1.right, right.right + 4);
+  });
+}
+
+TEST(SideBySideLayout, TheListsEndAPixelAboveTheBottomRowOrGiveThePanelItsRoom) {
+  forEachLayout(sideBySideLayout, kSweep, [](Size, bool open, const Boxes& b) {
+    const Box list = b[IDC_LIST0], divider = b[IDC_LISTS_VLINE];
+    const int rowTop = b[IDC_REFRESH].top;
+    if (open) {
+      EXPECT_EQ(list.bottom, rowTop - 1 - kSideBySidePanelRoom);
+      EXPECT_EQ(divider.bottom, list.bottom);
+    } else {
+      EXPECT_EQ(list.bottom, rowTop - 1);
+      // The divider reaches down to the status lines.
+      EXPECT_EQ(divider.bottom, b[IDC_STATUS0].top);
+    }
+  });
+}
+
+TEST(SideBySideLayout, OpeningThePanelShortensOnlyTheListsAndTheDivider) {
+  for (const Size& s : kSweep) {
+    SCOPED_TRACE(testing::Message() << s);
+    const Boxes closed(sideBySideLayout(s.cx, s.cy, false));
+    const Boxes open(sideBySideLayout(s.cx, s.cy, true));
+    ASSERT_EQ(closed.ids(), open.ids());
+    for (const auto& [id, box] : closed.all()) {
+      SCOPED_TRACE(testing::Message() << "control " << id);
+      Box expected = box;
+      if (id == IDC_LIST0 || id == IDC_LIST1) expected.bottom -= kSideBySidePanelRoom;
+      if (id == IDC_LISTS_VLINE) expected.bottom = open[IDC_LIST0].bottom;
+      EXPECT_EQ(open[id], expected);
+    }
+    // The line above the panel belongs to the panel, which shows it where it stands.
+    EXPECT_FALSE(open.has(IDC_PANEL_LINE));
   }
 }
 
-TEST(StackedLayout, PaneOneSitsBelowTheDividerWhateverTheParityOfTheHeight) {
+TEST(SideBySideLayout, NothingOverlapsButTheDividerWithTheRowsItReachesInto) {
+  forEachLayout(sideBySideLayout, kRoomy, [](Size, bool open, const Boxes& b) {
+    // The divider runs a pixel into the search box above it, and while the
+    // panel is closed a pixel into the config button below it.
+    std::set<std::pair<int, int>> expected = {pairOf(IDC_LISTS_VLINE, IDC_SEARCH0)};
+    if (!open) expected.insert(pairOf(IDC_LISTS_VLINE, IDC_CONFIG));
+    EXPECT_EQ(overlapping(b), expected);
+  });
+}
+
+TEST(SideBySideLayout, EverythingStaysInsideTheViewButTheRightStatusLinesEnd) {
+  forEachLayout(sideBySideLayout, kRoomy, [](Size s, bool, const Boxes& b) {
+    for (const auto& [id, box] : b.all()) {
+      SCOPED_TRACE(testing::Message() << "control " << id << " at " << box);
+      EXPECT_GE(box.left, 0);
+      EXPECT_GE(box.top, 0);
+      EXPECT_GT(box.width(), 0);
+      EXPECT_GT(box.height(), 0);
+      EXPECT_LE(box.bottom, s.cy);
+      if (id != IDC_STATUS1) {
+        EXPECT_LE(box.right, s.cx);
+      }
+    }
+  });
+}
+
+// ---- two lists one above the other ----
+
+TEST(StackedLayout, EachEdgeKeepsItsDistanceFromTheEdgeItIsAnchoredTo) {
+  // Pane 0 hangs from the top and the half, pane 1 from the half and the far
+  // edge of its own height, the config button and pane 1's status line from
+  // the bottom; everything spans the width or keeps to its right edge.
+  const std::vector<Anchoring> shared = {
+      {IDC_PATH0, S::Start, S::Start, S::End, S::Start},
+      {IDC_SEARCH0, S::End, S::Start, S::End, S::Start},
+      {IDC_LIST0, S::Start, S::Start, S::End, S::Half},
+      {IDC_STATUS0, S::Start, S::Half, S::End, S::Half},
+      {IDC_LISTS_HLINE, S::Start, S::Half, S::End, S::Half},
+      {IDC_PATH1, S::Start, S::Half, S::End, S::Half},
+      {IDC_REFRESH, S::End, S::Half, S::End, S::Half},
+      {IDC_SEARCH1, S::End, S::Half, S::End, S::Half},
+      {IDC_LIST1, S::Start, S::Half, S::End, S::TwiceHalf},
+      {IDC_STATUS1, S::Start, S::End, S::End, S::End},
+      {IDC_CONFIG, S::End, S::End, S::End, S::End},
+  };
+  expectAnchored(stackedLayout, false, shared);
+  std::vector<Anchoring> open = shared;
+  open.push_back({IDC_PANEL_LINE, S::Start, S::End, S::End, S::End});
+  expectAnchored(stackedLayout, true, open);
+}
+
+TEST(StackedLayout, TheLineBetweenThePanesEndsAtHalfTheHeightRoundedDown) {
+  forEachLayout(stackedLayout, kSweep, [](Size s, bool, const Boxes& b) {
+    const Box line = b[IDC_LISTS_HLINE];
+    EXPECT_EQ(line.bottom, s.cy / 2);
+    EXPECT_EQ(line.height(), kLineThickness);
+    EXPECT_EQ(line.left, 0);
+    EXPECT_EQ(line.right, s.cx);
+  });
   for (const int cy : {400, 401}) {
-    const auto places = stackedLayout(500, cy, false);
-    EXPECT_EQ(placeOf(places, 1064)->y, 198);
-    EXPECT_EQ(placeOf(places, 1032)->y, 220);
+    const Boxes b(stackedLayout(500, cy, false));
+    EXPECT_EQ(b[IDC_LISTS_HLINE].top, 198) << cy;
+    EXPECT_EQ(b[IDC_LIST1].top, 220) << cy;
   }
 }
 
-TEST(OneListLayout, PanelTakes95PixelsWhileOpenAnd45Otherwise) {
-  struct Case {
-    int cx, cy;
-    bool open;
-    ControlSize expected;
-  };
-  for (const Case& c : {Case{800, 600, true, {1031, 800, 505}}, Case{801, 601, true, {1031, 801, 506}},
-                        Case{800, 600, false, {1031, 800, 555}}, Case{0, 0, true, {1031, 0, -95}}}) {
-    const ControlSize got = oneListLayout(c.cx, c.cy, c.open);
-    EXPECT_EQ(got, c.expected) << c.cx << " x " << c.cy << (c.open ? " open" : " closed") << ": " << got.width
-                               << " x " << got.height;
+TEST(StackedLayout, EachPaneHasItsPathBoxAndSearchBoxInARowAboveItsList) {
+  forEachLayout(stackedLayout, kSweep, [](Size s, bool, const Boxes& b) {
+    const Box line = b[IDC_LISTS_HLINE];
+    const Box search0 = b[IDC_SEARCH0], path0 = b[IDC_PATH0], list0 = b[IDC_LIST0];
+    const Box search1 = b[IDC_SEARCH1], path1 = b[IDC_PATH1], list1 = b[IDC_LIST1];
+    const Box refresh = b[IDC_REFRESH];
+    // Pane 0's row at the top of the view, pane 1's on the line between them.
+    EXPECT_EQ(search0.top, 0);
+    EXPECT_EQ(search1.top, line.bottom);
+    EXPECT_EQ(refresh.top, line.bottom);
+    for (const Box& search : {search0, search1}) {
+      EXPECT_EQ(search.right, s.cx);
+      EXPECT_EQ(search.width(), kSearchBoxWidth);
+      EXPECT_EQ(search.height(), kSearchBoxHeight);
+    }
+    // Pane 1's refresh icon stands just left of its search box.
+    EXPECT_EQ(refresh.width(), kRefreshSize);
+    EXPECT_EQ(refresh.height(), kRefreshSize);
+    EXPECT_EQ(search1.left - refresh.right, 2);
+    // The path boxes fill their rows up to what stands right of them, centred in the row.
+    EXPECT_EQ(path0.left, 0);
+    EXPECT_EQ(path0.right, search0.left);
+    EXPECT_EQ(path1.left, 2);
+    EXPECT_EQ(path1.right, refresh.left);
+    for (const auto& [path, search] : {std::pair{path0, search0}, std::pair{path1, search1}}) {
+      EXPECT_EQ(path.height(), kPathBoxHeight);
+      EXPECT_EQ(path.top - search.top, search.bottom - path.bottom);
+    }
+    // The lists span the width under their rows.
+    for (const Box& list : {list0, list1}) {
+      EXPECT_EQ(list.left, 0);
+      EXPECT_EQ(list.right, s.cx);
+    }
+    EXPECT_EQ(list0.top, search0.bottom);
+    EXPECT_EQ(list1.top, search1.bottom + 2);
+  });
+}
+
+TEST(StackedLayout, PaneZerosStatusLineSitsBetweenItsListAndTheLine) {
+  forEachLayout(stackedLayout, kSweep, [](Size s, bool, const Boxes& b) {
+    const Box status = b[IDC_STATUS0];
+    EXPECT_EQ(status.left, 0);
+    EXPECT_EQ(status.right, s.cx);
+    EXPECT_EQ(status.height(), 12);
+    EXPECT_EQ(status.top - b[IDC_LIST0].bottom, 2);
+    EXPECT_EQ(b[IDC_LISTS_HLINE].top - status.bottom, 3);
+  });
+}
+
+TEST(StackedLayout, PaneOnesListAndStatusLineGiveThePanelItsRoom) {
+  forEachLayout(stackedLayout, kSweep, [](Size s, bool open, const Boxes& b) {
+    const Box list0 = b[IDC_LIST0], list1 = b[IDC_LIST1], status = b[IDC_STATUS1], config = b[IDC_CONFIG];
+    // The config button keeps to the bottom right corner.
+    EXPECT_EQ(config.right, s.cx);
+    EXPECT_EQ(config.bottom, s.cy - 1);
+    EXPECT_EQ(config.width(), 40);
+    EXPECT_EQ(config.height(), 15);
+    EXPECT_EQ(status.left, 2);
+    EXPECT_EQ(status.height(), 12);
+    if (!open) {
+      // Pane 1's list is 3 pixels shorter than pane 0's; its status line
+      // runs 2 pixels under the config button.
+      EXPECT_EQ(list1.height(), list0.height() - 3);
+      EXPECT_EQ(status.top, config.top + 1);
+      EXPECT_EQ(status.right, config.left + 2);
+      EXPECT_FALSE(b.has(IDC_PANEL_LINE));
+    } else {
+      EXPECT_EQ(list1.height(), list0.height() - 3 - kStackedPanelRoom);
+      // The status line moves up to 85 pixels above the bottom, right under
+      // the list (a pixel lower on an odd height), and ends well short of the
+      // config button; the line above the panel lies under it.
+      EXPECT_EQ(status.top, s.cy - 85);
+      EXPECT_EQ(status.top - list1.bottom, s.cy % 2);
+      EXPECT_EQ(status.right, config.left - 18);
+      const Box line = b[IDC_PANEL_LINE];
+      EXPECT_EQ(line.top - status.bottom, 2);
+      EXPECT_EQ(line.height(), kLineThickness);
+      EXPECT_EQ(line.left, 0);
+      EXPECT_EQ(line.right, s.cx);
+    }
+  });
+}
+
+TEST(StackedLayout, OpeningThePanelMovesOnlyPaneOnesListAndStatusLineAndShowsTheLine) {
+  for (const Size& s : kSweep) {
+    SCOPED_TRACE(testing::Message() << s);
+    const Boxes closed(stackedLayout(s.cx, s.cy, false));
+    const Boxes open(stackedLayout(s.cx, s.cy, true));
+    std::set<int> ids = closed.ids();
+    ids.insert(IDC_PANEL_LINE);
+    EXPECT_EQ(open.ids(), ids);
+    EXPECT_EQ(closed[IDC_LIST1].height() - open[IDC_LIST1].height(), kStackedPanelRoom);
+    EXPECT_EQ(open[IDC_LIST1].top, closed[IDC_LIST1].top);
+    for (const auto& [id, box] : closed.all())
+      if (id != IDC_LIST1 && id != IDC_STATUS1) {
+        EXPECT_EQ(open[id], box) << "control " << id;
+      }
   }
 }
 
-TEST(BrowserTemplate, ByMultiple) {
-  EXPECT_EQ(browserTemplate(Layout::OneList), 221);
-  EXPECT_EQ(browserTemplate(Layout::SideBySide), 223);
-  EXPECT_EQ(browserTemplate(Layout::Stacked), 224);
-  EXPECT_EQ(browserTemplate(static_cast<Layout>(5)), 224);
-  EXPECT_EQ(browserTemplate(static_cast<Layout>(-1)), 224);
+TEST(StackedLayout, NothingOverlapsButPaneOnesStatusLineWithTheConfigButton) {
+  forEachLayout(stackedLayout, kRoomy, [](Size, bool open, const Boxes& b) {
+    std::set<std::pair<int, int>> expected;
+    if (!open) expected.insert(pairOf(IDC_STATUS1, IDC_CONFIG));
+    EXPECT_EQ(overlapping(b), expected);
+  });
+}
+
+TEST(StackedLayout, EverythingStaysInsideTheView) {
+  forEachLayout(stackedLayout, kRoomy, [](Size s, bool, const Boxes& b) {
+    for (const auto& [id, box] : b.all()) {
+      SCOPED_TRACE(testing::Message() << "control " << id << " at " << box);
+      EXPECT_GE(box.left, 0);
+      EXPECT_GE(box.top, 0);
+      EXPECT_GT(box.width(), 0);
+      EXPECT_GT(box.height(), 0);
+      EXPECT_LE(box.right, s.cx);
+      EXPECT_LE(box.bottom, s.cy);
+    }
+  });
+}
+
+// ---- the one list ----
+
+TEST(OneListLayout, TheListSpansTheWidthAndLeavesThePanelItsRoomAtTheBottom) {
+  for (const Size& s : kSweep)
+    for (const bool open : {false, true}) {
+      const ControlSize got = oneListLayout(s.cx, s.cy, open);
+      SCOPED_TRACE(testing::Message() << s << (open ? ", panel open" : ", panel closed"));
+      EXPECT_EQ(got.id, IDC_LIST0);
+      EXPECT_EQ(got.width, s.cx);
+      EXPECT_EQ(s.cy - got.height, open ? kOneListPanelRoom : kOneListClosedRoom);
+    }
+  // A tiny view gives a negative height, which the window manager takes as zero.
+  EXPECT_EQ(oneListLayout(0, 0, true), (ControlSize{IDC_LIST0, 0, -kOneListPanelRoom}));
+}
+
+// ---- the template for the setting ----
+
+TEST(BrowserTemplate, ByLayout) {
+  EXPECT_EQ(browserTemplate(Layout::OneList), IDD_BROWSER_ONE);
+  EXPECT_EQ(browserTemplate(Layout::SideBySide), IDD_BROWSER_SIDE);
+  EXPECT_EQ(browserTemplate(Layout::Stacked), IDD_BROWSER_STACKED);
+  // Any other value stored in the settings opens the stacked view.
+  EXPECT_EQ(browserTemplate(static_cast<Layout>(5)), IDD_BROWSER_STACKED);
+  EXPECT_EQ(browserTemplate(static_cast<Layout>(-1)), IDD_BROWSER_STACKED);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The templates of the options page (222), the mapped-folders dialog (162),
 // the positions editor (159) and the About page (153), created from the
 // built DLL's resources: every control by its id with its kind and its
-// caption, or the label beside it; and, as the dialog manager places them,
+// caption, or the label beside it; nothing else but their labels and
+// frames, the texts of their own the user reads and the etched lines; and,
+// as the dialog manager places them,
 // no text cut off, no two controls on top of each other, none across the
 // frame of a group box or outside the dialog.
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,8 @@ struct Template {
   int id;
   const wchar_t* caption;  // null: a child page
   std::vector<Expected> controls;
+  std::vector<const wchar_t*> texts = {};  // texts of their own the user reads, beside the controls
+  int separators = 0;                      // etched lines
 };
 
 const std::vector<Template>& templates() {
@@ -121,7 +126,9 @@ const std::vector<Template>& templates() {
            {IDC_OPTIONS_HIDDEN_1125, Kind::HiddenRadio, nullptr},
            {IDC_OPTIONS_HIDDEN_1126, Kind::HiddenRadio, nullptr},
            {IDC_OPTIONS_HIDDEN_1127, Kind::HiddenRadio, nullptr},
-       }},
+       },
+       {},
+       2},  // between the sort keys and the sort directions
       {IDD_MAPPED_FOLDERS,
        L"Mapped Folders",
        {
@@ -150,7 +157,25 @@ const std::vector<Template>& templates() {
            {IDC_ABOUT_LOGO, Kind::Picture, nullptr},
            {IDC_ABOUT_VERSION, Kind::Text, L"Version: 1.16 (Feb. 2009)"},
            {IDC_ABOUT_LINK, Kind::Link, L"kestrune.example.org"},
-       }},
+       },
+       {L"Some useful usage info:",
+        L"The statistics columns (play count, play length, last played and first played) need the Pollix "
+        L"statistics plugin, version 1.1, installed as well.",
+        L"Song positions are named, timed marks inside a song. Playing a position starts playback at its time, "
+        L"which helps with long mixes.",
+        L"Warning: a song keeps its positions only when you rename or move it with this browser. Kestrune saves "
+        L"two files in the player's Plugins folder: \"ml_kestrune_options.ini\" holds all preferences and the "
+        L"mapped folders, \"ml_kestrune_parts.ini\" the timed positions. Back them up to keep your options "
+        L"through a reinstall.",
+        L"For getting the highest performance check out these tips:",
+        L"Do not sort files by length or by title: the player is slow to tell song lengths and titles, and a "
+        L"large folder takes a while to open.",
+        L"Rather than turning on \"Show song titles\", auto-name your songs: select them and choose "
+        L"\"Auto-Name\" from the right-click menu, and they get file names of the form "
+        L"\"artist - title.extension\". Songs with wrong tags should go through the player's auto-tagger "
+        L"first. Auto-naming can be undone in the Windows file manager.",
+        L"For more information and updates check out:"},
+       1},
       {IDD_REPLACE_QUESTION,
        L"Replace item",
        {
@@ -158,7 +183,9 @@ const std::vector<Template>& templates() {
            {IDYES, Kind::Button, L"Replace"},
            {IDNO, Kind::Button, L"Skip"},
            {IDCANCEL, Kind::Button, L"Cancel"},
-       }},
+       },
+       {L"The destination folder already holds an item of this name:",
+        L"Replace it with the item being moved or copied?"}},
   };
   return all;
 }
@@ -329,6 +356,58 @@ TEST_F(DialogTemplates, EveryControlHasItsKindAndItsCaptionOrLabel) {
         EXPECT_EQ(textOf(group), c.group);
       }
     }
+    DestroyWindow(dialog);
+  }
+}
+
+// Nothing stands in a dialog but its listed controls, each once, and the
+// texts and frames that serve them: a listed control's label, the group box
+// a listed control stands in, and the options page's "Icon:" before its
+// choices.
+TEST_F(DialogTemplates, EveryChildIsAListedControlItsLabelOrItsFrame) {
+  for (const Template& t : templates()) {
+    SCOPED_TRACE(testing::Message() << "template " << t.id);
+    HWND dialog = create(t);
+    ASSERT_NE(dialog, nullptr);
+    std::vector<HWND> serving;
+    for (const Expected& c : t.controls) {
+      HWND control = GetDlgItem(dialog, c.id);
+      if (!control) continue;  // reported by the test of every control
+      const bool labelled = c.kind == Kind::Check || c.kind == Kind::Radio || c.kind == Kind::Edit ||
+                            c.kind == Kind::SimpleCombo || c.kind == Kind::List;
+      if (labelled) serving.push_back(labelOf(dialog, control, c.kind == Kind::Check || c.kind == Kind::Radio));
+      serving.push_back(groupOf(dialog, control));
+    }
+    if (t.id == IDD_OPTIONS) serving.push_back(labelOf(dialog, GetDlgItem(dialog, IDC_OPTIONS_ICON0), false));
+    std::vector<std::wstring> texts(t.texts.begin(), t.texts.end());
+    int separators = 0;
+    std::vector<int> ids;
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+      ids.push_back(GetDlgCtrlID(child));
+    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+      const int id = GetDlgCtrlID(child);
+      SCOPED_TRACE(testing::Message() << "control " << id << " \"" << narrow(textOf(child)) << "\"");
+      const auto listed = std::count_if(t.controls.begin(), t.controls.end(),
+                                        [id](const Expected& c) { return c.id == id; });
+      if (listed) {
+        EXPECT_EQ(std::count(ids.begin(), ids.end(), id), 1) << "another control with the same id";
+        continue;
+      }
+      if (std::find(serving.begin(), serving.end(), child) != serving.end()) continue;
+      const DWORD type = styleOf(child) & SS_TYPEMASK;
+      if (isClass(child, L"Static") && (type == SS_ETCHEDHORZ || type == SS_ETCHEDVERT)) {
+        ++separators;
+        continue;
+      }
+      const auto text = std::find(texts.begin(), texts.end(), textOf(child));
+      if (isTextStatic(child) && visible(child) && text != texts.end()) {
+        texts.erase(text);  // each text once
+        continue;
+      }
+      ADD_FAILURE() << "a control nothing uses";
+    }
+    for (const std::wstring& text : texts) ADD_FAILURE() << "no text \"" << narrow(text) << "\"";
+    EXPECT_EQ(separators, t.separators);
     DestroyWindow(dialog);
   }
 }

@@ -1,15 +1,23 @@
 // The browser view's dialog templates 221, 223 and 224, created from the
-// built DLL's resources: every control with its class, styles and caption,
-// and where the dialog manager puts it.
+// built DLL's resources: every control the code addresses, with its class,
+// styles, caption and visibility; none of another template's; and, as the
+// dialog manager places them, the relations the view relies on: nothing
+// outside the view or cut off, the hidden panel's controls inside its frame
+// with each label left of its box, and the panel below what the open
+// layout leaves of the lists.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "browser/layout.h"
 #include "resources/resource_ids.h"
 #include "support.h"
 #include "template_support.h"
@@ -37,102 +45,104 @@ struct Expected {
   Kind kind;
   const wchar_t* text;  // null: not checked
   bool visible;
-  int x, y, width, height;  // dialog units
 };
 
 struct Template {
   int id;
-  int width, height;  // dialog units
+  int width, height;  // dialog units: the view's first size
   std::vector<Expected> controls;
 };
 
-// The inline panel is hidden in every template.
 constexpr bool kHidden = false;
 constexpr bool kShown = true;
+
+// The inline panel, hidden in every template; the stacked view's has no "At".
+std::vector<Expected> panel(bool withAt) {
+  std::vector<Expected> controls = {
+      {IDC_PANEL_FRAME, Kind::Group, L"", kHidden},
+      {IDC_PANEL_CAPTION, Kind::Text, L"New Folder", kHidden},
+      {IDC_PANEL_NAME_LABEL, Kind::Text, L"Name:", kHidden},
+      {IDC_PANEL_NAME, Kind::Edit, L"", kHidden},
+      {IDC_PANEL_MINUTES, Kind::NumberEdit, L"", kHidden},
+      {IDC_PANEL_COLON, Kind::CentredText, L":", kHidden},
+      {IDC_PANEL_SECONDS, Kind::NumberEdit, L"", kHidden},
+      {IDC_PANEL_CURRENT, Kind::Button, L"Current", kHidden},
+      {IDC_PANEL_POSITION_LABEL, Kind::Text, L"Name:", kHidden},
+      {IDC_PANEL_POSITION_NAME, Kind::Edit, L"", kHidden},
+      {IDC_PANEL_OK, Kind::Button, L"OK", kHidden},
+      {IDC_PANEL_CANCEL, Kind::Button, L"Cancel", kHidden},
+  };
+  if (withAt) controls.push_back({IDC_PANEL_AT, Kind::Text, L"At", kHidden});
+  return controls;
+}
+
+std::vector<Expected> with(std::vector<Expected> controls, const std::vector<Expected>& more) {
+  controls.insert(controls.end(), more.begin(), more.end());
+  return controls;
+}
 
 const std::vector<Template>& templates() {
   static const std::vector<Template> all = {
       {IDD_BROWSER_ONE, 291, 274,
-       {
-           {IDC_STATUS, Kind::Text, L"", kShown, 38, 262, 250, 8},
-           {IDC_SEARCH0, Kind::Edit, L"", kShown, 233, 0, 56, 11},
-           {IDC_PATH0, Kind::PathEdit, L"", kShown, 0, 1, 191, 9},
-           {IDC_CONFIG, Kind::OwnerButton, L"Config", kShown, 0, 261, 35, 11},
-           {IDC_LIST0, Kind::List, nullptr, kShown, 0, 12, 289, 247},
-           {IDC_PANEL_OK, Kind::Button, L"OK", kHidden, 194, 240, 30, 14},
-           {IDC_PANEL_CANCEL, Kind::Button, L"Cancel", kHidden, 223, 240, 40, 14},
-           {IDC_PANEL_MINUTES, Kind::NumberEdit, L"", kHidden, 16, 241, 18, 12},
-           {IDC_SEARCH_LABEL, Kind::Text, L"Search:", kShown, 207, 1, 26, 8},
-           {IDC_REFRESH, Kind::Icon, nullptr, kShown, 193, 0, 21, 20},
-           {IDC_PANEL_NAME, Kind::Edit, L"", kHidden, 30, 240, 159, 14},
-           {IDC_PANEL_FRAME, Kind::Group, L"", kHidden, 1, 234, 266, 23},
-           {IDC_PANEL_CAPTION, Kind::Text, L"New Folder", kHidden, 2, 230, 99, 8},
-           {IDC_PANEL_NAME_LABEL, Kind::Text, L"Name:", kHidden, 5, 243, 22, 8},
-           {IDC_PANEL_SECONDS, Kind::NumberEdit, L"", kHidden, 42, 241, 15, 12},
-           {IDC_PANEL_POSITION_NAME, Kind::Edit, L"", kHidden, 115, 241, 79, 12},
-           {IDC_PANEL_AT, Kind::Text, L"At", kHidden, 5, 243, 8, 8},
-           {IDC_PANEL_COLON, Kind::CentredText, L":", kHidden, 34, 243, 8, 8},
-           {IDC_PANEL_POSITION_LABEL, Kind::Text, L"Name:", kHidden, 91, 243, 22, 8},
-           {IDC_PANEL_CURRENT, Kind::Button, L"Current", kHidden, 58, 240, 30, 14},
-       }},
+       with(panel(true),
+            {
+                {IDC_LIST0, Kind::List, nullptr, kShown},
+                {IDC_PATH0, Kind::PathEdit, L"", kShown},
+                {IDC_SEARCH0, Kind::Edit, L"", kShown},
+                {IDC_SEARCH_LABEL, Kind::Text, L"Search:", kShown},
+                {IDC_REFRESH, Kind::Icon, nullptr, kShown},
+                {IDC_CONFIG, Kind::OwnerButton, L"Config", kShown},
+                {IDC_STATUS, Kind::Text, L"", kShown},
+            })},
       {IDD_BROWSER_SIDE, 415, 292,
-       {
-           {IDC_SEARCH0, Kind::Edit, L"", kShown, 166, 1, 40, 12},
-           {IDC_PATH0, Kind::PathEdit, L"", kShown, 0, 1, 152, 12},
-           {IDC_PATH1, Kind::PathEdit, L"", kShown, 208, 2, 149, 12},
-           {IDC_SEARCH1, Kind::Edit, L"", kShown, 372, 2, 40, 12},
-           {IDC_CONFIG, Kind::OwnerButton, L"Config", kShown, 190, 279, 34, 12},
-           {IDC_LIST0, Kind::List, nullptr, kShown, 1, 18, 204, 219},
-           {IDC_LIST1, Kind::List, nullptr, kShown, 208, 18, 204, 220},
-           {IDC_PANEL_OK, Kind::Button, L"OK", kHidden, 280, 261, 30, 14},
-           {IDC_PANEL_CANCEL, Kind::Button, L"Cancel", kHidden, 309, 261, 40, 14},
-           {IDC_PANEL_MINUTES, Kind::NumberEdit, L"", kHidden, 102, 262, 18, 12},
-           {IDC_REFRESH, Kind::Icon, nullptr, kShown, 175, 273, 21, 20},
-           {IDC_STATUS0, Kind::Text, L"ST0", kShown, 3, 281, 184, 8},
-           {IDC_STATUS1, Kind::Text, L"ST1", kShown, 226, 282, 186, 8},
-           {IDC_PANEL_NAME, Kind::Edit, L"", kHidden, 116, 261, 159, 14},
-           {IDC_PANEL_FRAME, Kind::Group, L"", kHidden, 87, 255, 266, 23},
-           {IDC_PANEL_CAPTION, Kind::Text, L"New Folder", kHidden, 88, 251, 99, 8},
-           {IDC_PANEL_NAME_LABEL, Kind::Text, L"Name:", kHidden, 91, 264, 22, 8},
-           {IDC_PANEL_SECONDS, Kind::NumberEdit, L"", kHidden, 128, 262, 15, 12},
-           {IDC_PANEL_POSITION_NAME, Kind::Edit, L"", kHidden, 201, 262, 79, 12},
-           {IDC_PANEL_AT, Kind::Text, L"At", kHidden, 91, 264, 8, 8},
-           {IDC_PANEL_COLON, Kind::CentredText, L":", kHidden, 120, 264, 8, 8},
-           {IDC_PANEL_POSITION_LABEL, Kind::Text, L"Name:", kHidden, 177, 264, 22, 8},
-           {IDC_PANEL_CURRENT, Kind::Button, L"Current", kHidden, 144, 261, 30, 14},
-           {IDC_PANEL_LINE, Kind::HorzLine, L"", kHidden, 0, 247, 413, 1},
-           {IDC_LISTS_VLINE, Kind::VertLine, L"", kShown, 206, 13, 2, 225},
-       }},
+       with(panel(true),
+            {
+                {IDC_LIST0, Kind::List, nullptr, kShown},
+                {IDC_LIST1, Kind::List, nullptr, kShown},
+                {IDC_PATH0, Kind::PathEdit, L"", kShown},
+                {IDC_PATH1, Kind::PathEdit, L"", kShown},
+                {IDC_SEARCH0, Kind::Edit, L"", kShown},
+                {IDC_SEARCH1, Kind::Edit, L"", kShown},
+                {IDC_LISTS_VLINE, Kind::VertLine, L"", kShown},
+                {IDC_REFRESH, Kind::Icon, nullptr, kShown},
+                {IDC_CONFIG, Kind::OwnerButton, L"Config", kShown},
+                {IDC_STATUS0, Kind::Text, L"ST0", kShown},
+                {IDC_STATUS1, Kind::Text, L"ST1", kShown},
+                {IDC_PANEL_LINE, Kind::HorzLine, L"", kHidden},
+            })},
       {IDD_BROWSER_STACKED, 331, 298,
-       {
-           {IDC_SEARCH0, Kind::Edit, L"", kShown, 273, 1, 56, 12},
-           {IDC_PATH0, Kind::PathEdit, L"", kShown, 1, 1, 268, 12},
-           {IDC_PATH1, Kind::PathEdit, L"", kShown, 4, 155, 259, 12},
-           {IDC_SEARCH1, Kind::Edit, L"", kShown, 280, 155, 40, 12},
-           {IDC_CONFIG, Kind::OwnerButton, L"Config", kShown, 294, 283, 35, 11},
-           {IDC_LIST0, Kind::List, nullptr, kShown, 2, 15, 327, 79},
-           {IDC_LIST1, Kind::List, nullptr, kShown, 3, 168, 324, 71},
-           {IDC_PANEL_OK, Kind::Button, L"OK", kHidden, 223, 267, 30, 14},
-           {IDC_PANEL_CANCEL, Kind::Button, L"Cancel", kHidden, 252, 267, 40, 14},
-           {IDC_PANEL_MINUTES, Kind::NumberEdit, L"", kHidden, 45, 268, 18, 12},
-           {IDC_LISTS_HLINE, Kind::HorzLine, L"", kShown, 3, 151, 321, 1},
-           {IDC_REFRESH, Kind::Icon, nullptr, kShown, 265, 155, 21, 20},
-           {IDC_STATUS0, Kind::Text, L"ST0", kShown, 4, 140, 184, 8},
-           {IDC_STATUS1, Kind::Text, L"ST1", kShown, 3, 283, 186, 8},
-           {IDC_PANEL_NAME, Kind::Edit, L"", kHidden, 59, 267, 159, 14},
-           {IDC_PANEL_FRAME, Kind::Group, L"", kHidden, 30, 261, 266, 23},
-           {IDC_PANEL_CAPTION, Kind::Text, L"New Folder", kHidden, 31, 257, 99, 8},
-           {IDC_PANEL_NAME_LABEL, Kind::Text, L"Name:", kHidden, 34, 270, 22, 8},
-           {IDC_PANEL_SECONDS, Kind::NumberEdit, L"", kHidden, 71, 268, 15, 12},
-           {IDC_PANEL_POSITION_NAME, Kind::Edit, L"", kHidden, 144, 268, 79, 12},
-           {IDC_PANEL_COLON, Kind::CentredText, L":", kHidden, 63, 270, 8, 8},
-           {IDC_PANEL_POSITION_LABEL, Kind::Text, L"Name:", kHidden, 120, 270, 22, 8},
-           {IDC_PANEL_CURRENT, Kind::Button, L"Current", kHidden, 87, 267, 30, 14},
-           {IDC_PANEL_LINE, Kind::HorzLine, L"", kHidden, 2, 251, 320, 1},
-       }},
+       with(panel(false),
+            {
+                {IDC_LIST0, Kind::List, nullptr, kShown},
+                {IDC_LIST1, Kind::List, nullptr, kShown},
+                {IDC_PATH0, Kind::PathEdit, L"", kShown},
+                {IDC_PATH1, Kind::PathEdit, L"", kShown},
+                {IDC_SEARCH0, Kind::Edit, L"", kShown},
+                {IDC_SEARCH1, Kind::Edit, L"", kShown},
+                {IDC_LISTS_HLINE, Kind::HorzLine, L"", kShown},
+                {IDC_REFRESH, Kind::Icon, nullptr, kShown},
+                {IDC_CONFIG, Kind::OwnerButton, L"Config", kShown},
+                {IDC_STATUS0, Kind::Text, L"ST0", kShown},
+                {IDC_STATUS1, Kind::Text, L"ST1", kShown},
+                {IDC_PANEL_LINE, Kind::HorzLine, L"", kHidden},
+            })},
   };
   return all;
 }
+
+const Template& templateOf(int id) {
+  for (const Template& t : templates())
+    if (t.id == id) return t;
+  ADD_FAILURE() << "no template " << id;
+  return templates().front();
+}
+
+// What each mode of the panel shows, from the left; New folder and Rename
+// share the first.
+const std::vector<int> kNameMode = {IDC_PANEL_NAME_LABEL, IDC_PANEL_NAME, IDC_PANEL_OK, IDC_PANEL_CANCEL};
+const std::vector<int> kPositionMode = {IDC_PANEL_AT,      IDC_PANEL_MINUTES,        IDC_PANEL_COLON,
+                                        IDC_PANEL_SECONDS, IDC_PANEL_CURRENT,        IDC_PANEL_POSITION_LABEL,
+                                        IDC_PANEL_POSITION_NAME, IDC_PANEL_OK, IDC_PANEL_CANCEL};
 
 // Dialogs give an edit's border back as a client edge.
 bool bordered(HWND window) {
@@ -199,13 +209,13 @@ void expectKind(HWND window, Kind kind) {
   }
 }
 
-// Where the dialog manager put a control, relative to the dialog's client
-// area, as {x, y, width, height}.
+// Where the dialog manager put a control, in pixels of the dialog's client
+// area, right and bottom exclusive.
 RECT placeOf(HWND dialog, HWND control) {
   RECT r{};
   GetWindowRect(control, &r);
   MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+  return r;
 }
 
 // The dialog manager scales a control's x, y, width and height each on its
@@ -217,23 +227,81 @@ RECT pixelsOf(HWND dialog, int x, int y, int width, int height) {
   return r;
 }
 
-bool isLine(Kind kind) { return kind == Kind::HorzLine || kind == Kind::VertLine; }
-
-// An etched line draws itself as a static edge round an empty client area:
-// the control keeps its place and its length along the line, then gives up
-// its thickness and takes a one-pixel edge on every side.
-RECT asEtchedLine(HWND control, Kind kind, RECT r) {
-  if (!(GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_STATICEDGE)) return r;
-  if (kind == Kind::HorzLine) return {r.left, r.top, r.right + 2, 2};
-  return {r.left, r.top, 2, r.bottom + 2};
-}
+using LayoutFunction = std::vector<ControlPlace> (*)(int, int, bool);
 
 std::string describe(const RECT& r) {
-  std::string text = std::to_string(r.left);
-  text.append(", ").append(std::to_string(r.top)).append(", ");
-  text.append(std::to_string(r.right)).append(" x ").append(std::to_string(r.bottom));
-  return text;
+  std::string text = "[" + std::to_string(r.left) + ", " + std::to_string(r.right) + ") x [";
+  return text + std::to_string(r.top) + ", " + std::to_string(r.bottom) + ")";
 }
+
+bool overlap(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The dialog manager rounds a control's x and its width each on its own, so
+// two controls that meet in dialog units may share a column of pixels.
+constexpr LONG kRounding = 1;
+
+bool overlapBeyondRounding(RECT a, RECT b) {
+  a.right -= kRounding;
+  b.right -= kRounding;
+  return overlap(a, b);
+}
+
+// Both on one line: each one's vertical middle within the other's extent.
+bool sameLine(const RECT& a, const RECT& b) {
+  const LONG ma = (a.top + a.bottom) / 2, mb = (b.top + b.bottom) / 2;
+  return a.top <= mb && mb < a.bottom && b.top <= ma && ma < b.bottom;
+}
+
+// A text's extent in the control's own font, broken into lines of `width`
+// as a static control breaks it, or on one line.
+SIZE inkOf(HWND control, const std::wstring& text, LONG width, bool wrap) {
+  HDC dc = GetDC(control);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  RECT r{0, 0, width, 0};
+  DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | (wrap ? DT_WORDBREAK : DT_SINGLELINE));
+  SelectObject(dc, old);
+  ReleaseDC(control, dc);
+  return {r.right, r.bottom};
+}
+
+std::string narrow(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  return out;
+}
+
+// A dialog made from one template, destroyed at the end of the scope.
+class View {
+ public:
+  View(HMODULE dll, HWND parent, int id)
+      : dialog_(CreateDialogParamW(dll, MAKEINTRESOURCEW(id), parent, bareDialogProc, 0)) {}
+  ~View() {
+    if (dialog_) DestroyWindow(dialog_);
+  }
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+  HWND window() const { return dialog_; }
+  HWND operator[](int id) const { return GetDlgItem(dialog_, id); }
+  // A control's place; a control that is not there fails the test and gives an empty rectangle.
+  RECT at(int id) const {
+    HWND control = GetDlgItem(dialog_, id);
+    if (!control) {
+      ADD_FAILURE() << "no control " << id;
+      return {};
+    }
+    return placeOf(dialog_, control);
+  }
+  SIZE client() const {
+    RECT r{};
+    GetClientRect(dialog_, &r);
+    return {r.right, r.bottom};
+  }
+
+ private:
+  HWND dialog_;
+};
 
 class Templates : public TemplateTest {};
 
@@ -267,26 +335,21 @@ TEST_F(Templates, DialogsAreControlParentChildrenInMsSansSerif8) {
   }
 }
 
-TEST_F(Templates, EveryControlHasItsKindCaptionVisibilityAndPlace) {
+TEST_F(Templates, EveryControlHasItsKindCaptionAndVisibility) {
   for (const Template& t : templates()) {
-    HWND dialog = CreateDialogParamW(dll, MAKEINTRESOURCEW(t.id), parent, bareDialogProc, 0);
-    ASSERT_NE(dialog, nullptr) << "template " << t.id << ": " << GetLastError();
+    View view(dll, parent, t.id);
+    ASSERT_NE(view.window(), nullptr) << "template " << t.id << ": " << GetLastError();
     for (const Expected& c : t.controls) {
       SCOPED_TRACE(testing::Message() << "template " << t.id << ", control " << c.id);
-      HWND control = GetDlgItem(dialog, c.id);
+      HWND control = view[c.id];
       ASSERT_NE(control, nullptr);
-      EXPECT_EQ(GetParent(control), dialog);
+      EXPECT_EQ(GetParent(control), view.window());
       expectKind(control, c.kind);
       if (c.text) {
         EXPECT_EQ(textOf(control), c.text);
       }
       EXPECT_EQ((GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0, c.visible);
-      RECT expected = pixelsOf(dialog, c.x, c.y, c.width, c.height);
-      if (isLine(c.kind)) expected = asEtchedLine(control, c.kind, expected);
-      const RECT got = placeOf(dialog, control);
-      EXPECT_TRUE(EqualRect(&got, &expected)) << "at " << describe(got) << ", expected " << describe(expected);
     }
-    DestroyWindow(dialog);
   }
 }
 
@@ -297,20 +360,227 @@ TEST_F(Templates, ControlsOfOtherTemplatesAreAbsentAndNothingIsExtra) {
 
   for (const Template& t : templates()) {
     SCOPED_TRACE(testing::Message() << "template " << t.id);
-    HWND dialog = CreateDialogParamW(dll, MAKEINTRESOURCEW(t.id), parent, bareDialogProc, 0);
-    ASSERT_NE(dialog, nullptr) << GetLastError();
+    View view(dll, parent, t.id);
+    ASSERT_NE(view.window(), nullptr) << GetLastError();
     std::set<int> own;
     for (const Expected& c : t.controls) own.insert(c.id);
+    EXPECT_EQ(own.size(), t.controls.size()) << "a control listed twice";
     for (const int id : everyId) {
       if (!own.count(id)) {
-        EXPECT_EQ(GetDlgItem(dialog, id), nullptr) << "control " << id;
+        EXPECT_EQ(view[id], nullptr) << "control " << id;
       }
     }
-
     int children = 0;
-    for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++children;
+    for (HWND child = GetWindow(view.window(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) ++children;
     EXPECT_EQ(children, static_cast<int>(t.controls.size()));
-    DestroyWindow(dialog);
+  }
+}
+
+// The ids the layout code places, hands to the host or shows with the panel
+// are the template's controls, of the kinds listed above.
+TEST_F(Templates, EveryControlTheLayoutAddressesIsInItsTemplate) {
+  const auto expectIn = [](int templateId, const std::set<int>& ids) {
+    std::set<int> own;
+    for (const Expected& c : templateOf(templateId).controls) own.insert(c.id);
+    for (const int id : ids) EXPECT_TRUE(own.count(id)) << "template " << templateId << ", control " << id;
+  };
+  const auto placed = [](LayoutFunction layout) {
+    std::set<int> ids;
+    for (const bool open : {false, true})
+      for (const ControlPlace& p : layout(800, 600, open)) ids.insert(p.id);
+    return ids;
+  };
+  expectIn(IDD_BROWSER_SIDE, placed(sideBySideLayout));
+  expectIn(IDD_BROWSER_STACKED, placed(stackedLayout));
+  expectIn(IDD_BROWSER_ONE, {oneListLayout(800, 600, true).id});
+
+  // Table A names the second pane's list and path box, which the one-list
+  // view does not have; the host passes them by.
+  std::set<int> tableA;
+  for (const LayoutRow& row : layoutTableA())
+    if (row.id != IDC_LIST1 && row.id != IDC_PATH1) tableA.insert(row.id);
+  expectIn(IDD_BROWSER_ONE, tableA);
+
+  // Table B is the panel: in every template but for the line above it,
+  // which only the two-list views have, and the "At", which the stacked view lacks.
+  for (const Template& t : templates()) {
+    std::set<int> tableB;
+    for (const LayoutRow& row : layoutTableB()) tableB.insert(row.id);
+    if (t.id == IDD_BROWSER_ONE) tableB.erase(IDC_PANEL_LINE);
+    if (t.id == IDD_BROWSER_STACKED) tableB.erase(IDC_PANEL_AT);
+    expectIn(t.id, tableB);
+  }
+  for (const std::vector<int>* mode : {&kNameMode, &kPositionMode})
+    for (const Template& t : templates()) {
+      std::set<int> ids(mode->begin(), mode->end());
+      if (t.id == IDD_BROWSER_STACKED) ids.erase(IDC_PANEL_AT);
+      expectIn(t.id, ids);
+    }
+}
+
+TEST_F(Templates, NothingStandsOutsideTheViewOrIsCutOff) {
+  for (const Template& t : templates()) {
+    View view(dll, parent, t.id);
+    ASSERT_NE(view.window(), nullptr);
+    const SIZE client = view.client();
+    for (const Expected& c : t.controls) {
+      HWND control = view[c.id];
+      ASSERT_NE(control, nullptr);
+      const std::wstring text = textOf(control);
+      const RECT r = placeOf(view.window(), control);
+      SCOPED_TRACE(testing::Message() << "template " << t.id << ", control " << c.id << " \"" << narrow(text)
+                                      << "\" at " << describe(r));
+      // The refresh icon of the side-by-side view reaches a dialog unit
+      // below the template's edge until the first size message squeezes it
+      // onto the bottom row.
+      const bool overhangs = t.id == IDD_BROWSER_SIDE && c.id == IDC_REFRESH;
+      const LONG bottom = overhangs ? client.cy + pixelsOf(view.window(), 0, 0, 0, 1).bottom : client.cy;
+      EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.cx && r.bottom <= bottom)
+          << "outside the view of " << client.cx << " x " << client.cy;
+      RECT inner{};
+      GetClientRect(control, &inner);
+      if (text.empty()) continue;
+      if (isClass(control, L"Static")) {
+        const SIZE ink = inkOf(control, text, inner.right, true);
+        EXPECT_LE(ink.cx, inner.right) << "a word wider than the text";
+        EXPECT_LE(ink.cy, inner.bottom) << "lines below the text's bottom";
+      }
+      if (isClass(control, L"Button") && c.kind != Kind::Group) {
+        const SIZE ink = inkOf(control, text, 0, false);
+        EXPECT_LE(ink.cx + 8, inner.right) << "a caption wider than its button";
+        EXPECT_LE(ink.cy, inner.bottom) << "a caption taller than its button";
+      }
+    }
+  }
+}
+
+TEST_F(Templates, ThePanelsControlsSitInsideItsFrameWithTheCaptionOnItsTopEdge) {
+  for (const Template& t : templates()) {
+    SCOPED_TRACE(testing::Message() << "template " << t.id);
+    View view(dll, parent, t.id);
+    ASSERT_NE(view.window(), nullptr);
+    const RECT frame = view.at(IDC_PANEL_FRAME);
+    for (const std::vector<int>* mode : {&kNameMode, &kPositionMode})
+      for (const int id : *mode) {
+        if (!view[id]) continue;  // the stacked view's "At"
+        const RECT r = view.at(id);
+        EXPECT_TRUE(r.left > frame.left && r.right < frame.right && r.top > frame.top && r.bottom < frame.bottom)
+            << "control " << id << " at " << describe(r) << " outside the frame at " << describe(frame);
+      }
+    const RECT caption = view.at(IDC_PANEL_CAPTION);
+    EXPECT_TRUE(caption.top < frame.top && frame.top < caption.bottom) << describe(caption);
+    EXPECT_TRUE(caption.left > frame.left && caption.right < frame.right) << describe(caption);
+  }
+}
+
+TEST_F(Templates, EachPanelModeRunsLeftToRightOnOneLineEachLabelBeforeItsBox) {
+  for (const Template& t : templates()) {
+    View view(dll, parent, t.id);
+    ASSERT_NE(view.window(), nullptr);
+    for (const std::vector<int>* mode : {&kNameMode, &kPositionMode}) {
+      std::vector<int> ids;
+      for (const int id : *mode)
+        if (view[id]) ids.push_back(id);
+      for (std::size_t i = 1; i < ids.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "template " << t.id << ", control " << ids[i - 1] << " before " << ids[i]);
+        const RECT a = view.at(ids[i - 1]), b = view.at(ids[i]);
+        EXPECT_TRUE(sameLine(a, b)) << describe(a) << " and " << describe(b);
+        // OK's right edge tucks under Cancel's left one.
+        const bool buttons = ids[i - 1] == IDC_PANEL_OK && ids[i] == IDC_PANEL_CANCEL;
+        if (buttons) {
+          EXPECT_TRUE(a.left < b.left && b.left < a.right && a.right < b.right) << describe(a) << " and " << describe(b);
+        } else {
+          EXPECT_LE(a.right, b.left + kRounding) << describe(a) << " and " << describe(b);
+        }
+      }
+      // Nothing of the mode lies on anything else of it but the two buttons.
+      for (const int a : ids)
+        for (const int b : ids)
+          if (a < b && !(a == IDC_PANEL_OK && b == IDC_PANEL_CANCEL)) {
+            EXPECT_FALSE(overlapBeyondRounding(view.at(a), view.at(b)))
+                << "template " << t.id << ": " << a << " on " << b;
+          }
+    }
+  }
+}
+
+TEST_F(Templates, TheTopRowsAndTheListsStandInTheirPanesOrder) {
+  {
+    View one(dll, parent, IDD_BROWSER_ONE);
+    ASSERT_NE(one.window(), nullptr);
+    // Path box, refresh icon, "Search:" and the search box, from the left
+    // (the icon's control reaches under the label); the list below them.
+    EXPECT_LE(one.at(IDC_PATH0).right, one.at(IDC_REFRESH).left);
+    EXPECT_LT(one.at(IDC_REFRESH).left, one.at(IDC_SEARCH_LABEL).left);
+    EXPECT_LE(one.at(IDC_SEARCH_LABEL).right, one.at(IDC_SEARCH0).left);
+    EXPECT_TRUE(sameLine(one.at(IDC_SEARCH_LABEL), one.at(IDC_SEARCH0)));
+    for (const int id : {IDC_PATH0, IDC_SEARCH0, IDC_SEARCH_LABEL}) EXPECT_LE(one.at(id).bottom, one.at(IDC_LIST0).top) << id;
+    // The config button and the status line beside it under the list.
+    for (const int id : {IDC_CONFIG, IDC_STATUS}) EXPECT_GE(one.at(id).top, one.at(IDC_LIST0).bottom) << id;
+    EXPECT_LE(one.at(IDC_CONFIG).right, one.at(IDC_STATUS).left);
+  }
+  {
+    View side(dll, parent, IDD_BROWSER_SIDE);
+    ASSERT_NE(side.window(), nullptr);
+    // Pane 0 left of the divider, pane 1 right of it.
+    const RECT divider = side.at(IDC_LISTS_VLINE);
+    for (const int id : {IDC_LIST0, IDC_PATH0, IDC_SEARCH0, IDC_STATUS0}) EXPECT_LE(side.at(id).right, divider.right) << id;
+    for (const int id : {IDC_LIST1, IDC_PATH1, IDC_SEARCH1, IDC_STATUS1}) EXPECT_GE(side.at(id).left, divider.right) << id;
+    EXPECT_LE(side.at(IDC_LIST0).right, divider.left);
+    for (const auto& [path, search, list] :
+         {std::array{IDC_PATH0, IDC_SEARCH0, IDC_LIST0}, std::array{IDC_PATH1, IDC_SEARCH1, IDC_LIST1}}) {
+      EXPECT_LE(side.at(path).right, side.at(search).left) << path;
+      EXPECT_LE(side.at(search).bottom, side.at(list).top) << search;
+    }
+  }
+  {
+    View stacked(dll, parent, IDD_BROWSER_STACKED);
+    ASSERT_NE(stacked.window(), nullptr);
+    // Pane 0 above the line, pane 1 below it, each with its row above its list.
+    const RECT line = stacked.at(IDC_LISTS_HLINE);
+    for (const int id : {IDC_LIST0, IDC_PATH0, IDC_SEARCH0, IDC_STATUS0}) EXPECT_LE(stacked.at(id).bottom, line.top) << id;
+    for (const int id : {IDC_LIST1, IDC_PATH1, IDC_SEARCH1, IDC_REFRESH, IDC_STATUS1})
+      EXPECT_GE(stacked.at(id).top, line.bottom) << id;
+    EXPECT_LE(stacked.at(IDC_LIST0).bottom, stacked.at(IDC_STATUS0).top);
+    EXPECT_LE(stacked.at(IDC_LIST1).bottom, stacked.at(IDC_STATUS1).top);
+    for (const auto& [path, search, list] :
+         {std::array{IDC_PATH0, IDC_SEARCH0, IDC_LIST0}, std::array{IDC_PATH1, IDC_SEARCH1, IDC_LIST1}}) {
+      EXPECT_LE(stacked.at(path).right, stacked.at(search).left) << path;
+      EXPECT_LE(stacked.at(search).bottom, stacked.at(list).top) << search;
+    }
+  }
+}
+
+// At the view's first size, opening the panel leaves the lists ending above
+// it: what the layout code gives the lists and the panel's line, against
+// where the template puts the panel.
+TEST_F(Templates, TheOpenPanelFitsTheRoomTheLayoutLeavesIt) {
+  for (const Template& t : templates()) {
+    SCOPED_TRACE(testing::Message() << "template " << t.id);
+    View view(dll, parent, t.id);
+    ASSERT_NE(view.window(), nullptr);
+    const SIZE size = view.client();
+    const LONG panelTop = view.at(IDC_PANEL_CAPTION).top;
+    if (t.id == IDD_BROWSER_ONE) {
+      const ControlSize list = oneListLayout(size.cx, size.cy, true);
+      EXPECT_LE(view.at(IDC_LIST0).top + list.height, panelTop);
+      continue;
+    }
+    const bool side = t.id == IDD_BROWSER_SIDE;
+    const std::vector<ControlPlace> places = (side ? sideBySideLayout : stackedLayout)(size.cx, size.cy, true);
+    LONG lowest = 0;  // the lowest bottom edge of anything above the panel
+    RECT line = view.at(IDC_PANEL_LINE);  // side by side, the line is shown where it stands
+    for (const ControlPlace& p : places) {
+      if (p.id == IDC_PANEL_LINE) {
+        line = {p.x, p.y, p.x + p.width, p.y + p.height};
+        continue;
+      }
+      if (p.id == IDC_CONFIG || p.id == IDC_REFRESH || (side && (p.id == IDC_STATUS0 || p.id == IDC_STATUS1)))
+        continue;  // the bottom row, beside or below the panel
+      lowest = std::max<LONG>(lowest, p.y + p.height);
+    }
+    EXPECT_LE(lowest, line.top) << "the lists reach into the line above the panel at " << describe(line);
+    EXPECT_LE(line.bottom, panelTop) << "the line above the panel at " << describe(line);
   }
 }
 
