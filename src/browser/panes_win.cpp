@@ -163,8 +163,9 @@ void sortPaneKeepingSelection(BrowserContext& context, int pane) {
     focused = p.visible.at(ListView_GetNextItem(window, -1, LVNI_FOCUSED));
   }
   sortVisible(p.visible, sortSettingsOf(*context.options));
+  // Showing the rows anew empties the list's selection.
+  showPaneRows(context, pane);
   if (window && (!selected.empty() || focused)) {
-    ListView_SetItemState(window, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     std::size_t found = 0;
     for (std::int32_t row = 0; row < p.visible.count() && (found < selected.size() || focused); ++row) {
       const FileEntry* e = p.visible.at(row);
@@ -180,7 +181,6 @@ void sortPaneKeepingSelection(BrowserContext& context, int pane) {
         }
     }
   }
-  showPaneRows(context, pane);
 }
 
 void loadShownPanes(BrowserContext& context) {
