@@ -131,7 +131,7 @@ void startPaneLoad(BrowserContext& context, int pane) {
     p.notice.clear();
   // The path box names the folder at once, not once its listing is done.
   if (HWND view = shownBrowserView(context)) SetDlgItemTextW(view, pane == 0 ? IDC_PATH0 : IDC_PATH1, asW(p.folder));
-  p.statusText = p.notice.empty() ? loadingText(0) : p.notice;
+  p.statusText = loadingText(0);
   showStatusText(context, pane);
   showPaneRows(context, pane);
   // No thread: the pane shows what an unreadable folder shows.
