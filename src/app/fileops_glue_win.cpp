@@ -44,12 +44,15 @@ void fillBase(Plugin& p, FileJobBase& job) {
   job.control = p.fileJobControl;
   job.player = PlayerSide{hostWindows(), &p.titlePasses, p.moveSeek};
   job.positions = &p.positions;
+  job.report = JobMessages{kFileJobProgress, kFileJobReported};
   holdCompanion(job, p.companion.api);
 }
 
 void fillPanelJob(Plugin& p, PanelJob& job) {
   fillBase(p, job);
-  job.messages = RenameMessages{kFileJobDone, kAutoNamed, kAutoNameEnded};
+  job.messages = RenameMessages{kFileJobDone, kAutoNamed, kAutoNameEnded, kFileJobRefused};
+  // The panel's jobs tell their refusals on the pane whose panel asked.
+  job.pane = p.browserContext.view ? p.browserContext.view->panelPane & 1 : 0;
 }
 
 // The rows an operation takes: the pane's qualifying rows, less those whose
@@ -105,16 +108,34 @@ void deleteSelected(Plugin& p, int pane) {
   if (refused > 0) showPaneNotice(context, pane, unreachableNotice(refused), !items.empty());
   // Nothing else to do: no reload to replace the notice.
   if (items.empty() && refused > 0) return;
+  JobReport report;
+  report.verb = JobVerb::Delete;
+  report.pane = pane;
+  report.total = static_cast<std::int32_t>(items.size());
+  report.leftAlone = refused;
+  for (const DeleteItem& item : items)
+    if (item.kind == EntryKind::Folder) report.folders = true;
   DeleteSetup setup;
   setup.positions = &p.positions;
   setup.roots = systemCalls.logicalDrives();
   setup.answerWait = systemCalls.driveAnswerWait;
+  // The shell pumps this thread's messages between its items, which paints
+  // the line.
+  DWORD lastProgress = 0;
+  setup.progress = [&](std::int32_t at, std::int32_t total) {
+    const DWORD now = fileOpsCalls.tickCount();
+    if (!progressDue(at, now, lastProgress)) return;
+    lastProgress = now;
+    showPaneNotice(context, pane, jobProgressText(JobVerb::Delete, at, total, report.folders), true);
+  };
   {
     // The shell's delete runs its own loop on this thread (its progress).
     SystemLoop loop(SystemLoop::Kind::Dialog, p.view);
-    deleteItems(items, setup);
+    report.done = deleteItems(items, setup);
     if (loop.endedByQuit()) return;
   }
+  report.refused = report.total - report.done;
+  if (browserOpen(p)) showPaneNotice(context, pane, jobResultText(report), true);
   requestRefresh(context);
 }
 
@@ -132,6 +153,7 @@ void startMoveCopy(Plugin& p, const std::u16string& destination, bool copy, int 
   job->entries = copyTakenRows(context, pane, refreshAfterMoveCopy(copy, twoLists(p), true), refused);
   // Nothing else to do: no reload to replace the notice.
   if (job->entries.empty() && refused > 0) return;
+  job->leftAlone = refused;
   job->copy = copy;
   job->pane = pane;
   job->generation = p.panes[static_cast<std::size_t>(pane)].generation;
@@ -171,11 +193,44 @@ void startAutoName(Plugin& p, int pane) {
   job->entries = copyTakenRows(p.browserContext, pane, twoLists(p), refused);
   fillPanelJob(p, *job);
   job->pane = pane;
+  job->leftAlone = refused;
   job->generation = p.panes[static_cast<std::size_t>(pane)].generation;
   startKept(p, &startAutoNameWorker, std::move(job));
 }
 
 void onFileJobDone(Plugin& p) { requestRefresh(p.browserContext); }
+
+void onFileJobRefused(Plugin& p, WPARAM wparam, LPARAM lparam) {
+  if (!browserOpen(p)) return;
+  int pane = 0;
+  PanelRefusal why = PanelRefusal::RenameRefused;
+  unpackPanelRefusal(static_cast<std::uintptr_t>(wparam), pane, why);
+  // The reload that the job's end asks for keeps the text.
+  showPaneNotice(p.browserContext, pane, panelRefusalText(why, static_cast<std::uint32_t>(lparam)), true);
+}
+
+void onFileJobProgress(Plugin& p, WPARAM wparam, LPARAM lparam) {
+  if (!browserOpen(p)) return;
+  const JobProgress progress =
+      unpackJobProgress(static_cast<std::uintptr_t>(wparam), static_cast<std::intptr_t>(lparam));
+  // A notice, not a passing text: a refresh of the pane meanwhile (a search,
+  // a load of another folder in it) shows it again instead of its totals.
+  showPaneNotice(p.browserContext, progress.pane,
+                 jobProgressText(progress.verb, progress.at, progress.total, progress.folders), true);
+}
+
+void onFileJobReported(Plugin& p, LPARAM payload) {
+  std::unique_ptr<JobReported> reported = takePosted<JobReported>(payload);
+  if (!reported || !browserOpen(p)) return;
+  const JobReport& r = reported->report;
+  if (!validPane(r.pane)) return;
+  bool reloadFollows = twoLists(p);
+  if (r.verb == JobVerb::Move || r.verb == JobVerb::Copy) {
+    const bool unchanged = p.panes[static_cast<std::size_t>(r.pane)].generation == reported->generation;
+    reloadFollows = refreshAfterMoveCopy(r.verb == JobVerb::Copy, twoLists(p), unchanged);
+  }
+  showPaneNotice(p.browserContext, r.pane, jobResultText(r), reloadFollows);
+}
 
 void onAutoNamed(Plugin& p, LPARAM payload) {
   std::unique_ptr<AutoNamed> done = takePosted<AutoNamed>(payload);
@@ -215,8 +270,7 @@ void onMoveCopyEnded(Plugin& p, WPARAM wparam, LPARAM lparam) {
   const MoveCopyEnd end = unpackMoveCopyEnd(static_cast<std::uintptr_t>(wparam));
   const bool unchanged = p.panes[static_cast<std::size_t>(end.pane)].generation == static_cast<std::uint32_t>(lparam);
   const bool refresh = refreshAfterMoveCopy(end.copy, twoLists(p), unchanged);
-  if (end.destinationGone && browserOpen(p))
-    showPaneNotice(p.browserContext, end.pane, destinationGoneNotice(end.copy, end.done), refresh);
+  // What the job did, a destination gone among it, came in its report.
   if (refresh) requestRefresh(p.browserContext);
 }
 

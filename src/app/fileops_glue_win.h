@@ -26,6 +26,9 @@ void startAutoName(Plugin& p, int pane);
 void onMoveCopyStarted(Plugin& p, WPARAM wparam);
 void onMoveCopyEnded(Plugin& p, WPARAM wparam, LPARAM lparam);
 void onFileJobDone(Plugin& p);
+void onFileJobRefused(Plugin& p, WPARAM wparam, LPARAM lparam);
+void onFileJobProgress(Plugin& p, WPARAM wparam, LPARAM lparam);
+void onFileJobReported(Plugin& p, LPARAM payload);
 void onAutoNamed(Plugin& p, LPARAM payload);
 void onAutoNameEnded(Plugin& p, WPARAM pane);
 

@@ -5,6 +5,7 @@
 #include "app/plugin_win.h"
 #include "app/tracker_win.h"
 #include "base/posted_win.h"
+#include "model/columns.h"
 
 namespace kestrune {
 
@@ -18,15 +19,20 @@ void onLoadMessage(Plugin& p, UINT message, WPARAM wparam, LPARAM lparam) {
       takeLoadMessage(p.panes, kLoadMessages, message, wparam, lparam,
                       [&](int pane, std::int32_t row) { showPaneRow(browser, pane, row); });
   if (outcome.pane < 0) return;
+  if (outcome.listed >= 0) showPaneLoadProgress(browser, outcome.pane, outcome.listed);
   if (outcome.rowsArrived) {
     findPlayingRows(p);
     refreshPane(browser, outcome.pane);
   }
   if (outcome.ended) {
-    if (outcome.noRowsYet)
+    if (outcome.noRowsYet) {
       refreshPane(browser, outcome.pane);
-    else
+    } else {
+      // Rows sorted by length are shown before their lengths are known;
+      // they take their order once the lengths are in.
+      if (sortsBy(p.options, ColumnId::Length)) sortPaneKeepingSelection(browser, outcome.pane);
       showPaneStatus(browser, outcome.pane);
+    }
   }
 }
 
@@ -50,6 +56,7 @@ LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM
       case kLoadEnumerated:
       case kLoadUpdates:
       case kLoadEnded:
+      case kLoadProgress:
         onLoadMessage(p, message, wparam, lparam);
         return 0;
       case kMoveCopyStarted:
@@ -60,6 +67,15 @@ LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM
         return 0;
       case kFileJobDone:
         onFileJobDone(p);
+        return 0;
+      case kFileJobRefused:
+        onFileJobRefused(p, wparam, lparam);
+        return 0;
+      case kFileJobProgress:
+        onFileJobProgress(p, wparam, lparam);
+        return 0;
+      case kFileJobReported:
+        onFileJobReported(p, lparam);
         return 0;
       case kAutoNamed:
         onAutoNamed(p, lparam);

@@ -24,8 +24,17 @@ enum DispatcherMessage : UINT {
   // Auto-name renamed a song (an AutoNamed payload), and ended (wparam the pane).
   kAutoNamed = WM_APP + 8,
   kAutoNameEnded = WM_APP + 9,
+  // How far a folder load's listing has got (wparam the names, lparam its id).
+  kLoadProgress = WM_APP + 10,
+  // How far a file job has got (wparam packed by packJobProgress, lparam
+  // the job's items), and what it did (a JobReported payload).
+  kFileJobProgress = WM_APP + 11,
+  kFileJobReported = WM_APP + 12,
+  // A new folder or a rename ended with a refusal (wparam the pane, lparam
+  // the reason); the reload follows with kFileJobDone.
+  kFileJobRefused = WM_APP + 13,
 };
-constexpr LoadMessages kLoadMessages{kLoadEnumerated, kLoadUpdates, kLoadEnded};
+constexpr LoadMessages kLoadMessages{kLoadEnumerated, kLoadUpdates, kLoadEnded, kLoadProgress};
 
 enum DispatcherTimer : UINT_PTR {
   kPlayingPollTimer = 1,

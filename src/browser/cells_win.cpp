@@ -10,6 +10,9 @@ namespace kestrune {
 
 namespace {
 
+// Icon widths a position row stands in by, under its song.
+constexpr int kPositionRowIndent = 1;
+
 // The Created column in local time, by the time-zone rules of its own year.
 CalendarTime localCalendar(std::uint64_t fileTime) {
   SYSTEMTIME local{};
@@ -30,6 +33,8 @@ void answerCell(BrowserContext& context, NMLVDISPINFOW& info) {
   if (item.mask & LVIF_NORECOMPUTE) return;
   const FileEntry& e = *rows.at(item.iItem);
   if (item.mask & LVIF_IMAGE) item.iImage = e.icon;
+  // A position row stands one icon's width in under its song.
+  if (item.mask & LVIF_INDENT) item.iIndent = e.isPosition() ? kPositionRowIndent : 0;
   if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0)
     writeCellText(e, columnOf(context.view->columns, item.iSubItem), *context.companion != nullptr, localCalendar,
                   reinterpret_cast<char16_t*>(item.pszText), static_cast<std::size_t>(item.cchTextMax));

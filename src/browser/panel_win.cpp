@@ -11,6 +11,7 @@
 #include "browser/navigation.h"
 #include "browser/panel.h"
 #include "browser/view_parts_win.h"
+#include "model/status.h"
 #include "positions/positions.h"
 #include "resources/resource_ids.h"
 
@@ -85,6 +86,12 @@ bool rowReleased(const BrowserContext& context) {
   return paneAt(context, v.panelPane).generation != v.panelGeneration;
 }
 
+// The panel stays open with the name as typed, and the pane's status line
+// says why it was refused.
+void refuseName(BrowserContext& context, std::u16string_view name) {
+  showPaneStatusText(context, context.view->panelPane, refusedNameText(name));
+}
+
 void finish(BrowserContext& context) {
   loadShownPanes(context);
   hidePanel(context);
@@ -97,7 +104,7 @@ void okNewFolder(BrowserContext& context, HWND view) {
   // A name that would change what the path names, or a path too long, is
   // refused: the panel stays open and nothing changes on disk.
   const std::optional<std::u16string> path = pathInFolder(pane.folder, name);
-  if (!path) return;
+  if (!path) return refuseName(context, name);
   context.view->pendingScroll = firstListScroll(context);
   if (context.owner) context.owner->createFolder(*path);
   hidePanel(context);
@@ -110,7 +117,7 @@ void okRename(BrowserContext& context, HWND view) {
   if (rowReleased(context)) return hidePanel(context);
   const Pane& pane = paneAt(context, v.panelPane);
   const std::optional<std::u16string> path = pathInFolder(pane.folder, name);
-  if (!path) return;
+  if (!path) return refuseName(context, name);
   // Only the row the menu was opened for is renamed, whatever else is
   // selected now.
   if (*path != v.panelPath && context.owner) context.owner->rename(v.panelPath, *path, v.panelRowIsFolder);
@@ -125,7 +132,10 @@ void okAddPosition(BrowserContext& context, HWND view) {
   // The store refuses a name with its separator or a parts string it could
   // not read back whole: the panel stays open, so the user sees that
   // nothing was added.
-  if (!context.positions->addPosition(positionKey(context.view->panelPath), time, name)) return;
+  if (!context.positions->addPosition(positionKey(context.view->panelPath), time, name)) {
+    showPaneStatusText(context, context.view->panelPane, refusedPositionText(name));
+    return;
+  }
   finish(context);
 }
 

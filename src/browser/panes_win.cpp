@@ -2,6 +2,8 @@
 // its status line, and the start of a new load.
 #include <windows.h>
 
+#include <vector>
+
 #include "base/text_win.h"
 #include "browser/navigation.h"
 #include "browser/view_parts_win.h"
@@ -128,11 +130,58 @@ void startPaneLoad(BrowserContext& context, int pane) {
     p.noticeOutlivesNextLoad = false;
   else
     p.notice.clear();
-  p.statusText = "Loading folder contents...";
+  // The path box names the folder at once, not once its listing is done.
+  if (HWND view = shownBrowserView(context)) SetDlgItemTextW(view, pane == 0 ? IDC_PATH0 : IDC_PATH1, asW(p.folder));
+  p.statusText = loadingText(0);
   showStatusText(context, pane);
   showPaneRows(context, pane);
   // No thread: the pane shows what an unreadable folder shows.
   if (!started) refreshPane(context, pane);
+}
+
+void showPaneLoadProgress(BrowserContext& context, int pane, std::int32_t listed) {
+  if (pane < 0 || pane > 1) return;
+  Pane& p = paneAt(context, pane);
+  // A file job's text on the pane stays until the job's own reload.
+  if (!p.notice.empty()) return;
+  p.statusText = loadingText(listed);
+  showStatusText(context, pane);
+}
+
+void sortPaneKeepingSelection(BrowserContext& context, int pane) {
+  if (pane < 0 || pane > 1) return;
+  Pane& p = paneAt(context, pane);
+  if (!p.visibleBuilt) return;
+  ListControl& list = context.view->lists[static_cast<std::size_t>(pane)];
+  HWND window = list.window();
+  // The rows the person has selected, and the focused one, stay selected
+  // and focused where the new order puts them.
+  std::vector<const FileEntry*> selected;
+  const FileEntry* focused = nullptr;
+  if (window) {
+    for (int row = list.nextSelected(-1); row >= 0; row = list.nextSelected(row))
+      if (const FileEntry* e = p.visible.at(row)) selected.push_back(e);
+    focused = p.visible.at(ListView_GetNextItem(window, -1, LVNI_FOCUSED));
+  }
+  sortVisible(p.visible, sortSettingsOf(*context.options));
+  // Showing the rows anew empties the list's selection.
+  showPaneRows(context, pane);
+  if (window && (!selected.empty() || focused)) {
+    std::size_t found = 0;
+    for (std::int32_t row = 0; row < p.visible.count() && (found < selected.size() || focused); ++row) {
+      const FileEntry* e = p.visible.at(row);
+      if (e == focused) {
+        ListView_SetItemState(window, row, LVIS_FOCUSED, LVIS_FOCUSED);
+        focused = nullptr;
+      }
+      for (const FileEntry* s : selected)
+        if (s == e) {
+          list.select(row, true);
+          ++found;
+          break;
+        }
+    }
+  }
 }
 
 void loadShownPanes(BrowserContext& context) {

@@ -192,5 +192,10 @@ void emptySearchBox(BrowserContext& context, int pane);
 bool paneRowSelected(const BrowserContext& context, int pane, std::int32_t row);
 // The status control of a pane: 1001 with one list, else 1073 / 1074.
 int statusControlId(int pane, bool twoLists);
+// How far the pane's load has listed its folder, while it shows no rows yet.
+void showPaneLoadProgress(BrowserContext& context, int pane, std::int32_t listed);
+// Sorts the pane's rows again (their sort fields have arrived since the
+// rows were shown), keeping the selected and the focused rows.
+void sortPaneKeepingSelection(BrowserContext& context, int pane);
 
 }  // namespace kestrune

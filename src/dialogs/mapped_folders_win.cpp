@@ -4,14 +4,34 @@
 
 #include "base/limits.h"
 #include "base/text_win.h"
+#include "base/thread_win.h"
 #include "dialogs/dialog_parts_win.h"
+#include "model/status.h"
 #include "resources/resource_ids.h"
+#include "tree/drives_win.h"
 
 namespace kestrune {
 
 namespace {
 
 constexpr std::size_t kNameRoom = 39;
+
+// The look for a typed folder answered: wparam 1 when it is there, lparam
+// the look's number.
+constexpr UINT kFolderLooked = WM_APP + 1;
+
+struct FolderLook {
+  HWND dialog = nullptr;
+  std::uint32_t number = 0;
+  std::u16string path;
+};
+
+void folderLookMain(FolderLook& look) {
+  const bool there = folderExists(look.path);
+  PostMessageW(look.dialog, kFolderLooked, there ? 1 : 0, static_cast<LPARAM>(look.number));
+}
+
+void showMessage(HWND dialog, const std::string& text) { SetDlgItemTextA(dialog, IDC_MAPPED_MESSAGE, text.c_str()); }
 
 LRESULT send(HWND dialog, int id, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
   return SendDlgItemMessageW(dialog, id, message, wparam, lparam);
@@ -61,6 +81,18 @@ void fill(MappedFoldersContext& c, HWND dialog) {
   }
 }
 
+// Appends the folder that the last Add asked for, found there.
+void addPending(MappedFoldersContext& c, HWND dialog) {
+  std::vector<MappedFolder>& mapped = c.options->mappedFolders;
+  showMessage(dialog, {});
+  if (mapped.size() >= kMaxMappedFolders) return;
+  MappedFolder folder = std::move(c.pending);
+  c.pending = {};
+  insertRow(dialog, static_cast<int>(mapped.size()), folder);
+  mapped.push_back(std::move(folder));
+  changed(c);
+}
+
 void onAdd(MappedFoldersContext& c, HWND dialog) {
   std::vector<MappedFolder>& mapped = c.options->mappedFolders;
   if (mapped.size() >= kMaxMappedFolders) return;
@@ -69,12 +101,32 @@ void onAdd(MappedFoldersContext& c, HWND dialog) {
   std::u16string path = fieldText(dialog, IDC_MAPPED_PATHS);
   if (name[0] == L'\0' || path.empty()) return;
   if (path.back() != u'\\') path.push_back(u'\\');
-  // A path cut to fit would name another folder: one too long is refused.
-  if (path.size() > kMaxPath) return;
-  MappedFolder folder{std::move(path), asU16(name)};
-  insertRow(dialog, static_cast<int>(mapped.size()), folder);
-  mapped.push_back(std::move(folder));
-  changed(c);
+  // A path cut to fit would name another folder: one too long is refused,
+  // as is one that names no folder wherever the player runs from.
+  if (const std::string refusal = mappedPathRefusal(path); !refusal.empty()) {
+    ++c.checkNumber;  // an Add still looking is overtaken
+    showMessage(dialog, refusal);
+    return;
+  }
+  c.pending = MappedFolder{path, asU16(name)};
+  auto look = std::make_unique<FolderLook>();
+  look->dialog = dialog;
+  look->number = ++c.checkNumber;
+  look->path = std::move(path);
+  showMessage(dialog, mappedPathCheckingText());
+  // Without a thread to look, the folder is taken as typed.
+  if (!startPinnedThread(&folderLookMain, std::move(look))) addPending(c, dialog);
+}
+
+// The look for the folder of the last Add answered.
+void onLooked(MappedFoldersContext& c, HWND dialog, WPARAM there, LPARAM number) {
+  if (static_cast<std::uint32_t>(number) != c.checkNumber) return;
+  ++c.checkNumber;  // answered: nothing is pending
+  if (!there) {
+    showMessage(dialog, mappedPathMissingText());
+    return;
+  }
+  addPending(c, dialog);
 }
 
 void onRemove(MappedFoldersContext& c, HWND dialog) {
@@ -123,14 +175,30 @@ void onCommand(MappedFoldersContext& c, HWND dialog, int id, int code) {
 }
 
 void init(MappedFoldersContext& c, HWND dialog) {
+  ++c.checkNumber;  // no answer for an earlier dialog counts here
   send(dialog, IDC_MAPPED_NAMES, CB_LIMITTEXT, kNameRoom);
   fill(c, dialog);
 }
 
+// The popup, with the answers of its folder looks.
+class MappedFoldersPopup final : public Popup<MappedFoldersContext> {
+ public:
+  using Popup::Popup;
+
+ protected:
+  INT_PTR onMessage(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) override {
+    if (message == kFolderLooked) {
+      if (started()) onLooked(context(), dialog, wparam, lparam);
+      return TRUE;
+    }
+    return Popup::onMessage(dialog, message, wparam, lparam);
+  }
+};
+
 }  // namespace
 
 void showMappedFolders(MappedFoldersContext& context, HWND owner) {
-  showPopup(context, IDD_MAPPED_FOLDERS, owner, &init, &onCommand);
+  showPopup<MappedFoldersContext, MappedFoldersPopup>(context, IDD_MAPPED_FOLDERS, owner, &init, &onCommand);
 }
 
 void mapFolder(MappedFoldersContext& context, HWND owner, const std::u16string& path) {

@@ -41,4 +41,17 @@ std::optional<std::u16string> autoNamePath(std::u16string_view path, std::u16str
   return renamed;
 }
 
+AutoNameSkip autoNameSkip(std::u16string_view path, std::u16string_view title) {
+  const std::u16string safe = safeTitle(title);
+  if (safe.find_first_not_of(u" \t") == std::u16string::npos) return AutoNameSkip::NoTitle;
+  const std::size_t slash = path.rfind(u'\\');
+  if (slash == std::u16string_view::npos) return AutoNameSkip::NoTitle;
+  std::u16string renamed(path.substr(0, slash + 1));
+  renamed += safe;
+  renamed += lowerExtension(path);
+  if (renamed == path) return AutoNameSkip::SameName;
+  if (renamed.size() > kMaxPath) return AutoNameSkip::TooLong;
+  return AutoNameSkip::None;
+}
+
 }  // namespace kestrune

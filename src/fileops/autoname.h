@@ -28,4 +28,9 @@ std::u16string lowerExtension(std::u16string_view path);
 // the new path is longer than a full path may be.
 std::optional<std::u16string> autoNamePath(std::u16string_view path, std::u16string_view title);
 
+// Why autoNamePath gave nothing: the title is empty or blank once made
+// safe, the song has that name already, or the new path would be too long.
+enum class AutoNameSkip { None, NoTitle, SameName, TooLong };
+AutoNameSkip autoNameSkip(std::u16string_view path, std::u16string_view title);
+
 }  // namespace kestrune

@@ -1,6 +1,7 @@
 #include "fileops/fileops.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include "base/ascii.h"
@@ -10,6 +11,44 @@
 namespace kestrune {
 
 namespace {
+
+constexpr const char* kProgressVerbs[] = {"Moving ", "Copying ", "Deleting ", "Renaming "};
+constexpr const char* kDoneVerbs[] = {"Moved ", "Copied ", "Deleted ", "Renamed "};
+constexpr const char* kDoneWords[] = {" moved", " copied", " deleted", " renamed"};
+constexpr char kOfText[] = " of ";
+constexpr char kFileText[] = " file";
+constexpr char kFilesText[] = " files";
+constexpr char kItemText[] = " item";
+constexpr char kItemsText[] = " items";
+constexpr const char* kNothingTexts[] = {"Nothing was moved", "Nothing was copied", "Nothing was deleted",
+                                         "Nothing was renamed"};
+constexpr char kExistsOneText[] = " skipped: the name exists";
+constexpr char kExistsText[] = " skipped: names exist";
+constexpr char kRefusedText[] = " refused by the shell";
+constexpr char kTooLongText[] = " too long for Windows";
+constexpr char kAlreadyThereText[] = " already there";
+constexpr char kCancelledText[] = " cancelled";
+constexpr char kLeftAloneOneText[] = " left alone: its name ends in a dot or a blank";
+constexpr char kLeftAloneText[] = " left alone: names end in a dot or a blank";
+constexpr char kNotSongsText[] = " not songs";
+constexpr char kNoTitleText[] = " without a title";
+constexpr char kSameNameText[] = " named so already";
+constexpr char kRenameExistsText[] = "Not renamed: an item of that name is there already";
+constexpr char kRenameRefusedText[] = "Not renamed: the shell refused";
+constexpr char kFolderNotMadeText[] = "The folder was not made: ";
+constexpr char kFolderExistsText[] = "an item of that name is there already";
+constexpr char kFolderDeniedText[] = "access is denied";
+constexpr char kFolderPathGoneText[] = "the folder it goes in is not there";
+constexpr char kFolderBadNameText[] = "Windows does not take the name";
+constexpr char kFolderTooLongText[] = "the path is too long for Windows";
+constexpr char kFolderDiskFullText[] = "the disk is full";
+constexpr char kFolderWriteProtectedText[] = "the disk is write-protected";
+constexpr char kFolderErrorText[] = "Windows error ";
+
+// The system's error codes that a folder not made is told by.
+constexpr std::uint32_t kErrorAccessDenied = 5, kErrorPathNotFound = 3, kErrorWriteProtect = 19,
+                        kErrorDiskFull = 112, kErrorInvalidName = 123, kErrorAlreadyExists = 183,
+                        kErrorFileExists = 80, kErrorNameTooLong = 206;
 
 bool isSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
@@ -144,6 +183,125 @@ std::string destinationGoneNotice(bool copy, std::int32_t done) {
   std::string out = "The destination folder does not exist";
   if (done == 0) return out + (copy ? ": nothing was copied" : ": nothing was moved");
   return out + (copy ? " any more: the rest was not copied" : " any more: the rest was not moved");
+}
+
+namespace {
+
+std::size_t verbIndex(JobVerb verb) {
+  const auto i = static_cast<std::size_t>(verb);
+  return i < std::size(kDoneVerbs) ? i : 0;
+}
+
+void appendGroupedCount(std::string& out, std::int64_t value) {
+  std::string digits;
+  appendDecimal(digits, value < 0 ? 0 : value);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+}
+
+void appendReason(std::string& out, std::int32_t count, const char* one, const char* many) {
+  if (count <= 0) return;
+  out += ", ";
+  appendGroupedCount(out, count);
+  out += count == 1 ? one : many;
+}
+
+}  // namespace
+
+std::string jobProgressText(JobVerb verb, std::int32_t at, std::int32_t total, bool folders) {
+  std::string out = kProgressVerbs[verbIndex(verb)];
+  appendGroupedCount(out, at);
+  out += kOfText;
+  appendGroupedCount(out, total);
+  if (folders)
+    out += total == 1 ? kItemText : kItemsText;
+  else
+    out += total == 1 ? kFileText : kFilesText;
+  return out;
+}
+
+std::string jobResultText(const JobReport& r) {
+  const std::size_t v = verbIndex(r.verb);
+  std::string out;
+  if (r.destinationGone) {
+    out = destinationGoneNotice(r.verb == JobVerb::Copy, r.done);
+  } else if (r.total == 0) {
+    return r.leftAlone == 0 ? std::string(kNothingTexts[v]) : unreachableNotice(r.leftAlone);
+  } else if (r.done == r.total && r.leftAlone == 0) {
+    out = kDoneVerbs[v];
+    appendGroupedCount(out, r.done);
+    if (r.folders)
+      out += r.done == 1 ? kItemText : kItemsText;
+    else
+      out += r.done == 1 ? kFileText : kFilesText;
+    return out;
+  } else {
+    appendGroupedCount(out, r.done);
+    out += kDoneWords[v];
+  }
+  appendReason(out, r.exists, kExistsOneText, kExistsText);
+  appendReason(out, r.refused, kRefusedText, kRefusedText);
+  appendReason(out, r.tooLong, kTooLongText, kTooLongText);
+  appendReason(out, r.alreadyThere, kAlreadyThereText, kAlreadyThereText);
+  appendReason(out, r.notSongs, kNotSongsText, kNotSongsText);
+  appendReason(out, r.noTitle, kNoTitleText, kNoTitleText);
+  appendReason(out, r.sameName, kSameNameText, kSameNameText);
+  appendReason(out, r.cancelled, kCancelledText, kCancelledText);
+  appendReason(out, r.leftAlone, kLeftAloneOneText, kLeftAloneText);
+  return out;
+}
+
+namespace {
+constexpr unsigned kProgressVerbShift = 1, kProgressFolders = 8, kProgressAtShift = 4;
+}  // namespace
+
+std::uintptr_t packJobProgress(const JobProgress& p) {
+  const std::int32_t at = std::clamp<std::int32_t>(p.at, 0, static_cast<std::int32_t>(0x0FFFFFFF));
+  return static_cast<std::uintptr_t>(p.pane & 1) |
+         (static_cast<std::uintptr_t>(static_cast<std::uint8_t>(p.verb) & 3) << kProgressVerbShift) |
+         (p.folders ? kProgressFolders : 0) | (static_cast<std::uintptr_t>(at) << kProgressAtShift);
+}
+
+JobProgress unpackJobProgress(std::uintptr_t packed, std::intptr_t total) {
+  JobProgress p;
+  p.pane = static_cast<int>(packed & 1);
+  p.verb = static_cast<JobVerb>((packed >> kProgressVerbShift) & 3);
+  p.folders = (packed & kProgressFolders) != 0;
+  p.at = static_cast<std::int32_t>((packed >> kProgressAtShift) & 0x0FFFFFFF);
+  p.total = total < 0 ? 0 : static_cast<std::int32_t>(std::min<std::intptr_t>(total, 0x7FFFFFFF));
+  return p;
+}
+
+std::string panelRefusalText(PanelRefusal why, std::uint32_t error) {
+  switch (why) {
+    case PanelRefusal::RenameExists:
+      return kRenameExistsText;
+    case PanelRefusal::RenameRefused:
+      return kRenameRefusedText;
+    case PanelRefusal::FolderNotMade:
+      break;
+  }
+  std::string out = kFolderNotMadeText;
+  switch (error) {
+    case kErrorAlreadyExists: case kErrorFileExists: out += kFolderExistsText; break;
+    case kErrorAccessDenied: out += kFolderDeniedText; break;
+    case kErrorPathNotFound: out += kFolderPathGoneText; break;
+    case kErrorInvalidName: out += kFolderBadNameText; break;
+    case kErrorNameTooLong: out += kFolderTooLongText; break;
+    case kErrorDiskFull: out += kFolderDiskFullText; break;
+    case kErrorWriteProtect: out += kFolderWriteProtectedText; break;
+    default:
+      out += kFolderErrorText;
+      appendDecimal(out, error);
+      break;
+  }
+  return out;
+}
+
+bool progressDue(std::int32_t at, std::uint32_t now, std::uint32_t lastPost) {
+  return at <= 1 || now - lastPost >= kJobProgressEveryMs;
 }
 
 int resumeMilliseconds(int position) {

@@ -102,6 +102,62 @@ std::string unreachableNotice(std::int32_t count);
 // The destination folder of a move or copy is not there: nothing (more) went.
 std::string destinationGoneNotice(bool copy, std::int32_t done);
 
+// ---- what a file job tells its pane ----
+
+// The jobs that report their progress and their end.
+enum class JobVerb : std::uint8_t { Move = 0, Copy = 1, Delete = 2, AutoName = 3 };
+
+// While a job runs, on the item it is at (counted from 1): "Moving 1,234 of
+// 10,000 files" ("items" when folders are among them).
+std::string jobProgressText(JobVerb verb, std::int32_t at, std::int32_t total, bool folders);
+
+// What a job did with its items, item by item; every item it took counts
+// once, in `done` or under the reason it was not done.
+struct JobReport {
+  JobVerb verb = JobVerb::Move;
+  int pane = 0;
+  std::int32_t total = 0;         // the items the job took
+  bool folders = false;           // folders among them
+  std::int32_t done = 0;
+  std::int32_t exists = 0;        // another item has its name there (kept, or skipped at the question)
+  std::int32_t refused = 0;       // the shell refused or failed it
+  std::int32_t tooLong = 0;       // its new path would pass the 259 characters Windows allows
+  std::int32_t alreadyThere = 0;  // a move into the folder it is in
+  std::int32_t cancelled = 0;     // not reached: cancelled at the question, or quit
+  std::int32_t leftAlone = 0;     // not taken: a plain path cannot reach its name
+  std::int32_t notSongs = 0;      // auto-name: not a song
+  std::int32_t noTitle = 0;       // auto-name: the player gave no usable title
+  std::int32_t sameName = 0;      // auto-name: it has its title's name already
+  bool destinationGone = false;
+};
+// The job's end, for its pane's status line: "Moved 10,000 files" when
+// every item was done, else the count done and each reason, as "9,998
+// moved, 2 skipped: names exist".
+std::string jobResultText(const JobReport& report);
+
+// A progress post packed into a message's wparam (no payload to lose), with
+// the job's item count in its lparam.
+struct JobProgress {
+  JobVerb verb = JobVerb::Move;
+  int pane = 0;
+  bool folders = false;
+  std::int32_t at = 0;
+  std::int32_t total = 0;
+};
+std::uintptr_t packJobProgress(const JobProgress& progress);
+JobProgress unpackJobProgress(std::uintptr_t packed, std::intptr_t total);
+
+// Why a new folder or a rename of the panel did nothing, for its pane.
+enum class PanelRefusal : std::uint8_t { RenameExists = 0, RenameRefused = 1, FolderNotMade = 2 };
+// `error` is the system's error code of a folder not made.
+std::string panelRefusalText(PanelRefusal why, std::uint32_t error);
+
+// Progress posts at most this often, and on the first item.
+constexpr std::uint32_t kJobProgressEveryMs = 250;
+// Whether a progress text is due: on the first item, then once the time
+// since the last one has reached kJobProgressEveryMs.
+bool progressDue(std::int32_t at, std::uint32_t now, std::uint32_t lastPost);
+
 // The seek that resumes a moved playing song: half a second past where it
 // was (never negative, never past the largest position).
 int resumeMilliseconds(int position);

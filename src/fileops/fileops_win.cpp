@@ -5,6 +5,7 @@
 #include <atomic>
 #include <new>
 
+#include "base/limits.h"
 #include "base/text_win.h"
 #include "base/thread_win.h"
 #include "fileops/fileops.h"
@@ -98,17 +99,20 @@ void transferPositions(MoveCopyJob& job, const FileEntry& entry) {
 }
 
 // What became of one item.
-enum class ItemOutcome { Done, NotDone, CancelRest, DestinationGone };
+enum class ItemOutcome { Done, Exists, Refused, TooLong, AlreadyThere, CancelRest, DestinationGone };
 
 ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   const std::u16string& source = entry.path;
   // A move into the folder the item is already in is no move.
-  if (!job.copy && alreadyInFolder(source, job.destination)) return ItemOutcome::NotDone;
+  if (!job.copy && alreadyInFolder(source, job.destination)) return ItemOutcome::AlreadyThere;
   // The shell moves an item into a folder that is not there under the
   // folder's name, as a file: the destination is looked at before each item.
   const std::u16string to = shellDestination(job.destination);
   if (!folderExists(job.destination + u'\\')) return ItemOutcome::DestinationGone;
   const std::u16string newPath = landingPath(job.destination, source);
+  // Windows cannot reach an item past its path limit (Wine's shell would
+  // make it all the same): it is left where it is.
+  if (newPath.size() > kMaxPath) return ItemOutcome::TooLong;
   // Wine's shell replaces an item of the same name without asking, and the
   // replaced file is not in the bin: the person is asked first, whatever the
   // shell would do. The same file under another spelling is no other item.
@@ -122,7 +126,7 @@ ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
         replacing = true;
         break;
       case ReplaceAnswer::Skip:
-        return ItemOutcome::NotDone;
+        return ItemOutcome::Exists;
       case ReplaceAnswer::CancelRest:
         return ItemOutcome::CancelRest;
     }
@@ -133,13 +137,13 @@ ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
   const int positionMs = playing ? askPlaybackPosition(job.player.host) : 0;
   // The player holds the playing file open: it is copied, and the source
   // removed once the player has moved on to the copy.
-  if (!shellCall(job.copy || playing ? FO_COPY : FO_MOVE, source, &to, flags)) return ItemOutcome::NotDone;
+  if (!shellCall(job.copy || playing ? FO_COPY : FO_MOVE, source, &to, flags)) return ItemOutcome::Refused;
   // The shell also reports success for an item it did not carry out (the
   // source had gone, the person kept the file that was there): what
   // happened is read from the disk. A copy is there at the destination; a
   // move is there and its source is gone.
-  if (!systemCalls.pathExists(newPath)) return ItemOutcome::NotDone;
-  if (!job.copy && !playing && systemCalls.pathExists(source)) return ItemOutcome::NotDone;
+  if (!systemCalls.pathExists(newPath)) return ItemOutcome::Refused;
+  if (!job.copy && !playing && systemCalls.pathExists(source)) return ItemOutcome::Refused;
   if (!job.copy && job.companion && job.companion->fileChanged)
     job.companion->fileChanged(source.c_str(), job.destination.c_str(), static_cast<std::int32_t>(entry.kind));
   // The replaced file is gone, and its positions with it: the item that
@@ -163,14 +167,40 @@ void post(const MoveCopyJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-ListedCalls<FileOpsCalls> fileOpsCalls{FileOpsCalls{askReplaceByDialog}};
+ListedCalls<FileOpsCalls> fileOpsCalls{FileOpsCalls{askReplaceByDialog, GetTickCount}};
+
+void postJobProgress(FileJobBase& job, JobVerb verb, int pane, std::int32_t at, std::int32_t total, bool folders) {
+  if (!job.dispatcher || !job.report.progress) return;
+  const DWORD now = fileOpsCalls.tickCount();
+  if (!progressDue(at, now, job.lastProgress)) return;
+  job.lastProgress = now;
+  const JobProgress progress{verb, pane, folders, at, total};
+  PostMessageW(job.dispatcher, job.report.progress, static_cast<WPARAM>(packJobProgress(progress)),
+               static_cast<LPARAM>(total));
+}
+
+void postJobReport(const FileJobBase& job, const JobReport& report, std::uint32_t generation) {
+  if (!job.dispatcher || !job.report.reported) return;
+  try {
+    auto payload = std::make_unique<JobReported>();
+    payload->report = report;
+    payload->generation = generation;
+    (void)postOwned(job.dispatcher, job.report.reported, 0, std::move(payload));
+  } catch (const std::bad_alloc&) {
+    // The end message that follows still reloads the panes.
+  }
+}
 
 bool stopAsked(const FileJobBase& job) { return job.control && job.control->stop.load(); }
 
 int deleteItems(const std::vector<DeleteItem>& items, const DeleteSetup& setup) {
   std::vector<std::u16string> deleted;
-  for (const DeleteItem& item : items)
+  const auto total = static_cast<std::int32_t>(items.size());
+  std::int32_t at = 0;
+  for (const DeleteItem& item : items) {
+    if (setup.progress) setup.progress(++at, total);
     if (shellCall(FO_DELETE, item.path, nullptr, FOF_ALLOWUNDO | FOF_NOCONFIRMATION)) deleted.push_back(item.path);
+  }
   if (!setup.positions || deleted.empty()) return static_cast<int>(deleted.size());
   const std::vector<bool> wanted = copiesElsewhere(deleted, setup);
   for (std::size_t i = 0; i < deleted.size(); ++i) {
@@ -199,18 +229,42 @@ void runMoveCopy(MoveCopyJob& job) {
   MoveCopyEnd end;
   end.pane = job.pane;
   end.copy = job.copy;
+  JobReport report;
+  report.verb = job.copy ? JobVerb::Copy : JobVerb::Move;
+  report.pane = job.pane;
+  report.total = static_cast<std::int32_t>(job.entries.size());
+  report.leftAlone = job.leftAlone;
+  for (const std::unique_ptr<FileEntry>& entry : job.entries)
+    if (entry && entry->kind == EntryKind::Folder) report.folders = true;
+  std::int32_t at = 0;
   for (const std::unique_ptr<FileEntry>& entry : job.entries) {
     // Quit waits for the item under way, no more.
     if (stopAsked(job)) break;
-    if (!entry) continue;
+    ++at;
+    if (!entry) {
+      ++report.refused;
+      continue;
+    }
+    postJobProgress(job, report.verb, job.pane, at, report.total, report.folders);
     const ItemOutcome outcome = moveOrCopyEntry(job, *entry);
     if (outcome == ItemOutcome::Done) ++end.done;
-    if (outcome == ItemOutcome::CancelRest) break;
+    if (outcome == ItemOutcome::Exists) ++report.exists;
+    if (outcome == ItemOutcome::Refused) ++report.refused;
+    if (outcome == ItemOutcome::TooLong) ++report.tooLong;
+    if (outcome == ItemOutcome::AlreadyThere) ++report.alreadyThere;
+    if (outcome == ItemOutcome::CancelRest) {
+      --at;  // the item asked about is one of those cancelled
+      break;
+    }
     if (outcome == ItemOutcome::DestinationGone) {
       end.destinationGone = true;
       break;
     }
   }
+  report.done = end.done;
+  report.destinationGone = end.destinationGone;
+  if (!end.destinationGone) report.cancelled = report.total - at;
+  postJobReport(job, report, job.generation);
   post(job, job.messages.ended, static_cast<WPARAM>(packMoveCopyEnd(end)), static_cast<LPARAM>(job.generation));
 }
 

@@ -9,11 +9,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/handles_win.h"
+#include "base/posted_win.h"
 #include "base/system_calls_win.h"
 #include "host/host_win.h"
 #include "host/pass_through.h"
@@ -43,6 +45,8 @@ struct ReplaceQuestion {
 // are the system table's): a person who answers the replace question.
 struct FileOpsCalls {
   ReplaceAnswer (*askReplace)(const ReplaceQuestion& question);
+  // The clock that spaces a job's progress posts (milliseconds).
+  decltype(&GetTickCount) tickCount;
 };
 extern ListedCalls<FileOpsCalls> fileOpsCalls;
 
@@ -53,6 +57,8 @@ struct DeleteItem {
 };
 struct DeleteSetup {
   PositionStore* positions = nullptr;
+  // Told before each item (counted from 1) when a progress text is due.
+  std::function<void(std::int32_t at, std::int32_t total)> progress;
   // The present drives ("X:\") and how long, in all, the UI thread waits for
   // them to say whether they hold another copy of a deleted song.
   std::vector<std::u16string> roots;
@@ -103,6 +109,19 @@ struct PlayingNow {
 // nothing.
 PlayingNow askPlayingNow(const PlayerSide& player, EntryKind kind, const std::u16string& item);
 
+// What a file job posts about its progress and its end, no payload and a
+// JobReported payload (base/posted_win.h): 0 where it posts nothing.
+struct JobMessages {
+  UINT progress = 0;  // wparam packJobProgress, lparam the job's items
+  UINT reported = 0;
+};
+
+// A job's end, posted owned to the dispatcher.
+struct JobReported : Posted {
+  JobReport report;
+  std::uint32_t generation = 0;  // of the job's pane when the job was made
+};
+
 // What every file job shares: where it reports, the player, the store, the
 // view that owns its questions, the control that quit stops it by, and the
 // companion with a module reference of the job's own.
@@ -114,7 +133,15 @@ struct FileJobBase {
   PositionStore* positions = nullptr;
   CompanionApi* companion = nullptr;
   UniqueModule companionModule;  // held while the job holds `companion`
+  JobMessages report;
+  std::int32_t leftAlone = 0;    // rows not taken: a plain path cannot reach their names
+  DWORD lastProgress = 0;        // when the job last posted its progress
 };
+// Posts the job's progress on item `at` of `total` when one is due (the
+// first item, then a few times a second).
+void postJobProgress(FileJobBase& job, JobVerb verb, int pane, std::int32_t at, std::int32_t total, bool folders);
+// Posts what the job did.
+void postJobReport(const FileJobBase& job, const JobReport& report, std::uint32_t generation);
 // Gives the job its own reference on the module that holds the companion's
 // functions, so that the companion stays loaded while the worker may call it;
 // without one the job does without the companion.

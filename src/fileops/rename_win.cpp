@@ -47,12 +47,19 @@ std::optional<std::u16string> renamedOnDisk(const std::u16string& from, const st
 // Renames one item through the shell, keeping its positions and playback.
 // The item's new path as the disk spells it, or nothing when the shell
 // failed, was aborted or left the item where it was.
+// Why a rename did nothing.
+enum class NotRenamed { Exists, Refused };
+
 std::optional<std::u16string> renameItem(const FileJobBase& job, const std::u16string& from, const std::u16string& to,
-                                         bool folder, UINT function, HWND owner) {
+                                         bool folder, UINT function, HWND owner, NotRenamed& why) {
+  why = NotRenamed::Refused;
   // A rename never replaces another item: some shells (Wine's) move over an
   // existing file without asking, and the file under that name would be
   // lost. The same file under another letter case is no other item.
-  if (systemCalls.pathExists(to) && !sameFile(from, to)) return std::nullopt;
+  if (systemCalls.pathExists(to) && !sameFile(from, to)) {
+    why = NotRenamed::Exists;
+    return std::nullopt;
+  }
   // The song playing when the item is reached, not when the job was made.
   const PlayingNow now = askPlayingNow(job.player, folder ? EntryKind::Folder : EntryKind::Song, from);
   const bool playing = now.plays(from);
@@ -81,33 +88,65 @@ UniqueHandle startWorker(std::unique_ptr<Job> job) {
 }  // namespace
 
 void runNewFolder(NewFolderJob& job) {
-  // Nothing is reported: a folder that exists already, or that cannot be
-  // made, shows as the reload finds it.
-  CreateDirectoryW(asW(job.path), nullptr);
+  // A folder that exists already, or that cannot be made, is told in the
+  // pane's status line with the system's reason.
+  if (!CreateDirectoryW(asW(job.path), nullptr)) {
+    const DWORD error = GetLastError();
+    post(job, job.messages.refused, packPanelRefusal(job.pane, PanelRefusal::FolderNotMade),
+         static_cast<LPARAM>(error));
+  }
   post(job, job.messages.done, 0, 0);
 }
 
 void runRename(RenameJob& job) {
   ComApartment com;
-  renameItem(job, job.from, job.to, job.isFolder, FO_MOVE, nullptr);
+  NotRenamed why = NotRenamed::Refused;
+  if (!renameItem(job, job.from, job.to, job.isFolder, FO_MOVE, nullptr, why))
+    post(job, job.messages.refused,
+         packPanelRefusal(job.pane, why == NotRenamed::Exists ? PanelRefusal::RenameExists : PanelRefusal::RenameRefused),
+         0);
   post(job, job.messages.done, 0, 0);
 }
 
 void runAutoName(AutoNameJob& job) {
   ComApartment com;
+  JobReport report;
+  report.verb = JobVerb::AutoName;
+  report.pane = job.pane;
+  report.total = static_cast<std::int32_t>(job.entries.size());
+  report.leftAlone = job.leftAlone;
+  std::int32_t at = 0;
   for (const std::unique_ptr<FileEntry>& entry : job.entries) {
     // Quit waits for the song under way, no more.
     if (stopAsked(job)) break;
+    ++at;
     // Songs only: audio and playlist files.
-    if (!entry || entry->kind != EntryKind::Song) continue;
+    if (!entry || entry->kind != EntryKind::Song) {
+      ++report.notSongs;
+      continue;
+    }
+    postJobProgress(job, report.verb, job.pane, at, report.total, false);
     const LengthTitle asked = job.player.passes
                                   ? queryLengthTitle(job.player.host.player, entry->path,
                                                      static_cast<std::int32_t>(kAutoNameTitleRoom), *job.player.passes)
                                   : LengthTitle{};
     const std::optional<std::u16string> wanted = autoNamePath(entry->path, asked.title);
-    if (!wanted) continue;
-    const std::optional<std::u16string> renamed = renameItem(job, entry->path, *wanted, false, FO_RENAME, job.owner);
-    if (!renamed) continue;
+    if (!wanted) {
+      switch (autoNameSkip(entry->path, asked.title)) {
+        case AutoNameSkip::SameName: ++report.sameName; break;
+        case AutoNameSkip::TooLong: ++report.tooLong; break;
+        default: ++report.noTitle; break;
+      }
+      continue;
+    }
+    NotRenamed why = NotRenamed::Refused;
+    const std::optional<std::u16string> renamed =
+        renameItem(job, entry->path, *wanted, false, FO_RENAME, job.owner, why);
+    if (!renamed) {
+      ++(why == NotRenamed::Exists ? report.exists : report.refused);
+      continue;
+    }
+    ++report.done;
     auto done = std::make_unique<AutoNamed>();
     done->pane = job.pane;
     done->generation = job.generation;
@@ -117,7 +156,20 @@ void runAutoName(AutoNameJob& job) {
     done->name = renamed->substr(renamed->rfind(u'\\') + 1);
     if (job.dispatcher && job.messages.renamed) (void)postOwned(job.dispatcher, job.messages.renamed, 0, std::move(done));
   }
+  report.cancelled = report.total - at;
+  postJobReport(job, report, job.generation);
   post(job, job.messages.autoNameEnded, static_cast<WPARAM>(job.pane), 0);
+}
+
+std::uintptr_t packPanelRefusal(int pane, PanelRefusal why) {
+  return static_cast<std::uintptr_t>(pane & 1) | (static_cast<std::uintptr_t>(why) << 1);
+}
+
+void unpackPanelRefusal(std::uintptr_t packed, int& pane, PanelRefusal& why) {
+  pane = static_cast<int>(packed & 1);
+  const auto code = static_cast<std::uint8_t>((packed >> 1) & 3);
+  why = code <= static_cast<std::uint8_t>(PanelRefusal::FolderNotMade) ? static_cast<PanelRefusal>(code)
+                                                                        : PanelRefusal::RenameRefused;
 }
 
 UniqueHandle startNewFolderWorker(std::unique_ptr<NewFolderJob> job) {

@@ -13,6 +13,7 @@
 
 #include "base/handles_win.h"
 #include "base/posted_win.h"
+#include "fileops/fileops.h"
 #include "fileops/shell_win.h"
 #include "model/entry.h"
 #include "positions/positions.h"
@@ -26,12 +27,18 @@ struct RenameMessages {
   UINT done = 0;
   UINT renamed = 0;
   UINT autoNameEnded = 0;
+  // A new folder or a rename did nothing: wparam packPanelRefusal, lparam
+  // the system's error of a folder not made. Posted before `done`.
+  UINT refused = 0;
 };
+std::uintptr_t packPanelRefusal(int pane, PanelRefusal why);
+void unpackPanelRefusal(std::uintptr_t packed, int& pane, PanelRefusal& why);
 
 // A job of the panel or of auto-name: a file job that reports with these
 // messages.
 struct PanelJob : FileJobBase {
   RenameMessages messages;
+  int pane = 0;  // the pane whose panel or menu asked
 };
 
 struct NewFolderJob : PanelJob {
@@ -45,7 +52,6 @@ struct RenameJob : PanelJob {
 };
 
 struct AutoNameJob : PanelJob {
-  int pane = 0;
   std::uint32_t generation = 0;  // of the pane when the job was made
   std::vector<std::unique_ptr<FileEntry>> entries;  // copies, owned by the job
 };

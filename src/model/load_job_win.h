@@ -137,6 +137,13 @@ inline void postEnded(const LoadJob& job) {
   if (job.current()) PostMessageW(job.target, job.messages.ended, 0, static_cast<LPARAM>(job.id));
 }
 
+// The enumeration has listed `listed` names so far: no payload, so that it
+// costs nothing to lose.
+inline void postProgress(const LoadJob& job, std::int32_t listed) {
+  if (job.messages.progress && job.current())
+    PostMessageW(job.target, job.messages.progress, static_cast<WPARAM>(listed), static_cast<LPARAM>(job.id));
+}
+
 // The load thread's body, on the job that its thread owns.
 void loaderMain(LoadJob& job);
 

@@ -117,7 +117,7 @@ void abandonLoad(Pane& pane) {
   pane.loading = false;
 }
 
-LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& messages, UINT message, WPARAM,
+LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& messages, UINT message, WPARAM wparam,
                             LPARAM lparam, const std::function<void(int pane, std::int32_t row)>& rowChanged) {
   LoadOutcome outcome;
   if (message == messages.enumerated) {
@@ -135,6 +135,15 @@ LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& mess
     if (!pane) return outcome;
     for (FieldUpdate& u : payload->updates) applyUpdate(*pane, u, payload->pane, rowChanged);
     outcome.pane = payload->pane;
+  } else if (messages.progress && message == messages.progress) {
+    // The message carries the load's id alone, as the end's does.
+    const auto id = static_cast<std::uint32_t>(lparam);
+    for (int i = 0; i < 2; ++i) {
+      if (!isCurrent(panes[static_cast<std::size_t>(i)], id) || panes[static_cast<std::size_t>(i)].visibleBuilt)
+        continue;
+      outcome.pane = i;
+      outcome.listed = static_cast<std::int32_t>(wparam);
+    }
   } else if (message == messages.ended) {
     // The message carries the load's id alone, which names its pane too.
     const auto id = static_cast<std::uint32_t>(lparam);

@@ -18,6 +18,11 @@ namespace kestrune::loading {
 
 namespace {
 
+// A long listing tells how far it has got: the clock is read every so many
+// names, and a count posted at most this often.
+constexpr std::int32_t kProgressCheckEvery = 64;
+constexpr DWORD kProgressEveryMs = 250;
+
 // Throws as a failed allocation would when the loader's faults say so.
 void failWhen(bool fault) {
   if (fault) throw std::bad_alloc();
@@ -194,10 +199,16 @@ bool enumerate(LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries, P
     return true;
   }
   if (!find) return true;  // missing folder, no medium, access denied: an empty folder
+  std::int32_t listed = 0;
+  DWORD lastProgress = GetTickCount();
   do {
     if (!job.current()) return false;
     if (data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
     if (isDotName(asU16(data.cFileName))) continue;
+    if (++listed % kProgressCheckEvery == 0 && GetTickCount() - lastProgress >= kProgressEveryMs) {
+      postProgress(job, listed);
+      lastProgress = GetTickCount();
+    }
     Built built;
     try {
       if (!buildEntry(job, data, built)) return false;

@@ -18,8 +18,10 @@ bool isDriveRoot(std::u16string_view folder) {
 EagerQueries eagerQueries(const Options& o, EntryKind kind) {
   EagerQueries q;
   const bool songOrVideo = kind == EntryKind::Song || kind == EntryKind::Video;
-  q.lengthAndTitle = sortsBy(o, ColumnId::Length) || (sortsBy(o, ColumnId::Name) && o.showSongTitles && songOrVideo) ||
-                     kind == EntryKind::CdTrack;
+  // Rows sorted by length are shown before their lengths are known (a
+  // length is a question to the player per file): the completion pass asks
+  // them, and the rows take their order when it ends.
+  q.lengthAndTitle = (sortsBy(o, ColumnId::Name) && o.showSongTitles && songOrVideo) || kind == EntryKind::CdTrack;
   q.titleNamesEntry = q.lengthAndTitle && (kind == EntryKind::CdTrack || o.showSongTitles);
   const bool media = isMediaKind(kind);
   q.track = sortsBy(o, ColumnId::Track) && media;
@@ -31,11 +33,19 @@ EagerQueries eagerQueries(const Options& o, EntryKind kind) {
 CompletionQueries completionQueries(const Options& o, EntryKind kind, std::int32_t lengthSeconds,
                                     bool companionPresent) {
   CompletionQueries q;
+  // Sorted by length, every file is asked for its length, whatever its kind.
+  if (sortsBy(o, ColumnId::Length) && kind != EntryKind::Folder && kind != EntryKind::Parent &&
+      kind != EntryKind::CdTrack && lengthSeconds == 0) {
+    q.lengthAndTitle = true;
+    q.titleNamesEntry = o.showSongTitles != 0;
+  }
   if (!isMediaKind(kind)) return q;
   const bool songOrVideo = kind == EntryKind::Song || kind == EntryKind::Video;
-  q.lengthAndTitle = (o.showLength || o.showSongTitles) && !sortsBy(o, ColumnId::Length) &&
-                     !(o.showSongTitles && sortsBy(o, ColumnId::Name)) && songOrVideo && lengthSeconds == 0;
-  q.titleNamesEntry = q.lengthAndTitle && o.showSongTitles;
+  if (!sortsBy(o, ColumnId::Length)) {
+    q.lengthAndTitle = (o.showLength || o.showSongTitles) && !(o.showSongTitles && sortsBy(o, ColumnId::Name)) &&
+                       songOrVideo && lengthSeconds == 0;
+    q.titleNamesEntry = q.lengthAndTitle && o.showSongTitles;
+  }
   q.track = !sortsBy(o, ColumnId::Track) && o.showTrackNumber;
   q.year = !sortsBy(o, ColumnId::Year) && o.showYear;
   q.bitrate = o.showBitrate;

@@ -33,6 +33,7 @@ struct LoadMessages {
   UINT enumerated;  // the enumeration's entries (a payload)
   UINT updates;     // a batch of completed fields (a payload)
   UINT ended;       // the load has nothing more to give (no payload)
+  UINT progress = 0;  // the enumeration has listed wparam names so far (no payload)
 };
 
 // What a load copies, or shares, when it starts.
@@ -65,6 +66,7 @@ struct LoadOutcome {
   bool rowsArrived = false;  // the enumeration's entries are in the full list: refresh the pane
   bool ended = false;        // the load ended: write the status line
   bool noRowsYet = false;    // ended without its entries ever arriving: refresh the pane
+  std::int32_t listed = -1;  // a progress message: the names listed so far
 };
 // Takes a load message on the UI thread. `rowChanged` is told of each row
 // (a visible-list index) whose fields the completion pass filled.

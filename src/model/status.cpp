@@ -1,5 +1,7 @@
 #include "model/status.h"
 
+#include "base/limits.h"
+
 #include <bit>
 #include <charconv>
 #include <system_error>
@@ -7,6 +9,22 @@
 namespace kestrune {
 
 namespace {
+
+constexpr char kLoadingText[] = "Loading folder contents...";
+constexpr char kLoadedItemText[] = " item";
+constexpr char kLoadedItemsText[] = " items";
+constexpr char kDotNameText[] = "A name cannot be \".\" or \"..\"";
+constexpr char kNameEndText[] = "A name cannot end in a dot or a blank";
+constexpr char kNameCharactersText[] = "A name cannot contain ";
+constexpr char kNameControlText[] = "A name cannot contain control characters";
+constexpr char kNameTooLongText[] = "The name is too long: the whole path would pass 259 characters";
+constexpr char kPositionSeparatorText[] = "A position name cannot contain |";
+constexpr char kPositionNoRoomText[] = "The song has no room for another position";
+constexpr char kPathNotWholeText[] = "Not added: the path must be whole, as C:\\Music\\ or \\\\server\\share\\";
+constexpr char kPathTooLongText[] = "Not added: the path is longer than 259 characters";
+constexpr char kPathCheckingText[] = "Looking for the folder...";
+constexpr char kPathMissingText[] = "Not added: there is no folder at this path";
+constexpr char16_t kForbiddenInNames[] = u"\\/:*?\"<>|";
 
 // std::to_chars never consults the locale, unlike printf, which would write
 // "0,9" under a German C locale.
@@ -102,6 +120,71 @@ StatusInputs statusInputs(const Pane& pane, const Options& options) {
   in.videoOnly = options.videoOnly != 0;
   in.showLength = options.showLength != 0;
   return in;
+}
+
+void appendGrouped(std::string& out, std::int64_t value) {
+  std::string digits;
+  appendInt(digits, value);
+  const std::size_t sign = !digits.empty() && digits[0] == '-' ? 1 : 0;
+  const std::size_t n = digits.size() - sign;
+  out.append(digits, 0, sign);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[sign + i]);
+  }
+}
+
+std::string loadingText(std::int64_t listed) {
+  std::string out = kLoadingText;
+  if (listed <= 0) return out;
+  out.push_back(' ');
+  appendGrouped(out, listed);
+  out.append(listed == 1 ? kLoadedItemText : kLoadedItemsText);
+  return out;
+}
+
+std::string refusedNameText(std::u16string_view name) {
+  if (name == u"." || name == u"..") return kDotNameText;
+  std::string bad;
+  bool control = false;
+  for (char16_t c : name) {
+    if (c < 0x20) control = true;
+    for (const char16_t* f = kForbiddenInNames; *f; ++f)
+      if (c == *f && bad.find(static_cast<char>(c)) == std::string::npos) bad.push_back(static_cast<char>(c));
+  }
+  if (!bad.empty()) {
+    std::string out = kNameCharactersText;
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+      if (i > 0) out.append(i + 1 == bad.size() ? " or " : " ");
+      out.push_back(bad[i]);
+    }
+    return out;
+  }
+  if (control) return kNameControlText;
+  if (!name.empty() && (name.back() == u'.' || name.back() == u' ')) return kNameEndText;
+  return kNameTooLongText;
+}
+
+std::string mappedPathRefusal(std::u16string_view path) {
+  auto letter = [](char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+  bool whole = path.size() >= 3 && letter(path[0]) && path[1] == u':' && path[2] == u'\\';
+  if (!whole && path.size() > 2 && path[0] == u'\\' && path[1] == u'\\') {
+    // \\server\share\ : a server and a share, each a name of its own.
+    const std::size_t server = path.find(u'\\', 2);
+    const std::size_t share = server == std::u16string_view::npos ? server : path.find(u'\\', server + 1);
+    whole = server != std::u16string_view::npos && server > 2 && share != std::u16string_view::npos &&
+            share > server + 1;
+  }
+  if (!whole) return kPathNotWholeText;
+  if (path.size() > kMaxPath) return kPathTooLongText;
+  return {};
+}
+
+std::string mappedPathCheckingText() { return kPathCheckingText; }
+std::string mappedPathMissingText() { return kPathMissingText; }
+
+std::string refusedPositionText(std::u16string_view name) {
+  return name.find(u'|') != std::u16string_view::npos ? kPositionSeparatorText : kPositionNoRoomText;
 }
 
 }  // namespace kestrune

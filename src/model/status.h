@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "model/pane.h"
 #include "persist/options.h"
@@ -34,5 +35,32 @@ void appendMegabytes(std::string& out, std::int64_t kib);
 
 // The inputs of a pane's line: its list counts and totals, and the settings.
 StatusInputs statusInputs(const Pane& pane, const Options& options);
+
+// A count with a comma between each group of three digits ("12,000"),
+// appended to out; locale-free, as the rest of the line.
+void appendGrouped(std::string& out, std::int64_t value);
+
+// The line while a load lists its folder: "Loading folder contents..." and,
+// once it has listed some, their count ("... 12,000 items").
+std::string loadingText(std::int64_t listed);
+
+// Why the panel refuses a name typed for a new folder or a rename (the name
+// is not empty): it is "." or "..", it ends with a dot or a blank, it holds
+// characters no name may hold (each told once, in the order typed) or
+// control characters; a name with none of these makes a path too long.
+std::string refusedNameText(std::u16string_view name);
+
+// Why the panel refuses a new position: its name holds the separator of
+// the positions file, or the song has no room for another position.
+std::string refusedPositionText(std::u16string_view name);
+
+// Why the mapped-folders dialog refuses a typed path (with its final
+// separator) before it looks for the folder: empty when the path is whole,
+// a drive letter, a colon and a separator, or \\server\share\, and fits
+// the 259 characters of a path.
+std::string mappedPathRefusal(std::u16string_view path);
+// The dialog's texts while it looks for the folder and when none is there.
+std::string mappedPathCheckingText();
+std::string mappedPathMissingText();
 
 }  // namespace kestrune

@@ -178,6 +178,7 @@
 #define IDC_MAPPED_REMOVE 1056
 #define IDC_MAPPED_UP 1102
 #define IDC_MAPPED_DOWN 1103
+#define IDC_MAPPED_MESSAGE 1200  // why a path was not added, or that it is being looked for
 
 // ---- the positions editor (159) ----
 #define IDC_EDITOR_PARTS 1081

@@ -32,5 +32,13 @@ TEST(AutoName, NewNamesFromTitles) {
   EXPECT_FALSE(autoNamePath(u"C:\\m\\x.mp3", longTitle).has_value()) << "never cut into another name";
 }
 
+TEST(AutoName, TheSkipSaysWhyNoNameWasMade) {
+  EXPECT_EQ(autoNameSkip(u"C:\\m\\a.MP3", u"Song"), AutoNameSkip::None);
+  EXPECT_EQ(autoNameSkip(u"C:\\m\\a.mp3", u""), AutoNameSkip::NoTitle);
+  EXPECT_EQ(autoNameSkip(u"C:\\m\\a.mp3", u" ?* "), AutoNameSkip::NoTitle);
+  EXPECT_EQ(autoNameSkip(u"C:\\m\\Song.mp3", u"Song"), AutoNameSkip::SameName);
+  EXPECT_EQ(autoNameSkip(u"C:\\m\\a.mp3", std::u16string(300, u't')), AutoNameSkip::TooLong);
+}
+
 }  // namespace
 }  // namespace kestrune

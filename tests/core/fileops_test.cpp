@@ -161,5 +161,104 @@ TEST(FileOps, TheResumeIsHalfASecondOnAndStaysInRange) {
     EXPECT_EQ(resumeMilliseconds(c.position), c.seek) << c.position;
 }
 
+TEST(FileJobTexts, ProgressNamesTheVerbTheItemAndTheTotal) {
+  EXPECT_EQ(jobProgressText(JobVerb::Move, 1234, 10000, false), "Moving 1,234 of 10,000 files");
+  EXPECT_EQ(jobProgressText(JobVerb::Copy, 1, 1, false), "Copying 1 of 1 file");
+  EXPECT_EQ(jobProgressText(JobVerb::Delete, 3, 20, true), "Deleting 3 of 20 items");
+  EXPECT_EQ(jobProgressText(JobVerb::AutoName, 2, 2, false), "Renaming 2 of 2 files");
+}
+
+TEST(FileJobTexts, TheEndSaysWhatWasDoneAndWhyTheRestWasNot) {
+  auto report = [](JobVerb verb, std::int32_t total, std::int32_t done) {
+    JobReport r;
+    r.verb = verb;
+    r.total = total;
+    r.done = done;
+    return r;
+  };
+  struct Case {
+    const char* what;
+    JobReport r;
+    const char* text;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"all moved", report(JobVerb::Move, 10000, 10000), "Moved 10,000 files"});
+  cases.push_back({"one copied", report(JobVerb::Copy, 1, 1), "Copied 1 file"});
+  JobReport folders = report(JobVerb::Delete, 3, 3);
+  folders.folders = true;
+  cases.push_back({"items with folders", folders, "Deleted 3 items"});
+  cases.push_back({"an empty job", report(JobVerb::Move, 0, 0), "Nothing was moved"});
+  JobReport exists = report(JobVerb::Move, 10000, 9998);
+  exists.exists = 2;
+  cases.push_back({"skipped at the question", exists, "9,998 moved, 2 skipped: names exist"});
+  JobReport one = report(JobVerb::Copy, 2, 1);
+  one.exists = 1;
+  cases.push_back({"one skipped", one, "1 copied, 1 skipped: the name exists"});
+  JobReport many = report(JobVerb::Move, 20, 3);
+  many.refused = 4;
+  many.tooLong = 5;
+  many.alreadyThere = 2;
+  many.cancelled = 6;
+  many.leftAlone = 1;
+  cases.push_back({"every reason of a move", many,
+                   "3 moved, 4 refused by the shell, 5 too long for Windows, 2 already there, 6 cancelled, 1 left "
+                   "alone: its name ends in a dot or a blank"});
+  JobReport named = report(JobVerb::AutoName, 9, 2);
+  named.notSongs = 3;
+  named.noTitle = 1;
+  named.sameName = 2;
+  named.exists = 1;
+  cases.push_back({"auto-name", named,
+                   "2 renamed, 1 skipped: the name exists, 3 not songs, 1 without a title, 2 named so already"});
+  JobReport alone = report(JobVerb::AutoName, 0, 0);
+  alone.leftAlone = 2;
+  cases.push_back({"only rows left alone", alone, "2 items were left alone: their names end in a dot or a blank"});
+  JobReport gone = report(JobVerb::Move, 5, 0);
+  gone.destinationGone = true;
+  cases.push_back({"destination gone", gone, "The destination folder does not exist: nothing was moved"});
+  JobReport goneLater = report(JobVerb::Copy, 5, 2);
+  goneLater.destinationGone = true;
+  cases.push_back({"destination gone later", goneLater,
+                   "The destination folder does not exist any more: the rest was not copied"});
+  for (const Case& c : cases) EXPECT_EQ(jobResultText(c.r), c.text) << c.what;
+}
+
+TEST(FileJobTexts, ProgressIsPackedWhole) {
+  for (const JobProgress p : {JobProgress{JobVerb::AutoName, 1, true, 0x0FFFFFFF, 0x7FFFFFFF},
+                              JobProgress{JobVerb::Move, 0, false, 1, 2000},
+                              JobProgress{JobVerb::Delete, 1, false, 1234, 10000}}) {
+    const JobProgress back = unpackJobProgress(packJobProgress(p), p.total);
+    EXPECT_EQ(back.verb, p.verb);
+    EXPECT_EQ(back.pane, p.pane);
+    EXPECT_EQ(back.folders, p.folders);
+    EXPECT_EQ(back.at, p.at);
+    EXPECT_EQ(back.total, p.total);
+  }
+}
+
+TEST(FileJobTexts, ProgressIsDueOnTheFirstItemThenAFewTimesASecond) {
+  EXPECT_TRUE(progressDue(1, 5, 5));
+  EXPECT_FALSE(progressDue(2, 5 + kJobProgressEveryMs - 1, 5));
+  EXPECT_TRUE(progressDue(2, 5 + kJobProgressEveryMs, 5));
+  EXPECT_TRUE(progressDue(3, 10, 0xFFFFFFFFu - 300)) << "across the clock's wrap";
+}
+
+TEST(FileJobTexts, APanelRefusalSaysWhy) {
+  const struct {
+    PanelRefusal why;
+    std::uint32_t error;
+    const char* text;
+  } cases[] = {
+      {PanelRefusal::RenameExists, 0, "Not renamed: an item of that name is there already"},
+      {PanelRefusal::RenameRefused, 0, "Not renamed: the shell refused"},
+      {PanelRefusal::FolderNotMade, 183, "The folder was not made: an item of that name is there already"},
+      {PanelRefusal::FolderNotMade, 5, "The folder was not made: access is denied"},
+      {PanelRefusal::FolderNotMade, 3, "The folder was not made: the folder it goes in is not there"},
+      {PanelRefusal::FolderNotMade, 112, "The folder was not made: the disk is full"},
+      {PanelRefusal::FolderNotMade, 1392, "The folder was not made: Windows error 1392"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(panelRefusalText(c.why, c.error), c.text) << c.error;
+}
+
 }  // namespace
 }  // namespace kestrune

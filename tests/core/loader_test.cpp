@@ -25,8 +25,10 @@ TEST(LoaderDecisions, EagerLengthAndTitle) {
     bool names;
   };
   const Case cases[] = {
-      {sortcolOf(ColumnId::Length), false, EntryKind::Other, true, false},   // every file when sorting by length
-      {sortcolOf(ColumnId::Length), true, EntryKind::Other, true, true},
+      // Sorted by length, the rows show first: the completion pass asks.
+      {sortcolOf(ColumnId::Length), false, EntryKind::Other, false, false},
+      {sortcolOf(ColumnId::Length), true, EntryKind::Song, false, false},
+      {sortcolOf(ColumnId::Length), false, EntryKind::CdTrack, true, true},
       {sortcolOf(ColumnId::Name), true, EntryKind::Song, true, true},
       {sortcolOf(ColumnId::Name), true, EntryKind::Video, true, true},
       {sortcolOf(ColumnId::Name), true, EntryKind::Other, false, false},
@@ -69,8 +71,19 @@ TEST(LoaderDecisions, CompletionQueries) {
   EXPECT_TRUE(completionQueries(o, EntryKind::Song, 0, false).lengthAndTitle);
   EXPECT_FALSE(completionQueries(o, EntryKind::Song, 12, false).lengthAndTitle);
   EXPECT_FALSE(completionQueries(o, EntryKind::CdTrack, 0, false).lengthAndTitle);
+  // Sorted by length, every file that has no length yet is asked, whatever
+  // its kind and the columns; a title names it when titles are shown.
+  o = Options{};
   o.sortColumn = sortcolOf(ColumnId::Length);
-  EXPECT_FALSE(completionQueries(o, EntryKind::Song, 0, false).lengthAndTitle);
+  for (EntryKind kind : {EntryKind::Song, EntryKind::Video, EntryKind::Other}) {
+    EXPECT_TRUE(completionQueries(o, kind, 0, false).lengthAndTitle) << int(kind);
+    EXPECT_FALSE(completionQueries(o, kind, 0, false).titleNamesEntry) << int(kind);
+    EXPECT_FALSE(completionQueries(o, kind, 12, false).lengthAndTitle) << int(kind);
+  }
+  for (EntryKind kind : {EntryKind::Parent, EntryKind::Folder, EntryKind::CdTrack})
+    EXPECT_FALSE(completionQueries(o, kind, 0, false).lengthAndTitle) << int(kind);
+  o.showSongTitles = 1;
+  EXPECT_TRUE(completionQueries(o, EntryKind::Other, 0, false).titleNamesEntry);
   // Titles by name were fetched eagerly.
   o = Options{};
   o.showSongTitles = 1;

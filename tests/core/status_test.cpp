@@ -182,5 +182,72 @@ TEST(StatusLine, InputsComeFromThePaneAndTheSettings) {
   EXPECT_EQ(statusLine(in), "Found: 1 folder, 1 video file (1.5 MB) [0:01:15]");
 }
 
+TEST(StatusTexts, CountsAreGroupedInThrees) {
+  const struct {
+    std::int64_t value;
+    const char* text;
+  } cases[] = {{0, "0"}, {7, "7"}, {999, "999"}, {1000, "1,000"}, {12000, "12,000"}, {123456, "123,456"},
+               {1234567, "1,234,567"}, {-1234, "-1,234"},
+               {std::numeric_limits<std::int64_t>::max(), "9,223,372,036,854,775,807"}};
+  for (const auto& c : cases) {
+    std::string out = "x";
+    appendGrouped(out, c.value);
+    EXPECT_EQ(out, std::string("x") + c.text) << c.value;
+  }
+}
+
+TEST(StatusTexts, ALoadCountsWhatItHasListed) {
+  EXPECT_EQ(loadingText(0), "Loading folder contents...");
+  EXPECT_EQ(loadingText(1), "Loading folder contents... 1 item");
+  EXPECT_EQ(loadingText(12000), "Loading folder contents... 12,000 items");
+  EXPECT_EQ(loadingText(1234567), "Loading folder contents... 1,234,567 items");
+}
+
+TEST(StatusTexts, ARefusedNameSaysWhy) {
+  const struct {
+    std::u16string name;
+    const char* text;
+  } cases[] = {
+      {u".", "A name cannot be \".\" or \"..\""},
+      {u"..", "A name cannot be \".\" or \"..\""},
+      {u"a:b", "A name cannot contain :"},
+      {u"a?b*c?", "A name cannot contain ? or *"},
+      {u"x\\y/z|w", "A name cannot contain \\ / or |"},
+      {u"<\">", "A name cannot contain < \" or >"},
+      {u"tab\there", "A name cannot contain control characters"},
+      {u"ends.", "A name cannot end in a dot or a blank"},
+      {u"ends ", "A name cannot end in a dot or a blank"},
+      {u"a:b.", "A name cannot contain :"},  // the characters first
+      {u"fine", "The name is too long: the whole path would pass 259 characters"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(refusedNameText(c.name), c.text);
+  EXPECT_EQ(refusedPositionText(u"Intro|2"), "A position name cannot contain |");
+  EXPECT_EQ(refusedPositionText(u"Intro"), "The song has no room for another position");
+}
+
+TEST(StatusTexts, AMappedPathMustBeWholeAndFit) {
+  const std::string notWhole = "Not added: the path must be whole, as C:\\Music\\ or \\\\server\\share\\";
+  const struct {
+    std::u16string path;
+    std::string refusal;
+  } cases[] = {
+      {u"C:\\", ""},
+      {u"d:\\Music\\", ""},
+      {u"\\\\server\\share\\", ""},
+      {u"\\\\server\\share\\Music\\", ""},
+      {u"Music\\", notWhole},
+      {u"C:Music\\", notWhole},
+      {u"\\Music\\", notWhole},
+      {u"1:\\", notWhole},
+      {u"\\\\server\\", notWhole},
+      {u"\\\\\\share\\", notWhole},
+      {u"\\\\server\\\\", notWhole},
+      {u"C:\\" + std::u16string(255, u'p') + u"\\", ""},  // 259 characters
+      {u"C:\\" + std::u16string(256, u'p') + u"\\", "Not added: the path is longer than 259 characters"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(mappedPathRefusal(c.path), c.refusal) << c.path.size();
+  EXPECT_EQ(mappedPathMissingText(), "Not added: there is no folder at this path");
+}
+
 }  // namespace
 }  // namespace kestrune

@@ -138,6 +138,7 @@ const std::vector<Template>& templates() {
            {IDC_MAPPED_REMOVE, Kind::Button, L"Remove"},
            {IDC_MAPPED_UP, Kind::Button, L"Move Up"},
            {IDC_MAPPED_DOWN, Kind::Button, L"Move Down"},
+           {IDC_MAPPED_MESSAGE, Kind::Text, nullptr},  // why a path was not added
        }},
       {IDD_POSITIONS_EDITOR,
        L"Positions editor",

@@ -624,10 +624,13 @@ class MappedFolders : public Dialogs {
     click(page, IDC_OPTIONS_EDIT_MAPPED);
     return plugin().mappedFolders.window;
   }
+  // Types a name and a path and clicks Add; returns once the dialog has its
+  // answer (a path is looked for off the UI thread).
   void add(HWND dialog, const std::wstring& name, const std::wstring& path) {
     type(dialog, IDC_MAPPED_NAMES, name);
     type(dialog, IDC_MAPPED_PATHS, path);
     click(dialog, IDC_MAPPED_ADD);
+    for (int i = 0; i < 500 && textOf(dialog, IDC_MAPPED_MESSAGE) == L"Looking for the folder..."; ++i) host->pump(5);
   }
   // Row i of both boxes shows record i of the list.
   static void expectRowsFollowTheList(HWND dialog) {
@@ -655,14 +658,68 @@ TEST_F(MappedFolders, AddAppendsWithASeparatorAndTheTreeShowsIt) {
   EXPECT_EQ(rebuilds(), 1);
   EXPECT_TRUE(hasNode(L"My Music"));
   expectRowsFollowTheList(dialog);
-  // Neither a missing folder nor a repeated path or name is refused; an
-  // empty field is.
-  add(dialog, L"My Music", root + L"missing");
+  // A repeated path or name is not refused; an empty field is.
+  add(dialog, L"My Music", music);
   add(dialog, L"", root + L"nameless");
   add(dialog, L"No path", L"");
   ASSERT_EQ(mapped.size(), 2u);
-  EXPECT_EQ(mapped[1].path, toU16(root + L"missing\\"));
+  EXPECT_EQ(mapped[1].path, toU16(music));
   expectRowsFollowTheList(dialog);
+}
+
+// A path that names no folder wherever the player runs from, or no folder
+// that is there, is not added, and the dialog says why on its message line;
+// the fields keep what was typed. A folder that is there is added and the
+// line empties.
+TEST_F(MappedFolders, APathThatIsNotWholeOrNotThereIsRefusedWithItsReason) {
+  const std::wstring music = makeFolder(L"Music");
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  const std::wstring notWhole = L"Not added: the path must be whole, as C:\\Music\\ or \\\\server\\share\\";
+  const struct {
+    const char* what;
+    std::wstring typed;
+    std::wstring message;
+  } cases[] = {
+      {"relative", L"Music\\Rock", notWhole},
+      {"drive-relative", L"C:Music", notWhole},
+      {"rooted, no drive", L"\\Music", notWhole},
+      {"a server without a share", L"\\\\server", notWhole},
+      {"not there", root + L"missing", L"Not added: there is no folder at this path"},
+      {"too long", L"C:\\" + std::wstring(300, L'p'), L"Not added: the path is longer than 259 characters"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    add(dialog, L"Name", c.typed);
+    EXPECT_EQ(textOf(dialog, IDC_MAPPED_MESSAGE), c.message);
+    EXPECT_TRUE(plugin().options.mappedFolders.empty());
+    EXPECT_FALSE(plugin().options.mappedChanged);
+    EXPECT_EQ(textOf(dialog, IDC_MAPPED_NAMES), L"Name");
+  }
+  add(dialog, L"Music", music);
+  EXPECT_EQ(textOf(dialog, IDC_MAPPED_MESSAGE), L"");
+  ASSERT_EQ(plugin().options.mappedFolders.size(), 1u);
+  EXPECT_EQ(plugin().options.mappedFolders[0].path, toU16(music));
+}
+
+// The look for the folder runs off the UI thread: until its answer comes
+// the dialog says that it is looking, and an answer for an Add that a later
+// one has overtaken adds nothing.
+TEST_F(MappedFolders, TheFolderIsLookedForOffTheUIThread) {
+  const std::wstring first = makeFolder(L"First");
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  type(dialog, IDC_MAPPED_NAMES, L"First");
+  type(dialog, IDC_MAPPED_PATHS, first);
+  click(dialog, IDC_MAPPED_ADD);
+  EXPECT_EQ(textOf(dialog, IDC_MAPPED_MESSAGE), L"Looking for the folder...");
+  EXPECT_TRUE(plugin().options.mappedFolders.empty()) << "nothing is added before the answer";
+  // Overtaken by an Add that is refused at once: the first answer is stale.
+  type(dialog, IDC_MAPPED_PATHS, L"relative");
+  click(dialog, IDC_MAPPED_ADD);
+  for (int i = 0; i < 40; ++i) host->pump(5);
+  EXPECT_TRUE(plugin().options.mappedFolders.empty());
+  EXPECT_NE(textOf(dialog, IDC_MAPPED_MESSAGE), L"");
 }
 
 TEST_F(MappedFolders, The33rdAddIsIgnored) {
@@ -682,17 +739,20 @@ TEST_F(MappedFolders, The33rdAddIsIgnored) {
 TEST_F(MappedFolders, APathIsStoredWholeOrNotAtAll) {
   HWND dialog = open();
   ASSERT_NE(dialog, nullptr);
-  const std::wstring base = L"C:\\";
+  const std::wstring base = root;
   struct Case {
     std::size_t length;  // typed, without a separator
     bool added;
   };
   // 258 characters and the separator are a full path; 259 and one more are
-  // not. Cut at 255, each would name another folder.
+  // not. Cut at 255, each would name another folder. The folders are there
+  // (Wine makes them past the path limit): a folder not there is not added.
   const Case cases[] = {{258, true}, {259, false}, {300, false}, {255, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.length << " characters");
     const std::wstring typed = base + std::wstring(c.length - base.size(), L'p');
+    if (c.length - base.size() < 250 && CreateDirectoryW((L"\\\\?\\" + typed).c_str(), nullptr))
+      made.push_back(L"\\\\?\\" + typed);
     const std::size_t before = plugin().options.mappedFolders.size();
     add(dialog, L"Long", typed);
     ASSERT_EQ(plugin().options.mappedFolders.size(), before + (c.added ? 1 : 0));
@@ -723,13 +783,15 @@ TEST_F(MappedFolders, MapFolderFillsThePathFieldAlsoOfTheOpenDialog) {
   EXPECT_EQ(textOf(dialog, IDC_MAPPED_PATHS), L"D:\\Other\\");
   EXPECT_EQ(textOf(dialog, IDC_MAPPED_NAMES), L"");
   expectRowsFollowTheList(dialog);
-  type(dialog, IDC_MAPPED_NAMES, L"Other");
-  click(dialog, IDC_MAPPED_ADD);
+  // A folder that is there: the handed-over one is looked for like any.
+  const std::wstring other = makeFolder(L"Other");
+  actions.mapFolder(host->library(), toU16(other));
+  add(dialog, L"Other", other);
   ASSERT_EQ(p.options.mappedFolders.size(), 2u);
-  EXPECT_EQ(p.options.mappedFolders[1].path, u"D:\\Other\\");
+  EXPECT_EQ(p.options.mappedFolders[1].path, toU16(other));
   // The plain button takes nothing over.
   click(openPage(), IDC_OPTIONS_EDIT_MAPPED);
-  EXPECT_EQ(textOf(dialog, IDC_MAPPED_PATHS), L"D:\\Other\\") << "the open dialog is only brought forward";
+  EXPECT_EQ(textOf(dialog, IDC_MAPPED_PATHS), other) << "the open dialog is only brought forward";
 }
 
 TEST_F(MappedFolders, MovesUpAndDownAndNotPastTheEnds) {

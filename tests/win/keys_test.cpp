@@ -404,6 +404,8 @@ TEST_P(Keys, ThePanelTakesTheFocusAndEnterIsOkEscCancel) {
   press(VK_RETURN);
   EXPECT_EQ(asked, std::vector<std::wstring>{L"create " + a + L"New"});
   EXPECT_EQ(context.view->panelMode, 0);
+  // The new folder reloads the pane: its rows are looked up once they are back.
+  ASSERT_TRUE(waitFor([&] { return rowOf(pane, L"a1.mp3") >= 0; }));
   const FileEntry* song = paneRows(plugin().panes[static_cast<std::size_t>(pane)]).at(rowOf(pane, L"a1.mp3"));
   ASSERT_NE(song, nullptr);
   openAddPositionPanel(context, pane, *song);
@@ -417,7 +419,11 @@ TEST_P(Keys, ThePanelTakesTheFocusAndEnterIsOkEscCancel) {
   press(VK_RETURN);
   EXPECT_EQ(context.view->panelMode, 0);
   EXPECT_EQ(plugin().positions.count(), 1) << "the position 2:05 went into the store";
-  openAddPositionPanel(context, pane, *paneRows(plugin().panes[static_cast<std::size_t>(pane)]).at(rowOf(pane, L"a2.mp3")));
+  // So does the added position.
+  ASSERT_TRUE(waitFor([&] { return rowOf(pane, L"a2.mp3") >= 0; }));
+  const FileEntry* other = paneRows(plugin().panes[static_cast<std::size_t>(pane)]).at(rowOf(pane, L"a2.mp3"));
+  ASSERT_NE(other, nullptr);
+  openAddPositionPanel(context, pane, *other);
   press(VK_TAB);
   press(VK_ESCAPE);
   EXPECT_EQ(context.view->panelMode, 0);

@@ -722,5 +722,110 @@ TEST_F(Loader, AQueuedPayloadOfAnyKindIsFreedWhenTheDispatcherStops) {
   startDispatcher(plugin());
 }
 
+// Sorted by length, the rows, the path box and the count and size show as
+// soon as the folder is listed, before the player is asked for one length;
+// the rows take their order, and the line its total length, when the
+// lengths are in.
+TEST_F(Loader, RowsSortedByLengthShowBeforeTheirLengthsAndTakeTheirOrderAfter) {
+  ASSERT_TRUE(file(L"a.mp3", 2048));
+  ASSERT_TRUE(file(L"b.mp3", 1024));
+  ASSERT_TRUE(file(L"c.mp3", 1024));
+  tag(L"a.mp3", {L"A", L"X", L"", L"", L"", L"", L"", 300});
+  tag(L"b.mp3", {L"B", L"X", L"", L"", L"", L"", L"", 100});
+  tag(L"c.mp3", {L"C", L"X", L"", L"", L"", L"", L"", 200});
+  // No line before the rows but the load's own.
+  plugin().panes[0].statusText.clear();
+  HWND pathBox = CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 10, 10, view,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_PATH0)), nullptr, nullptr);
+  plugin().options.sortColumn = sortcolOf(ColumnId::Length);
+  plugin().options.showLength = 1;
+  // What the pane showed when its rows first came: the player's length
+  // answers so far and the status line.
+  static std::size_t lengthsAtRows;
+  static std::string statusAtRows;
+  lengthsAtRows = 99;
+  plugin().browserContext.rowsShown = [](int pane) {
+    onRows(pane);
+    if (lengthsAtRows != 99 || plugin().panes[pane].visible.count() == 0) return;
+    lengthsAtRows = 0;
+    for (FileEntry* e : plugin().panes[pane].visible)
+      if (e->lengthSeconds > 0) ++lengthsAtRows;
+  };
+  // The first row that a length fills in: the line written with the rows.
+  statusAtRows.clear();
+  plugin().browserContext.rowShown = [](int pane, std::int32_t row) {
+    onRow(pane, row);
+    if (statusAtRows.empty()) statusAtRows = plugin().panes[pane].statusText;
+  };
+  plugin().panes[0].folder = toU16(root);
+  startPaneLoad(plugin().browserContext, 0);
+  wchar_t shown[MAX_PATH] = {};
+  GetWindowTextW(pathBox, shown, MAX_PATH);
+  EXPECT_EQ(std::wstring(shown), root) << "the path box names the folder as its load starts";
+  EXPECT_EQ(plugin().panes[0].statusText, "Loading folder contents...");
+  ASSERT_TRUE(waitIdle(0));
+  EXPECT_EQ(lengthsAtRows, 0u) << "rows shown only once every length had come";
+  ASSERT_FALSE(saw.rebuilds[0].empty());
+  EXPECT_EQ(saw.rebuilds[0][1], (std::vector<std::wstring>{L"..", L"a.mp3", L"b.mp3", L"c.mp3"}));
+  EXPECT_EQ(statusAtRows, "3 files (0.0 MB)");
+  const Pane& pane = plugin().panes[0];
+  EXPECT_EQ(names(pane.visible), (std::vector<std::wstring>{L"..", L"b.mp3", L"c.mp3", L"a.mp3"}));
+  EXPECT_EQ(pane.statusText, "3 files (0.0 MB) [0:10:00]");
+  EXPECT_EQ(queries(player::kLengthTitle), (std::vector<std::wstring>{L"a.mp3", L"b.mp3", L"c.mp3"}));
+}
+
+// The new order keeps what the person selected: the same rows stay
+// selected, wherever the lengths put them.
+TEST_F(Loader, TheOrderOfTheLengthsKeepsTheSelectedRows) {
+  ASSERT_TRUE(file(L"a.mp3"));
+  ASSERT_TRUE(file(L"b.mp3"));
+  tag(L"a.mp3", {L"A", L"X", L"", L"", L"", L"", L"", 300});
+  tag(L"b.mp3", {L"B", L"X", L"", L"", L"", L"", L"", 100});
+  plugin().options.sortColumn = sortcolOf(ColumnId::Length);
+  HWND list = GetDlgItem(view, IDC_LIST0);
+  plugin().view = view;
+  plugin().browser.lists[0].attach(list, plugin().browserContext.host);
+  // Row 1 (a.mp3, in name order) is selected as the rows come.
+  static HWND watchedList;
+  static bool selected;
+  watchedList = list;
+  selected = false;
+  plugin().browserContext.rowsShown = [](int pane) {
+    onRows(pane);
+    if (selected || plugin().panes[pane].visible.count() != 3) return;
+    EXPECT_EQ(toW(plugin().panes[pane].visible.at(1)->displayName), L"a.mp3");
+    ListView_SetItemState(watchedList, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    selected = true;
+  };
+  ASSERT_TRUE(load(0));
+  plugin().browser.lists[0].detach();
+  const Pane& pane = plugin().panes[0];
+  ASSERT_EQ(names(pane.visible), (std::vector<std::wstring>{L"..", L"b.mp3", L"a.mp3"}));
+  EXPECT_EQ(ListView_GetItemState(list, 2, LVIS_SELECTED | LVIS_FOCUSED),
+            static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED)) << "a.mp3";
+  EXPECT_EQ(ListView_GetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED), 0u) << "b.mp3";
+}
+
+// A long listing's count reaches the status line while no rows are shown,
+// and only for the pane's current load.
+TEST_F(Loader, TheListingsCountShowsWhileItsLoadHasNoRows) {
+  Pane& pane = plugin().panes[0];
+  pane.load->current = 4242;
+  pane.loading = true;
+  pane.visibleBuilt = false;
+  PostMessageW(plugin().dispatcher, kLoadProgress, 12000, 4241);  // an old load's
+  host.pump(20);
+  EXPECT_EQ(pane.statusText, "");
+  PostMessageW(plugin().dispatcher, kLoadProgress, 12000, 4242);
+  host.pump(20);
+  EXPECT_EQ(pane.statusText, "Loading folder contents... 12,000 items");
+  pane.visibleBuilt = true;  // rows are shown: the line is theirs
+  PostMessageW(plugin().dispatcher, kLoadProgress, 14000, 4242);
+  host.pump(20);
+  EXPECT_EQ(pane.statusText, "Loading folder contents... 12,000 items");
+  pane.load->current = 0;
+  pane.loading = false;
+}
+
 }  // namespace
-}  // namespace kestrune::test
+}  // namespace kestrune
