@@ -27,6 +27,7 @@
 #include "persist/options_file.h"
 #include "persist/profile_win.h"
 #include "positions/positions_file.h"
+#include "load_bench_win.h"
 
 namespace {
 
@@ -657,6 +658,7 @@ void benchAutoName() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (kestrune::bench_loads::runLoadFigures(argc, argv)) return 0;
   if (argc > 2 && std::string(argv[2]) == "--loads-only") {
     benchLoads(toW(fromAnsi(argv[1])));
     return 0;
