@@ -145,7 +145,7 @@ struct DirectDriver {
   void emptyPane() {
     for (Pane& pane : plugin().panes) {
       abandonLoad(pane);
-      clearEntries(pane.full, pane.visible);
+      clearEntries(pane);
     }
   }
 

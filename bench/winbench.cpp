@@ -236,7 +236,7 @@ void benchLoads(const std::wstring& library) {
 
   for (Pane& pane : s.panes) {
     abandonLoad(pane);
-    clearEntries(pane.full, pane.visible);
+    clearEntries(pane);
   }
   s.browserContext.rowsShown = nullptr;
   s.view = nullptr;
@@ -482,7 +482,7 @@ struct StandInView {
     p.view = nullptr;
     DestroyWindow(view);
     Pane& pane = p.panes[0];
-    clearEntries(pane.full, pane.visible);
+    clearEntries(pane);
   }
 };
 
@@ -491,9 +491,9 @@ struct StandInView {
 void showSongRows(HWND list, const std::wstring& folder) {
   Plugin& p = plugin();
   Pane& pane = p.panes[0];
-  clearEntries(pane.full, pane.visible);
+  clearEntries(pane);
   for (int i = 0; i < kMoveFiles; ++i) {
-    auto* e = new FileEntry;
+    FileEntry* e = &pane.store().make();
     e->path = toU16(folder + L"\\" + moveName(i));
     e->displayName = e->sortName = toU16(moveName(i));
     e->kind = EntryKind::Song;

@@ -1,4 +1,5 @@
 #include "model/entry.h"
+#include "model/pane.h"
 
 #include <gtest/gtest.h>
 
@@ -140,18 +141,20 @@ TEST(Entry, OnePathListEndsWithTwoNuls) {
   EXPECT_EQ(list[5], u'\0');
 }
 
-TEST(Entry, ClearEntriesReleasesTheFullListAndEmptiesBoth) {
-  EntryList full, visible;
+TEST(Entry, ClearEntriesFreesThePanesEntriesAndEmptiesBothLists) {
+  Pane pane;
   for (int i = 0; i < 40; ++i) {
-    auto* e = new FileEntry;
+    FileEntry* e = &pane.store().make();
     e->stats = std::make_unique<PlayStats>();
-    full.append(e);
-    if (i % 2) visible.append(e);
+    e->album = u"an album name longer than any inline room";
+    pane.full.append(e);
+    if (i % 2) pane.visible.append(e);
   }
-  clearEntries(full, visible);  // the sanitizer build reports anything left behind
-  EXPECT_EQ(full.count(), 0);
-  EXPECT_EQ(visible.count(), 0);
-  clearEntries(full, visible);  // an empty pane clears without harm
+  clearEntries(pane);  // the sanitizer build reports anything left behind
+  EXPECT_EQ(pane.full.count(), 0);
+  EXPECT_EQ(pane.visible.count(), 0);
+  EXPECT_EQ(pane.entries, nullptr);
+  clearEntries(pane);  // an empty pane clears without harm
 }
 
 }  // namespace

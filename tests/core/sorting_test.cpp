@@ -71,17 +71,16 @@ class Folder {
     e->kind = kind;
     e->displayName = name;
     e->sortName = name;
-    e->path = u"C:\\Music\\";
-    e->path.append(name);
+    e->path = u"C:\\Music\\" + std::u16string(name);
     owned_.push_back(std::move(e));
     return *owned_.back();
   }
   // A position row under `song`, shown as "<song>@<seconds>".
   FileEntry& row(FileEntry& song, std::int32_t seconds) {
     FileEntry& r = add(K::Song, song.sortName);
-    r.displayName = song.displayName;
-    r.displayName.append(u"@");
-    for (char c : std::to_string(seconds)) r.displayName.push_back(static_cast<char16_t>(c));
+    std::u16string shown = song.displayName.str() + u"@";
+    for (char c : std::to_string(seconds)) shown.push_back(static_cast<char16_t>(c));
+    r.displayName = shown;
     r.positionSeconds = seconds;
     r.song = &song;
     r.lengthSeconds = r.sizeKiB = 0;
@@ -591,7 +590,7 @@ class RefreshTest : public testing::Test {
   }
 
   FileEntry& add(K kind, std::u16string_view name, std::int32_t kib, std::int32_t seconds) {
-    auto* e = new FileEntry;  // the pane's full list owns its entries
+    FileEntry* e = &pane.store().make();  // the pane's store owns its entries
     e->kind = kind;
     e->sortName = e->displayName = std::u16string(name);
     e->sizeKiB = kib;

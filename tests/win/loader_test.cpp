@@ -109,7 +109,7 @@ class Loader : public ::testing::Test {
     for (Pane& pane : plugin().panes) abandonLoad(pane);
     Plugin& s = plugin();
     for (Pane& pane : s.panes) {
-      clearEntries(pane.full, pane.visible);
+      clearEntries(pane);
       pane.reset();
     }
     s.positions.clear();
