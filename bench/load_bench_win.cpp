@@ -167,14 +167,29 @@ struct DirectDriver {
   }
 };
 
-// Alternating pairs of the plugin's load and the bare loop: the ratio of each pair.
-std::vector<double> loadPairs(DirectDriver& d, const std::wstring& folder, int pairs) {
-  std::vector<double> ratios;
+// Lets the threads of the last load stop (a completion pass of tag columns
+// would go on asking) or finish freeing, so that neither side of a pair
+// shares the machine with them.
+void quiesce() {
+  for (Pane& pane : plugin().panes) abandonLoad(pane);
+  pumpUntil([] { return false; }, 150);
+}
+
+// Alternating pairs of the plugin's load and the bare loop: the ratio of
+// each pair. `name` gets the medians of both sides in milliseconds too.
+std::vector<double> loadPairs(DirectDriver& d, const std::wstring& folder, int pairs, const char* name) {
+  std::vector<double> ratios, ours, bare;
   for (int i = 0; i < pairs; ++i) {
     double toRows = 0, hold = 0;
+    quiesce();
     if (!d.load(folder, toRows, hold)) return {};
-    ratios.push_back(toRows / bareMs(folder));
+    quiesce();
+    const double b = bareMs(folder);
+    ratios.push_back(toRows / b);
+    ours.push_back(toRows);
+    bare.push_back(b);
   }
+  std::printf("bench %s-ms %.3f ms (bare loop %.3f ms)\n", name, spread(ours).median, spread(bare).median);
   return ratios;
 }
 
@@ -189,10 +204,10 @@ void directFigures(const std::wstring& library20k, const std::wstring& library10
     DirectDriver d(library20k);
     double toRows = 0, hold = 0;
     d.load(big20k, toRows, hold);  // warms the caches of both
-    printSpread("enumeration-vs-bare", loadPairs(d, big20k, 7), "x");
+    printSpread("enumeration-vs-bare", loadPairs(d, big20k, 9, "enumeration"), "x");
     Options& o = plugin().options;
     o.showAlbum = o.showGenre = o.showLength = 1;
-    printSpread("first-rows-vs-bare", loadPairs(d, big20k, 7), "x");
+    printSpread("first-rows-vs-bare", loadPairs(d, big20k, 9, "first-rows"), "x");
   }
   DirectDriver d(library100k);
   // Entry bytes: what a loaded pane holds once its load ended, with the

@@ -1,5 +1,7 @@
 // The loader's side on the UI thread: starting a load, and taking the
 // messages of its thread into the pane (see model/loader_win.h).
+#include <algorithm>
+
 #include "base/thread_win.h"
 #include "model/load_job_win.h"
 
@@ -166,13 +168,12 @@ struct RetiredEntries {
 };
 void freeRetired(RetiredEntries& retired) { retired.store.reset(); }
 
-// Below this many entries a free costs less than starting a thread.
-constexpr std::size_t kFreeHereBelow = 2048;
-
 }  // namespace
 
 void retireEntries(std::unique_ptr<EntryStore> store) {
-  if (!store || store->entries() < kFreeHereBelow) return;
+  // Below some thousands of entries a free costs less than starting a thread.
+  const auto from = static_cast<std::size_t>(std::max<std::int32_t>(loaderFaults.freedOnAThreadFrom, 0));
+  if (!store || store->entries() < from) return;
   std::unique_ptr<RetiredEntries> job;
   try {
     job = std::make_unique<RetiredEntries>();

@@ -139,7 +139,16 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
   if (!job.current()) return false;
 
   if (!isFolder) {
-    e.kind = classifyFile(name, [&](std::u16string_view) { return job.host.type(e.path, extensionOf(name)); });
+    // The question goes through one pointer, which the function object holds
+    // without an allocation of its own.
+    struct TypeAsked {
+      LoadJob& job;
+      const FileEntry& entry;
+      std::u16string_view name;
+    } asked{job, e, name};
+    e.kind = classifyFile(name, [a = &asked](std::u16string_view) {
+      return a->job.host.type(a->entry.path, extensionOf(a->name));
+    });
     if (isMediaKind(e.kind) && (e.icon < 0 || job.builtInIcons)) e.icon = 4;
 
     const EagerQueries eager = eagerQueries(o, e.kind);

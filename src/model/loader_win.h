@@ -91,6 +91,8 @@ struct LoaderFaults {
   // The pane's full list takes at most this many of the listed entries. -1:
   // no limit.
   std::int32_t takenBeforeFailure = -1;
+  // Entries let go of are freed on a thread of their own from this many on.
+  std::int32_t freedOnAThreadFrom = 2048;
 };
 extern ListedCalls<LoaderFaults> loaderFaults;
 

@@ -315,7 +315,8 @@ void FoldedNames::add(std::u16string_view sortName, std::size_t count) {
   if (text_.size() + name.size() > text_.capacity())
     text_.reserve(std::max(text_.size() + name.size(), text_.capacity() * 2));
   const auto start = static_cast<std::uint32_t>(text_.size());
-  for (const char16_t c : name) text_.push_back(foldAscii(c));
+  text_.resize(text_.size() + name.size());
+  std::transform(name.begin(), name.end(), text_.begin() + start, foldAscii);
   for (std::size_t i = 0; i < count; ++i) spans_.emplace_back(start, static_cast<std::uint32_t>(name.size()));
 }
 
