@@ -236,6 +236,10 @@ void directFigures(const std::wstring& library20k, const std::wstring& library10
   }
   printSpread("load-ui-hold-ms", holds, "ms");
   printSpread("load-100k-first-rows-ms", toRowsMs, "ms");
+  quiesce();
+  std::vector<double> bare;
+  for (int i = 0; i < 5; ++i) bare.push_back(bareMs(big100k));
+  printSpread("bare-listing-100k-ms", bare, "ms");
 }
 
 // ---- A real view in the stand-in host ---------------------------------------
@@ -272,7 +276,7 @@ void viewFigures(const std::wstring& library100k) {
     if (host.load(path) && host.init() == 0) {
       const devhost::Node* node = host.findNode(L"Big");
       const devhost::Node* root = host.findNode(L"Browser");
-      std::vector<double> ratios;
+      std::vector<double> ratios, ours, bare;
       for (int i = 0; node && root && i < 6; ++i) {
         host.selectNode(root->id);  // the options page: the next selection opens a new view
         host.pump(50);
@@ -282,9 +286,14 @@ void viewFigures(const std::wstring& library100k) {
         if (!pumpUntil([&] { return ListView_GetItemCount(list) > 0; }, 300000)) break;
         const double rows = nowMs() - start;
         host.pump(100);  // the default columns ask the player nothing more
-        if (i > 0) ratios.push_back(rows / bareMs(big));  // the first warms the caches
+        if (i == 0) continue;  // the first warms the caches
+        const double b = bareMs(big);
+        ratios.push_back(rows / b);
+        ours.push_back(rows);
+        bare.push_back(b);
       }
       printSpread("view-first-rows-vs-bare", ratios, "x");
+      std::printf("bench view-first-rows-ms %.3f ms (bare loop %.3f ms)\n", spread(ours).median, spread(bare).median);
     }
     host.quit();
     host.unload();

@@ -26,7 +26,7 @@ void EntryText::assign(std::u16string_view text) {
     releaseBlock();
     data_ = u"";
     size_ = 0;
-    owned_ = false;
+    owned_ = 0;
     return;
   }
   if (text.size() > 0x7fffffffu) throw std::bad_alloc();
@@ -37,15 +37,15 @@ void EntryText::assign(std::u16string_view text) {
   std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
   releaseBlock();
   data_ = units;
-  size_ = static_cast<std::uint32_t>(text.size());
-  owned_ = true;
+  size_ = static_cast<std::uint32_t>(text.size()) & 0x7fffffffu;
+  owned_ = 1;
 }
 
 void EntryText::releaseBlock() noexcept {
   if (!owned_) return;
   std::uint32_t* count = countOf(data_);
   if (--*count == 0) ::operator delete(reinterpret_cast<unsigned char*>(count));
-  owned_ = false;
+  owned_ = 0;
 }
 
 EntryText& EntryText::operator=(EntryText&& other) noexcept {
@@ -56,7 +56,7 @@ EntryText& EntryText::operator=(EntryText&& other) noexcept {
   owned_ = other.owned_;
   other.data_ = u"";
   other.size_ = 0;
-  other.owned_ = false;
+  other.owned_ = 0;
   return *this;
 }
 

@@ -35,14 +35,14 @@ class EntryText {
   static EntryText viewOf(std::u16string_view kept) {
     EntryText t;
     t.data_ = kept.data();
-    t.size_ = static_cast<std::uint32_t>(kept.size());
+    t.size_ = static_cast<std::uint32_t>(kept.size()) & 0x7fffffffu;
     return t;
   }
   EntryText(const EntryText& other) { assign(other.view()); }
   EntryText(EntryText&& other) noexcept : data_(other.data_), size_(other.size_), owned_(other.owned_) {
     other.data_ = u"";
     other.size_ = 0;
-    other.owned_ = false;
+    other.owned_ = 0;
   }
   EntryText& operator=(const EntryText& other) {
     if (this != &other) assign(other.view());
@@ -83,10 +83,13 @@ class EntryText {
   void assign(std::u16string_view text);  // a block of its own; throws std::bad_alloc
   void releaseBlock() noexcept;
 
+  // Eight bytes on the 32-bit target: a record holds six of these.
   const char16_t* data_ = u"";
-  std::uint32_t size_ = 0;
-  bool owned_ = false;  // data_ is the text of a counted block
+  std::uint32_t size_ : 31 = 0;
+  std::uint32_t owned_ : 1 = 0;  // data_ is the text of a counted block
 };
+
+static_assert(sizeof(EntryText) <= 2 * sizeof(void*));
 
 struct FileEntry {
   std::int32_t lengthSeconds = 0;
