@@ -66,13 +66,14 @@ const std::vector<std::u16string>& names() {
   return n;
 }
 
-FileEntry* songEntry(std::u16string_view name) {
-  auto* e = new FileEntry;
+// An entry as the loader makes one: its path kept in the store, its names
+// views of the path's end.
+FileEntry* songEntry(EntryStore& store, std::u16string_view name) {
+  FileEntry* e = &store.make();
   e->kind = EntryKind::Song;
-  e->displayName = name;
-  e->sortName = name;
-  e->path.reserve(kFolder.size() + name.size());
-  e->path.append(kFolder).append(name);
+  e->path = store.keep(kFolder, name);
+  e->sortName = EntryText::viewOf(e->path.view().substr(kFolder.size()));
+  e->displayName.share(e->sortName);
   e->sizeKiB = static_cast<std::int32_t>(name.size() * 97);
   e->lengthSeconds = static_cast<std::int32_t>(name.size() * 7);
   return e;
@@ -82,22 +83,23 @@ FileEntry* songEntry(std::u16string_view name) {
 // their songs, a few folders and the parent.
 void fillPane(Pane& pane) {
   const std::vector<std::u16string>& n = names();
-  auto* parent = new FileEntry;
+  EntryStore& store = pane.store();
+  FileEntry* parent = &store.make();
   parent->kind = EntryKind::Parent;
   parent->displayName = parent->sortName = parent->path = u"..";
   pane.full.append(parent);
   int i = 1;
   while (i < kEntries) {
-    FileEntry* song = songEntry(n[static_cast<std::size_t>(i)]);
+    FileEntry* song = songEntry(store, n[static_cast<std::size_t>(i)]);
     if (i % 500 == 0) song->kind = EntryKind::Folder;
     pane.full.append(song);
     ++i;
     if (i % 10 == 0 && i < kEntries) {
-      auto* row = new FileEntry;
+      FileEntry* row = &store.make();
       row->kind = EntryKind::Song;
-      row->sortName = song->sortName;
-      row->path = song->path;
-      row->displayName = u"01:30 - Intro";
+      row->sortName.share(song->sortName);
+      row->path.share(song->path);
+      row->displayName = store.keep(u"01:30 - Intro");
       row->positionSeconds = 90;
       row->song = song;
       pane.full.append(row);
@@ -176,26 +178,23 @@ BENCHMARK(visible_rebuild_100k)->Unit(benchmark::kMillisecond);
 
 
 // What one song entry of a 40-character path costs on the heap: the record
-// and its strings, as the loader fills them.
+// and its text in a load's store, as the loader fills them.
 std::size_t entryHeapBytes() {
   const std::u16string folder = u"D:\\Music\\ABBA\\Gold\\";
   const std::u16string name = u"08 Dancing Queen.flac";  // 19 + 21 = 40 characters
-  constexpr int kCount = 1000;
-  std::vector<FileEntry*> made;
-  made.reserve(kCount);
+  constexpr int kCount = 4096;
   const std::size_t before = bench_alloc::allocatedBytes;
-  for (int i = 0; i < kCount; ++i) {
-    auto* e = new FileEntry;
-    e->kind = EntryKind::Song;
-    e->displayName = name;
-    e->sortName = name;
-    e->path.reserve(folder.size() + name.size());
-    e->path.append(folder).append(name);
-    made.push_back(e);
+  {
+    EntryStore store;
+    for (int i = 0; i < kCount; ++i) {
+      FileEntry& e = store.make();
+      e.kind = EntryKind::Song;
+      e.path = store.keep(folder, name);
+      e.sortName = EntryText::viewOf(e.path.view().substr(folder.size()));
+      e.displayName.share(e.sortName);
+    }
+    return (bench_alloc::allocatedBytes - before) / kCount;
   }
-  const std::size_t bytes = (bench_alloc::allocatedBytes - before) / kCount;
-  for (FileEntry* e : made) delete e;
-  return bytes;
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ void benchTags(const std::wstring& library) {
 
   for (Pane& pane : s.panes) {
     abandonLoad(pane);
-    clearEntries(pane.full, pane.visible);
+    clearEntries(pane);
   }
   s.tags.clear();
   s.browserContext.rowsShown = nullptr;

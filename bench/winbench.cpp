@@ -28,6 +28,7 @@
 #include "persist/profile_win.h"
 #include "positions/positions_file.h"
 #include "editor_bench_win.h"
+#include "load_bench_win.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ void benchLoads(const std::wstring& library) {
 
   for (Pane& pane : s.panes) {
     abandonLoad(pane);
-    clearEntries(pane.full, pane.visible);
+    clearEntries(pane);
   }
   s.browserContext.rowsShown = nullptr;
   s.view = nullptr;
@@ -482,7 +483,7 @@ struct StandInView {
     p.view = nullptr;
     DestroyWindow(view);
     Pane& pane = p.panes[0];
-    clearEntries(pane.full, pane.visible);
+    clearEntries(pane);
   }
 };
 
@@ -491,9 +492,9 @@ struct StandInView {
 void showSongRows(HWND list, const std::wstring& folder) {
   Plugin& p = plugin();
   Pane& pane = p.panes[0];
-  clearEntries(pane.full, pane.visible);
+  clearEntries(pane);
   for (int i = 0; i < kMoveFiles; ++i) {
-    auto* e = new FileEntry;
+    FileEntry* e = &pane.store().make();
     e->path = toU16(folder + L"\\" + moveName(i));
     e->displayName = e->sortName = toU16(moveName(i));
     e->kind = EntryKind::Song;
@@ -662,6 +663,7 @@ namespace kestrune { void benchTags(const std::wstring& library); }  // bench/ta
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--editor-only") return kestrune::bench::benchEditor(), 0;
   if (argc > 2 && std::string(argv[2]) == "--tags-only") return kestrune::benchTags(toW(fromAnsi(argv[1]))), 0;
+  if (kestrune::bench_loads::runLoadFigures(argc, argv)) return 0;
   if (argc > 2 && std::string(argv[2]) == "--loads-only") {
     benchLoads(toW(fromAnsi(argv[1])));
     return 0;

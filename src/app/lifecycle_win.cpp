@@ -117,7 +117,7 @@ void quitImpl(Plugin& p) {
   // entries from a two-list view opened before the setting changed.
   for (Pane& pane : p.panes) {
     quitStep([&] { abandonLoad(pane); });
-    quitStep([&] { clearEntries(pane.full, pane.visible); });
+    quitStep([&] { clearEntries(pane); });
   }
   // A move or copy still running stops after the item it is on; what it
   // did changes positions that must be saved.

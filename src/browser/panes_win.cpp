@@ -35,6 +35,12 @@ LoadSetup loadSetup(const BrowserContext& context) {
   return setup;
 }
 
+std::u16string searchBoxText(HWND view, int pane) {
+  wchar_t search[kSearchBoxRoom + 1] = {};
+  GetDlgItemTextW(view, pane == 0 ? IDC_SEARCH0 : IDC_SEARCH1, search, static_cast<int>(std::size(search)));
+  return asU16(search);
+}
+
 }  // namespace
 
 int statusControlId(int pane, bool twoLists) {
@@ -108,10 +114,11 @@ void refreshPane(BrowserContext& context, int pane) {
   Pane& p = paneAt(context, pane);
   SetDlgItemTextW(view, pane == 0 ? IDC_PATH0 : IDC_PATH1, asW(p.folder));
   hidePanel(context);
-  wchar_t search[kSearchBoxRoom + 1] = {};
-  GetDlgItemTextW(view, pane == 0 ? IDC_SEARCH0 : IDC_SEARCH1, search, static_cast<int>(std::size(search)));
-  p.searchText = asU16(search);
-  refreshEntries(p, sortSettingsOf(*context.options));
+  p.searchText = searchBoxText(view, pane);
+  // The rows of a load come filtered and sorted by its thread: kept as they
+  // are while the search text and the sort key are the ones it used.
+  const SortSettings sort = sortSettingsOf(*context.options);
+  if (!takeLoadedView(p, p.searchText, sort)) refreshEntries(p, sort);
   showPaneRows(context, pane);
   showPaneStatus(context, pane);
   // The first list keeps its place across the reload a command asked for.
@@ -125,13 +132,16 @@ void refreshPane(BrowserContext& context, int pane) {
 void startPaneLoad(BrowserContext& context, int pane) {
   if (pane < 0 || pane > 1) return;
   Pane& p = paneAt(context, pane);
-  const bool started = startLoad(p, pane, loadSetup(context));
+  LoadSetup setup = loadSetup(context);
+  HWND view = shownBrowserView(context);
+  setup.searchText = view ? searchBoxText(view, pane) : p.searchText;
+  const bool started = startLoad(p, pane, setup);
   if (p.noticeOutlivesNextLoad)
     p.noticeOutlivesNextLoad = false;
   else
     p.notice.clear();
   // The path box names the folder at once, not once its listing is done.
-  if (HWND view = shownBrowserView(context)) SetDlgItemTextW(view, pane == 0 ? IDC_PATH0 : IDC_PATH1, asW(p.folder));
+  if (view) SetDlgItemTextW(view, pane == 0 ? IDC_PATH0 : IDC_PATH1, asW(p.folder));
   p.statusText = loadingText(0);
   showStatusText(context, pane);
   showPaneRows(context, pane);

@@ -91,7 +91,7 @@ void onDisplayChange(BrowserContext& context) {
 // so that nothing holding one of its rows acts on it afterwards.
 void releasePane0Rows(Pane& pane) {
   abandonLoad(pane);
-  clearEntries(pane.full, pane.visible);
+  retireEntries(takeEntries(pane));
   pane.visibleBuilt = false;
   pane.playingRow = -1;
   pane.totalSizeKiB = 0;

@@ -2,11 +2,140 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <new>
 
 #include "base/ascii.h"
 
 namespace kestrune {
+
+// ---- EntryText -------------------------------------------------------------
+
+// A text's own block: its count of fields that share it, then its text.
+namespace {
+constexpr std::size_t kBlockHead = sizeof(std::uint32_t);
+
+std::uint32_t* countOf(const char16_t* text) {
+  return std::launder(reinterpret_cast<std::uint32_t*>(
+      const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(text)) - kBlockHead));
+}
+}  // namespace
+
+void EntryText::assign(std::u16string_view text) {
+  if (text.empty()) {
+    releaseBlock();
+    data_ = u"";
+    size_ = 0;
+    owned_ = 0;
+    return;
+  }
+  if (text.size() > 0x7fffffffu) throw std::bad_alloc();
+  // The new block first: the text may be this one's own.
+  auto* raw = static_cast<unsigned char*>(::operator new(kBlockHead + text.size() * sizeof(char16_t)));
+  new (raw) std::uint32_t(1);
+  auto* units = reinterpret_cast<char16_t*>(raw + kBlockHead);
+  std::memcpy(units, text.data(), text.size() * sizeof(char16_t));
+  releaseBlock();
+  data_ = units;
+  size_ = static_cast<std::uint32_t>(text.size()) & 0x7fffffffu;
+  owned_ = 1;
+}
+
+void EntryText::releaseBlock() noexcept {
+  if (!owned_) return;
+  std::uint32_t* count = countOf(data_);
+  if (--*count == 0) ::operator delete(reinterpret_cast<unsigned char*>(count));
+  owned_ = 0;
+}
+
+EntryText& EntryText::operator=(EntryText&& other) noexcept {
+  if (this == &other) return *this;
+  releaseBlock();
+  data_ = other.data_;
+  size_ = other.size_;
+  owned_ = other.owned_;
+  other.data_ = u"";
+  other.size_ = 0;
+  other.owned_ = 0;
+  return *this;
+}
+
+void EntryText::share(const EntryText& other) {
+  if (this == &other) return;
+  if (other.owned_) ++*countOf(other.data_);
+  releaseBlock();
+  data_ = other.data_;
+  size_ = other.size_;
+  owned_ = other.owned_;
+}
+
+// ---- EntryStore ------------------------------------------------------------
+
+EntryStore::~EntryStore() { rewind(Mark{}); }
+
+FileEntry& EntryStore::make() {
+  if (slabs_.empty() || inSlab_ == kSlabEntries) {
+    std::unique_ptr<Slab> slab(new Slab);  // left uninitialised: entries are made in place
+    slabs_.push_back(std::move(slab));
+    inSlab_ = 0;
+  }
+  FileEntry* e = new (slabs_.back()->at(inSlab_)) FileEntry();
+  ++inSlab_;
+  return *e;
+}
+
+char16_t* EntryStore::room(std::size_t units) {
+  if (!chunks_.empty() && chunks_[chunk_].size - chunks_[chunk_].used >= units) {
+    Chunk& c = chunks_[chunk_];
+    char16_t* at = c.units.get() + c.used;
+    c.used += units;
+    return at;
+  }
+  // The next chunk, when a rewind left one big enough; else a new one there.
+  const std::size_t next = chunks_.empty() ? 0 : chunk_ + 1;
+  if (next >= chunks_.size() || chunks_[next].size < units) {
+    Chunk fresh;
+    fresh.size = std::max(units, kChunkUnits);
+    fresh.units.reset(new char16_t[fresh.size]);
+    chunks_.insert(chunks_.begin() + static_cast<std::ptrdiff_t>(next), std::move(fresh));
+  }
+  chunk_ = next;
+  chunks_[chunk_].used = units;
+  return chunks_[chunk_].units.get();
+}
+
+EntryText EntryStore::keep(std::u16string_view first, std::u16string_view second) {
+  const std::size_t units = first.size() + second.size();
+  if (units == 0) return EntryText{};
+  if (units > 0x7fffffffu) throw std::bad_alloc();
+  char16_t* at = room(units);
+  std::copy(first.begin(), first.end(), at);
+  std::copy(second.begin(), second.end(), at + first.size());
+  return EntryText::viewOf(std::u16string_view(at, units));
+}
+
+void EntryStore::rewind(const Mark& mark) noexcept {
+  // Entries made since the mark, last first.
+  while (slabs_.size() > mark.slabs || (slabs_.size() == mark.slabs && inSlab_ > mark.inSlab)) {
+    if (inSlab_ == 0) {
+      slabs_.pop_back();
+      inSlab_ = slabs_.empty() ? 0 : kSlabEntries;
+      continue;
+    }
+    --inSlab_;
+    std::destroy_at(slabs_.back()->at(inSlab_));
+  }
+  if (chunks_.empty()) return;
+  for (std::size_t i = mark.chunk + 1; i < chunks_.size(); ++i) chunks_[i].used = 0;
+  chunk_ = std::min(mark.chunk, chunks_.size() - 1);
+  chunks_[chunk_].used = std::min(mark.inChunk, chunks_[chunk_].used);
+}
+
+std::size_t EntryStore::entries() const {
+  return slabs_.empty() ? 0 : (slabs_.size() - 1) * kSlabEntries + inSlab_;
+}
+
+// ---- EntryList -------------------------------------------------------------
 
 // The list's slots follow the 32-slot rule (capacity()), but the storage
 // behind them grows geometrically and shrinks only when mostly empty: filling
@@ -32,6 +161,17 @@ bool EntryList::append(FileEntry* entry) {
   }
   items_[count_++] = entry;
   return true;
+}
+
+bool EntryList::makeRoom(std::int32_t more) {
+  if (more <= 0) return true;
+  if (count_ > 0x3fffffff - more) return false;
+  const std::int32_t needed = count_ + more;
+  // The slots that the 32-slot rule gives once `more` more entries are in.
+  const std::int32_t slots = (needed + kBlock - 1) / kBlock * kBlock;
+  if (slots <= storage_) return true;
+  const std::int32_t grown = storage_ > 0x3fffffff / 2 ? slots : std::max(slots, storage_ * 2);
+  return reserveStorage(grown) || reserveStorage(slots);
 }
 
 FileEntry* EntryList::at(std::int32_t index) const {
@@ -74,15 +214,6 @@ std::unique_ptr<FileEntry> copyEntry(const FileEntry& e) {
   copy->genre = e.genre;
   copy->positionSeconds = e.positionSeconds;
   return copy;
-}
-
-void clearEntries(EntryList& full, EntryList& visible) {
-  visible.release();
-  for (std::int32_t i = full.count() - 1; i >= 0; --i) {
-    delete full.at(i);
-    full.removeAt(i);
-  }
-  full.release();
 }
 
 std::u16string onePathList(std::u16string_view path) {

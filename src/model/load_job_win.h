@@ -15,6 +15,7 @@
 #include "base/posted_win.h"
 #include "host/file_queries_win.h"
 #include "model/loader_win.h"
+#include "model/sorting.h"
 #include "model/tag_cache.h"
 
 namespace kestrune::loading {
@@ -45,6 +46,11 @@ struct LoadJob {
   std::vector<std::pair<std::u16string, std::int32_t>> iconByExtension;
   bool positionsEmpty = false;  // no song has positions: no lookups
   LoaderFaults faults;
+  // The pane's search text when the load started: the thread filters and
+  // sorts the rows by it and by the sort key of `options`.
+  std::u16string searchText;
+  std::unique_ptr<EntryStore> store;    // the entries this load makes, until handed over
+  std::unique_ptr<EntryStore> retired;  // the previous folder's entries, freed by the thread
 
   ~LoadJob() {
     if (companionModule) FreeLibrary(companionModule);
@@ -61,11 +67,19 @@ struct Counted {
   ~Counted() { --livePayloads; }
 };
 
-// The enumeration's result: every entry of the folder in list order.
+// The enumeration's result: every entry of the folder in list order, and
+// the visible list filtered and sorted by what the load started with.
 struct EnumeratedPayload : Posted, Counted {
   int pane = 0;
   std::uint32_t id = 0;
-  std::vector<std::unique_ptr<FileEntry>> entries;
+  std::unique_ptr<EntryStore> store;  // owns the entries of `full`
+  EntryList full;
+  EntryList visible;
+  bool sorted = false;  // `visible` and `totals` are built
+  ListTotals totals;
+  std::u16string searchText;
+  std::int32_t sortColumn = 0;
+  std::int32_t sortDirection = 0;
 };
 
 enum UpdateField : std::uint32_t {

@@ -1,5 +1,7 @@
 // The loader's side on the UI thread: starting a load, and taking the
 // messages of its thread into the pane (see model/loader_win.h).
+#include <algorithm>
+
 #include "base/thread_win.h"
 #include "model/load_job_win.h"
 
@@ -28,24 +30,25 @@ Pane* paneOf(std::array<Pane, 2>& panes, int index, std::uint32_t id) {
   return &panes[static_cast<std::size_t>(index)];
 }
 
-bool takeEnumerated(Pane& pane, EnumeratedPayload& payload) {
+// The rows arrive as the pane shows them: the full list and, when the
+// thread could sort them, the visible list and its totals. The pane takes
+// them in one swap.
+void takeEnumerated(Pane& pane, EnumeratedPayload& payload) {
   ++pane.generation;
-  std::vector<std::unique_ptr<FileEntry>>& entries = payload.entries;
-  const std::int32_t limit = loaderFaults.takenBeforeFailure;
-  std::size_t taken = 0;
-  while (taken < entries.size() && (limit < 0 || pane.full.count() < limit) &&
-         pane.full.append(entries[taken].get()))
-    ++taken;
-  if (taken < entries.size()) {
-    // Out of memory: the rest is left out, and with it the position rows
-    // just before the cut, since rows come before their song.
-    while (taken > 0 && entries[taken - 1]->isPosition()) {
-      pane.full.removeAt(pane.full.count() - 1);
-      --taken;
-    }
-  }
-  for (std::size_t i = 0; i < taken; ++i) (void)entries[i].release();  // the full list owns them now
-  return true;
+  retireEntries(takeEntries(pane));  // nothing, unless something was put there since the start
+  pane.full.swap(payload.full);
+  pane.entries = std::move(payload.store);
+  if (!payload.sorted) return;  // the refresh that shows them sorts them
+  pane.visible.swap(payload.visible);
+  pane.visibleBuilt = true;
+  pane.visibleFromLoad = true;
+  pane.loadSearchText.swap(payload.searchText);
+  pane.loadSortColumn = payload.sortColumn;
+  pane.loadSortDirection = payload.sortDirection;
+  pane.totalSizeKiB = payload.totals.sizeKiB;
+  pane.totalLengthSeconds = payload.totals.lengthSeconds;
+  pane.folderCount = payload.totals.folders;
+  pane.fileCount = payload.totals.files;
 }
 
 void applyUpdate(Pane& pane, FieldUpdate& u, int paneIndex,
@@ -56,15 +59,12 @@ void applyUpdate(Pane& pane, FieldUpdate& u, int paneIndex,
     e->lengthSeconds = u.lengthSeconds;
     pane.totalLengthSeconds += u.lengthSeconds;
   }
-  if (u.fields & kTitle) {
-    e->displayName = u.title;
-    e->sortName = std::move(u.title);
-  }
+  if (u.fields & kTitle) e->setTitle(u.title);
   if (u.fields & kTrack) e->track = u.track;
   if (u.fields & kYear) e->year = u.year;
   if (u.fields & kBitrate) e->bitrate = u.bitrate;
-  if (u.fields & kAlbum) e->album = std::move(u.album);
-  if (u.fields & kGenre) e->genre = std::move(u.genre);
+  if (u.fields & kAlbum) e->album = u.album;
+  if (u.fields & kGenre) e->genre = u.genre;
   if (u.fields & kStats) e->stats = std::move(u.stats);
   if (rowChanged) rowChanged(paneIndex, e->row);
 }
@@ -77,8 +77,9 @@ bool startLoad(Pane& pane, int paneIndex, const LoadSetup& setup) {
   pane.load->current.store(id, std::memory_order_release);  // the old thread stops at its next check
   ++pane.generation;
   pane.playingRow = -1;
-  clearEntries(pane.full, pane.visible);
-  pane.visibleBuilt = false;
+  // The rows go with the new load's thread, which frees them once it has
+  // handed its own over: the UI thread does not wait for a big folder's free.
+  std::unique_ptr<EntryStore> previous = takeEntries(pane);
   pane.totalSizeKiB = 0;
   pane.totalLengthSeconds = 0;
   pane.folderCount = pane.fileCount = 0;
@@ -99,12 +100,18 @@ bool startLoad(Pane& pane, int paneIndex, const LoadSetup& setup) {
   job->positionIcon = setup.positionIcon;
   job->positionsEmpty = !setup.positions || setup.positions->count() == 0;
   job->faults = loaderFaults;
+  job->retired = std::move(previous);
   CompanionApi* companion = nullptr;
   if (setup.companion && setup.companion->queryStats &&
       GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
                          reinterpret_cast<LPCWSTR>(setup.companion->queryStats), &job->companionModule))
     companion = setup.companion;  // the thread's own reference keeps the companion loaded
   job->host = FileQueries(setup.player, setup.passes, companion);
+  try {
+    job->searchText = setup.searchText;
+  } catch (const std::bad_alloc&) {
+    job->searchText.clear();  // the rows are then filtered again when they arrive
+  }
   if (job->positions && job->icons && setup.passes && startPinnedThread(&loading::loaderMain, std::move(job)))
     return true;
   // No thread: the pane shows what an unreadable folder shows.
@@ -124,7 +131,10 @@ LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& mess
     std::unique_ptr<EnumeratedPayload> payload = takePosted<EnumeratedPayload>(lparam);
     if (!payload) return outcome;
     Pane* pane = paneOf(panes, payload->pane, payload->id);
-    if (!pane) return outcome;
+    if (!pane) {
+      retireEntries(std::move(payload->store));  // a load since abandoned: its rows go elsewhere
+      return outcome;
+    }
     takeEnumerated(*pane, *payload);
     outcome.pane = payload->pane;
     outcome.rowsArrived = true;
@@ -159,6 +169,29 @@ LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& mess
     }
   }
   return outcome;
+}
+
+namespace {
+
+struct RetiredEntries {
+  std::unique_ptr<EntryStore> store;
+};
+void freeRetired(RetiredEntries& retired) { retired.store.reset(); }
+
+}  // namespace
+
+void retireEntries(std::unique_ptr<EntryStore> store) {
+  // Below some thousands of entries a free costs less than starting a thread.
+  const auto from = static_cast<std::size_t>(std::max<std::int32_t>(loaderFaults.freedOnAThreadFrom, 0));
+  if (!store || store->entries() < from) return;
+  std::unique_ptr<RetiredEntries> job;
+  try {
+    job = std::make_unique<RetiredEntries>();
+  } catch (const std::bad_alloc&) {
+    return;  // freed here
+  }
+  job->store = std::move(store);
+  (void)startPinnedThread(&freeRetired, std::move(job));  // no thread: the job, and the entries, go here
 }
 
 std::int32_t liveLoadPayloads() { return loading::livePayloads.load(); }

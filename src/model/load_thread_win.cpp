@@ -60,11 +60,11 @@ std::int32_t sizeInKiB(const WIN32_FIND_DATAW& data) {
   return kib > 0x7fffffffu ? 0x7fffffff : static_cast<std::int32_t>(kib);
 }
 
-// One name of the folder made into its entry and position rows. Nothing when
-// the load was abandoned meanwhile.
+// One name of the folder made into its entry and position rows, in the
+// load's store. Nothing when the load was abandoned meanwhile.
 struct Built {
-  std::unique_ptr<FileEntry> entry;
-  std::vector<std::unique_ptr<FileEntry>> rows;
+  FileEntry* entry = nullptr;
+  std::vector<FileEntry*> rows;
   bool lengthAndTitleAsked = false;
   FileStamp stamp;  // the tag cache's key, with the path
 };
@@ -83,75 +83,98 @@ std::int32_t iconOf(LoadJob& job, std::u16string_view path, bool isFolder) {
   return icon;
 }
 
+// The entry's display and sort names become the player's title: one copy
+// in the store for both.
+void takeTitle(EntryStore& store, FileEntry& e, std::u16string_view title) {
+  e.sortName = store.keep(title);
+  e.displayName.share(e.sortName);
+}
+
+// Makes the entry in the load's store. The path is the only copy of the
+// name: the display and sort names are views of its end. Throws
+// std::bad_alloc (the caller rewinds the store).
 bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
   const Options& o = job.options;
+  EntryStore& store = *job.store;
   const std::u16string_view name = asU16(data.cFileName);
   const bool isFolder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  auto e = std::make_unique<FileEntry>();
-  e->path.reserve(job.folder.size() + name.size());
-  e->path.append(job.folder).append(name);
-  e->displayName = name;
-  e->sortName = name;
-  e->sizeKiB = sizeInKiB(data);
-  e->created = (static_cast<std::uint64_t>(data.ftCreationTime.dwHighDateTime) << 32) |
-               data.ftCreationTime.dwLowDateTime;
-  e->kind = isFolder ? EntryKind::Folder : EntryKind::Other;
+  FileEntry& e = store.make();
+  built.entry = &e;
+  e.path = store.keep(job.folder, name);
+  e.sortName = EntryText::viewOf(e.path.view().substr(job.folder.size()));
+  e.displayName.share(e.sortName);
+  e.sizeKiB = sizeInKiB(data);
+  e.created = (static_cast<std::uint64_t>(data.ftCreationTime.dwHighDateTime) << 32) |
+              data.ftCreationTime.dwLowDateTime;
+  e.kind = isFolder ? EntryKind::Folder : EntryKind::Other;
   built.stamp = {(static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow,
                  (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
                      data.ftLastWriteTime.dwLowDateTime};
   if (isFolder) {
-    e->icon = job.builtInIcons ? 2 : iconOf(job, e->path, true);
-    if (e->icon < 0) e->icon = 1;
+    e.icon = job.builtInIcons ? 2 : iconOf(job, e.path, true);
+    if (e.icon < 0) e.icon = 1;
   } else {
-    e->icon = job.builtInIcons ? 3 : iconOf(job, e->path, false);
-    if (e->icon < 0) e->icon = 3;
+    e.icon = job.builtInIcons ? 3 : iconOf(job, e.path, false);
+    if (e.icon < 0) e.icon = 3;
   }
   if (!job.current()) return false;
 
   if (!isFolder) {
-    e->kind = classifyFile(name, [&](std::u16string_view) { return job.host.type(e->path, extensionOf(name)); });
-    if (isMediaKind(e->kind) && (e->icon < 0 || job.builtInIcons)) e->icon = 4;
+    // The question goes through one pointer, which the function object holds
+    // without an allocation of its own.
+    struct TypeAsked {
+      LoadJob& job;
+      const FileEntry& entry;
+      std::u16string_view name;
+    } asked{job, e, name};
+    e.kind = classifyFile(name, [a = &asked](std::u16string_view) {
+      return a->job.host.type(a->entry.path, extensionOf(a->name));
+    });
+    if (isMediaKind(e.kind) && (e.icon < 0 || job.builtInIcons)) e.icon = 4;
 
-    const EagerQueries eager = eagerQueries(o, e->kind);
+    const EagerQueries eager = eagerQueries(o, e.kind);
     std::u16string lastTitle;
     if (eager.lengthAndTitle) {
-      LengthTitle answer = job.host.lengthTitle(e->path, kTitleRoom);
+      LengthTitle answer = job.host.lengthTitle(e.path, kTitleRoom);
       built.lengthAndTitleAsked = true;
-      e->lengthSeconds = answer.length;
+      e.lengthSeconds = answer.length;
       // A player that gives no title leaves the file's name, not a blank row.
-      if (eager.titleNamesEntry && !answer.title.empty()) e->displayName = e->sortName = answer.title;
+      if (eager.titleNamesEntry && !answer.title.empty()) takeTitle(store, e, answer.title);
       lastTitle = std::move(answer.title);
     }
-    if (o.showSongTitles && e->lengthSeconds == 0 && e->kind == EntryKind::Song)
-      e->displayName = withoutExtension(e->displayName);
-    if (eager.track) askNumber(job, e->path, u"track", 8, e->track);
-    if (eager.stats) e->stats = job.host.stats(e->path, e->created);
-    if (eager.year) askNumber(job, e->path, u"year", 8, e->year);
+    if (o.showSongTitles && e.lengthSeconds == 0 && e.kind == EntryKind::Song) {
+      // The name without its extension: a view of the text it shows already.
+      const std::u16string_view shown = e.displayName;
+      const std::size_t dot = shown.rfind(u'.');
+      if (dot != std::u16string_view::npos) e.displayName = EntryText::viewOf(shown.substr(0, dot));
+    }
+    if (eager.track) askNumber(job, e.path, u"track", 8, e.track);
+    if (eager.stats) e.stats = job.host.stats(e.path, e.created);
+    if (eager.year) askNumber(job, e.path, u"year", 8, e.year);
     if (!job.current()) return false;
 
-    if (e->kind == EntryKind::Song && o.showPositions && !job.positionsEmpty) {
-      const std::u16string_view key = e->path.size() > 3 ? std::u16string_view(e->path).substr(3) : u"";
+    if (e.kind == EntryKind::Song && o.showPositions && !job.positionsEmpty) {
+      const std::u16string_view key = e.path.size() > 3 ? e.path.view().substr(3) : u"";
       if (const std::optional<std::u16string> parts = job.positions->lookup(key)) {
-        if (e->lengthSeconds == 0) {
+        if (e.lengthSeconds == 0) {
           // With titles shown the song takes its title here, before its rows
           // copy its sort name: the completion pass does not ask a song whose
           // length and title were asked already.
           const bool titled = o.showSongTitles != 0;
-          LengthTitle answer = job.host.lengthTitle(e->path, titled ? kTitleRoom : kRowTitleRoom);
+          LengthTitle answer = job.host.lengthTitle(e.path, titled ? kTitleRoom : kRowTitleRoom);
           built.lengthAndTitleAsked = true;
-          e->lengthSeconds = answer.length;
-          if (titled && !answer.title.empty()) e->displayName = e->sortName = answer.title;
+          e.lengthSeconds = answer.length;
+          if (titled && !answer.title.empty()) takeTitle(store, e, answer.title);
           // The rows keep the title as the rows' own, smaller buffer holds it.
           if (answer.title.size() >= static_cast<std::size_t>(kRowTitleRoom))
             answer.title.resize(kRowTitleRoom - 1);
           lastTitle = std::move(answer.title);
         }
-        built.rows = positionRows(*e, *parts, lastTitle, job.positionIcon);
+        built.rows = positionRows(store, e, *parts, lastTitle, job.positionIcon);
       }
     }
   }
-  e->normalIcon = e->icon;
-  built.entry = std::move(e);
+  e.normalIcon = e.icon;
   return true;
 }
 
@@ -164,34 +187,67 @@ void makeRoom(std::vector<T>& list, std::size_t more) {
 
 // The room the loader's faults leave in the enumeration's lists, for `needed` entries.
 void failPastListLimit(const LoadJob& job, std::size_t needed) {
-  const std::int32_t limit = job.faults.listedBeforeFailure;
-  failWhen(limit >= 0 && needed > static_cast<std::size_t>(limit));
+  const std::int32_t listed = job.faults.listedBeforeFailure;
+  failWhen(listed >= 0 && needed > static_cast<std::size_t>(listed));
+  const std::int32_t taken = job.faults.takenBeforeFailure;
+  failWhen(taken >= 0 && needed > static_cast<std::size_t>(taken));
 }
+
+// What the enumeration gathers: the full list in load order, what the
+// completion pass will ask, and the folded names for a sort by name.
+struct Listing {
+  EntryList full;
+  PendingList pending;
+  FoldedNames folded;
+  bool foldsNames = false;
+};
 
 // Keeps one name's entry, its position rows and what the completion pass will
 // ask of it. All the memory is had first, so that a failed allocation keeps
 // none of them: position rows never stay without their song.
-void keep(const LoadJob& job, Built& built, std::vector<std::unique_ptr<FileEntry>>& entries,
-          PendingList& pending) {
-  failPastListLimit(job, entries.size() + built.rows.size() + 1);
-  makeRoom(entries, built.rows.size() + 1);
-  const auto index = static_cast<std::int32_t>(entries.size() + built.rows.size());
+void keep(const LoadJob& job, Built& built, Listing& listing) {
+  EntryList& full = listing.full;
+  const auto more = static_cast<std::int32_t>(built.rows.size() + 1);
+  failPastListLimit(job, static_cast<std::size_t>(full.count()) + built.rows.size() + 1);
+  if (!full.makeRoom(more)) throw std::bad_alloc();
+  const std::int32_t index = full.count() + more - 1;
+  PendingList& pending = listing.pending;
+  const std::size_t pendingEntries = pending.entries.size();
+  const std::size_t pendingNames = pending.names.size();
   addPending(job, pending, index, *built.entry, built.lengthAndTitleAsked, built.stamp);
+  // The rows' sort name is their song's: one folded name for all of them.
+  if (listing.foldsNames) {
+    try {
+      listing.folded.add(built.entry->sortName, static_cast<std::size_t>(more));
+    } catch (const std::bad_alloc&) {
+      pending.entries.resize(pendingEntries);  // shrinking allocates nothing
+      pending.names.resize(pendingNames);
+      throw;
+    }
+  }
   // Nothing below allocates.
-  for (auto& row : built.rows) entries.push_back(std::move(row));
-  entries.push_back(std::move(built.entry));
+  for (FileEntry* row : built.rows) (void)full.append(row);
+  (void)full.append(built.entry);
 }
 
-// Lists the folder into `entries`; false when the load was abandoned. When
+// Lists the folder into `listing`; false when the load was abandoned. When
 // memory runs out it stops there and keeps what it has listed.
-bool enumerate(LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries, PendingList& pending) {
+bool enumerate(LoadJob& job, Listing& listing) {
   WIN32_FIND_DATAW data;
   UniqueFind find;
+  listing.foldsNames = sortsBy(job.options, ColumnId::Name);
   try {
+    job.store = std::make_unique<EntryStore>();
     if (!isDriveRoot(job.folder)) {
-      failPastListLimit(job, entries.size() + 1);
-      makeRoom(entries, 1);
-      entries.push_back(parentEntry(job.builtInIcons ? 2 : 1));
+      const EntryStore::Mark mark = job.store->mark();
+      Built parent;
+      try {
+        parent.entry = &parentEntry(*job.store, job.builtInIcons ? 2 : 1);
+        keep(job, parent, listing);
+      } catch (const std::bad_alloc&) {
+        job.store->rewind(mark);
+        throw;
+      }
     }
     if (job.folder.empty()) return true;
     find = findFirst(searchPattern(job.folder), data);
@@ -199,6 +255,7 @@ bool enumerate(LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries, P
     return true;
   }
   if (!find) return true;  // missing folder, no medium, access denied: an empty folder
+  EntryStore& store = *job.store;
   std::int32_t listed = 0;
   DWORD lastProgress = GetTickCount();
   do {
@@ -209,32 +266,52 @@ bool enumerate(LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries, P
       postProgress(job, listed);
       lastProgress = GetTickCount();
     }
+    const EntryStore::Mark mark = store.mark();
     Built built;
     try {
       if (!buildEntry(job, data, built)) return false;
     } catch (const std::bad_alloc&) {
+      store.rewind(mark);
       continue;  // no partial entry enters the list
     }
-    if (!passesFileFilter(job.options, built.entry->kind)) continue;
+    if (!passesFileFilter(job.options, built.entry->kind)) {
+      store.rewind(mark);  // the entry and its rows go
+      continue;
+    }
     try {
-      keep(job, built, entries, pending);
+      keep(job, built, listing);
     } catch (const std::bad_alloc&) {
+      store.rewind(mark);
       return true;  // the lists cannot grow: what they hold is handed over
     }
   } while (FindNextFileW(find.get(), &data));
   return true;
 }
 
-// Hands the listed entries to the UI thread. When the batch that carries
-// them cannot be made they are lost, and the pane shows no rows once it
-// learns that the load ended.
-void handOver(const LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entries) {
+// Hands the listed entries to the UI thread, filtered and sorted by what
+// the load started with, so that the UI thread only has to take them. When
+// the sort cannot be had the UI thread sorts them; when the batch that
+// carries them cannot be made they are lost, and the pane shows no rows
+// once it learns that the load ended.
+void handOver(LoadJob& job, Listing& listing) {
   try {
     failWhen(job.faults.handOverFails);
     auto payload = std::make_unique<EnumeratedPayload>();
     payload->pane = job.pane;
     payload->id = job.id;
-    payload->entries.swap(entries);
+    payload->searchText = job.searchText;
+    const SortSettings sort = sortSettingsOf(job.options);
+    payload->sortColumn = static_cast<std::int32_t>(sort.key);
+    payload->sortDirection = sort.direction;
+    try {
+      filterAndSort(listing.full, job.searchText, sort, payload->visible, payload->totals,
+                    listing.foldsNames ? &listing.folded : nullptr);
+      payload->sorted = true;
+    } catch (const std::bad_alloc&) {
+      payload->visible.release();
+    }
+    payload->full.swap(listing.full);
+    payload->store = std::move(job.store);
     post(job, job.messages.enumerated, std::move(payload));
   } catch (const std::bad_alloc&) {
   }
@@ -245,11 +322,14 @@ void handOver(const LoadJob& job, std::vector<std::unique_ptr<FileEntry>>& entri
 void loaderMain(LoadJob& job) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the shell's icons
   try {
-    std::vector<std::unique_ptr<FileEntry>> entries;
-    PendingList pending;
-    if (enumerate(job, entries, pending)) {
-      handOver(job, entries);
-      completionPass(job, pending);
+    Listing listing;
+    if (enumerate(job, listing)) {
+      handOver(job, listing);
+      // The previous folder's entries, which no list refers to any more, go
+      // once this folder's rows are on their way.
+      job.retired.reset();
+      listing.folded = FoldedNames{};
+      completionPass(job, listing.pending);
     }
   } catch (...) {
     // Nothing may leave a thread's entry; what reached the pane stays.

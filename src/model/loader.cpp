@@ -77,30 +77,36 @@ std::u16string withoutExtension(std::u16string_view name) {
   return std::u16string(dot == std::u16string_view::npos ? name : name.substr(0, dot));
 }
 
-std::vector<std::unique_ptr<FileEntry>> positionRows(FileEntry& song, std::u16string_view parts,
-                                                     std::u16string_view songTitle, std::int32_t positionIcon) {
-  std::vector<std::unique_ptr<FileEntry>> rows;
-  for (const SongPosition& p : readParts(parts)) {
-    auto row = std::make_unique<FileEntry>();
-    row->kind = EntryKind::Song;
-    row->displayName = positionRowText(p.seconds, p.name);
-    row->path = song.path;
-    row->sortName = song.sortName;
-    row->songTitle = std::u16string(songTitle);
-    row->positionSeconds = p.seconds;
-    row->song = &song;
-    row->icon = row->normalIcon = positionIcon;
-    row->bitrate = row->track = row->year = 0;
-    rows.push_back(std::move(row));
+std::vector<FileEntry*> positionRows(EntryStore& store, FileEntry& song, std::u16string_view parts,
+                                     std::u16string_view songTitle, std::int32_t positionIcon) {
+  std::vector<FileEntry*> rows;
+  const std::vector<SongPosition> positions = readParts(parts);
+  if (positions.empty()) return rows;
+  rows.reserve(positions.size());
+  const EntryText title = store.keep(songTitle);  // one copy that every row shows
+  for (const SongPosition& p : positions) {
+    FileEntry& row = store.make();
+    rows.push_back(&row);
+    row.kind = EntryKind::Song;
+    row.displayName = store.keep(positionRowText(p.seconds, p.name));
+    row.path.share(song.path);
+    row.sortName.share(song.sortName);
+    row.songTitle.share(title);
+    row.positionSeconds = p.seconds;
+    row.song = &song;
+    row.icon = row.normalIcon = positionIcon;
+    row.bitrate = row.track = row.year = 0;
   }
   return rows;
 }
 
-std::unique_ptr<FileEntry> parentEntry(std::int32_t icon) {
-  auto e = std::make_unique<FileEntry>();
-  e->kind = EntryKind::Parent;
-  e->displayName = e->path = e->sortName = u"..";
-  e->icon = e->normalIcon = icon;
+FileEntry& parentEntry(EntryStore& store, std::int32_t icon) {
+  FileEntry& e = store.make();
+  e.kind = EntryKind::Parent;
+  e.path = EntryText::viewOf(u"..");
+  e.displayName.share(e.path);
+  e.sortName.share(e.path);
+  e.icon = e.normalIcon = icon;
   return e;
 }
 

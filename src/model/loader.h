@@ -58,12 +58,15 @@ bool readNumber(std::u16string_view answer, std::int32_t& value);
 // before the player has given one.
 std::u16string withoutExtension(std::u16string_view name);
 
-// The position rows of a song for its parts string, in order.
-std::vector<std::unique_ptr<FileEntry>> positionRows(FileEntry& song, std::u16string_view parts,
-                                                     std::u16string_view songTitle, std::int32_t positionIcon);
+// The position rows of a song for its parts string, in order, made in the
+// song's store: their path and sort name are the song's, their song title
+// one copy for all of them. Throws std::bad_alloc (the caller rewinds the
+// store: rows never stay without their song).
+std::vector<FileEntry*> positionRows(EntryStore& store, FileEntry& song, std::u16string_view parts,
+                                     std::u16string_view songTitle, std::int32_t positionIcon);
 
-// The parent entry "..".
-std::unique_ptr<FileEntry> parentEntry(std::int32_t icon);
+// The parent entry "..", made in the store.
+FileEntry& parentEntry(EntryStore& store, std::int32_t icon);
 
 // The text under which a path's icon may be kept by extension: from the last
 // "." of the whole path to its end. Empty when the icon is not kept so: a

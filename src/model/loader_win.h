@@ -49,16 +49,24 @@ struct LoadSetup {
   LoadMessages messages{};
   bool builtInIcons = false;
   std::int32_t positionIcon = 0;
+  // What the pane's search box holds: the load filters its rows by it.
+  std::u16string searchText;
 };
 
 // Starts loading the pane's folder and returns at once: the pane's rows are
-// released (its generation moves on), its playing row is none and a thread
-// lists the folder. The caller shows the pane's empty rows and its
+// let go of (its generation moves on; the new load's thread frees them), its
+// playing row is none and a thread lists the folder, then filters and sorts
+// its rows. The caller shows the pane's empty rows and its
 // "Loading folder contents..." line. False when no thread could be started:
 // the pane then holds no rows and no load.
 bool startLoad(Pane& pane, int paneIndex, const LoadSetup& setup);
 // Abandons the pane's running load; its thread stops at its next check.
 void abandonLoad(Pane& pane);
+
+// Frees entries that no list refers to any more: a big store on a thread of
+// its own, so that the UI thread does not wait for it; a small one (or when
+// no thread can be had) here.
+void retireEntries(std::unique_ptr<EntryStore> store);
 
 // What a load message did, for the caller to show.
 struct LoadOutcome {
@@ -85,9 +93,11 @@ struct LoaderFaults {
   bool handOverFails = false;
   // The completion pass fetches this many entries, then runs out; -1: never.
   std::int32_t completedBeforeFailure = -1;
-  // The pane's full list takes at most this many of the listed entries; read
-  // on the UI thread when they arrive. -1: no limit.
+  // The pane's full list takes at most this many of the listed entries. -1:
+  // no limit.
   std::int32_t takenBeforeFailure = -1;
+  // Entries let go of are freed on a thread of their own from this many on.
+  std::int32_t freedOnAThreadFrom = 2048;
 };
 extern ListedCalls<LoaderFaults> loaderFaults;
 

@@ -24,9 +24,17 @@ struct Pane {
   int dropTargetRow = -1;
   std::uint32_t generation = 0;  // bumped by every load
   std::u16string folder;     // ends with "\"; empty: no folder chosen yet
-  EntryList full;            // every entry of the folder, in load order; owns them
+  EntryList full;            // every entry of the folder, in load order
   EntryList visible;         // the filtered, sorted entries that the list shows
+  std::unique_ptr<EntryStore> entries;  // owns every entry of `full`
   bool visibleBuilt = false; // a refresh has built `visible` since the last load started
+  // The loader filtered and sorted `visible` by this search text and sort
+  // key when it built the rows; the refresh that shows them takes `visible`
+  // as it is while both are still the pane's (see takeLoadedView).
+  bool visibleFromLoad = false;
+  std::u16string loadSearchText;
+  std::int32_t loadSortColumn = 0;
+  std::int32_t loadSortDirection = 0;
 
   bool loading = false;          // a loader is running for the pane
   std::shared_ptr<LoadToken> load = std::make_shared<LoadToken>();
@@ -48,7 +56,14 @@ struct Pane {
   Pane() = default;
   Pane(const Pane&) = delete;
   Pane& operator=(const Pane&) = delete;
-  ~Pane() { clearEntries(full, visible); }
+  ~Pane() = default;
+
+  // The pane's store, made when the pane has none yet (for entries that are
+  // not a load's). Throws std::bad_alloc.
+  EntryStore& store() {
+    if (!entries) entries = std::make_unique<EntryStore>();
+    return *entries;
+  }
 
   void reset() {
     playingRow = -1;
@@ -58,11 +73,25 @@ struct Pane {
     suppressSearchChange = false;
     load->current = 0;
     visibleBuilt = false;
+    visibleFromLoad = false;
     notice.clear();
     noticeOutlivesNextLoad = false;
     folder.clear();
     folder.reserve(kMaxPath + 1);
   }
 };
+
+// Empties both lists and gives up the entries: the caller frees them, or
+// hands them to a thread that does.
+[[nodiscard]] inline std::unique_ptr<EntryStore> takeEntries(Pane& pane) {
+  pane.visible.release();
+  pane.full.release();
+  pane.visibleBuilt = false;
+  pane.visibleFromLoad = false;
+  return std::move(pane.entries);
+}
+
+// Empties both lists and frees their entries here and now.
+inline void clearEntries(Pane& pane) { takeEntries(pane).reset(); }
 
 }  // namespace kestrune

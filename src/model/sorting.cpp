@@ -87,23 +87,34 @@ class KeySet {
   // An entry that is only compared.
   void addToCompare(const FileEntry& e) { push(e, nullptr); }
 
-  // The folded names live in one block, sized once, so that comparisons
-  // neither fold nor strip.
+  // An entry whose folded name the loader kept already.
+  void addFolded(FileEntry* e, std::u16string_view folded) {
+    push(*e, e);
+    keys_.back().folded = folded.data();
+    keys_.back().foldedLength = static_cast<std::uint32_t>(folded.size());
+  }
+
+  // The folded names that the loader did not keep live in one block, sized
+  // once, so that comparisons neither fold nor strip.
   void foldNames() {
     if (!byName_) return;
     std::size_t total = 0;
-    for (const EntryKey& k : keys_) total += k.anchor->sortName.size();
+    for (const EntryKey& k : keys_)
+      if (!k.folded) total += k.anchor->sortName.size();
     folded_.resize(total);
     char16_t* out = folded_.data();
     for (EntryKey& k : keys_) {
-      const std::u16string_view name = withoutArticle(k.anchor->sortName);
-      k.folded = out;
-      k.foldedLength = static_cast<std::uint32_t>(name.size());
-      for (const char16_t c : name) *out++ = foldAscii(c);
+      if (!k.folded) {
+        const std::u16string_view name = withoutArticle(k.anchor->sortName);
+        k.folded = out;
+        k.foldedLength = static_cast<std::uint32_t>(name.size());
+        for (const char16_t c : name) *out++ = foldAscii(c);
+      }
       // Names starting with "~" lead their kind group.
+      const std::u16string_view name(k.folded, k.foldedLength);
       const std::int64_t group = static_cast<std::int64_t>(k.word[0]) * 2 + (startsWithTilde(name) ? 0 : 1);
       k.word[0] = directed(ordered(group));
-      packName(std::u16string_view(k.folded, k.foldedLength), k.word + 1, kWords - 1);
+      packName(name, k.word + 1, kWords - 1);
       for (std::size_t w = 1; w < kWords; ++w) k.word[w] = directed(k.word[w]);
     }
   }
@@ -119,7 +130,7 @@ class KeySet {
     if (a.anchor != b.anchor) {
       // Different entries that the key finds level: their exact sort names,
       // then their identity, so that a song and its rows stay together.
-      const int c = a.anchor->sortName.compare(b.anchor->sortName);
+      const int c = a.anchor->sortName.view().compare(b.anchor->sortName.view());
       if (c != 0) return directed(c < 0 ? -1 : 1);
       return directed(std::less<const FileEntry*>{}(a.anchor, b.anchor) ? -1 : 1);
     }
@@ -296,16 +307,31 @@ bool containsWord(std::u16string_view text, std::u16string_view word) {
   return containsFolded(text, folded(word));
 }
 
-void refreshEntries(Pane& pane, SortSettings s) {
-  pane.visibleBuilt = true;
-  std::vector<std::u16string> words = splitWords(pane.searchText);
-  for (std::u16string& w : words) w = folded(w);
+void FoldedNames::add(std::u16string_view sortName, std::size_t count) {
+  const std::u16string_view name = withoutArticle(sortName);
+  if (text_.size() + name.size() > 0xffffffffu) throw std::bad_alloc();
+  // Room first (grown by doubling), so that nothing is added when it fails.
+  if (spans_.size() + count > spans_.capacity()) spans_.reserve(std::max(spans_.size() + count, spans_.capacity() * 2));
+  if (text_.size() + name.size() > text_.capacity())
+    text_.reserve(std::max(text_.size() + name.size(), text_.capacity() * 2));
+  const auto start = static_cast<std::uint32_t>(text_.size());
+  text_.resize(text_.size() + name.size());
+  std::transform(name.begin(), name.end(), text_.begin() + start, foldAscii);
+  for (std::size_t i = 0; i < count; ++i) spans_.emplace_back(start, static_cast<std::uint32_t>(name.size()));
+}
+
+void filterAndSort(const EntryList& full, std::u16string_view searchText, SortSettings s, EntryList& visible,
+                   ListTotals& totals, const FoldedNames* folded) {
+  std::vector<std::u16string> words = splitWords(searchText);
+  for (std::u16string& w : words) w = kestrune::folded(w);
+  if (folded && folded->count() != static_cast<std::size_t>(full.count())) folded = nullptr;
 
   KeySet keys(s);
-  keys.reserve(static_cast<std::size_t>(pane.full.count()));
+  keys.reserve(static_cast<std::size_t>(full.count()));
   std::int64_t size = 0, length = 0;
   std::int32_t folders = 0, files = 0;
-  for (FileEntry* e : pane.full) {
+  for (std::int32_t i = 0; i < full.count(); ++i) {
+    FileEntry* e = full.at(i);
     const bool passes = std::all_of(words.begin(), words.end(),
                                     [&](const std::u16string& w) { return containsFolded(e->sortName, w); });
     if (!passes) continue;
@@ -317,17 +343,38 @@ void refreshEntries(Pane& pane, SortSettings s) {
       else if (e->kind != EntryKind::Parent)
         ++files;
     }
-    keys.add(e);
+    if (folded)
+      keys.addFolded(e, folded->at(static_cast<std::size_t>(i)));
+    else
+      keys.add(e);
   }
-  pane.totalSizeKiB = size;
+  totals.sizeKiB = size;
   using Int32 = std::numeric_limits<std::int32_t>;
-  pane.totalLengthSeconds = static_cast<std::int32_t>(std::clamp<std::int64_t>(length, Int32::min(), Int32::max()));
-  pane.folderCount = folders;
-  pane.fileCount = files;
+  totals.lengthSeconds = static_cast<std::int32_t>(std::clamp<std::int64_t>(length, Int32::min(), Int32::max()));
+  totals.folders = folders;
+  totals.files = files;
 
   keys.foldNames();
   keys.sort();
-  keys.writeTo(pane.visible);
+  keys.writeTo(visible);
+}
+
+bool takeLoadedView(Pane& pane, std::u16string_view searchText, SortSettings s) {
+  const bool kept = pane.visibleFromLoad && pane.visibleBuilt && pane.loadSearchText == searchText &&
+                    pane.loadSortColumn == static_cast<std::int32_t>(s.key) && pane.loadSortDirection == s.direction;
+  pane.visibleFromLoad = false;
+  return kept;
+}
+
+void refreshEntries(Pane& pane, SortSettings s) {
+  pane.visibleBuilt = true;
+  pane.visibleFromLoad = false;
+  ListTotals totals;
+  filterAndSort(pane.full, pane.searchText, s, pane.visible, totals);
+  pane.totalSizeKiB = totals.sizeKiB;
+  pane.totalLengthSeconds = totals.lengthSeconds;
+  pane.folderCount = totals.folders;
+  pane.fileCount = totals.files;
 }
 
 }  // namespace kestrune

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/pane.h"
@@ -50,6 +51,46 @@ std::vector<std::u16string> splitWords(std::u16string_view text);
 // True when the word occurs in the text, A to Z folded; an empty word occurs
 // in every text.
 bool containsWord(std::u16string_view text, std::u16string_view word);
+
+// The names that sorting by name compares, folded (A to Z) and without a
+// leading article, kept as the loader builds each entry, one per index of
+// the full list (a position row has its song's).
+class FoldedNames {
+ public:
+  // The folded form of a sort name, for the next `count` indexes. Throws
+  // std::bad_alloc, and then adds nothing.
+  void add(std::u16string_view sortName, std::size_t count = 1);
+  std::u16string_view at(std::size_t index) const {
+    const auto [start, length] = spans_[index];
+    return {text_.data() + start, length};
+  }
+  std::size_t count() const { return spans_.size(); }
+
+ private:
+  std::vector<char16_t> text_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> spans_;
+};
+
+// The totals of a visible list: size and length of its entries that are not
+// position rows, its folders and its files.
+struct ListTotals {
+  std::int64_t sizeKiB = 0;
+  std::int32_t lengthSeconds = 0;
+  std::int32_t folders = 0;
+  std::int32_t files = 0;
+};
+
+// Builds `visible` from `full`: the entries whose sort name contains every
+// word of `searchText`, sorted, rows numbered; and their totals. `folded`,
+// when given, holds the folded name of each index of `full`. Throws
+// std::bad_alloc (then `visible` may hold some entries but not in order).
+void filterAndSort(const EntryList& full, std::u16string_view searchText, SortSettings s, EntryList& visible,
+                   ListTotals& totals, const FoldedNames* folded = nullptr);
+
+// True when the pane's visible list is the one that its loader built under
+// `searchText` and `s`: the refresh that shows the rows keeps it. Whatever
+// it answers, the next refresh builds the list anew.
+bool takeLoadedView(Pane& pane, std::u16string_view searchText, SortSettings s);
 
 // Rebuilds pane.visible from pane.full: the entries whose sort name contains
 // every word of pane.searchText, sorted; recomputes the pane's totals (size

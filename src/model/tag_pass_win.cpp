@@ -78,15 +78,15 @@ void takeFromCache(const LoadJob& job, FileEntry& e, FileStamp stamp, std::uint3
       e.lengthSeconds = a.length;
       // A player that gave no title left the name the listing gave.
       if ((asks & kTitle) && !a.title.empty()) {
-        e.displayName = a.title;
-        e.sortName = std::move(a.title);
+        e.sortName = job.store->keep(a.title);
+        e.displayName.share(e.sortName);
       }
     }
     if (a.known & kTagTrack) e.track = a.track;
     if (a.known & kTagYear) e.year = a.year;
     if (a.known & kTagBitrate) e.bitrate = a.bitrate;
-    if (a.known & kTagAlbum) e.album = std::move(a.album);
-    if (a.known & kTagGenre) e.genre = std::move(a.genre);
+    if (a.known & kTagAlbum) e.album = job.store->keep(a.album);
+    if (a.known & kTagGenre) e.genre = job.store->keep(a.genre);
     asks &= ~updateFields(a.known);
   } catch (const std::bad_alloc&) {
   }

@@ -1,4 +1,5 @@
 #include "model/entry.h"
+#include "model/pane.h"
 
 #include <gtest/gtest.h>
 
@@ -133,6 +134,113 @@ TEST(Entry, CopyLeavesStatisticsSongLinkTrackAndYearBehind) {
   EXPECT_EQ(copy->normalIcon, 7);
 }
 
+// A loaded entry's names are views of its path's end in the load's store,
+// and its display and sort names share one copy of a title; a text replaced
+// later is a block of its own, and whatever shares a replaced text keeps
+// reading it (the sanitizer build reports a text read after its free).
+TEST(EntryText, FieldsThatShareATextKeepReadingItWhenOneIsReplaced) {
+  EntryStore store;
+  FileEntry& e = store.make();
+  const std::u16string_view folder = u"C:\\Music\\";
+  e.path = store.keep(folder, u"Song.mp3");
+  e.sortName = EntryText::viewOf(e.path.view().substr(folder.size()));
+  e.displayName.share(e.sortName);
+  EXPECT_EQ(e.path, u"C:\\Music\\Song.mp3");
+  EXPECT_EQ(e.sortName.data(), e.path.data() + folder.size()) << "the name is the path's end, not a copy";
+  EXPECT_FALSE(e.sortName.ownsBlock());
+
+  e.setTitle(u"Artist - Title");
+  EXPECT_EQ(e.displayName, u"Artist - Title");
+  EXPECT_EQ(e.displayName.data(), e.sortName.data()) << "one copy for both names";
+  // A rename with titles shown replaces the sort name alone.
+  e.sortName = u"Renamed.mp3";
+  EXPECT_EQ(e.displayName, u"Artist - Title");
+  e.displayName = e.displayName.view().substr(0, 6);  // a text from its own block
+  EXPECT_EQ(e.displayName, u"Artist");
+  e.setDisplayName(u"Shown");
+  EXPECT_EQ(e.displayName, u"Shown");
+  EXPECT_EQ(e.sortName, u"Renamed.mp3");
+  e.sortName.clear();
+  EXPECT_TRUE(e.sortName.empty());
+}
+
+// A copy for a file-operation job owns all of its text: it outlives the
+// load's store and may go to another thread.
+TEST(EntryText, ACopyOutlivesTheStore) {
+  std::unique_ptr<FileEntry> copy;
+  {
+    EntryStore store;
+    FileEntry& e = store.make();
+    e.path = store.keep(u"C:\\a\\", u"b.mp3");
+    e.sortName = EntryText::viewOf(e.path.view().substr(5));
+    e.displayName.share(e.sortName);
+    e.songTitle = store.keep(u"Title");
+    copy = copyEntry(e);
+  }
+  EXPECT_EQ(copy->path, u"C:\\a\\b.mp3");
+  EXPECT_EQ(copy->displayName, u"b.mp3");
+  EXPECT_EQ(copy->sortName, u"b.mp3");
+  EXPECT_EQ(copy->songTitle, u"Title");
+  EXPECT_TRUE(copy->path.ownsBlock());
+}
+
+// A rewind destroys the entries made since the mark (their own blocks and
+// statistics with them) and gives back the room of the texts kept since;
+// the entries made before stay whole, across blocks of both kinds.
+TEST(EntryStore, RewindDropsWhatWasMadeSinceTheMark) {
+  EntryStore store;
+  const std::u16string big(20000, u'x');  // more than one block of text
+  std::vector<FileEntry*> kept;
+  for (int i = 0; i < 300; ++i) {
+    FileEntry& e = store.make();
+    e.path = store.keep(u"C:\\", std::u16string(1, static_cast<char16_t>(u'a' + i % 26)));
+    e.row = i;
+    kept.push_back(&e);
+  }
+  struct Case {
+    int made;        // entries made after the mark
+    bool bigText;    // one of them keeps a text beyond a block
+  };
+  for (const Case c : {Case{1, false}, Case{300, false}, Case{3, true}, Case{600, true}}) {
+    const EntryStore::Mark mark = store.mark();
+    for (int i = 0; i < c.made; ++i) {
+      FileEntry& e = store.make();
+      e.path = c.bigText && i == 1 ? store.keep(big) : store.keep(u"C:\\later");
+      e.stats = std::make_unique<PlayStats>();
+      e.album = u"an album name in a block of its own";
+    }
+    EXPECT_EQ(store.entries(), 300u + static_cast<std::size_t>(c.made));
+    store.rewind(mark);
+    EXPECT_EQ(store.entries(), 300u) << c.made;
+    for (int i = 0; i < 300; ++i) {
+      ASSERT_EQ(kept[static_cast<std::size_t>(i)]->row, i);
+      ASSERT_EQ(kept[static_cast<std::size_t>(i)]->path.size(), 4u);
+    }
+  }
+  // The room given back is used again, and a later text does not overwrite an earlier one.
+  const EntryText a = store.keep(u"first");
+  const EntryText b = store.keep(big);
+  const EntryText c = store.keep(u"third");
+  EXPECT_EQ(a, u"first");
+  EXPECT_EQ(b.size(), big.size());
+  EXPECT_EQ(c, u"third");
+  store.rewind(EntryStore::Mark{});
+  EXPECT_EQ(store.entries(), 0u);
+}
+
+TEST(EntryList, RoomMadeBeforehandLetsAppendsSucceedAndKeepsTheBlockRule) {
+  std::vector<FileEntry> entries(40);
+  EntryList list;
+  ASSERT_TRUE(list.makeRoom(33));
+  for (int i = 0; i < 33; ++i) ASSERT_TRUE(list.append(&entries[static_cast<std::size_t>(i)]));
+  EXPECT_EQ(list.capacity(), 64);
+  EntryList other;
+  other.swap(list);
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_EQ(other.count(), 33);
+  EXPECT_EQ(other.at(32), &entries[32]);
+}
+
 TEST(Entry, OnePathListEndsWithTwoNuls) {
   const std::u16string list = onePathList(u"C:\\x");
   ASSERT_EQ(list.size(), 6u);
@@ -140,18 +248,20 @@ TEST(Entry, OnePathListEndsWithTwoNuls) {
   EXPECT_EQ(list[5], u'\0');
 }
 
-TEST(Entry, ClearEntriesReleasesTheFullListAndEmptiesBoth) {
-  EntryList full, visible;
+TEST(Entry, ClearEntriesFreesThePanesEntriesAndEmptiesBothLists) {
+  Pane pane;
   for (int i = 0; i < 40; ++i) {
-    auto* e = new FileEntry;
+    FileEntry* e = &pane.store().make();
     e->stats = std::make_unique<PlayStats>();
-    full.append(e);
-    if (i % 2) visible.append(e);
+    e->album = u"an album name longer than any inline room";
+    pane.full.append(e);
+    if (i % 2) pane.visible.append(e);
   }
-  clearEntries(full, visible);  // the sanitizer build reports anything left behind
-  EXPECT_EQ(full.count(), 0);
-  EXPECT_EQ(visible.count(), 0);
-  clearEntries(full, visible);  // an empty pane clears without harm
+  clearEntries(pane);  // the sanitizer build reports anything left behind
+  EXPECT_EQ(pane.full.count(), 0);
+  EXPECT_EQ(pane.visible.count(), 0);
+  EXPECT_EQ(pane.entries, nullptr);
+  clearEntries(pane);  // an empty pane clears without harm
 }
 
 }  // namespace

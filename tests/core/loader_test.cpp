@@ -160,7 +160,8 @@ TEST(LoaderDecisions, PositionRowsFollowThePartsString) {
   FileEntry song;
   song.path = u"C:\\Music\\b.mp3";
   song.sortName = u"b.mp3";
-  const auto rows = positionRows(song, u"90|Intro|754|Finale|5", u"Band - B", 9);
+  EntryStore entries;
+  const auto rows = positionRows(entries, song, u"90|Intro|754|Finale|5", u"Band - B", 9);
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0]->displayName, u"01:30 - Intro");
   EXPECT_EQ(rows[1]->displayName, u"12:34 - Finale");
@@ -180,7 +181,8 @@ TEST(LoaderDecisions, PositionRowsFollowThePartsString) {
 }
 
 TEST(LoaderDecisions, ParentEntry) {
-  const auto parent = parentEntry(2);
+  EntryStore entries;
+  const FileEntry* parent = &parentEntry(entries, 2);
   EXPECT_EQ(parent->kind, EntryKind::Parent);
   EXPECT_EQ(parent->path, u"..");
   EXPECT_EQ(parent->displayName, u"..");

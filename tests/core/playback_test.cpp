@@ -52,7 +52,7 @@ struct PaneFixture {
   explicit PaneFixture(const std::vector<Row>& rows, bool visible = true) {
     pane.visibleBuilt = visible;
     for (const Row& r : rows) {
-      auto* e = new FileEntry;
+      FileEntry* e = &pane.store().make();
       e->kind = r.kind;
       e->path = r.path;
       e->positionSeconds = r.positionSeconds;

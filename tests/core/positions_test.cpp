@@ -89,7 +89,8 @@ TEST(Positions, ANegativeTimeIsARowAtZero) {
   song.path = u"C:\\Music\\a.mp3";
   song.sortName = u"a.mp3";
   const std::u16string parts = u"-1|bad|30|ok";
-  const auto rows = positionRows(song, parts, u"Band - Song", 4);
+  EntryStore entries;
+  const auto rows = positionRows(entries, song, parts, u"Band - Song", 4);
   ASSERT_EQ(rows.size(), 2u);
   const FileEntry& bad = *rows[0];
   EXPECT_TRUE(bad.isPosition()) << "a row at -1 would be taken for the song itself";

@@ -71,17 +71,16 @@ class Folder {
     e->kind = kind;
     e->displayName = name;
     e->sortName = name;
-    e->path = u"C:\\Music\\";
-    e->path.append(name);
+    e->path = u"C:\\Music\\" + std::u16string(name);
     owned_.push_back(std::move(e));
     return *owned_.back();
   }
   // A position row under `song`, shown as "<song>@<seconds>".
   FileEntry& row(FileEntry& song, std::int32_t seconds) {
     FileEntry& r = add(K::Song, song.sortName);
-    r.displayName = song.displayName;
-    r.displayName.append(u"@");
-    for (char c : std::to_string(seconds)) r.displayName.push_back(static_cast<char16_t>(c));
+    std::u16string shown = song.displayName.str() + u"@";
+    for (char c : std::to_string(seconds)) shown.push_back(static_cast<char16_t>(c));
+    r.displayName = shown;
     r.positionSeconds = seconds;
     r.song = &song;
     r.lengthSeconds = r.sizeKiB = 0;
@@ -527,6 +526,76 @@ TEST(SortVisible, RandomEntriesEndSortedWithRowsUnderTheirSongs) {
 // ---------------------------------------------------------------------------
 // Search words
 
+// The loader keeps each entry's folded name as it builds the entry; sorting
+// by those gives exactly the order that folding at the sort gives, under
+// every key and direction, with or without a search.
+TEST(FilterAndSort, TheLoadersFoldedNamesGiveTheSameOrder) {
+  RandomFolder folder(31u, 3000);
+  EntryList full;
+  folder.fill(full);
+  FoldedNames folded;
+  for (FileEntry* e : full) folded.add(e->sortName);
+  for (const SortSettings s : kEverySetting) {
+    for (const std::u16string_view search : {u"", u"a", u"the \"a b\""}) {
+      SCOPED_TRACE(testing::Message() << "key " << sortcolOf(s.key) << ", direction " << s.direction << ", search "
+                                      << ascii(search));
+      EntryList plain, prefolded;
+      ListTotals plainTotals, prefoldedTotals;
+      filterAndSort(full, search, s, plain, plainTotals);
+      filterAndSort(full, search, s, prefolded, prefoldedTotals, &folded);
+      ASSERT_EQ(plain.count(), prefolded.count());
+      for (std::int32_t i = 0; i < plain.count(); ++i) ASSERT_EQ(plain.at(i), prefolded.at(i)) << i;
+      EXPECT_EQ(plainTotals.sizeKiB, prefoldedTotals.sizeKiB);
+      EXPECT_EQ(plainTotals.files, prefoldedTotals.files);
+    }
+  }
+  // Folded names that do not match the list one for one are not used.
+  FoldedNames wrong;
+  wrong.add(u"zzz");
+  EntryList plain, guarded;
+  ListTotals totals;
+  filterAndSort(full, u"", kEverySetting[0], plain, totals);
+  filterAndSort(full, u"", kEverySetting[0], guarded, totals, &wrong);
+  ASSERT_EQ(plain.count(), guarded.count());
+  for (std::int32_t i = 0; i < plain.count(); ++i) ASSERT_EQ(plain.at(i), guarded.at(i)) << i;
+}
+
+// The rows a load sorted are kept by the refresh that shows them only while
+// the search text and the sort key and direction are still the ones the
+// load used, and only once.
+TEST(TakeLoadedView, KeepsTheLoadsListOnlyWhileItsFilterAndOrderHold) {
+  const SortSettings byName{ColumnId::Name, 0};
+  struct Case {
+    const char* what;
+    bool fromLoad;
+    std::u16string_view search;
+    SortSettings sort;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"as loaded", true, u"live", byName, true},
+      {"search changed", true, u"liv", byName, false},
+      {"key changed", true, u"live", SortSettings{ColumnId::Size, 0}, false},
+      {"direction changed", true, u"live", SortSettings{ColumnId::Name, 1}, false},
+      {"not a load's list", false, u"live", byName, false},
+  };
+  for (const Case& c : cases) {
+    Pane pane;
+    pane.visibleBuilt = true;
+    pane.visibleFromLoad = c.fromLoad;
+    pane.loadSearchText = u"live";
+    pane.loadSortColumn = 0;
+    pane.loadSortDirection = 0;
+    EXPECT_EQ(takeLoadedView(pane, c.search, c.sort), c.kept) << c.what;
+    EXPECT_FALSE(takeLoadedView(pane, u"live", byName)) << c.what << ": the next refresh builds anew";
+  }
+  // A refresh of the pane's own ends what the load built.
+  Pane pane;
+  pane.visibleBuilt = pane.visibleFromLoad = true;
+  refreshEntries(pane, byName);
+  EXPECT_FALSE(takeLoadedView(pane, u"", byName));
+}
+
 TEST(SplitWords, SplitsOnBlanksOutsideQuotes) {
   using Words = std::vector<std::u16string>;
   struct Case {
@@ -591,7 +660,7 @@ class RefreshTest : public testing::Test {
   }
 
   FileEntry& add(K kind, std::u16string_view name, std::int32_t kib, std::int32_t seconds) {
-    auto* e = new FileEntry;  // the pane's full list owns its entries
+    FileEntry* e = &pane.store().make();  // the pane's store owns its entries
     e->kind = kind;
     e->sortName = e->displayName = std::u16string(name);
     e->sizeKiB = kib;

@@ -86,15 +86,14 @@ class Feedback : public FileOps {
   void showSongsOfNames(int count) {
     Pane& pane = plugin().panes[0];
     for (int i = 0; i < count; ++i) {
-      auto e = std::make_unique<FileEntry>();
+      FileEntry& e = pane.store().make();
       wchar_t name[32];
       swprintf(name, 32, L"s%05d.mp3", i);
-      e->path = u16(music + name);
-      e->displayName = e->sortName = toU16(name);
-      e->kind = EntryKind::Song;
+      e.path = u16(music + name);
+      e.displayName = e.sortName = toU16(name);
+      e.kind = EntryKind::Song;
       names.insert(music + name);
-      ASSERT_TRUE(pane.full.append(e.get()));
-      (void)e.release();
+      ASSERT_TRUE(pane.full.append(&e));
     }
     refreshPane(plugin().browserContext, 0);
     ListView_SetItemState(list(), -1, LVIS_SELECTED, LVIS_SELECTED);

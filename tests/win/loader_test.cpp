@@ -110,7 +110,7 @@ class Loader : public ::testing::Test {
     for (Pane& pane : plugin().panes) abandonLoad(pane);
     Plugin& s = plugin();
     for (Pane& pane : s.panes) {
-      clearEntries(pane.full, pane.visible);
+      clearEntries(pane);
       pane.reset();
     }
     s.positions.clear();
@@ -686,6 +686,83 @@ TEST_F(Loader, AFullListThatCannotGrowDropsRowsWithoutTheirSong) {
     EXPECT_EQ(names(plugin().panes[0].visible), c.names) << c.taken;
     EXPECT_EQ(plugin().panes[0].full.count(), static_cast<std::int32_t>(c.names.size())) << c.taken;
   }
+}
+
+// The loader's thread filters and sorts the rows by the search text and
+// the sort key of the moment the load started, and the pane takes them as
+// they come; a search typed or a sort chosen while the load ran is applied
+// when they arrive, the totals with it.
+TEST_F(Loader, RowsArriveFilteredAndSortedByWhatHoldsWhenTheyAreShown) {
+  ASSERT_TRUE(file(L"a small.mp3", 1024));
+  ASSERT_TRUE(file(L"b big.mp3", 5 * 1024));
+  ASSERT_TRUE(file(L"c mid.mp3", 3 * 1024));
+  const std::int32_t byName = sortcolOf(ColumnId::Name), bySize = sortcolOf(ColumnId::Size);
+  struct Case {
+    const char* what;
+    const wchar_t* searchAtStart;
+    const wchar_t* searchAtRows;  // typed while the load runs
+    std::int32_t sortColumn;      // chosen while the load runs
+    std::int32_t direction;
+    std::vector<std::wstring> names;
+    std::string status;
+  };
+  const std::vector<Case> cases{
+      {"as started", L"", L"", byName, 0, {L"..", L"a small.mp3", L"b big.mp3", L"c mid.mp3"}, "3 files (0.0 MB)"},
+      {"key changed", L"", L"", bySize, 0, {L"..", L"a small.mp3", L"c mid.mp3", L"b big.mp3"}, "3 files (0.0 MB)"},
+      {"direction changed", L"", L"", byName, 1, {L"c mid.mp3", L"b big.mp3", L"a small.mp3", L".."},
+       "3 files (0.0 MB)"},
+      {"search typed", L"", L"i", byName, 0, {L"b big.mp3", L"c mid.mp3"}, "Found: 2 files (0.0 MB)"},
+      {"search at the start", L"i", L"i", bySize, 0, {L"c mid.mp3", L"b big.mp3"}, "Found: 2 files (0.0 MB)"},
+      {"search cleared", L"mid", L"", byName, 0, {L"..", L"a small.mp3", L"b big.mp3", L"c mid.mp3"},
+       "3 files (0.0 MB)"},
+  };
+  for (const Case& c : cases) {
+    Options& o = plugin().options;
+    o.sortColumn = byName;
+    o.sortDirection = 0;
+    SetDlgItemTextW(view, IDC_SEARCH0, c.searchAtStart);
+    load(0, L"", false);
+    // The rows cannot arrive before this thread takes its messages.
+    o.sortColumn = c.sortColumn;
+    o.sortDirection = c.direction;
+    SetDlgItemTextW(view, IDC_SEARCH0, c.searchAtRows);
+    ASSERT_TRUE(waitIdle(0)) << c.what;
+    const Pane& pane = plugin().panes[0];
+    EXPECT_EQ(names(pane.visible), c.names) << c.what;
+    for (std::int32_t i = 0; i < pane.visible.count(); ++i) EXPECT_EQ(pane.visible.at(i)->row, i) << c.what;
+    EXPECT_EQ(pane.statusText, c.status) << c.what;
+    EXPECT_EQ(pane.full.count(), 4) << c.what;
+  }
+  SetDlgItemTextW(view, IDC_SEARCH0, L"");
+}
+
+// Rows that no list shows any more are freed on a thread of their own (a
+// big folder's take a while): the previous folder's by the next load, an
+// abandoned load's that arrive late, and pane 0's when its view closes.
+// Here every store goes that way, however small: nothing is left behind.
+TEST_F(Loader, RowsLetGoOfAreFreedByAnotherThread) {
+  loaderFaults.freedOnAThreadFrom = 0;
+  ASSERT_TRUE(folder(L"A"));
+  ASSERT_TRUE(folder(L"B"));
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(file(L"A\\a" + std::to_wstring(i) + L".mp3"));
+    ASSERT_TRUE(file(L"B\\b" + std::to_wstring(i) + L".mp3"));
+  }
+  const int threadsBefore = threadCount();
+  const std::int32_t payloadsBefore = liveLoadPayloads();
+  for (int i = 0; i < 60; ++i) {
+    load(0, i % 2 ? L"B\\" : L"A\\", i % 3 == 0);
+    if (i % 5 == 0) host.pump(1);  // some rows arrive after a newer load started
+  }
+  ASSERT_TRUE(load(0, L"A\\"));
+  const Pane& pane = plugin().panes[0];
+  ASSERT_EQ(pane.full.count(), 11);
+  for (FileEntry* e : pane.full) EXPECT_TRUE(e->kind == EntryKind::Parent || toW(e->path).find(root + L"A\\") == 0);
+  EXPECT_EQ(names(pane.visible).back(), L"a9.mp3");
+  retireEntries(takeEntries(plugin().panes[0]));
+  EXPECT_EQ(pane.full.count(), 0);
+  EXPECT_TRUE(waitForThreadCount(threadsBefore, 10000)) << "the loaders and the freeing threads end";
+  EXPECT_EQ(liveLoadPayloads(), payloadsBefore);
 }
 
 TEST_F(Loader, QueuedPayloadsOfAStoppedDispatcherAreFreed) {

@@ -59,7 +59,7 @@ class Playback : public ::testing::Test {
   void TearDown() override {
     SetWindowLongPtrW(host.library(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(libraryProc));
     for (Pane& pane : plugin().panes) {
-      clearEntries(pane.full, pane.visible);
+      clearEntries(pane);
       pane.reset();
     }
     (void)plugin().titlePasses.take();
@@ -71,7 +71,7 @@ class Playback : public ::testing::Test {
     Pane& pane = plugin().panes[0];
     pane.visibleBuilt = visible;
     for (const Row& r : rows) {
-      auto* e = new FileEntry;
+      FileEntry* e = &pane.store().make();
       e->kind = r.kind;
       e->path = toU16(r.path);
       e->positionSeconds = r.positionSeconds;
@@ -168,7 +168,7 @@ TEST_F(Playback, EachModeSendsTheSelectionAndPlaysAsItSays) {
     EXPECT_EQ(playlist(), c.playlist);
     EXPECT_EQ(playerTail(), c.playerTail);
     EXPECT_EQ(passThroughAtRequest, (std::vector<bool>{true, true, true}));
-    clearEntries(plugin().panes[0].full, plugin().panes[0].visible);
+    clearEntries(plugin().panes[0]);
     plugin().panes[0].reset();
   }
   const std::vector<LogEntry> commands = host.logOf(LogEntry::PlayerCommand, player_command::kPlay);
@@ -217,7 +217,7 @@ TEST_F(Playback, NothingQualifyingSendsNothingAtAll) {
     EXPECT_TRUE(host.logOf(LogEntry::Player, player::kPlaylistLength).empty());
     EXPECT_TRUE(host.logOf(LogEntry::Player, player::kSetPlaylistPos).empty());
     EXPECT_TRUE(host.logOf(LogEntry::PlayerCommand, player_command::kPlay).empty());
-    clearEntries(plugin().panes[0].full, plugin().panes[0].visible);
+    clearEntries(plugin().panes[0]);
     plugin().panes[0].reset();
   }
 }

@@ -52,7 +52,7 @@ class TagPass : public ::testing::Test {
     Plugin& s = plugin();
     for (Pane& pane : s.panes) {
       abandonLoad(pane);
-      clearEntries(pane.full, pane.visible);
+      clearEntries(pane);
       pane.reset();
     }
     s.tags.clear();

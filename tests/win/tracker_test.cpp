@@ -43,9 +43,9 @@ class Tracker : public ::testing::Test {
   // A pane holding these songs, as a load would leave it.
   void fill(int pane, const std::vector<std::u16string>& paths) {
     Pane& p = plugin().panes[pane];
-    clearEntries(p.full, p.visible);
+    clearEntries(p);
     for (std::size_t i = 0; i < paths.size(); ++i) {
-      auto* e = new FileEntry;
+      FileEntry* e = &p.store().make();
       e->path = paths[i];
       e->kind = EntryKind::Song;
       e->icon = e->normalIcon = 10 + static_cast<int>(i);
@@ -92,7 +92,7 @@ bool everyRow(std::int32_t) { return true; }
 TEST_F(Tracker, APositionRowPlayedFromItsRowStartsAtItsTime) {
   ASSERT_TRUE(plugin().positions.set(u"m\\song.mp3", u"30|Intro|725|Solo"));
   Pane& pane = plugin().panes[0];
-  auto* row = new FileEntry;
+  FileEntry* row = &pane.store().make();
   row->path = u"C:\\m\\song.mp3";
   row->kind = EntryKind::Song;
   row->positionSeconds = 725;
