@@ -411,7 +411,6 @@ struct Host::Impl {
   std::vector<HookCall> hookCalls;
   HFONT listFont = nullptr;  // one font for every request of service 0x42
   std::string pluginFolder;  // code 336 answers a pointer into this
-  Host* self = nullptr;      // the Host this is the inside of
   std::unique_ptr<SimulatedPlayer> simulated;  // the playing player, when turned on
 
   // Entries are made before the call is handled, so that messages sent while
@@ -1290,7 +1289,6 @@ bool captureWindow(Host::Impl& impl, HWND window, const std::wstring& path) {
 // ---- Host ----
 
 Host::Host(Settings settings) : impl_(new Impl) {
-  impl_->self = this;
   impl_->settings = std::move(settings);
   impl_->createWindows();
 }
