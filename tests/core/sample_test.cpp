@@ -4,8 +4,10 @@
 #include "sample/sample.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
@@ -76,6 +78,16 @@ std::string readAll(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The first `count` bytes of a file (all of it when shorter). Media files
+// hold their written bytes at the start and a hole after them.
+std::string readHead(const fs::path& p, std::size_t count) {
+  std::ifstream in(p, std::ios::binary);
+  std::string out(count, '\0');
+  in.read(out.data(), static_cast<std::streamsize>(count));
+  out.resize(static_cast<std::size_t>(in.gcount()));
+  return out;
+}
+
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -107,7 +119,11 @@ std::string fromBackslashes(std::string path) {
 }
 
 Summary make(const fs::path& root, std::size_t songs, std::uint64_t seed = 1) {
-  return generate({root, songs, seed, std::nullopt});
+  Options o;
+  o.root = root;
+  o.songs = songs;
+  o.seed = seed;
+  return generate(o);
 }
 
 TEST(Sample, SummaryMatchesWhatIsOnDisk) {
@@ -141,7 +157,10 @@ TEST(Sample, BigFolderOfAGivenSize) {
   const std::pair<std::size_t, std::size_t> cases[] = {{10, 0}, {10, 10}, {50, 2000 / 100}};
   for (const auto& [songs, big] : cases) {
     TempDir dir;
-    Options o{dir / "lib", songs, 1, big};
+    Options o;
+    o.root = dir / "lib";
+    o.songs = songs;
+    o.big = big;
     const Summary s = generate(o);
     EXPECT_EQ(s.songs, songs);
     std::size_t inBig = 0;
@@ -218,7 +237,7 @@ TEST(Sample, SameSeedGivesTheSameLibrary) {
   for (const auto& [path, e] : a) EXPECT_LE(e.mtime, 1748736000) << path;
   for (const auto& [path, e] : a)
     if (!e.folder) {
-      EXPECT_EQ(readAll(dir / "a" / path), readAll(dir / "b" / path)) << path;
+      EXPECT_EQ(readHead(dir / "a" / path, 1 << 16), readHead(dir / "b" / path, 1 << 16)) << path;
     }
   EXPECT_NE(readAll(dir / "a" / "tags.txt"), readAll(dir / "c" / "tags.txt"));
 }
@@ -314,8 +333,9 @@ TEST(Sample, HasTheOddNamesAndFilesALibraryNeeds) {
       emptyFolders += fs::is_empty(root / path);
     } else if (isMedia(p)) {
       extensions.insert(p.extension().string());
-      EXPECT_GE(e.size, 100U);
-      EXPECT_LE(e.size, 2048U);
+      // A song of a few minutes takes a few MB, as in a real collection.
+      EXPECT_GE(e.size, 100'000U);
+      EXPECT_LE(e.size, 400'000'000U);
     } else {
       others.insert(name);
     }
@@ -338,7 +358,7 @@ TEST(Sample, HasTheOddNamesAndFilesALibraryNeeds) {
     const std::string ext = fs::path(path).extension().string();
     const auto m = magic.find(ext);
     if (e.folder || m == magic.end() || !checked.insert(ext).second) continue;
-    EXPECT_EQ(readAll(root / path).rfind(m->second, 0), 0U) << path;
+    EXPECT_EQ(readHead(root / path, 64).rfind(m->second, 0), 0U) << path;
   }
   EXPECT_EQ(checked.size(), magic.size());
 }
@@ -398,6 +418,219 @@ TEST(Sample, RunPrintsTheSummaryLine) {
   EXPECT_EQ(out.str(), std::to_string(s.songs) + " songs, " + std::to_string(s.folders) +
                            " folders, " + std::to_string(s.otherFiles) + " other files\n");
   EXPECT_TRUE(err.str().empty());
+}
+
+// One row of tags.txt: what the stand-in host answers for a file.
+struct TagRow {
+  int track = -1, seconds = 0, bitrate = 0;
+};
+std::map<std::string, TagRow> tagRows(const fs::path& root) {
+  std::map<std::string, TagRow> out;
+  for (const std::string& line : lines(readAll(root / "tags.txt"))) {
+    const auto f = fields(line);
+    if (f.size() != 9) continue;
+    TagRow row;
+    number(f[6], row.track);
+    number(f[7], row.seconds);
+    number(f[8], row.bitrate);
+    out[fromBackslashes(f[0])] = row;
+  }
+  return out;
+}
+
+TEST(Sample, TheSizeOfAStreamIsItsBitRateTimesItsLength) {
+  struct Case {
+    int bitrate, seconds;
+    std::size_t header;
+    std::int64_t size;
+  };
+  const Case cases[] = {
+      {320, 300, 500, 12'000'000},  // 320 kbit/s for five minutes
+      {128, 1, 500, 16'000},
+      {128, 0, 500, 500},           // never smaller than what was written
+      {0, 200, 700, 700},
+      {-5, 200, 300, 300},
+      {4000, 400, 600, 200'000'000},  // a long video
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(mediaSize(c.bitrate, c.seconds, c.header), c.size) << c.bitrate << " " << c.seconds;
+}
+
+// Each media file has the size its tags' bit rate and length give, written
+// as a hole after its header: the whole library takes little disk.
+TEST(Sample, MediaFilesHaveTheirStreamsSizeButTakeAlmostNoDisk) {
+  TempDir dir;
+  const fs::path root = dir / "lib";
+  make(root, 120);
+  const auto tags = tagRows(root);
+  std::size_t media = 0;
+  std::uintmax_t bytes = 0, allocated = 0;
+  for (const auto& [path, e] : listing(root)) {
+    if (e.folder || !isMedia(path)) continue;
+    SCOPED_TRACE(path);
+    ++media;
+    const auto tag = tags.find(path);
+    ASSERT_NE(tag, tags.end());
+    EXPECT_EQ(static_cast<std::int64_t>(e.size), std::int64_t{tag->second.bitrate} * 125 * tag->second.seconds);
+    struct stat st {};
+    ASSERT_EQ(::stat((root / path).c_str(), &st), 0);
+    bytes += e.size;
+    allocated += static_cast<std::uintmax_t>(st.st_blocks) * 512;
+    // The stream itself reads as silence: zeros after the header.
+    const std::string head = readHead(root / path, 1 << 16);
+    EXPECT_EQ(head.find_first_not_of('\0', 4096), std::string::npos);
+  }
+  EXPECT_EQ(media, 120U);
+  EXPECT_GT(bytes, 120U * 1'000'000U);
+  EXPECT_LT(allocated, bytes / 100) << "the files are sparse";
+}
+
+// Every song has a track number: an album's songs are numbered from 1 in
+// the order of their files' names when the names start with the number,
+// each disc on its own; a single keeps its place on its album.
+TEST(Sample, EverySongHasATrackNumberAndAnAlbumCountsFromOne) {
+  TempDir dir;
+  const fs::path root = dir / "lib";
+  make(root, 300);
+  std::map<std::string, std::vector<int>> perFolder;
+  for (const auto& [path, row] : tagRows(root)) {
+    SCOPED_TRACE(path);
+    EXPECT_GE(row.track, 1);
+    const std::string folder = fs::path(path).parent_path().generic_string();
+    if (folder == "Big Folder") {
+      EXPECT_LE(row.track, 14);
+    } else if (!folder.empty()) {
+      perFolder[folder].push_back(row.track);
+    }
+  }
+  ASSERT_GT(perFolder.size(), 5U);
+  for (auto& [folder, tracks] : perFolder) {
+    std::sort(tracks.begin(), tracks.end());
+    for (std::size_t i = 0; i < tracks.size(); ++i) EXPECT_EQ(tracks[i], static_cast<int>(i) + 1) << folder;
+  }
+}
+
+// UTF-16LE with a byte-order mark to UTF-8, for reading the positions file.
+std::string utf8FromUtf16le(const std::string& bytes) {
+  std::string out;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    std::uint32_t cp = static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8;
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 3 < bytes.size()) {
+      const std::uint32_t low = static_cast<unsigned char>(bytes[i + 2]) | static_cast<unsigned char>(bytes[i + 3]) << 8;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      i += 2;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | cp >> 6);
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | cp >> 12);
+      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | cp >> 18);
+      out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
+      out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}
+
+// The positions file names songs of the library by their key (the path
+// the player sees, less the drive) and gives each two to four marks inside
+// the song, in time order; it is written as the plugin writes it.
+TEST(Sample, WritesSongPositionsInThePluginsFile) {
+  TempDir dir;
+  const fs::path root = dir / "lib";
+  const fs::path ini = dir / "ml_kestrune_parts.ini";
+  std::ostringstream out, err;
+  ASSERT_EQ(run({root.string(), "300", "--positions", ini.string(), "--windows-root", "Z:\\music\\lib\\"}, out, err),
+            0)
+      << err.str();
+  const std::string bytes = readAll(ini);
+  ASSERT_GE(bytes.size(), 2U);
+  EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+  const std::string text = utf8FromUtf16le(bytes);
+  std::vector<std::string> rows;
+  for (std::string line : lines(text)) {
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.back(), '\r');
+    line.pop_back();
+    rows.push_back(line);
+  }
+  ASSERT_GE(rows.size(), 2U);
+  EXPECT_EQ(rows[0], "[ml_ex]");
+  std::size_t total = 0;
+  ASSERT_EQ(rows[1].rfind("total=", 0), 0U);
+  ASSERT_TRUE(number(rows[1].substr(6), total));
+  ASSERT_EQ(rows.size(), 2 + 2 * total);
+  EXPECT_GE(total, 10U);
+  const auto tags = tagRows(root);
+  std::set<std::string> folders;
+  for (std::size_t i = 0; i < total; ++i) {
+    const std::string n = std::to_string(i);
+    const std::string& pathRow = rows[2 + 2 * i];
+    const std::string& partsRow = rows[3 + 2 * i];
+    ASSERT_EQ(pathRow.rfind("song" + n + "path=music\\lib\\", 0), 0U) << pathRow;
+    ASSERT_EQ(partsRow.rfind("song" + n + "parts=", 0), 0U) << partsRow;
+    const std::string path = fromBackslashes(pathRow.substr(("song" + n + "path=music\\lib\\").size()));
+    SCOPED_TRACE(path);
+    const auto tag = tags.find(path);
+    ASSERT_NE(tag, tags.end()) << "a song of the library";
+    EXPECT_TRUE(fs::is_regular_file(root / path));
+    folders.insert(fs::path(path).parent_path().string());
+    // time|name pairs, times rising inside the song, names without blanks at their ends
+    std::vector<std::string> parts(1);
+    for (const char c : partsRow.substr(("song" + n + "parts=").size())) {
+      if (c == '|')
+        parts.emplace_back();
+      else
+        parts.back() += c;
+    }
+    ASSERT_EQ(parts.size() % 2, 0U);
+    EXPECT_GE(parts.size(), 4U);
+    EXPECT_LE(parts.size(), 8U);
+    int last = -1;
+    for (std::size_t k = 0; k < parts.size(); k += 2) {
+      int at = -1;
+      ASSERT_TRUE(number(parts[k], at)) << parts[k];
+      EXPECT_GT(at, last);
+      EXPECT_LT(at, tag->second.seconds);
+      last = at;
+      EXPECT_FALSE(parts[k + 1].empty());
+      EXPECT_NE(parts[k + 1].front(), ' ');
+      EXPECT_NE(parts[k + 1].back(), ' ');
+    }
+  }
+  EXPECT_GT(folders.size(), 3U) << "spread over the albums";
+  // Without the option, no positions file is written.
+  TempDir other;
+  make(other / "lib", 30);
+  EXPECT_FALSE(fs::exists(other / "ml_kestrune_parts.ini"));
+}
+
+TEST(Sample, ThePositionsFileNeedsTheLibrarysWindowsPath) {
+  const std::vector<std::string> bad[] = {
+      {"out", "10", "--positions", "p.ini"},
+      {"out", "10", "--windows-root", "Z:\\lib"},
+      {"out", "10", "--positions", "p.ini", "--windows-root", "Z:"},
+      {"out", "10", "--positions", "--windows-root", "Z:\\lib"},
+      {"out", "10", "--positions", "a.ini", "--positions", "b.ini", "--windows-root", "Z:\\lib"},
+      {"out", "10", "--positions", "", "--windows-root", "Z:\\lib"},
+  };
+  for (const auto& args : bad) {
+    std::string error;
+    EXPECT_FALSE(parseArguments(args, error)) << args.size();
+    EXPECT_FALSE(error.empty());
+  }
+  std::string error;
+  const auto o = parseArguments({"out", "10", "--windows-root", "Z:\\lib", "--positions", "p.ini"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->positionsFile, fs::path("p.ini"));
+  EXPECT_EQ(o->windowsRoot, "Z:\\lib");
 }
 
 }  // namespace

@@ -161,6 +161,33 @@ class Host {
   // One top-level window of the host's thread (a dialog of the plugin) as PNG.
   bool screenshotWindow(HWND window, const std::wstring& pngPath);
 
+  // The simulated player (player.cpp), off unless turned on here. On, the
+  // player plays as a real one does: a play request that replaces the
+  // playlist starts its first entry (folders stand for the media files in
+  // them), play (40045) starts the entry that code 121 chose (past the end,
+  // the first entry of the last request), stop (40047) stops, and the
+  // playing time moves on with advance(), going to the next entry at a
+  // song's end and stopping after the last. Each start is announced to the
+  // plugin as playItem() does; a start asked for by a play request comes a
+  // moment later (posted), once the request has returned. A bar along the
+  // bottom of the library window, and the player window's caption, show
+  // what plays. With `clock`, a timer advances the time as it passes (the
+  // demo); without, only advance() moves it (tests). Off, the model changes
+  // only as tests set it and as the codes above say.
+  void simulatePlayer(bool on, bool clock = false);
+  bool playerSimulated() const;
+  // Moves the playing time on (only while playing, at most one song change).
+  void advance(int milliseconds);
+  // The player's own open of a file: the playlist becomes that file (a
+  // folder: its media files), and its first entry starts. False when the
+  // player is not simulated or there is nothing to play.
+  bool playFile(const std::wstring& path);
+  // Pauses a playing player (status 3) or resumes a paused one, as a click
+  // on the bar does.
+  void togglePause();
+  // What the bar shows, e.g. "Playing   1:35 / 5:09   Artist - Song   (1 of 3)".
+  std::wstring nowPlayingText() const;
+
   struct Impl;
  private:
   Impl* impl_;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <type_traits>
 
+#include "player.h"
 #include "png.h"
 
 namespace devhost {
@@ -410,6 +411,7 @@ struct Host::Impl {
   std::vector<HookCall> hookCalls;
   HFONT listFont = nullptr;  // one font for every request of service 0x42
   std::string pluginFolder;  // code 336 answers a pointer into this
+  std::unique_ptr<SimulatedPlayer> simulated;  // the playing player, when turned on
 
   // Entries are made before the call is handled, so that messages sent while
   // handling it come after it in the log; the result is filled in afterwards.
@@ -489,6 +491,15 @@ LRESULT CALLBACK playerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
           impl->onPlayerCommand(LOWORD(wparam));
           return impl->endLog(i, 0, L"id=" + dec(LOWORD(wparam)) + L" lparam=" + hex(lparam));
         }
+        case kStartEntryMessage:
+          if (impl->simulated) impl->simulated->onStartPosted(wparam, lparam);
+          return 0;
+        case WM_TIMER:
+          if (wparam == kClockTimer && impl->simulated) {
+            impl->simulated->onClockTimer();
+            return 0;
+          }
+          break;
         case WM_NCDESTROY:
           impl->player = nullptr;
           break;
@@ -595,6 +606,10 @@ void Host::Impl::layout() {
   if (library == nullptr) return;
   RECT rc{};
   GetClientRect(library, &rc);
+  if (simulated) {
+    simulated->placeBar(rc.right, rc.bottom);
+    rc.bottom = std::max<LONG>(0, rc.bottom - simulated->barHeight());
+  }
   const int treeWidth = rc.right < kTreeWidth ? rc.right : kTreeWidth;
   if (tree != nullptr) MoveWindow(tree, 0, 0, treeWidth, rc.bottom, TRUE);
   if (content != nullptr) MoveWindow(content, treeWidth, 0, rc.right - treeWidth, rc.bottom, TRUE);
@@ -771,6 +786,7 @@ LRESULT Host::Impl::onPlayerCode(WPARAM wparam, LPARAM code) {
         return endLog(i, -1, L"seek ms=" + dec(static_cast<INT_PTR>(wparam)) + L" -> refused");
       }
       model.position = static_cast<int>(wparam);
+      if (simulated) simulated->refresh();
       return endLog(i, 0, L"seek ms=" + dec(model.position));
     case p::kPluginFolder: {
       const char* folder = pluginFolderText();
@@ -808,6 +824,7 @@ LRESULT Host::Impl::onPlayerCode(WPARAM wparam, LPARAM code) {
       for (Model::PlaylistItem& item : model.playlist)
         if (item.path == model.playingPath) item.path = path;
       model.playingPath = path;
+      if (simulated) simulated->refresh();
       return endLog(i, 0, L"new playing path " + path);
     }
     default:
@@ -818,6 +835,10 @@ LRESULT Host::Impl::onPlayerCode(WPARAM wparam, LPARAM code) {
 // Play (40045) starts the current entry from its beginning; stop (40047)
 // stops it. Other commands change nothing.
 void Host::Impl::onPlayerCommand(int id) {
+  if (simulated) {
+    simulated->onCommand(id);
+    return;
+  }
   if (id == kestrune::player_command::kPlay) {
     model.playingStatus = 1;
     model.position = 0;
@@ -1025,7 +1046,9 @@ void Host::Impl::playRequest(WPARAM wparam, std::wstring& detail) {
     return;
   }
   if (record->enqueue == 0) model.playlist.clear();
+  const std::size_t firstAdded = model.playlist.size();
   model.playlist.insert(model.playlist.end(), added.begin(), added.end());
+  if (simulated) simulated->onPlayRequest(record->enqueue == 0, firstAdded);
 }
 
 LRESULT Host::Impl::onLibraryCode(WPARAM wparam, LPARAM code) {
@@ -1273,6 +1296,7 @@ Host::Host(Settings settings) : impl_(new Impl) {
 Host::~Host() {
   quit();
   unload();
+  impl_->simulated.reset();
   impl_->destroyWindows();
   delete impl_;
 }
@@ -1419,5 +1443,27 @@ void Host::run() {
 
 bool Host::screenshot(const std::wstring& pngPath) { return impl_->screenshot(pngPath); }
 bool Host::screenshotWindow(HWND window, const std::wstring& pngPath) { return captureWindow(*impl_, window, pngPath); }
+
+// ---- the simulated player (player.cpp) ----
+
+void Host::simulatePlayer(bool on, bool clock) {
+  impl_->simulated.reset();
+  if (on) impl_->simulated = std::make_unique<SimulatedPlayer>(*this, clock);
+  impl_->layout();
+}
+
+bool Host::playerSimulated() const { return impl_->simulated != nullptr; }
+
+void Host::advance(int milliseconds) {
+  if (impl_->simulated) impl_->simulated->advance(milliseconds);
+}
+
+bool Host::playFile(const std::wstring& path) { return impl_->simulated && impl_->simulated->playFile(path); }
+
+void Host::togglePause() {
+  if (impl_->simulated) impl_->simulated->togglePause();
+}
+
+std::wstring Host::nowPlayingText() const { return impl_->simulated ? impl_->simulated->text() : std::wstring(); }
 
 }  // namespace devhost

@@ -1,6 +1,8 @@
 // devhost.exe: the stand-in host with windows a person can use. Loads the
 // plugin, initialises it and runs until the library window is closed, or
-// for a fixed time, or just long enough to take a screenshot.
+// for a fixed time, or just long enough to take a screenshot. Its player
+// plays (the simulated player, with a clock): what the plugin sends it
+// starts, and a bar along the library window's bottom shows what plays.
 #include <windows.h>
 
 #include <cstdio>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "devhost/devhost.h"
+#include "devhost/scenes.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -23,13 +26,26 @@ struct Options {
   std::string pluginFolder;
   int version = devhost::Settings{}.version;
   int seconds = -1;
+  int layout = -1;        // the `multiple` setting to write before the start; -1 leave it
+  std::wstring play;      // a file (or folder) the player plays from the start
+  std::wstring activate;  // the name of a row of the first list to double-click
+  std::wstring moveTo;    // a tree node to drag every row of the first list onto
+  int waitMs = 3000;      // how long to run before the screenshot
 };
+
+int layoutOf(const std::wstring& name) {
+  if (name == L"one-list") return 0;
+  if (name == L"side-by-side") return 1;
+  if (name == L"stacked") return 2;
+  return -1;
+}
 
 void usage() {
   std::fputws(L"usage: devhost [--plugin <dll>] [--version <n>] [--plugin-folder <path>]\n"
-              L"               [--library <folder>] [--select <node title>]\n"
-              L"               [--open about|mapped|editor]\n"
-              L"               [--screenshot <file.png>] [--seconds <n>]\n",
+              L"               [--library <folder>] [--layout one-list|side-by-side|stacked]\n"
+              L"               [--select <node title>] [--play <file>] [--activate <row name>]\n"
+              L"               [--move-all-to <node title>] [--open about|mapped|editor]\n"
+              L"               [--screenshot <file.png>] [--wait <ms>] [--seconds <n>]\n",
               stderr);
 }
 
@@ -39,6 +55,15 @@ std::wstring exeFolder() {
   std::wstring folder(path, n < std::size(path) ? n : 0);
   const auto slash = folder.find_last_of(L"\\/");
   return slash == std::wstring::npos ? std::wstring(L".") : folder.substr(0, slash);
+}
+
+std::wstring fromAnsi(const std::string& text) {
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  if (n <= 1) return {};
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), n);
+  out.resize(static_cast<std::size_t>(n - 1));
+  return out;
 }
 
 std::string toAnsi(const std::wstring& text) {
@@ -86,6 +111,17 @@ bool parse(int argc, wchar_t** argv, Options& options) {
       options.screenshot = value;
     } else if (name == L"--seconds") {
       if (!parseNumber(value, options.seconds) || options.seconds < 0) return false;
+    } else if (name == L"--layout") {
+      options.layout = layoutOf(value);
+      if (options.layout < 0) return false;
+    } else if (name == L"--play") {
+      options.play = value;
+    } else if (name == L"--activate") {
+      options.activate = value;
+    } else if (name == L"--move-all-to") {
+      options.moveTo = value;
+    } else if (name == L"--wait") {
+      if (!parseNumber(value, options.waitMs) || options.waitMs < 0) return false;
     } else {
       std::fwprintf(stderr, L"devhost: unknown option %ls\n", name.c_str());
       return false;
@@ -138,8 +174,15 @@ int wmain(int argc, wchar_t** argv) {
   settings.version = options.version;
   settings.pluginFolder = options.pluginFolder;
   settings.visible = true;
+  if (options.layout >= 0) {
+    const std::wstring folder =
+        options.pluginFolder.empty() ? exeFolder() + L"\\Plugins" : fromAnsi(options.pluginFolder);
+    if (!devhost::scenes::setLayout(folder, options.layout))
+      std::fwprintf(stderr, L"devhost: cannot write the layout into %ls\n", folder.c_str());
+  }
   devhost::Host host(settings);
   if (!options.libraryFolder.empty()) host.model().loadTags(options.libraryFolder);
+  host.simulatePlayer(true, true);
 
   if (!host.load(options.plugin)) {
     std::fwprintf(stderr, L"devhost: cannot load %ls (error %lu)\n", options.plugin.c_str(), GetLastError());
@@ -157,6 +200,16 @@ int wmain(int argc, wchar_t** argv) {
     host.selectNode(nodes.front().id);
   }
 
+  if (!options.play.empty() && !host.playFile(options.play))
+    std::fwprintf(stderr, L"devhost: nothing to play in %ls\n", options.play.c_str());
+  // The view loads its folder on a thread of its own: give it a moment
+  // before clicking its rows.
+  if (!options.activate.empty() || !options.moveTo.empty()) runFor(host, 1500);
+  if (!options.activate.empty() && !devhost::scenes::activateRow(host, options.activate))
+    std::fwprintf(stderr, L"devhost: no row named %ls\n", options.activate.c_str());
+  if (!options.moveTo.empty() && !devhost::scenes::dragAllOntoNode(host, options.moveTo))
+    std::fwprintf(stderr, L"devhost: could not drag the rows onto %ls\n", options.moveTo.c_str());
+
   HWND dialog = nullptr;
   if (!options.open.empty()) {
     dialog = openDialog(host, options.open);
@@ -165,7 +218,10 @@ int wmain(int argc, wchar_t** argv) {
 
   int status = 0;
   if (!options.screenshot.empty()) {
-    runFor(host, 3000);
+    runFor(host, options.waitMs);
+    // A playing song's mark blinks: the picture waits for its on phase.
+    if (dialog == nullptr && options.moveTo.empty() && host.model().playingStatus == 1)
+      devhost::scenes::waitForPlayingMark(host, 2500);
     const bool taken = dialog != nullptr ? host.screenshotWindow(dialog, options.screenshot)
                                          : host.screenshot(options.screenshot);
     if (!taken) {

@@ -238,7 +238,8 @@ struct Song {
   std::string title, artist, album, genre;
   int year, track, seconds, bitrate;
   std::int64_t stamp;  // modification time, Unix seconds
-  int size;            // the file's size to aim for
+  int size;            // the size of the header written (the rest is sparse)
+  std::string parts;   // song positions as the plugin stores them, or none
 };
 
 struct OtherFile {
@@ -314,7 +315,10 @@ std::string twoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 class Planner {
  public:
   explicit Planner(const Options& options)
-      : rng_(options.seed ^ 0x6b657374756e65ULL), total_(options.songs), big_(options.big) {}
+      : rng_(options.seed ^ 0x6b657374756e65ULL),
+        marks_(options.seed ^ 0x706172747301ULL),
+        total_(options.songs),
+        big_(options.big) {}
 
   Plan make() {
     const std::size_t big = big_ ? *big_ : total_ / 4;
@@ -409,6 +413,7 @@ class Planner {
       s.bitrate = bitrateFor(kind, rng_);
       s.stamp = added + static_cast<std::int64_t>(i) * 7;
       s.size = rng_.between(300, 700);
+      if (i % 4 == 1 && !isVideo(kind)) s.parts = positionsFor(s.seconds);
       std::string stem = naming == Naming::Numbered      ? twoDigits(track) + " - " + s.title
                          : naming == Naming::ArtistTitle ? artist.name + " - " + s.title
                                                          : s.title;
@@ -448,7 +453,7 @@ class Planner {
       s.album = "Singles";
       s.genre = std::string(rng_.pick(kGenres));
       s.year = rng_.between(1960, 2025);
-      s.track = 0;
+      s.track = rng_.between(1, 14);  // its place on the album it came from
       s.seconds = rng_.between(60, 600);
       s.bitrate = bitrateFor(s.kind, rng_);
       s.stamp = added + static_cast<std::int64_t>(i);
@@ -481,6 +486,28 @@ class Planner {
     plan_.songs.push_back(std::move(s));
   }
 
+  // Two to four named marks inside a song of this length, in time order,
+  // the first a little after the start and the last well before the end:
+  // "12|Intro|95|Verse|190|Chorus". None for a song too short for two.
+  // They draw on a generator of their own, so the rest of the library is
+  // the same with them or without.
+  std::string positionsFor(int seconds) {
+    static constexpr std::array<std::string_view, 10> kNames = {
+        "Intro", "Verse", "Chorus", "Bridge", "Solo", "Drop", "Break", "Reprise", "Coda", "Outro"};
+    if (seconds < 60) return {};
+    const int count = marks_.between(2, 4);
+    const int span = (seconds - 20) / count;  // each mark in its own slice of the song
+    std::string parts;
+    std::size_t name = marks_.below(kNames.size());
+    for (int k = 0; k < count; ++k) {
+      const int at = 5 + k * span + marks_.between(0, span / 2);
+      if (!parts.empty()) parts += '|';
+      parts += std::to_string(at) + '|' + std::string(kNames[name]);
+      name = (name + 1 + marks_.below(2)) % kNames.size();
+    }
+    return parts;
+  }
+
   static std::string jpeg() {
     // SOI, a JFIF APP0 segment, a comment, EOI.
     std::string j = "\xFF\xD8\xFF\xE0" +
@@ -492,6 +519,7 @@ class Planner {
   }
 
   Rng rng_;
+  Rng marks_;  // the song positions'
   std::size_t total_;
   std::optional<std::size_t> big_;
   Plan plan_;
@@ -763,13 +791,34 @@ std::string statsTable(const Plan& plan, std::uint64_t seed) {
   return out;
 }
 
+// The plugin's positions file: an INI file with one section, "total" and
+// a "song%dpath" (the key: the full path less its first three characters)
+// and "song%dparts" per song, saved as the plugin saves it, in UTF-16LE
+// with a byte-order mark and CR LF line ends.
+std::string positionsIni(const Plan& plan, const std::string& windowsRoot) {
+  std::string root = windowsRoot;
+  while (!root.empty() && (root.back() == '\\' || root.back() == '/')) root.pop_back();
+  std::string body;
+  std::size_t total = 0;
+  for (const Song& s : plan.songs) {
+    if (s.parts.empty()) continue;
+    const std::string path = root + '\\' + backslashed(s.path);
+    const std::string n = std::to_string(total++);
+    body += "song" + n + "path=" + (path.size() > 3 ? path.substr(3) : std::string()) + "\r\n";
+    body += "song" + n + "parts=" + s.parts + "\r\n";
+  }
+  return "\xFF\xFE" + utf16le("[ml_ex]\r\ntotal=" + std::to_string(total) + "\r\n" + body);
+}
+
 // --- writing -------------------------------------------------------------------
 
 [[noreturn]] void fail(const std::string& what, const std::string& path) {
   throw std::system_error(errno, std::generic_category(), what + " " + path);
 }
 
-void writeFile(const std::string& path, std::string_view bytes, std::int64_t stamp) {
+// Writes the bytes; a larger `length` extends the file to it with a hole
+// (read as zeros), which takes no disk and no time.
+void writeFile(const std::string& path, std::string_view bytes, std::int64_t stamp, std::int64_t length = 0) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) fail("cannot create", path);
   std::size_t done = 0;
@@ -782,8 +831,27 @@ void writeFile(const std::string& path, std::string_view bytes, std::int64_t sta
     }
     done += static_cast<std::size_t>(n);
   }
+  if (length > static_cast<std::int64_t>(bytes.size()) && ::ftruncate(fd, static_cast<off_t>(length)) != 0) {
+    ::close(fd);
+    fail("cannot extend", path);
+  }
   const timespec times[2] = {{stamp, 0}, {stamp, 0}};
   if (::futimens(fd, times) != 0 || ::close(fd) != 0) fail("cannot finish", path);
+}
+
+// Replaces a file outside the library in one step: a temporary file beside
+// it, then a rename over it, so that a failed write leaves the old one.
+void replaceFile(const fs::path& file, std::string_view bytes) {
+  const std::string target = file.string();
+  const std::string temporary = target + ".tmp-" + std::to_string(::getpid());
+  ::unlink(temporary.c_str());
+  writeFile(temporary, bytes, kRootStamp);
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int error = errno;
+    ::unlink(temporary.c_str());
+    errno = error;
+    fail("cannot replace", target);
+  }
 }
 
 void setTime(const std::string& path, std::int64_t stamp) {
@@ -870,9 +938,16 @@ bool parseCount(std::string_view s, T& value) {
 }
 
 constexpr const char* kUsage =
-    "usage: kestrune_sample <output folder> <number of songs> [--seed N] [--big N]";
+    "usage: kestrune_sample <output folder> <number of songs> [--seed N] [--big N]\n"
+    "                       [--positions FILE --windows-root PATH]";
 
 }  // namespace
+
+std::int64_t mediaSize(int bitrate, int seconds, std::size_t header) {
+  // kbit/s to bytes a second: 1000 / 8.
+  const std::int64_t stream = static_cast<std::int64_t>(std::max(bitrate, 0)) * 125 * std::max(seconds, 0);
+  return std::max(stream, static_cast<std::int64_t>(header));
+}
 
 std::optional<Options> parseArguments(const std::vector<std::string>& args, std::string& error) {
   Options o;
@@ -888,6 +963,20 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
         return std::nullopt;
       }
       o.big = big;
+      ++i;
+      continue;
+    }
+    if (a == "--positions" || a == "--windows-root") {
+      const bool positions = a == "--positions";
+      if (i + 1 >= args.size() || args[i + 1].empty() ||
+          (positions ? !o.positionsFile.empty() : !o.windowsRoot.empty())) {
+        error = std::string(a) + " needs a value, once";
+        return std::nullopt;
+      }
+      if (positions)
+        o.positionsFile = fs::path(args[i + 1]);
+      else
+        o.windowsRoot = args[i + 1];
       ++i;
       continue;
     }
@@ -926,6 +1015,14 @@ std::optional<Options> parseArguments(const std::vector<std::string>& args, std:
     error = "--big cannot exceed the number of songs";
     return std::nullopt;
   }
+  if (o.positionsFile.empty() != o.windowsRoot.empty()) {
+    error = "--positions and --windows-root go together";
+    return std::nullopt;
+  }
+  if (!o.windowsRoot.empty() && o.windowsRoot.size() < 3) {
+    error = "--windows-root needs a full path, such as Z:\\lib";
+    return std::nullopt;
+  }
   return o;
 }
 
@@ -943,7 +1040,8 @@ Summary generate(const Options& options) {
     if (::mkdir((root + f.path).c_str(), 0755) != 0) fail("cannot make the folder", root + f.path);
   inParallel(plan.songs.size(), [&](std::size_t i) {
     const Song& s = plan.songs[i];
-    writeFile(root + s.path, content(s), s.stamp);
+    const std::string header = content(s);
+    writeFile(root + s.path, header, s.stamp, mediaSize(s.bitrate, s.seconds, header.size()));
   });
   inParallel(plan.others.size(), [&](std::size_t i) {
     const OtherFile& f = plan.others[i];
@@ -951,6 +1049,8 @@ Summary generate(const Options& options) {
   });
   writeFile(root + "tags.txt", tagTable(plan), kRootStamp);
   writeFile(root + "ml_pollix.txt", statsTable(plan, options.seed), kRootStamp);
+  if (!options.positionsFile.empty())
+    replaceFile(options.positionsFile, positionsIni(plan, options.windowsRoot));
   // Folder times last, children first, since writing into a folder changes its time.
   for (auto f = plan.folders.rbegin(); f != plan.folders.rend(); ++f)
     setTime(root + f->path, f->stamp ? f->stamp : kRootStamp);

@@ -1,0 +1,169 @@
+#include "devhost/scenes.h"
+
+#include <commctrl.h>
+
+#include <cwctype>
+#include <vector>
+
+#include "devhost/input.h"
+#include "resources/resource_ids.h"
+
+namespace devhost::scenes {
+namespace {
+
+HWND firstList(Host& host) { return host.view() != nullptr ? GetDlgItem(host.view(), IDC_LIST0) : nullptr; }
+
+std::wstring rowText(HWND list, int row) {
+  wchar_t text[260] = {};
+  ListView_GetItemText(list, row, 0, text, 260);
+  return text;
+}
+
+// The icon the list shows on a row right now (the view answers it).
+int rowImage(HWND list, int row) {
+  LVITEMW item{};
+  item.mask = LVIF_IMAGE;
+  item.iItem = row;
+  return ListView_GetItem(list, &item) ? item.iImage : -1;
+}
+
+std::wstring nameOf(const std::wstring& path) {
+  const std::size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring extensionOf(const std::wstring& name) {
+  const std::size_t dot = name.rfind(L'.');
+  return dot == std::wstring::npos ? std::wstring() : name.substr(dot);
+}
+
+// A position row reads "mm:ss - name".
+bool isPositionText(const std::wstring& text) {
+  std::size_t i = 0;
+  while (i < text.size() && std::iswdigit(text[i])) ++i;
+  return i > 0 && text.compare(i, 1, L":") == 0 && text.find(L" - ", i) != std::wstring::npos;
+}
+
+POINT screenPoint(HWND window, POINT client) {
+  ClientToScreen(window, &client);
+  return client;
+}
+
+// The pointer at a screen point during a drag: the view holds the mouse,
+// so the message is the view's, in its client coordinates.
+void dragTo(Host& host, POINT screen, UINT message) {
+  POINT client = screen;
+  ScreenToClient(host.view(), &client);
+  SetCursorPos(screen.x, screen.y);
+  SendMessageW(host.view(), message, message == WM_MOUSEMOVE ? MK_LBUTTON : 0, MAKELPARAM(client.x, client.y));
+  host.pump(50);
+}
+
+bool nodePoint(Host& host, const std::wstring& title, POINT& out) {
+  HWND tree = host.tree();
+  for (HTREEITEM item = TreeView_GetRoot(tree); item != nullptr; item = TreeView_GetNextVisible(tree, item)) {
+    wchar_t text[260] = {};
+    TVITEMW fields{};
+    fields.mask = TVIF_TEXT;
+    fields.hItem = item;
+    fields.pszText = text;
+    fields.cchTextMax = 260;
+    TreeView_GetItem(tree, &fields);
+    if (title != text) continue;
+    RECT rc{};
+    TreeView_GetItemRect(tree, item, &rc, TRUE);
+    out = screenPoint(tree, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool setLayout(const std::wstring& pluginFolder, int multiple) {
+  std::wstring file = pluginFolder;
+  if (!file.empty() && file.back() != L'\\') file += L'\\';
+  file += L"ml_kestrune_options.ini";
+  return WritePrivateProfileStringW(L"ml_ex", L"multiple", std::to_wstring(multiple).c_str(), file.c_str()) != FALSE;
+}
+
+bool activateRow(Host& host, const std::wstring& name) {
+  HWND list = firstList(host);
+  for (int row = 0; list != nullptr && row < ListView_GetItemCount(list); ++row) {
+    if (rowText(list, row) != name) continue;
+    ListView_EnsureVisible(list, row, FALSE);
+    input::doubleClickRow(list, row);
+    host.pump(200);
+    return true;
+  }
+  return false;
+}
+
+bool dragAllOntoNode(Host& host, const std::wstring& node) {
+  HWND list = firstList(host);
+  POINT target{};
+  if (list == nullptr || !nodePoint(host, node, target)) return false;
+  const int count = ListView_GetItemCount(list);
+  int first = -1;  // the first row that can be dragged: not the parent ".."
+  for (int row = 0; row < count && first < 0; ++row)
+    if (rowText(list, row) != L"..") first = row;
+  if (first < 0) return false;
+  // The drop target is found under the pointer: nothing may stand over
+  // the library window (the player window starts out over its tree).
+  SetWindowPos(host.library(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetForegroundWindow(host.library());
+  if (host.player() != nullptr)
+    SetWindowPos(host.player(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+  ListView_EnsureVisible(list, first, FALSE);
+  host.pump(50);
+  RECT rc{};
+  ListView_GetItemRect(list, first, &rc, LVIR_LABEL);
+  const POINT at{rc.left + 4, (rc.top + rc.bottom) / 2};
+  // The button goes down on a selected row, which keeps the selection, and
+  // the mouse moves away with it held: the list begins the drag.
+  const POINT screen = screenPoint(list, at);
+  SetCursorPos(screen.x, screen.y);
+  PostMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+  PostMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(at.x, at.y + 40));
+  host.pump(100);
+  if (GetCapture() != host.view()) return false;
+  dragTo(host, POINT{(screen.x + target.x) / 2, (screen.y + target.y) / 2}, WM_MOUSEMOVE);
+  dragTo(host, target, WM_MOUSEMOVE);
+  dragTo(host, target, WM_LBUTTONUP);
+  return true;
+}
+
+bool waitForPlayingMark(Host& host, int milliseconds) {
+  constexpr int kSlice = 40;
+  const std::wstring playing = nameOf(host.model().playingPath);
+  const std::wstring stem = playing.substr(0, playing.rfind(L'.'));
+  bool sawOff = false;
+  for (int waited = 0; waited <= milliseconds && host.library() != nullptr; waited += kSlice) {
+    HWND list = firstList(host);
+    const int count = list != nullptr ? ListView_GetItemCount(list) : 0;
+    int row = -1, other = -1;
+    for (int r = 0; r < count; ++r) {
+      const std::wstring text = rowText(list, r);
+      if (row < 0 && (text == playing || text == stem)) {
+        row = r;
+      } else if (other < 0 && !isPositionText(text) && text != L".." &&
+                 extensionOf(text) == extensionOf(playing)) {
+        other = r;
+      }
+    }
+    if (row >= 0 && other >= 0) {
+      // Shot right after the mark comes on, it stays on for the picture.
+      const bool on = rowImage(list, row) != rowImage(list, other);
+      if (on && sawOff) {
+        ListView_EnsureVisible(list, row, FALSE);
+        return true;
+      }
+      sawOff = sawOff || !on;
+    }
+    host.pump(kSlice);
+  }
+  return false;
+}
+
+}  // namespace devhost::scenes
