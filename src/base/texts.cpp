@@ -17,6 +17,14 @@ std::u16string_view text(int id) {
   return lookup ? lookup(id) : std::u16string_view{};
 }
 
+std::string asciiText(int id) {
+  const std::u16string_view wide = text(id);
+  std::string out(wide.size(), '?');
+  for (std::size_t i = 0; i < wide.size(); ++i)
+    if (wide[i] < 0x80) out[i] = static_cast<char>(wide[i]);
+  return out;
+}
+
 std::u16string formatText(int id, std::initializer_list<std::u16string_view> args) {
   const std::u16string_view pattern = text(id);
   std::u16string out;

@@ -25,4 +25,15 @@ std::u16string_view text(int id);
 // a number past the arguments is left out).
 std::u16string formatText(int id, std::initializer_list<std::u16string_view> args);
 
+// The status line is 8-bit text: its texts keep to ASCII in the table, and
+// anything past it shows as "?".
+std::string asciiText(int id);
+
+// A text of the status line by its id, that reads as the std::string it
+// stands for wherever one is wanted.
+struct StatusText {
+  int id;
+  operator std::string() const { return asciiText(id); }
+};
+
 }  // namespace kestrune

@@ -29,6 +29,11 @@ std::u16string_view resourceText(int id) {
 
 }  // namespace
 
+std::wstring wideText(int id) {
+  const std::u16string_view t = text(id);
+  return std::wstring(t.begin(), t.end());
+}
+
 void setItemText(HWND dialog, int id, std::u16string_view text) {
   const std::wstring ended(text.begin(), text.end());
   SetDlgItemTextW(dialog, id, ended.c_str());

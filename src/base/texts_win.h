@@ -4,11 +4,15 @@
 
 #include <windows.h>
 
+#include <string>
 #include <string_view>
 
 namespace kestrune {
 
 void installResourceTexts();
+
+// The text of `id` ended by a 0, for the calls that take one.
+std::wstring wideText(int id);
 
 // Puts a text into a dialog's control (a string-table text is not ended by a 0).
 void setItemText(HWND dialog, int id, std::u16string_view text);

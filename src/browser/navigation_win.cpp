@@ -9,6 +9,9 @@
 #include <string>
 
 #include "base/system_calls_win.h"
+
+#include "base/texts.h"
+#include "resources/resource_ids.h"
 #include "base/text_win.h"
 #include "base/thread_win.h"
 #include "browser/navigation.h"
@@ -23,7 +26,7 @@ namespace kestrune {
 namespace {
 
 // The status line's answer to Enter in a path box that names no folder.
-constexpr char kFolderNotFound[] = "Folder not found";
+constexpr StatusText kFolderNotFound{IDS_FOLDER_NOT_FOUND};
 
 const NavNode* currentNode(const BrowserContext& context) {
   const int index = context.nav->currentNode;

@@ -8,6 +8,8 @@
 #include <array>
 
 #include "base/text_win.h"
+#include "base/texts.h"
+#include "base/texts_win.h"
 #include "browser/navigation.h"
 #include "browser/panel.h"
 #include "browser/view_parts_win.h"
@@ -56,11 +58,11 @@ void layOut(BrowserContext& context, HWND view, bool open) {
 }
 
 template <std::size_t N>
-void open(BrowserContext& context, int pane, PanelMode mode, const char16_t* caption,
+void open(BrowserContext& context, int pane, PanelMode mode, std::u16string_view caption,
           const std::array<int, N>& controls) {
   HWND view = shownBrowserView(context);
   if (!view) return;
-  SetDlgItemTextW(view, IDC_PANEL_CAPTION, asW(caption));
+  setItemText(view, IDC_PANEL_CAPTION, caption);
   layOut(context, view, true);
   for (int id : controls) showControl(view, id, true);
   BrowserView& v = *context.view;
@@ -150,7 +152,7 @@ void current(BrowserContext& context, HWND view) {
 void openNewFolderPanel(BrowserContext& context, int pane) {
   hidePanel(context);
   if (HWND view = shownBrowserView(context)) SetDlgItemTextW(view, IDC_PANEL_NAME, L"");
-  open(context, pane, PanelMode::NewFolder, u"New Folder", kNameControls);
+  open(context, pane, PanelMode::NewFolder, text(IDS_PANEL_NEW_FOLDER), kNameControls);
 }
 
 void openRenamePanel(BrowserContext& context, int pane, const FileEntry& row) {
@@ -162,7 +164,7 @@ void openRenamePanel(BrowserContext& context, int pane, const FileEntry& row) {
   SetDlgItemTextW(view, IDC_PANEL_NAME, asW(name));
   context.view->panelPath = row.path;
   context.view->panelRowIsFolder = row.kind == EntryKind::Folder;
-  open(context, pane, PanelMode::Rename, u"Rename file", kNameControls);
+  open(context, pane, PanelMode::Rename, text(IDS_PANEL_RENAME), kNameControls);
   // The name is selected up to its extension, which typing then keeps.
   const std::size_t end = renameSelectionEnd(name, context.view->panelRowIsFolder);
   SendDlgItemMessageW(view, IDC_PANEL_NAME, EM_SETSEL, 0, static_cast<LPARAM>(end));
@@ -174,9 +176,9 @@ void openAddPositionPanel(BrowserContext& context, int pane, const FileEntry& so
   if (!view) return;
   SetDlgItemTextW(view, IDC_PANEL_MINUTES, L"0");
   SetDlgItemTextW(view, IDC_PANEL_SECONDS, L"00");
-  SetDlgItemTextW(view, IDC_PANEL_POSITION_NAME, L"Name");
+  setItemText(view, IDC_PANEL_POSITION_NAME, text(IDS_PANEL_POSITION_NAME));
   context.view->panelPath = song.path;
-  open(context, pane, PanelMode::AddPosition, u"Add new position", kPositionControls);
+  open(context, pane, PanelMode::AddPosition, text(IDS_PANEL_ADD_POSITION), kPositionControls);
 }
 
 void hidePanel(BrowserContext& context) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/texts_win.h"
 #include "base/limits.h"
 #include "base/system_calls_win.h"
 #include "base/system_loops_win.h"
@@ -37,7 +38,7 @@ bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id
 void tell(HWND dialog, const wchar_t* text) {
   // Every caller returns after it, quit or not.
   SystemLoop loop(SystemLoop::Kind::Dialog, dialog);
-  (void)systemCalls.messageBox(dialog, text, L"Positions editor", MB_OK | MB_ICONWARNING);
+  (void)systemCalls.messageBox(dialog, text, wideText(IDS_EDITOR_TITLE).c_str(), MB_OK | MB_ICONWARNING);
 }
 
 // The whole text of a field: the editor never cuts a key or a parts string
@@ -339,16 +340,16 @@ bool askFile(HWND dialog, bool save, std::u16string& path) {
   return !path.empty();
 }
 
-const wchar_t* importRefusal(PositionsFileRead result) {
+int importRefusal(PositionsFileRead result) {
   switch (result) {
-    case PositionsFileRead::Read: return nullptr;
-    case PositionsFileRead::Unreadable: return L"The file could not be read.";
-    case PositionsFileRead::TooLarge: return L"The file is too large to import (limit 64 MB).";
-    case PositionsFileRead::NotPositions: return L"This is not a positions file.";
-    case PositionsFileRead::TooMany: return L"The file holds more positions than can be kept.";
+    case PositionsFileRead::Read: return 0;
+    case PositionsFileRead::Unreadable: return IDS_EDITOR_UNREADABLE;
+    case PositionsFileRead::TooLarge: return IDS_EDITOR_TOO_LARGE;
+    case PositionsFileRead::NotPositions: return IDS_EDITOR_NOT_POSITIONS;
+    case PositionsFileRead::TooMany: return IDS_EDITOR_TOO_MANY;
     case PositionsFileRead::NoMemory: break;
   }
-  return L"There is not enough memory to import the file.";
+  return IDS_EDITOR_NO_MEMORY;
 }
 
 // The whole file is read into a list of its own first and goes into the
@@ -373,8 +374,8 @@ void onImport(PositionsEditorContext& c, HWND dialog) {
     result = PositionsFileRead::NoMemory;
   }
   songs = PositionSongs();
-  if (const wchar_t* refusal = importRefusal(result)) {
-    tell(dialog, refusal);
+  if (const int refusal = importRefusal(result)) {
+    tell(dialog, wideText(refusal).c_str());
     return;
   }
   fill(c, dialog);
@@ -385,8 +386,8 @@ void onExport(PositionsEditorContext& c, HWND dialog) {
   if (!askFile(dialog, true, path)) return;
   switch (writePositionsTextFile(path, c.positions->snapshot())) {
     case PositionsFileWrite::Written: return;
-    case PositionsFileWrite::ReadOnly: tell(dialog, L"The file is read-only."); return;
-    case PositionsFileWrite::Failed: tell(dialog, L"The file could not be written."); return;
+    case PositionsFileWrite::ReadOnly: tell(dialog, wideText(IDS_EDITOR_READ_ONLY).c_str()); return;
+    case PositionsFileWrite::Failed: tell(dialog, wideText(IDS_EDITOR_NOT_WRITTEN).c_str()); return;
   }
 }
 

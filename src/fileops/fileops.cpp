@@ -1,5 +1,8 @@
 #include "fileops/fileops.h"
 
+#include "base/texts.h"
+#include "resources/resource_ids.h"
+
 #include <algorithm>
 #include <iterator>
 #include <limits>
@@ -12,38 +15,37 @@ namespace kestrune {
 
 namespace {
 
-constexpr const char* kProgressVerbs[] = {"Moving ", "Copying ", "Deleting ", "Renaming "};
-constexpr const char* kDoneVerbs[] = {"Moved ", "Copied ", "Deleted ", "Renamed "};
-constexpr const char* kDoneWords[] = {" moved", " copied", " deleted", " renamed"};
-constexpr char kOfText[] = " of ";
-constexpr char kFileText[] = " file";
-constexpr char kFilesText[] = " files";
-constexpr char kItemText[] = " item";
-constexpr char kItemsText[] = " items";
-constexpr const char* kNothingTexts[] = {"Nothing was moved", "Nothing was copied", "Nothing was deleted",
-                                         "Nothing was renamed"};
-constexpr char kExistsOneText[] = " skipped: the name exists";
-constexpr char kExistsText[] = " skipped: names exist";
-constexpr char kRefusedText[] = " refused by the shell";
-constexpr char kTooLongText[] = " too long for Windows";
-constexpr char kAlreadyThereText[] = " already there";
-constexpr char kCancelledText[] = " cancelled";
-constexpr char kLeftAloneOneText[] = " left alone: its name ends in a dot or a blank";
-constexpr char kLeftAloneText[] = " left alone: names end in a dot or a blank";
-constexpr char kNotSongsText[] = " not songs";
-constexpr char kNoTitleText[] = " without a title";
-constexpr char kSameNameText[] = " named so already";
-constexpr char kRenameExistsText[] = "Not renamed: an item of that name is there already";
-constexpr char kRenameRefusedText[] = "Not renamed: the shell refused";
-constexpr char kFolderNotMadeText[] = "The folder was not made: ";
-constexpr char kFolderExistsText[] = "an item of that name is there already";
-constexpr char kFolderDeniedText[] = "access is denied";
-constexpr char kFolderPathGoneText[] = "the folder it goes in is not there";
-constexpr char kFolderBadNameText[] = "Windows does not take the name";
-constexpr char kFolderTooLongText[] = "the path is too long for Windows";
-constexpr char kFolderDiskFullText[] = "the disk is full";
-constexpr char kFolderWriteProtectedText[] = "the disk is write-protected";
-constexpr char kFolderErrorText[] = "Windows error ";
+constexpr StatusText kProgressVerbs[] = {{IDS_PROGRESS_VERBS_0}, {IDS_PROGRESS_VERBS_1}, {IDS_PROGRESS_VERBS_2}, {IDS_PROGRESS_VERBS_3}};
+constexpr StatusText kDoneVerbs[] = {{IDS_DONE_VERBS_0}, {IDS_DONE_VERBS_1}, {IDS_DONE_VERBS_2}, {IDS_DONE_VERBS_3}};
+constexpr StatusText kDoneWords[] = {{IDS_DONE_WORDS_0}, {IDS_DONE_WORDS_1}, {IDS_DONE_WORDS_2}, {IDS_DONE_WORDS_3}};
+constexpr StatusText kOfText{IDS_OF};
+constexpr StatusText kFileText{IDS_FILE};
+constexpr StatusText kFilesText{IDS_FILES};
+constexpr StatusText kItemText{IDS_ITEM};
+constexpr StatusText kItemsText{IDS_ITEMS};
+constexpr StatusText kNothingTexts[] = {{IDS_NOTHING_TEXTS_0}, {IDS_NOTHING_TEXTS_1}, {IDS_NOTHING_TEXTS_2}, {IDS_NOTHING_TEXTS_3}};
+constexpr StatusText kExistsOneText{IDS_EXISTS_ONE};
+constexpr StatusText kExistsText{IDS_EXISTS};
+constexpr StatusText kRefusedText{IDS_REFUSED};
+constexpr StatusText kTooLongText{IDS_TOO_LONG};
+constexpr StatusText kAlreadyThereText{IDS_ALREADY_THERE};
+constexpr StatusText kCancelledText{IDS_CANCELLED};
+constexpr StatusText kLeftAloneOneText{IDS_LEFT_ALONE_ONE};
+constexpr StatusText kLeftAloneText{IDS_LEFT_ALONE};
+constexpr StatusText kNotSongsText{IDS_NOT_SONGS};
+constexpr StatusText kNoTitleText{IDS_NO_TITLE};
+constexpr StatusText kSameNameText{IDS_SAME_NAME};
+constexpr StatusText kRenameExistsText{IDS_RENAME_EXISTS};
+constexpr StatusText kRenameRefusedText{IDS_RENAME_REFUSED};
+constexpr StatusText kFolderNotMadeText{IDS_FOLDER_NOT_MADE};
+constexpr StatusText kFolderExistsText{IDS_FOLDER_EXISTS};
+constexpr StatusText kFolderDeniedText{IDS_FOLDER_DENIED};
+constexpr StatusText kFolderPathGoneText{IDS_FOLDER_PATH_GONE};
+constexpr StatusText kFolderBadNameText{IDS_FOLDER_BAD_NAME};
+constexpr StatusText kFolderTooLongText{IDS_FOLDER_TOO_LONG};
+constexpr StatusText kFolderDiskFullText{IDS_FOLDER_DISK_FULL};
+constexpr StatusText kFolderWriteProtectedText{IDS_FOLDER_WRITE_PROTECTED};
+constexpr StatusText kFolderErrorText{IDS_FOLDER_ERROR};
 
 // The system's error codes that a folder not made is told by.
 constexpr std::uint32_t kErrorAccessDenied = 5, kErrorPathNotFound = 3, kErrorWriteProtect = 19,
@@ -174,15 +176,16 @@ MoveCopyEnd unpackMoveCopyEnd(std::uintptr_t packed) {
 std::string unreachableNotice(std::int32_t count) {
   std::string out;
   appendDecimal(out, count);
-  out += count == 1 ? " item was left alone" : " items were left alone";
-  out += count == 1 ? ": its name ends in a dot or a blank" : ": their names end in a dot or a blank";
+  out += count == 1 ? StatusText{IDS_UNREACHABLE_ONE}
+                    : StatusText{IDS_UNREACHABLE};
   return out;
 }
 
 std::string destinationGoneNotice(bool copy, std::int32_t done) {
-  std::string out = "The destination folder does not exist";
-  if (done == 0) return out + (copy ? ": nothing was copied" : ": nothing was moved");
-  return out + (copy ? " any more: the rest was not copied" : " any more: the rest was not moved");
+  if (done == 0) return copy ? StatusText{IDS_DESTINATION_GONE_COPIED_NOTHING}
+                              : StatusText{IDS_DESTINATION_GONE_MOVED_NOTHING};
+  return copy ? StatusText{IDS_DESTINATION_GONE_COPIED_SOME}
+              : StatusText{IDS_DESTINATION_GONE_MOVED_SOME};
 }
 
 namespace {
@@ -201,7 +204,7 @@ void appendGroupedCount(std::string& out, std::int64_t value) {
   }
 }
 
-void appendReason(std::string& out, std::int32_t count, const char* one, const char* many) {
+void appendReason(std::string& out, std::int32_t count, StatusText one, StatusText many) {
   if (count <= 0) return;
   out += ", ";
   appendGroupedCount(out, count);

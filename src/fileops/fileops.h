@@ -13,10 +13,13 @@
 
 #include "model/entry.h"
 
+#include "base/texts.h"
+#include "resources/resource_ids.h"
+
 namespace kestrune {
 
 // The text both status lines show while a move or a copy runs.
-constexpr char kMovingText[] = "Moving file(s)...";
+constexpr StatusText kMovingText{IDS_MOVING};
 
 // The rows of a pane's visible list that an operation takes, in row order,
 // and the selected rows it does not take (which the caller deselects).

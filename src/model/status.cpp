@@ -1,5 +1,8 @@
 #include "model/status.h"
 
+#include "base/texts.h"
+#include "resources/resource_ids.h"
+
 #include "base/limits.h"
 
 #include <bit>
@@ -10,20 +13,20 @@ namespace kestrune {
 
 namespace {
 
-constexpr char kLoadingText[] = "Loading folder contents...";
-constexpr char kLoadedItemText[] = " item";
-constexpr char kLoadedItemsText[] = " items";
-constexpr char kDotNameText[] = "A name cannot be \".\" or \"..\"";
-constexpr char kNameEndText[] = "A name cannot end in a dot or a blank";
-constexpr char kNameCharactersText[] = "A name cannot contain ";
-constexpr char kNameControlText[] = "A name cannot contain control characters";
-constexpr char kNameTooLongText[] = "The name is too long: the whole path would pass 259 characters";
-constexpr char kPositionSeparatorText[] = "A position name cannot contain |";
-constexpr char kPositionNoRoomText[] = "The song has no room for another position";
-constexpr char kPathNotWholeText[] = "Not added: the path must be whole, as C:\\Music\\ or \\\\server\\share\\";
-constexpr char kPathTooLongText[] = "Not added: the path is longer than 259 characters";
-constexpr char kPathCheckingText[] = "Looking for the folder...";
-constexpr char kPathMissingText[] = "Not added: there is no folder at this path";
+constexpr StatusText kLoadingText{IDS_LOADING};
+constexpr StatusText kLoadedItemText{IDS_LOADED_ITEM};
+constexpr StatusText kLoadedItemsText{IDS_LOADED_ITEMS};
+constexpr StatusText kDotNameText{IDS_DOT_NAME};
+constexpr StatusText kNameEndText{IDS_NAME_END};
+constexpr StatusText kNameCharactersText{IDS_NAME_CHARACTERS};
+constexpr StatusText kNameControlText{IDS_NAME_CONTROL};
+constexpr StatusText kNameTooLongText{IDS_NAME_TOO_LONG};
+constexpr StatusText kPositionSeparatorText{IDS_POSITION_SEPARATOR};
+constexpr StatusText kPositionNoRoomText{IDS_POSITION_NO_ROOM};
+constexpr StatusText kPathNotWholeText{IDS_PATH_NOT_WHOLE};
+constexpr StatusText kPathTooLongText{IDS_PATH_TOO_LONG};
+constexpr StatusText kPathCheckingText{IDS_PATH_CHECKING};
+constexpr StatusText kPathMissingText{IDS_PATH_MISSING};
 constexpr char16_t kForbiddenInNames[] = u"\\/:*?\"<>|";
 
 // std::to_chars never consults the locale, unlike printf, which would write
@@ -76,24 +79,24 @@ void appendMegabytes(std::string& out, std::int64_t kib) {
 std::string statusLine(const StatusInputs& in) {
   std::string line;
   line.reserve(80);
-  if (in.visibleCount != in.fullCount) line.append("Found: ");
+  if (in.visibleCount != in.fullCount) line.append(StatusText{IDS_TOTALS_FOUND});
   if (in.folderCount > 0) {
     appendInt(line, in.folderCount);
-    line.append(in.folderCount == 1 ? " folder, " : " folders, ");
+    line.append(in.folderCount == 1 ? StatusText{IDS_TOTALS_FOLDER} : StatusText{IDS_TOTALS_FOLDERS});
   }
   appendInt(line, in.fileCount);
   if (in.audioOnly && in.videoOnly)
-    line.append(" audio/video");
+    line.append(StatusText{IDS_TOTALS_AUDIO_VIDEO});
   else if (in.audioOnly)
-    line.append(" audio");
+    line.append(StatusText{IDS_TOTALS_AUDIO});
   else if (in.videoOnly)
-    line.append(" video");
-  line.append(in.fileCount == 1 ? " file " : " files ");
+    line.append(StatusText{IDS_TOTALS_VIDEO});
+  line.append(in.fileCount == 1 ? StatusText{IDS_TOTALS_FILE} : StatusText{IDS_TOTALS_FILES});
   if (in.fileCount > 0) {
     // One "MB" here is 1000 KiB.
     line.append("(");
     appendMegabytes(line, in.totalSizeKiB);
-    line.append(" MB)");
+    line.append(StatusText{IDS_TOTALS_MB});
   }
   if (in.showLength && in.fileCount > 0 && in.totalLengthSeconds > 0) {
     const std::int64_t total = in.totalLengthSeconds;

@@ -19,8 +19,8 @@ def ids_of(header):
 def texts_of(script, ids):
     body = re.sub(r'//[^\n]*', '', open(script, encoding='utf-8').read())
     texts = {}
-    for m in re.finditer(r'^\s*(IDS_\w+)\s*,?\s*"((?:[^"]|"")*)"', body, re.M):
-        name, value = m.group(1), m.group(2).replace('""', '"')
+    for m in re.finditer(r'^\s*(IDS_\w+)\s*,?\s*"((?:[^"\\]|\\.)*)"', body, re.M):
+        name, value = m.group(1), re.sub(r'\\(.)', r'\1', m.group(2))
         if name not in ids:
             sys.exit(f'{script}: {name} has no id in the header')
         if ids[name] in texts:
