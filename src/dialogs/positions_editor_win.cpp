@@ -12,6 +12,7 @@
 #include "base/text_win.h"
 #include "dialogs/dialog_parts_win.h"
 #include "dialogs/positions_edit.h"
+#include "dialogs/positions_exchange_win.h"
 #include "positions/positions_text_win.h"
 #include "resources/resource_ids.h"
 
@@ -26,20 +27,12 @@ constexpr std::size_t kMinExtentCharacters = 100;
 
 constexpr UINT_PTR kRefreshTimer = 1;
 
-constexpr wchar_t kFilter[] = L"Text Files (*.txt)\0*.txt\0All Files (*.*)\0*.*\0";
-
 LRESULT send(HWND dialog, int id, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
   return SendDlgItemMessageW(dialog, id, message, wparam, lparam);
 }
 
 void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
 bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
-
-void tell(HWND dialog, const wchar_t* text) {
-  // Every caller returns after it, quit or not.
-  SystemLoop loop(SystemLoop::Kind::Dialog, dialog);
-  (void)systemCalls.messageBox(dialog, text, wideText(IDS_EDITOR_TITLE).c_str(), MB_OK | MB_ICONWARNING);
-}
 
 // The whole text of a field: the editor never cuts a key or a parts string
 // that it shows.
@@ -318,78 +311,11 @@ void onDeleteAll(PositionsEditorContext& c, HWND dialog) {
   emptyPartsField(c, dialog);
 }
 
-// The common file dialog for the text file; false when it was cancelled.
-bool askFile(HWND dialog, bool save, std::u16string& path) {
-  wchar_t file[kMaxPath + 1] = {};
-  OPENFILENAMEW request{};
-  request.lStructSize = sizeof request;
-  request.hwndOwner = dialog;
-  request.lpstrFilter = kFilter;
-  request.nFilterIndex = 1;
-  request.lpstrFile = file;
-  request.nMaxFile = kMaxPath + 1;
-  request.lpstrDefExt = L"txt";
-  request.Flags = save ? OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY
-                       : OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-  SystemLoop loop(SystemLoop::Kind::Dialog, dialog);
-  const bool chosen = save ? systemCalls.saveFileName(&request) : systemCalls.openFileName(&request);
-  // A quit from inside the file dialog: the editor is gone.
-  if (!chosen || loop.endedByQuit()) return false;
-  file[kMaxPath] = L'\0';
-  path = asU16(file);
-  return !path.empty();
-}
-
-int importRefusal(PositionsFileRead result) {
-  switch (result) {
-    case PositionsFileRead::Read: return 0;
-    case PositionsFileRead::Unreadable: return IDS_EDITOR_UNREADABLE;
-    case PositionsFileRead::TooLarge: return IDS_EDITOR_TOO_LARGE;
-    case PositionsFileRead::NotPositions: return IDS_EDITOR_NOT_POSITIONS;
-    case PositionsFileRead::TooMany: return IDS_EDITOR_TOO_MANY;
-    case PositionsFileRead::NoMemory: break;
-  }
-  return IDS_EDITOR_NO_MEMORY;
-}
-
-// The whole file is read into a list of its own first and goes into the
-// store in one step only when it was read whole: a refused import changes
-// nothing.
 void onImport(PositionsEditorContext& c, HWND dialog) {
-  std::u16string path;
-  if (!askFile(dialog, false, path)) return;
-  PositionSongs songs;
-  PositionsFileRead result = PositionsFileRead::NoMemory;
-  try {
-    // The store's songs and the file's together must still fit the
-    // positions file that the next start reads back.
-    std::size_t held = 0;
-    c.positions->withSongs([&](const PositionStore::SongViews& stored) {
-      for (const auto& [key, parts] : stored) held += savedSongBytes(key, parts);
-    });
-    const std::size_t room = held < kMaxSavedPositionsBytes ? kMaxSavedPositionsBytes - held : 0;
-    result = readPositionsTextFile(path, songs, room);
-    if (result == PositionsFileRead::Read && !c.positions->setAll(songs)) result = PositionsFileRead::NoMemory;
-  } catch (const std::bad_alloc&) {
-    result = PositionsFileRead::NoMemory;
-  }
-  songs = PositionSongs();
-  if (const int refusal = importRefusal(result)) {
-    tell(dialog, wideText(refusal).c_str());
-    return;
-  }
-  fill(c, dialog);
+  if (importPositionsFile(*c.positions, dialog)) fill(c, dialog);
 }
 
-void onExport(PositionsEditorContext& c, HWND dialog) {
-  std::u16string path;
-  if (!askFile(dialog, true, path)) return;
-  switch (writePositionsTextFile(path, c.positions->snapshot())) {
-    case PositionsFileWrite::Written: return;
-    case PositionsFileWrite::ReadOnly: tell(dialog, wideText(IDS_EDITOR_READ_ONLY).c_str()); return;
-    case PositionsFileWrite::Failed: tell(dialog, wideText(IDS_EDITOR_NOT_WRITTEN).c_str()); return;
-  }
-}
+void onExport(PositionsEditorContext& c, HWND dialog) { exportPositionsFile(*c.positions, dialog); }
 
 void onCommand(PositionsEditorContext& c, HWND dialog, int id, int code) {
   switch (id) {

@@ -1,0 +1,18 @@
+// The positions editor's exchange of the whole store with a text file, for
+// backup or transfer: the file dialogs and the messages that tell why a
+// file was refused, owned by the editor's window.
+#pragma once
+
+#include <windows.h>
+
+#include "positions/positions.h"
+
+namespace kestrune {
+
+// Asks for a file and puts its songs into the store in one step; false when
+// nothing changed (cancelled, or refused with a message that says why).
+bool importPositionsFile(PositionStore& store, HWND dialog);
+// Asks for a file and writes the store into it, or says why it could not.
+void exportPositionsFile(const PositionStore& store, HWND dialog);
+
+}  // namespace kestrune
