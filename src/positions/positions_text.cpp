@@ -131,9 +131,10 @@ PositionsTextEncoding positionsTextEncoding(const PositionSongs& songs, AnsiEnco
 std::string writePositionsText(const PositionSongs& songs, AnsiEncoder ansi) {
   const PositionsTextEncoding encoding = positionsTextEncoding(songs, ansi);
   if (encoding == PositionsTextEncoding::Ansi) return ansiBytes(songs, ansi);
-  std::string out;
-  if (encoding == PositionsTextEncoding::Utf8) out = "\xEF\xBB\xBF";
-  if (encoding == PositionsTextEncoding::Utf16Le) out = "\xFF\xFE";
+  // The byte-order mark first.
+  std::string out(encoding == PositionsTextEncoding::Utf8 ? std::string_view("\xEF\xBB\xBF", 3)
+                  : encoding == PositionsTextEncoding::Utf16Le ? std::string_view("\xFF\xFE", 2)
+                                                               : std::string_view());
   std::string line;
   for (auto song = songs.rbegin(); song != songs.rend(); ++song) {
     if (!writable(*song)) continue;

@@ -110,7 +110,11 @@ TEST(Ini, EveryValueWrittenReadsBackExactly) {
     // Over a file that already holds some of the keys, hand-edited.
     IniFile file = IniFile::parse(u"; kept\r\n[other]\r\nk0= x \r\n[ML_EX]\r\n k1 = \"old\" \r\nk2='old'\r\n\r\n[z]\r\nq=1\r\n");
     std::vector<std::pair<std::u16string, std::u16string>> values;
-    for (int i = 0; i < 8; ++i) values.emplace_back(u"k" + std::u16string(1, static_cast<char16_t>(u'0' + i)), randomValue(rng, 10));
+    for (int i = 0; i < 8; ++i) {
+      std::u16string key = u"k";
+      key.push_back(static_cast<char16_t>(u'0' + i));
+      values.emplace_back(std::move(key), randomValue(rng, 10));
+    }
     file.write(u"ml_ex", values);
     const IniFile read = IniFile::parse(file.serialize());
     const IniSection section = read.section(u"ml_ex");
