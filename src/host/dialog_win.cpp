@@ -1,6 +1,10 @@
 #include "host/dialog_win.h"
 
 #include <memory>
+#include <mutex>
+#include <new>
+#include <utility>
+#include <vector>
 
 namespace kestrune {
 
@@ -107,8 +111,6 @@ HWND createDialog(HINSTANCE instance, int templateId, HWND parent, std::unique_p
 
 namespace {
 
-constexpr wchar_t kFilterProperty[] = L"KestruneControlFilter";
-
 // What a filtered control holds: its own procedure, its filter, and whether
 // the character of a key taken is still to come.
 struct Filtered {
@@ -117,7 +119,30 @@ struct Filtered {
   bool swallowChar = false;
 };
 
-Filtered* filteredOf(HWND control) { return static_cast<Filtered*>(GetPropW(control, kFilterProperty)); }
+// The filtered controls, found by their window on every message they get. A
+// window property would do, but under Wine each look-up of one is a call to
+// its server: a list box given 100,000 rows took seconds more. They are few.
+std::mutex filteredLock;
+std::vector<std::pair<HWND, std::unique_ptr<Filtered>>> filteredControls;
+
+Filtered* filteredOf(HWND control) {
+  const std::lock_guard<std::mutex> hold(filteredLock);
+  for (const auto& [window, f] : filteredControls)
+    if (window == control) return f.get();
+  return nullptr;
+}
+
+// The control's filter, taken out of the list (freed by the caller).
+std::unique_ptr<Filtered> takeFiltered(HWND control) {
+  const std::lock_guard<std::mutex> hold(filteredLock);
+  for (auto it = filteredControls.begin(); it != filteredControls.end(); ++it) {
+    if (it->first != control) continue;
+    std::unique_ptr<Filtered> f = std::move(it->second);
+    filteredControls.erase(it);
+    return f;
+  }
+  return nullptr;
+}
 
 Keystroke keystrokeOf(WPARAM key) {
   Keystroke k;
@@ -138,8 +163,7 @@ LRESULT CALLBACK filteredProc(HWND control, UINT message, WPARAM wparam, LPARAM 
         // The control's last message: it gets its own procedure back first.
         if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC)) == &filteredProc)
           SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        RemovePropW(control, kFilterProperty);
-        delete f;
+        (void)takeFiltered(control);
         return CallWindowProcW(previous, control, message, wparam, lparam);
       }
       case WM_GETDLGCODE: {
@@ -220,15 +244,17 @@ void closeOnEscape(HWND dialog) {
 
 void filterControl(HWND control, ControlFilter& filter) {
   if (!control || !IsWindow(control) || filteredOf(control)) return;
-  auto f = std::make_unique<Filtered>();
-  f->filter = &filter;
-  if (!SetPropW(control, kFilterProperty, f.get())) return;
-  f->previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
-  Filtered* held = f.release();  // the control frees it at WM_NCDESTROY
-  if (!SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&filteredProc))) {
-    RemovePropW(control, kFilterProperty);
-    delete held;
+  const auto current = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
+  try {
+    auto f = std::make_unique<Filtered>();
+    f->filter = &filter;
+    f->previous = current;
+    const std::lock_guard<std::mutex> hold(filteredLock);
+    filteredControls.emplace_back(control, std::move(f));  // freed at the control's WM_NCDESTROY
+  } catch (const std::bad_alloc&) {
+    return;  // the control works unfiltered
   }
+  if (!SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&filteredProc))) (void)takeFiltered(control);
 }
 
 LRESULT callControl(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -86,16 +86,12 @@ enum UpdateField : std::uint32_t {
   kLength = 1, kTitle = 2, kTrack = 4, kYear = 8, kBitrate = 16, kAlbum = 32, kGenre = 64, kStats = 128,
 };
 
+// One entry's answers, for the fields whose bits are in `fields` (the
+// answers' own `known` bits are the cache's).
 struct FieldUpdate {
   std::int32_t index = 0;  // in the full list
   std::uint32_t fields = 0;
-  std::int32_t lengthSeconds = 0;
-  std::int32_t track = -1;
-  std::int32_t year = -1;
-  std::int32_t bitrate = -1;
-  std::u16string title;
-  std::u16string album;
-  std::u16string genre;
+  TagAnswers tags;
   std::unique_ptr<PlayStats> stats;
 };
 

@@ -56,15 +56,15 @@ void applyUpdate(Pane& pane, FieldUpdate& u, int paneIndex,
   FileEntry* e = pane.full.at(u.index);
   if (!e || e->isPosition()) return;
   if (u.fields & kLength) {
-    e->lengthSeconds = u.lengthSeconds;
-    pane.totalLengthSeconds += u.lengthSeconds;
+    e->lengthSeconds = u.tags.length;
+    pane.totalLengthSeconds += u.tags.length;
   }
-  if (u.fields & kTitle) e->setTitle(u.title);
-  if (u.fields & kTrack) e->track = u.track;
-  if (u.fields & kYear) e->year = u.year;
-  if (u.fields & kBitrate) e->bitrate = u.bitrate;
-  if (u.fields & kAlbum) e->album = u.album;
-  if (u.fields & kGenre) e->genre = u.genre;
+  if (u.fields & kTitle) e->setTitle(u.tags.title);
+  if (u.fields & kTrack) e->track = u.tags.track;
+  if (u.fields & kYear) e->year = u.tags.year;
+  if (u.fields & kBitrate) e->bitrate = u.tags.bitrate;
+  if (u.fields & kAlbum) e->album = u.tags.album;
+  if (u.fields & kGenre) e->genre = u.tags.genre;
   if (u.fields & kStats) e->stats = std::move(u.stats);
   if (rowChanged) rowChanged(paneIndex, e->row);
 }

@@ -105,17 +105,9 @@ FieldUpdate complete(const LoadJob& job, const PendingEntry& p, const std::u16st
   FieldUpdate u;
   u.index = p.index;
   u.fields = p.asks & ~kTitle;
-  u.lengthSeconds = a.length;
-  u.track = a.track;
-  u.year = a.year;
-  u.bitrate = a.bitrate;
   // A player that gives no title leaves the name the listing gave.
-  if ((p.asks & kTitle) && !a.title.empty()) {
-    u.fields |= kTitle;
-    u.title = std::move(a.title);
-  }
-  u.album = std::move(a.album);
-  u.genre = std::move(a.genre);
+  if ((p.asks & kTitle) && !a.title.empty()) u.fields |= kTitle;
+  u.tags = std::move(a);
   if (p.asks & kStats) {
     // Statistics change with every play of an unchanged file: never cached.
     u.stats = job.host.stats(path, p.created);
