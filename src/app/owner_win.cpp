@@ -74,6 +74,17 @@ std::u16string PluginOwner::folderToRestore(const NavNode& node, const std::u16s
 
 void PluginOwner::forgetDropTarget() { plugin_.nav.dropTargetNode = -1; }
 
+void PluginOwner::setSort(std::int32_t column, std::int32_t direction) {
+  plugin_.options.sortColumn = column;
+  plugin_.options.sortDirection = direction;
+}
+
+void PluginOwner::setColumnWidth(std::size_t slot, std::int32_t width) {
+  if (slot >= kColumnWidthCount) return;
+  plugin_.options.columnWidths[slot] = width;
+  plugin_.options.widthsChanged = true;
+}
+
 void PluginOwner::setFlag(std::uint8_t Options::*setting, bool on, OptionEffect effect) {
   plugin_.options.*setting = on ? 1 : 0;
   carryOut(effect);

@@ -36,6 +36,8 @@ class PluginOwner : public BrowserOwner, public OptionsOwner {
   void folderShown(const std::u16string& folder) override;
   std::u16string folderToRestore(const NavNode& node, const std::u16string& shown) override;
   void forgetDropTarget() override;
+  void setSort(std::int32_t column, std::int32_t direction) override;
+  void setColumnWidth(std::size_t slot, std::int32_t width) override;
 
   // OptionsOwner
   void setFlag(std::uint8_t Options::*setting, bool on, OptionEffect effect) override;

@@ -17,13 +17,12 @@ void sortPane(BrowserContext& context, int pane) {
 }
 
 void sortByColumn(BrowserContext& context, int pane, int column) {
-  Options& o = *context.options;
+  const Options& o = *context.options;
   const SortClick click = sortClick(context.view->columns, o.sortColumn, o.sortDirection, column);
   if (!click.sorts) return;
   const bool two = twoLists(context);
   if (click.clearsOldMark) showSortMark(context.host, paneList(context, pane), click.oldMarkIndex, true);
-  o.sortColumn = click.sortColumn;
-  o.sortDirection = click.sortDirection;
+  if (context.owner) context.owner->setSort(click.sortColumn, click.sortDirection);
   showSortMark(context.host, paneList(context, 0), click.newMarkIndex, click.newMarkAscending);
   if (two) showSortMark(context.host, paneList(context, 1), click.newMarkIndex, click.newMarkAscending);
   sortPane(context, 0);
@@ -33,13 +32,10 @@ void sortByColumn(BrowserContext& context, int pane, int column) {
 void captureWidths(BrowserContext& context, int pane) {
   HWND list = paneList(context, pane);
   if (!list) return;
-  Options& o = *context.options;
+  const Options& o = *context.options;
   for (std::size_t p = 0; p < kColumnWidthCount; ++p) {
     const int width = ListView_GetColumnWidth(list, static_cast<int>(p));
-    if (width > 0 && width != o.columnWidths[p]) {
-      o.columnWidths[p] = width;
-      o.widthsChanged = true;
-    }
+    if (width > 0 && width != o.columnWidths[p] && context.owner) context.owner->setColumnWidth(p, width);
   }
 }
 

@@ -132,6 +132,12 @@ class BrowserOwner {
   // the pointer is no longer where it is.
   virtual void forgetDropTarget() = 0;
 
+  // ---- the settings a view changes ----
+  // A header click chose this sort key and direction.
+  virtual void setSort(std::int32_t column, std::int32_t direction) = 0;
+  // The person dragged the column at `slot` to `width` pixels.
+  virtual void setColumnWidth(std::size_t slot, std::int32_t width) = 0;
+
  protected:
   ~BrowserOwner() = default;
 };
@@ -142,7 +148,7 @@ struct BrowserContext {
   HostWindows host;
   HWND dispatcher = nullptr;  // receives the loads' messages
   LoadMessages loadMessages{};
-  Options* options = nullptr;
+  const Options* options = nullptr;  // written only through the owner
   std::array<Pane, 2>* panes = nullptr;
   BrowserView* view = nullptr;
   PositionStore* positions = nullptr;
