@@ -22,20 +22,17 @@
 #include "positions/positions_file_win.h"
 #include "positions/positions_text_win.h"
 #include "resources/resource_ids.h"
+#include "bench_support_win.h"
 
 namespace kestrune::bench {
 
 namespace {
 
+using bench_support::nowMs;
+
 constexpr int kSongs = 100000;
 constexpr int kRuns = 5;
 
-double nowMs() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
 
 struct Times {
   std::vector<double> ms;

@@ -25,17 +25,15 @@
 #include "devhost/devhost.h"
 #include "model/loader_win.h"
 #include "resources/resource_ids.h"
+#include "bench_support_win.h"
 
 namespace kestrune::bench_loads {
 
 namespace {
 
-double nowMs() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
+using bench_support::nowMs;
+using bench_support::bareListing;
+
 
 struct Spread {
   double min = 0, median = 0, max = 0;
@@ -53,17 +51,6 @@ void printSpread(const char* name, const std::vector<double>& values, const char
   std::printf("bench %s-max %.3f %s\n", name, s.max, unit);
 }
 
-std::size_t bareListing(const std::wstring& folder) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                 FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  std::size_t n = 0;
-  do ++n;
-  while (FindNextFileW(find, &data));
-  FindClose(find);
-  return n;
-}
 
 double bareMs(const std::wstring& folder) {
   const double start = nowMs();

@@ -22,19 +22,17 @@
 #include "host/host_win.h"
 #include "model/loader_win.h"
 #include "resources/resource_ids.h"
+#include "bench_support_win.h"
 
 namespace kestrune {
 
 namespace {
 
+using bench_support::nowMs;
+using bench_support::pumpUntil;
+
 constexpr int kPairs = 5;
 
-double nowMs() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
 
 void printSpread(const char* name, std::vector<double> values, const char* unit) {
   std::sort(values.begin(), values.end());
@@ -51,17 +49,6 @@ void onRowsShown(int pane) {
   }
 }
 
-template <typename F>
-bool pumpUntil(F&& done, DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > milliseconds) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  }
-  return true;
-}
 
 struct Load {
   double rowsMs = -1;  // start to rows shown

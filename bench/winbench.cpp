@@ -29,17 +29,16 @@
 #include "positions/positions_file.h"
 #include "editor_bench_win.h"
 #include "load_bench_win.h"
+#include "bench_support_win.h"
 
 namespace {
 
+using kestrune::bench_support::nowMs;
+using kestrune::bench_support::pumpUntil;
+using kestrune::bench_support::bareListing;
+
 using namespace kestrune;
 
-double nowMs() {
-  LARGE_INTEGER f, c;
-  QueryPerformanceFrequency(&f);
-  QueryPerformanceCounter(&c);
-  return 1000.0 * static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
-}
 
 template <typename F>
 double medianMs(int runs, F&& f) {
@@ -151,30 +150,7 @@ void onRowsShown(int pane) {
   if (plugin().panes[pane].visible.count() > 0) rowsShown = true;
 }
 
-// Runs this thread's messages until `done` or `milliseconds` have passed.
-template <typename F>
-bool pumpUntil(F&& done, DWORD milliseconds) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > milliseconds) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  }
-  return true;
-}
 
-std::size_t bareListing(const std::wstring& folder) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                 FIND_FIRST_EX_LARGE_FETCH);
-  if (find == INVALID_HANDLE_VALUE) return 0;
-  std::size_t n = 0;
-  do ++n;
-  while (FindNextFileW(find, &data));
-  FindClose(find);
-  return n;
-}
 
 // Milliseconds from Start load to the rows being shown (median of `runs`).
 double firstRowsMs(devhost::Host& host, const std::wstring& folder, int runs) {
