@@ -45,11 +45,31 @@ void onSearchChange(BrowserContext& context, HWND dialog, int pane) {
     p.suppressSearchChange = false;
     return;
   }
-  // The search runs once the keystrokes waiting in the queue are handled:
-  // a timer tick comes only when no other message waits.
+  // The search runs once the changes waiting in the queue are handled: one
+  // message of the view's own goes behind those already posted, and where
+  // typed keys still wait behind it, a timer tick (which comes only when no
+  // other message waits) runs the search instead. A timer alone would hold
+  // every search back: under Wine none comes in under 10 ms.
+  bool& posted = context.view->searchPosted[static_cast<std::size_t>(pane)];
+  if (posted) return;
+  if (PostMessageW(dialog, kSearchNow, static_cast<WPARAM>(pane), 0)) {
+    posted = true;
+    return;
+  }
   const UINT_PTR timer = pane == 0 ? kSearchTimer0 : kSearchTimer1;
   KillTimer(dialog, timer);
   SetTimer(dialog, timer, 1, nullptr);
+}
+
+void onSearchNow(BrowserContext& context, HWND dialog, int pane) {
+  context.view->searchPosted[static_cast<std::size_t>(pane)] = false;
+  const UINT_PTR timer = pane == 0 ? kSearchTimer0 : kSearchTimer1;
+  KillTimer(dialog, timer);
+  if (HIWORD(GetQueueStatus(QS_KEY)) != 0) {
+    SetTimer(dialog, timer, 1, nullptr);  // more typing: the tick after it
+    return;
+  }
+  refreshPane(context, pane);
 }
 
 void onSearchTimer(BrowserContext& context, HWND dialog, int pane) {

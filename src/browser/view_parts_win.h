@@ -22,6 +22,8 @@ enum ViewMessage : UINT {
   // A check of a typed path's folder answered: wparam the pane (bit 0) and
   // whether the folder exists (bit 1), lparam the check's number.
   kPathChecked = WM_APP + 1,
+  // A search box changed: wparam the pane. Posted once per burst of changes.
+  kSearchNow = WM_APP + 2,
 };
 
 inline Pane& paneAt(BrowserContext& context, int pane) { return (*context.panes)[static_cast<std::size_t>(pane)]; }
@@ -68,6 +70,7 @@ void onPathBox(BrowserContext& context, HWND dialog, int pane);     // any notif
 void onPathChecked(BrowserContext& context, HWND dialog, WPARAM wparam, LPARAM lparam);
 void onSearchChange(BrowserContext& context, HWND dialog, int pane);
 void onSearchTimer(BrowserContext& context, HWND dialog, int pane);
+void onSearchNow(BrowserContext& context, HWND dialog, int pane);
 void openOptionsPage(BrowserContext& context);  // the Config button
 // A folder row opened or ".." activated in a pane.
 void openFolder(BrowserContext& context, int pane, const FileEntry& row);

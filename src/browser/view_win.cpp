@@ -243,6 +243,9 @@ INT_PTR handle(BrowserContext& context, HWND dialog, UINT message, WPARAM wparam
     case kPathChecked:
       onPathChecked(context, dialog, wparam, lparam);
       return TRUE;
+    case kSearchNow:
+      onSearchNow(context, dialog, static_cast<int>(wparam & 1));
+      return TRUE;
     case WM_MOUSEMOVE:
       dragMove(context, dialog, lparam);
       return FALSE;

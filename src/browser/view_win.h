@@ -69,6 +69,7 @@ struct BrowserView {
   // the number of that check: a later keystroke makes an answer stale.
   std::array<std::u16string, 2> checkedPath;
   std::array<std::uint32_t, 2> pathCheck{0, 0};
+  std::array<bool, 2> searchPosted{false, false};  // a kSearchNow on its way, per pane
   // The folder that each box's last check asks about (the typed text, or
   // the folder Enter names), and whether Enter asked: then a folder that is
   // not there is said so.
