@@ -5,12 +5,19 @@
 
 namespace kestrune {
 
+namespace {
+
+// Characters of the answer to the "type" tag: one digit, 0 audio, 1 video.
+constexpr std::int32_t kTypeRoom = 2;
+
+}  // namespace
+
 std::u16string FileQueries::type(const std::u16string& path, std::u16string_view extension) {
   std::u16string key(extension);
   for (char16_t& c : key) c = foldAscii(c);
   const auto known = typeByExtension_.find(key);
   if (known != typeByExtension_.end()) return known->second;
-  std::u16string answer = tag(path, u"type", 2);
+  std::u16string answer = tag(path, u"type", kTypeRoom);
   typeByExtension_.emplace(std::move(key), answer);
   return answer;
 }

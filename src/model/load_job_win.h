@@ -99,6 +99,20 @@ struct FieldUpdate {
 // title, and the song's title that its position rows carry.
 constexpr std::int32_t kTitleRoom = 120;
 constexpr std::int32_t kRowTitleRoom = 50;
+// Characters of the answer buffer of a tag query: a number (track, year),
+// a bit rate, and a text (album, genre).
+constexpr std::int32_t kNumberRoom = 8;
+constexpr std::int32_t kBitrateRoom = 5;
+constexpr std::int32_t kTagTextRoom = 50;
+
+// The player's answer for the number tag `key` of `path` into `value`,
+// which keeps what it held when the answer is no number.
+void askNumber(const LoadJob& job, const std::u16string& path, const char16_t* key, std::int32_t room,
+               std::int32_t& value);
+// The entry, not yet handed over, is named after the player's title: its
+// display and sort names share one copy in the load's store. Throws
+// std::bad_alloc.
+void takeTitle(EntryStore& store, FileEntry& e, std::u16string_view title);
 
 // What the completion pass still has to fetch for one entry of the list:
 // the UpdateField bits it asks (kTitle: the title names the entry). The

@@ -28,13 +28,6 @@ void failWhen(bool fault) {
   if (fault) throw std::bad_alloc();
 }
 
-// ---- The player's answers ---------------------------------------------------
-
-void askNumber(const LoadJob& job, const std::u16string& path, const char16_t* key, std::int32_t size,
-               std::int32_t& value) {
-  readNumber(job.host.tag(path, key, size), value);
-}
-
 // ---- Enumeration pass -----------------------------------------------------
 
 std::wstring searchPattern(const std::u16string& folder) {
@@ -81,13 +74,6 @@ std::int32_t iconOf(LoadJob& job, std::u16string_view path, bool isFolder) {
       job.icons->iconFor(path, isFolder, [](std::u16string_view p) { return systemCalls.shellIconIndex(p); });
   if (!key.empty() && job.iconByExtension.size() < kRemembered) job.iconByExtension.emplace_back(key, icon);
   return icon;
-}
-
-// The entry's display and sort names become the player's title: one copy
-// in the store for both.
-void takeTitle(EntryStore& store, FileEntry& e, std::u16string_view title) {
-  e.sortName = store.keep(title);
-  e.displayName.share(e.sortName);
 }
 
 // Makes the entry in the load's store. The path is the only copy of the
@@ -148,9 +134,9 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
       const std::size_t dot = shown.rfind(u'.');
       if (dot != std::u16string_view::npos) e.displayName = EntryText::viewOf(shown.substr(0, dot));
     }
-    if (eager.track) askNumber(job, e.path, u"track", 8, e.track);
+    if (eager.track) askNumber(job, e.path, u"track", kNumberRoom, e.track);
     if (eager.stats) e.stats = job.host.stats(e.path, e.created);
-    if (eager.year) askNumber(job, e.path, u"year", 8, e.year);
+    if (eager.year) askNumber(job, e.path, u"year", kNumberRoom, e.year);
     if (!job.current()) return false;
 
     if (e.kind == EntryKind::Song && o.showPositions && !job.positionsEmpty) {

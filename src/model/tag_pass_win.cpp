@@ -32,11 +32,6 @@ std::uint32_t cachedFields(std::uint32_t asks) {
   return f;
 }
 
-void askNumber(const LoadJob& job, const std::u16string& path, const char16_t* key, std::int32_t size,
-               std::int32_t& value) {
-  readNumber(job.host.tag(path, key, size), value);
-}
-
 // Asks the player for the fields of `missing`, into `a`.
 void askPlayer(const LoadJob& job, const std::u16string& path, std::uint32_t missing, TagAnswers& a) {
   if (missing & kTagLengthTitle) {
@@ -44,11 +39,11 @@ void askPlayer(const LoadJob& job, const std::u16string& path, std::uint32_t mis
     a.length = answer.length;
     a.title = std::move(answer.title);
   }
-  if (missing & kTagTrack) askNumber(job, path, u"track", 8, a.track);
-  if (missing & kTagYear) askNumber(job, path, u"year", 8, a.year);
-  if (missing & kTagBitrate) askNumber(job, path, u"bitrate", 5, a.bitrate);
-  if (missing & kTagAlbum) a.album = job.host.tag(path, u"album", 50);
-  if (missing & kTagGenre) a.genre = job.host.tag(path, u"genre", 50);
+  if (missing & kTagTrack) askNumber(job, path, u"track", kNumberRoom, a.track);
+  if (missing & kTagYear) askNumber(job, path, u"year", kNumberRoom, a.year);
+  if (missing & kTagBitrate) askNumber(job, path, u"bitrate", kBitrateRoom, a.bitrate);
+  if (missing & kTagAlbum) a.album = job.host.tag(path, u"album", kTagTextRoom);
+  if (missing & kTagGenre) a.genre = job.host.tag(path, u"genre", kTagTextRoom);
   a.known |= missing;
 }
 
@@ -77,10 +72,7 @@ void takeFromCache(const LoadJob& job, FileEntry& e, FileStamp stamp, std::uint3
     if (a.known & kTagLengthTitle) {
       e.lengthSeconds = a.length;
       // A player that gave no title left the name the listing gave.
-      if ((asks & kTitle) && !a.title.empty()) {
-        e.sortName = job.store->keep(a.title);
-        e.displayName.share(e.sortName);
-      }
+      if ((asks & kTitle) && !a.title.empty()) takeTitle(*job.store, e, a.title);
     }
     if (a.known & kTagTrack) e.track = a.track;
     if (a.known & kTagYear) e.year = a.year;
@@ -143,6 +135,16 @@ std::uint32_t laterAsks(const LoadJob& job, EntryKind kind, std::int32_t lengthS
 }
 
 }  // namespace
+
+void askNumber(const LoadJob& job, const std::u16string& path, const char16_t* key, std::int32_t room,
+               std::int32_t& value) {
+  readNumber(job.host.tag(path, key, room), value);
+}
+
+void takeTitle(EntryStore& store, FileEntry& e, std::u16string_view title) {
+  e.sortName = store.keep(title);
+  e.displayName.share(e.sortName);
+}
 
 void addPending(const LoadJob& job, PendingList& pending, std::int32_t index, FileEntry& entry,
                 bool lengthAndTitleAsked, FileStamp stamp) {
