@@ -31,6 +31,15 @@ std::string_view boundedAnsi(const char* text, std::size_t limit) {
   return {text, end ? static_cast<std::size_t>(static_cast<const char*>(end) - text) : limit};
 }
 
+std::u16string windowText(HWND window) {
+  const int length = window ? GetWindowTextLengthW(window) : 0;
+  if (length <= 0) return {};
+  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+  const int read = GetWindowTextW(window, asW(text.data()), length + 1);
+  text.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
+  return text;
+}
+
 std::u16string_view boundedWide(const wchar_t* text, std::size_t limit) {
   if (!text) return {};
   const wchar_t* end = std::wmemchr(text, L'\0', limit);

@@ -29,4 +29,7 @@ std::string toAnsi(std::u16string_view text);
 std::string_view boundedAnsi(const char* text, std::size_t limit);
 std::u16string_view boundedWide(const wchar_t* text, std::size_t limit);
 
+// The whole text of a window (a field, a box): never cut, empty for none.
+std::u16string windowText(HWND window);
+
 }  // namespace kestrune

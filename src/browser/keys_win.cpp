@@ -132,15 +132,6 @@ void onPanelKey(BrowserContext& context, HWND view, HWND control, int id, const 
   onPanelButton(context, view, button ? id : IDC_PANEL_OK);
 }
 
-std::wstring textOf(HWND window) {
-  const int length = GetWindowTextLengthW(window);
-  if (length <= 0) return std::wstring();
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const int read = GetWindowTextW(window, text.data(), length + 1);
-  text.resize(read > 0 ? static_cast<std::size_t>(read) : 0);
-  return text;
-}
-
 // A path box's text set by the view (the folder a refresh shows). While the
 // user types in the box, the text is the user's: it is not written over,
 // and a text the box shows already is not written again, since writing
@@ -150,7 +141,7 @@ LRESULT setPathText(HWND box, WPARAM wparam, LPARAM lparam) {
   const bool focused = GetFocus() == box;
   if (focused && SendMessageW(box, EM_GETMODIFY, 0, 0)) return TRUE;
   const auto* text = reinterpret_cast<const wchar_t*>(lparam);
-  if (text && textOf(box) == text) return TRUE;
+  if (text && windowText(box) == asU16(text)) return TRUE;
   const LRESULT result = callControl(box, WM_SETTEXT, wparam, lparam);
   if (focused) {
     const int end = GetWindowTextLengthW(box);

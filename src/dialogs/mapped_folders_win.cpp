@@ -37,16 +37,6 @@ LRESULT send(HWND dialog, int id, UINT message, WPARAM wparam = 0, LPARAM lparam
   return SendDlgItemMessageW(dialog, id, message, wparam, lparam);
 }
 
-// The whole text of a combo box's edit field.
-std::u16string fieldText(HWND dialog, int id) {
-  HWND box = GetDlgItem(dialog, id);
-  const int length = box ? GetWindowTextLengthW(box) : 0;
-  if (length <= 0) return {};
-  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(box, asW(text.data()), length + 1)));
-  return text;
-}
-
 void insertRow(HWND dialog, int row, const MappedFolder& folder) {
   send(dialog, IDC_MAPPED_NAMES, CB_INSERTSTRING, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(asW(folder.name)));
   send(dialog, IDC_MAPPED_PATHS, CB_INSERTSTRING, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(asW(folder.path)));
@@ -98,7 +88,7 @@ void onAdd(MappedFoldersContext& c, HWND dialog) {
   if (mapped.size() >= kMaxMappedFolders) return;
   wchar_t name[kNameRoom + 1] = {};
   GetDlgItemTextW(dialog, IDC_MAPPED_NAMES, name, static_cast<int>(kNameRoom + 1));
-  std::u16string path = fieldText(dialog, IDC_MAPPED_PATHS);
+  std::u16string path = windowText(GetDlgItem(dialog, IDC_MAPPED_PATHS));
   if (name[0] == L'\0' || path.empty()) return;
   if (path.back() != u'\\') path.push_back(u'\\');
   // A path cut to fit would name another folder: one too long is refused,

@@ -36,14 +36,7 @@ bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id
 
 // The whole text of a field: the editor never cuts a key or a parts string
 // that it shows.
-std::u16string fieldText(HWND dialog, int id) {
-  HWND field = GetDlgItem(dialog, id);
-  const int length = field ? GetWindowTextLengthW(field) : 0;
-  if (length <= 0) return {};
-  std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(field, asW(text.data()), length + 1)));
-  return text;
-}
+std::u16string fieldText(HWND dialog, int id) { return windowText(GetDlgItem(dialog, id)); }
 
 // A field set by the editor, not typed: Save keeps the state it had, and
 // the text is remembered as the one shown.
