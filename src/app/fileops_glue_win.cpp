@@ -105,9 +105,12 @@ void deleteSelected(Plugin& p, int pane) {
   std::vector<DeleteItem> items;
   std::int32_t refused = 0;
   for (const FileEntry* e : takenRows(context, pane, refused)) items.push_back({e->path, e->kind});
-  if (refused > 0) showPaneNotice(context, pane, unreachableNotice(refused), !items.empty());
-  // Nothing else to do: no reload to replace the notice.
-  if (items.empty() && refused > 0) return;
+  // Nothing else to do: no reload to replace the notice. Otherwise the
+  // delete's result tells the rows left alone too.
+  if (items.empty() && refused > 0) {
+    showPaneNotice(context, pane, unreachableNotice(refused), false);
+    return;
+  }
   JobReport report;
   report.verb = JobVerb::Delete;
   report.pane = pane;
