@@ -27,6 +27,7 @@
 #include "persist/options_file.h"
 #include "persist/profile_win.h"
 #include "positions/positions_file.h"
+#include "big_positions_bench_win.h"
 #include "editor_bench_win.h"
 #include "load_bench_win.h"
 #include "bench_support_win.h"
@@ -648,6 +649,10 @@ int main(int argc, char** argv) {
     benchScroll(toW(fromAnsi(argv[2])));
     return 0;
   }
+  if (argc > 1 && std::string(argv[1]) == "--positions-only") {
+    kestrune::bench::benchBigPositions();
+    return 0;
+  }
   if (argc > 1 && std::string(argv[1]) == "--move-only") {
     benchMove();
     benchAutoName();
@@ -655,6 +660,7 @@ int main(int argc, char** argv) {
   }
   benchLifecycle();
   benchPositions();
+  kestrune::bench::benchBigPositions();
   kestrune::bench::benchEditor();
   benchMove();
   benchAutoName();

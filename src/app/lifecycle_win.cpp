@@ -12,6 +12,7 @@
 #include "app/plugin_win.h"
 #include "app/tracker_win.h"
 #include "app/views_win.h"
+#include "base/system_calls_win.h"
 #include "base/system_loops_win.h"
 #include "base/text_win.h"
 #include "base/texts.h"
@@ -52,8 +53,16 @@ void loadSettings(Plugin& p) {
   if (p.hostVersion < kHostWithPluginFolder) return;
   p.optionsPath = fileInFolder(askPluginFolder(hostWindows()), kOptionsFileName);
   loadOptionsFile(p.optionsPath, p.options);
-  p.positionsPath = fileInFolder(askPluginFolder(hostWindows()), kPositionsFileName);
-  loadPositionsFile(p.positionsPath, p.positions);
+  const std::u16string positions = fileInFolder(askPluginFolder(hostWindows()), kPositionsFileName);
+  p.positionsPath = positions;
+  if (loadPositionsFile(p.positionsPath, p.positions)) return;
+  // Said once, at start: the user would otherwise find positions missing
+  // and never know that the file holding them is still whole.
+  const std::u16string text = p.positionsPath.empty()
+                                  ? formatText(IDS_POSITIONS_NOT_WHOLE_NOT_SAVED, {positions})
+                                  : formatText(IDS_POSITIONS_NOT_WHOLE, {positions, p.positionsPath});
+  (void)systemCalls.messageBox(hostWindows().library, asW(text), wideText(IDS_POSITIONS_TITLE).c_str(),
+                               MB_OK | MB_ICONWARNING);
 }
 
 // One step of quit. Whatever it throws (the standard library can run out

@@ -1,6 +1,7 @@
 #include "base/whole_file_win.h"
 
 #include <cstdint>
+#include <functional>
 
 #include "base/handles_win.h"
 #include "base/system_calls_win.h"
@@ -167,17 +168,46 @@ std::wstring unlimitedPath(const std::wstring& path) {
   return std::wstring(kUnlimited) + full;
 }
 
-bool replaceFileWith(const std::wstring& target, std::string_view bytes, int moveTries) {
+bool replaceFileWithPieces(const std::wstring& target, const std::function<bool(const ByteWriter&)>& fill,
+                           int moveTries) {
   const std::wstring full = unlimitedPath(target);
   const std::size_t slash = full.rfind(L'\\');
   if (full.empty() || slash == std::wstring::npos || slash + 1 == full.size()) return false;
   TemporaryFile temp(full.substr(0, slash));
   if (!temp) return false;
-  if (!writeAll(temp.handle(), bytes) || !FlushFileBuffers(temp.handle())) return false;
+  bool written = true;
+  const ByteWriter write = [&](std::string_view bytes) { return written = written && writeAll(temp.handle(), bytes); };
+  if (!fill(write) || !written || !FlushFileBuffers(temp.handle())) return false;
   temp.close();
   if (!moveOver(temp.name(), full, moveTries)) return false;
   temp.keep();
   return true;
+}
+
+bool replaceFileWith(const std::wstring& target, std::string_view bytes, int moveTries) {
+  return replaceFileWithPieces(target, [bytes](const ByteWriter& write) { return write(bytes); }, moveTries);
+}
+
+FileRead PieceReader::open(const std::wstring& path) {
+  handle_.reset();
+  if (path.empty()) return FileRead::Missing;
+  handle_ = openForReading(path);
+  if (handle_) return FileRead::Read;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? FileRead::Missing : FileRead::Unreadable;
+}
+
+bool PieceReader::readAll(const std::function<bool(std::string_view piece)>& piece) {
+  if (!handle_) return false;
+  LARGE_INTEGER start{};
+  if (!SetFilePointerEx(handle_.get(), start, nullptr, FILE_BEGIN)) return false;
+  buffer_.resize(kChunk);
+  for (;;) {
+    DWORD read = 0;
+    if (!systemCalls.readFile(handle_.get(), buffer_.data(), kChunk, &read, nullptr)) return false;
+    if (read == 0) return true;
+    if (!piece(std::string_view(buffer_.data(), read))) return true;
+  }
 }
 
 }  // namespace kestrune

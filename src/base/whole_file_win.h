@@ -19,7 +19,10 @@
 
 #include <windows.h>
 
+#include "base/handles_win.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +41,14 @@ std::wstring unlimitedPath(const std::wstring& path);
 // tried `moveTries` times (at least once) while another program holds the
 // target. The file calls are the system table's (base/system_calls_win.h).
 [[nodiscard]] bool replaceFileWith(const std::wstring& target, std::string_view bytes, int moveTries);
+
+// Writes bytes to the temporary file; false when the write failed.
+using ByteWriter = std::function<bool(std::string_view bytes)>;
+// The same for a file written in pieces: `fill` writes the whole new file
+// through the writer it is given, and returns false to give the save up
+// (then, as when a write fails, the target is not touched).
+[[nodiscard]] bool replaceFileWithPieces(const std::wstring& target, const std::function<bool(const ByteWriter&)>& fill,
+                                         int moveTries);
 
 enum class FileRead {
   Read,
@@ -58,5 +69,21 @@ struct ReadLimit {
 // limit. A file that became shorter since its size was taken is read to its
 // new end. Throws std::bad_alloc when there is no memory for the bytes.
 [[nodiscard]] FileRead readWholeFile(const std::wstring& path, ReadLimit limit, std::string& bytes, bool& wasCut);
+
+// A file read from its start to its end in pieces of a mebibyte, as many
+// times as the caller needs, without ever holding it whole. Opened as
+// readWholeFile opens it.
+class PieceReader {
+ public:
+  [[nodiscard]] FileRead open(const std::wstring& path);
+  // Passes the file's bytes from its start, a piece at a time, to `piece`,
+  // which returns false to stop there. False when a read failed.
+  [[nodiscard]] bool readAll(const std::function<bool(std::string_view piece)>& piece);
+  void close() { handle_.reset(); }
+
+ private:
+  UniqueHandle handle_;
+  std::string buffer_;
+};
 
 }  // namespace kestrune

@@ -62,6 +62,8 @@ class IniFile {
   void write(std::u16string_view section, const std::vector<std::pair<std::u16string, std::u16string>>& values);
 
   const std::vector<std::u16string>& lines() const { return lines_; }
+  // A file read a line at a time: the line after the last.
+  void appendLine(std::u16string_view line) { lines_.emplace_back(line); }
 
  private:
   std::vector<std::u16string> lines_;

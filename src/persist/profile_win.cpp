@@ -6,42 +6,73 @@
 #include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "persist/text_encoding.h"
+#include "persist/text_lines.h"
 
 namespace kestrune {
 
 namespace {
 
-constexpr std::uint64_t kMaxRead = 64u << 20;
-
 // Tries of the move over the old file while another program holds it.
 constexpr int kMoveTries = 10;
 
-}  // namespace
+// The new file's bytes go to disk whenever this many have gathered.
+constexpr std::size_t kWriteAt = 1u << 20;
 
-namespace {
+// The lines of an open file, each passed to `sink`: a first pass over the
+// bytes finds the encoding of a file without a mark, the second decodes.
+// `going` is asked before each piece; false from it stops the read. False
+// when a read failed.
+bool readLines(PieceReader& file, const LineSink& sink, const std::function<bool()>& going) {
+  EncodingScan scan;
+  if (!file.readAll([&](std::string_view piece) {
+        scan.feed(piece);
+        return !scan.decided();
+      }))
+    return false;
+  LineDecoder decoder(scan.result(), &fromAnsi, sink);
+  if (!file.readAll([&](std::string_view piece) {
+        decoder.feed(piece);
+        return going();
+      }))
+    return false;
+  decoder.finish();
+  return true;
+}
 
-// The file's text, decoded; empty unless Read.
-ReadResult readIniText(const std::u16string& path, std::u16string& text) {
-  text.clear();
-  std::string bytes;
-  bool cut = false;
-  switch (readWholeFile(toW(path), ReadLimit{kMaxRead, true}, bytes, cut)) {
-    case FileRead::Read: break;
+ReadResult openResult(FileRead opened) {
+  switch (opened) {
+    case FileRead::Read: return ReadResult::Read;
     case FileRead::Missing: return ReadResult::Missing;
     case FileRead::Unreadable:
-    case FileRead::TooLarge: return ReadResult::Unreadable;
+    case FileRead::TooLarge: break;
   }
-  if (!bytes.empty()) text = decodeText(bytes, &fromAnsi, !cut);
-  return ReadResult::Read;
+  return ReadResult::Unreadable;
+}
+
+// Whether a save may replace the file: its path reaches it by the plain
+// calls that read it (a longer one, which not every system reaches, would
+// read as missing and lose its lines), and the user did not make it
+// read-only (a profile write would fail on it too; a rename over it would
+// not on every system).
+bool mayReplace(const std::u16string& path) {
+  if (path.empty() || path.size() > kMaxPath) return false;
+  const DWORD attributes = GetFileAttributesW(asW(path));
+  return attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_READONLY);
 }
 
 }  // namespace
 
+ReadResult readIniLines(const std::u16string& path, const LineSink& sink) {
+  PieceReader file;
+  const ReadResult opened = openResult(file.open(toW(path)));
+  if (opened != ReadResult::Read) return opened;
+  return readLines(file, sink, [] { return true; }) ? ReadResult::Read : ReadResult::Unreadable;
+}
+
 ReadResult readIniFile(const std::u16string& path, IniFile& file) {
   file = IniFile();
-  std::u16string text;
-  const ReadResult result = readIniText(path, text);
-  if (result == ReadResult::Read && !text.empty()) file = IniFile::parse(text);
+  const ReadResult result = readIniLines(path, [&](std::u16string_view line) { file.appendLine(line); });
+  if (result != ReadResult::Read) file = IniFile();
   return result;
 }
 
@@ -51,42 +82,56 @@ IniFile readIniFile(const std::u16string& path) {
   return file;
 }
 
-bool saveIniFile(const std::u16string& path, const std::function<std::string(std::u16string_view old)>& build) {
-  // The file is checked and read by its plain path: a longer one, which
-  // not every system reaches, would read as missing and lose its lines.
-  if (path.empty() || path.size() > kMaxPath) return false;
-  // A file the user made read-only is not replaced (a profile write would
-  // fail on it too; a rename over it would not on every system).
-  const DWORD attributes = GetFileAttributesW(asW(path));
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
+bool rewriteIniFile(const std::u16string& path, const IniRewrite& rewrite) {
+  if (!mayReplace(path)) return false;
   // Lines that could not be read would be lost: a locked or denied file is
-  // left as it is.
-  std::string bytes;
-  {
-    std::u16string old;
-    if (readIniText(path, old) == ReadResult::Unreadable) return false;
-    bytes = build(old);
-  }
-  return replaceFileWith(toW(path), bytes, kMoveTries);
+  // left as it is, and so is one whose read fails part of the way.
+  PieceReader old;
+  const ReadResult opened = openResult(old.open(toW(path)));
+  if (opened == ReadResult::Unreadable) return false;
+  std::string& out = *rewrite.out;
+  return replaceFileWithPieces(
+      toW(path),
+      [&](const ByteWriter& write) {
+        bool written = true;
+        auto drain = [&] {
+          written = written && write(out);
+          out.clear();
+        };
+        if (opened == ReadResult::Read) {
+          const LineSink sink = [&](std::u16string_view line) {
+            rewrite.oldLine(line);
+            if (out.size() >= kWriteAt) drain();
+          };
+          const bool read = readLines(old, sink, [&] { return written; });
+          // The old file must not be open when the new one replaces it:
+          // Wine refuses to move a file over one that a handle holds.
+          old.close();
+          if (!read) return false;
+        }
+        rewrite.finish();
+        drain();
+        return written;
+      },
+      kMoveTries);
 }
 
 bool saveIniSection(const std::u16string& path, std::u16string_view section,
                     const std::vector<std::pair<std::u16string, std::u16string>>& values) {
-  return saveIniFile(path, [&](std::u16string_view old) {
-    IniFile file;
-    if (!old.empty()) file = IniFile::parse(old);
-    file.write(section, values);
-    const std::u16string text = file.serialize();
-    std::string bytes;
-    bytes.reserve(2 + 2 * text.size());
-    bytes.push_back('\xFF');
-    bytes.push_back('\xFE');
-    for (char16_t c : text) {
-      bytes.push_back(static_cast<char>(c & 0xFF));
-      bytes.push_back(static_cast<char>(c >> 8));
-    }
-    return bytes;
-  });
+  if (!mayReplace(path)) return false;
+  IniFile file;
+  if (readIniFile(path, file) == ReadResult::Unreadable) return false;
+  file.write(section, values);
+  const std::u16string text = file.serialize();
+  std::string bytes;
+  bytes.reserve(2 + 2 * text.size());
+  bytes.push_back('\xFF');
+  bytes.push_back('\xFE');
+  for (char16_t c : text) {
+    bytes.push_back(static_cast<char>(c & 0xFF));
+    bytes.push_back(static_cast<char>(c >> 8));
+  }
+  return replaceFileWith(toW(path), bytes, kMoveTries);
 }
 
 }  // namespace kestrune

@@ -46,29 +46,12 @@ class StringMap {
 
   // Inserts or replaces. False (map unchanged) when memory ran out.
   bool set(std::u16string_view key, V value) {
-    if (Node* n = find(key)) {
-      n->value = std::move(value);
-      return true;
-    }
-    std::int32_t index = -1;
-    try {
-      reserveIndex(count_ + 1);
-      index = allocate();
-      nodes_[index].key.assign(key);
-    } catch (const std::bad_alloc&) {
-      if (index >= 0) release(index);
-      return false;
-    }
-    Node& node = nodes_[index];
-    node.value = std::move(value);
-    node.code = bucketCode(key);
-    node.hash = hashOf(key);
-    node.used = true;
-    link(index);
-    indexInsert(index);
-    ++count_;
-    cursorIndex_ = -1;
-    return true;
+    return place(key, std::move(value), [key](std::u16string& to) { to.assign(key); });
+  }
+  // The same, keeping the key's own string instead of a copy: a load of
+  // many keys never holds each twice.
+  bool setOwned(std::u16string&& key, V value) {
+    return place(key, std::move(value), [&key](std::u16string& to) { to = std::move(key); });
   }
 
   const Node* find(std::u16string_view key) const {
@@ -163,6 +146,38 @@ class StringMap {
   }
 
  private:
+  template <typename Store>
+  bool place(std::u16string_view key, V value, Store&& storeKey) {
+    if (Node* n = find(key)) {
+      n->value = std::move(value);
+      return true;
+    }
+    std::int32_t index = -1;
+    try {
+      reserveIndex(count_ + 1);
+      index = allocate();
+    } catch (const std::bad_alloc&) {
+      if (index >= 0) release(index);
+      return false;
+    }
+    Node& node = nodes_[index];
+    node.code = bucketCode(key);
+    node.hash = hashOf(key);
+    try {
+      storeKey(node.key);  // `key` may view the string that moves here
+    } catch (const std::bad_alloc&) {
+      release(index);
+      return false;
+    }
+    node.value = std::move(value);
+    node.used = true;
+    link(index);
+    indexInsert(index);
+    ++count_;
+    cursorIndex_ = -1;
+    return true;
+  }
+
   static constexpr std::int32_t kEmpty = -1;
   static constexpr std::int32_t kDeleted = -2;
   static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);

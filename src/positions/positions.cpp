@@ -258,6 +258,12 @@ void PositionStore::loadEntry(std::u16string_view key, std::u16string_view parts
   ++revision_;
 }
 
+void PositionStore::loadOwned(std::u16string&& key, std::u16string&& parts) {
+  std::lock_guard<std::mutex> hold(lock_);
+  map_.setOwned(std::move(key), std::move(parts));
+  ++revision_;
+}
+
 void PositionStore::loadClear() {
   std::lock_guard<std::mutex> hold(lock_);
   map_.clear();

@@ -79,6 +79,8 @@ class PositionStore {
 
   // Loading fills the store without marking it changed.
   void loadEntry(std::u16string_view key, std::u16string_view parts);
+  // The same with the strings taken, not copied.
+  void loadOwned(std::u16string&& key, std::u16string&& parts);
   void loadClear();
   void loadReserve(std::size_t songs);
 

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "base/ascii.h"
+#include "persist/text_lines.h"
 
 namespace kestrune {
 
@@ -49,59 +51,74 @@ std::u16string_view cut(std::u16string_view text, std::size_t room) {
 
 }  // namespace
 
-void readPositions(const IniFile& file, PositionStore& store) {
+PositionsFileReader::PositionsFileReader() = default;
+PositionsFileReader::~PositionsFileReader() = default;
+
+void PositionsFileReader::line(std::u16string_view line) {
+  std::u16string_view name, key, value;
+  // Only the first section of the name counts, as a profile read finds it.
+  if (ini_detail::sectionName(line, name)) {
+    if (where_ == Where::Inside)
+      where_ = Where::After;
+    else if (where_ == Where::Before && ini_detail::equalsFolded(name, kIniSection))
+      where_ = Where::Inside;
+    return;
+  }
+  if (where_ != Where::Inside || !ini_detail::keyValue(line, key, value)) return;
+  value = ini_detail::unquoted(value);
+  std::uint32_t n = 0;
+  bool isPath = false;
+  if (songNumber(key, n, isPath)) {
+    // A value is read back with room for so many characters: no more is
+    // ever kept.
+    numbered_.push_back({n, isPath, std::u16string(cut(value, isPath ? kMaxPositionKeyLength : kMaxPartsLength))});
+  } else if (!haveTotal_ && equalsFolded(key, u"total")) {
+    haveTotal_ = true;
+    total_ = value.empty() ? 0 : parseInteger(value);
+  }
+}
+
+void PositionsFileReader::finish(PositionStore& store) {
   store.loadClear();
-  std::int32_t total = 0;
-  bool haveTotal = false;
-  struct NumberedKey {
-    std::uint32_t number;
-    bool isPath;
-    std::u16string_view value;
-  };
-  // Only the numbered keys that the section holds are gathered, in the
+  if (total_ < 1) return;
+  // Only the numbered keys that the section holds were gathered, in the
   // file's order: the songs are found from them, never by counting up to
   // "total", which a damaged file may give as two billion. "total" may
-  // stand after the songs, so the keys are kept until it is known.
-  std::vector<NumberedKey> numbered;
-  file.forEachKey(kIniSection, [&](std::u16string_view key, std::u16string_view value) {
-    std::uint32_t n = 0;
-    bool isPath = false;
-    if (songNumber(key, n, isPath)) {
-      numbered.push_back({n, isPath, value});
-    } else if (!haveTotal && equalsFolded(key, u"total")) {
-      haveTotal = true;
-      total = value.empty() ? 0 : parseInteger(value);
-    }
-  });
-  if (total < 1) return;
-  const auto limit = static_cast<std::uint32_t>(total);
-  std::erase_if(numbered, [limit](const NumberedKey& k) { return k.number >= limit; });
+  // stand after the songs, so the keys were kept until it was known.
+  const auto limit = static_cast<std::uint32_t>(total_);
+  std::vector<std::uint32_t> order;
+  order.reserve(numbered_.size());
+  for (std::size_t i = 0; i < numbered_.size(); ++i)
+    if (numbered_[i].number < limit) order.push_back(static_cast<std::uint32_t>(i));
   // Stable, so that of two equal keys the first in the file still comes
-  // first, as a profile read finds it.
-  std::stable_sort(numbered.begin(), numbered.end(),
-                   [](const NumberedKey& a, const NumberedKey& b) { return a.number < b.number; });
+  // first, as a profile read finds it; a file the plugin saved is in order.
+  auto byNumber = [this](std::uint32_t a, std::uint32_t b) { return numbered_[a].number < numbered_[b].number; };
+  if (!std::is_sorted(order.begin(), order.end(), byNumber)) std::stable_sort(order.begin(), order.end(), byNumber);
   std::size_t songs = 0;
-  for (std::size_t i = 0; i < numbered.size(); ++i)
-    if (i == 0 || numbered[i].number != numbered[i - 1].number) ++songs;
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (i == 0 || numbered_[order[i]].number != numbered_[order[i - 1]].number) ++songs;
   store.loadReserve(songs);
   // One song per number that the section holds: its first path and its
-  // first parts key.
-  for (std::size_t i = 0; i < numbered.size();) {
-    std::u16string_view path, parts;
-    bool havePath = false, haveParts = false;
-    const std::uint32_t number = numbered[i].number;
-    for (; i < numbered.size() && numbered[i].number == number; ++i) {
-      const NumberedKey& k = numbered[i];
-      if (k.isPath && !havePath) {
-        path = k.value;
-        havePath = true;
-      } else if (!k.isPath && !haveParts) {
-        parts = k.value;
-        haveParts = true;
-      }
+  // first parts key, each string moved into the store, not copied.
+  for (std::size_t i = 0; i < order.size();) {
+    NumberedKey* path = nullptr;
+    NumberedKey* parts = nullptr;
+    const std::uint32_t number = numbered_[order[i]].number;
+    for (; i < order.size() && numbered_[order[i]].number == number; ++i) {
+      NumberedKey& k = numbered_[order[i]];
+      if (k.isPath && !path) path = &k;
+      if (!k.isPath && !parts) parts = &k;
     }
-    store.loadEntry(cut(path, kMaxPositionKeyLength), cut(parts, kMaxPartsLength));
+    store.loadOwned(path ? std::move(path->value) : std::u16string(),
+                    parts ? std::move(parts->value) : std::u16string());
   }
+  numbered_.clear();
+}
+
+void readPositions(const IniFile& file, PositionStore& store) {
+  PositionsFileReader reader;
+  for (const std::u16string& line : file.lines()) reader.line(line);
+  reader.finish(store);
 }
 
 IniValues positionValues(const PositionStore& store) {
@@ -136,25 +153,6 @@ class Utf16LeBytes {
 
  private:
   std::string& bytes_;
-};
-
-// The lines of a text as IniFile::parse cuts them: at CR, LF or CR LF.
-class Lines {
- public:
-  explicit Lines(std::u16string_view text) : text_(text) {}
-  bool next(std::u16string_view& line) {
-    if (at_ >= text_.size()) return false;
-    std::size_t end = text_.find_first_of(u"\r\n", at_);
-    if (end == std::u16string_view::npos) end = text_.size();
-    line = text_.substr(at_, end - at_);
-    if (end < text_.size() && text_[end] == u'\r' && end + 1 < text_.size() && text_[end + 1] == u'\n') ++end;
-    at_ = end + 1;
-    return true;
-  }
-
- private:
-  std::u16string_view text_;
-  std::size_t at_ = 0;
 };
 
 bool blankLine(std::u16string_view line) { return line.find_first_not_of(u" \t") == std::u16string_view::npos; }
@@ -211,72 +209,88 @@ class SavedKeys {
 
 }  // namespace
 
-std::string positionsFileBytes(std::u16string_view old, const PositionStore::SongViews& songs) {
-  const SavedKeys keys(songs);
-  std::vector<bool> placed(keys.slots(), false);
-  std::size_t room = 2 + 2 * (old.size() + 2 * 16);
-  for (const auto& [key, parts] : songs) room += 2 * (key.size() + parts.size() + 2 * 24);
-  std::string bytes;
-  bytes.reserve(room);
-  bytes.append("\xFF\xFE");
-  Utf16LeBytes out(bytes);
-  // The keys that the file does not hold yet go after the section's last
-  // line that is not blank, or after its header.
-  auto putUnplaced = [&] {
-    for (std::size_t slot = 0; slot < keys.slots(); ++slot)
-      if (!placed[slot]) keys.putLine(out, slot);
-  };
+struct PositionsFileWriter::Keys : SavedKeys {
+  using SavedKeys::SavedKeys;
+};
 
-  enum class Where { Before, Inside, After } where = Where::Before;
-  // The section's blank lines since its last other line: they go after the
-  // new keys when the section ends there.
-  std::vector<std::u16string_view> blanks;
-  auto putBlanks = [&] {
-    for (const std::u16string_view blank : blanks) {
-      out.put(blank);
-      out.endLine();
-    }
-    blanks.clear();
-  };
-  Lines lines(old);
-  std::u16string_view line;
-  while (lines.next(line)) {
-    std::u16string_view name, key, value;
-    if (ini_detail::sectionName(line, name)) {
-      if (where == Where::Inside) {
-        putUnplaced();
-        putBlanks();
-        where = Where::After;
-      } else if (where == Where::Before && ini_detail::equalsFolded(name, kIniSection)) {
-        where = Where::Inside;
-      }
-    } else if (where == Where::Inside) {
-      if (blankLine(line)) {
-        blanks.push_back(line);
-        continue;
-      }
-      putBlanks();
-      std::size_t slot = 0;
-      if (ini_detail::keyValue(line, key, value) && keys.slotOf(key, slot) && !placed[slot]) {
-        // The first line of a key the save writes takes its new value.
-        placed[slot] = true;
-        keys.putLine(out, slot);
-        continue;
-      }
-    }
-    out.put(line);
+PositionsFileWriter::PositionsFileWriter(const PositionStore::SongViews& songs, std::string& out)
+    : keys_(std::make_unique<Keys>(songs)), out_(out) {
+  placed_.assign(keys_->slots(), false);
+  out_.append("\xFF\xFE");
+}
+
+PositionsFileWriter::~PositionsFileWriter() = default;
+
+void PositionsFileWriter::putUnplaced() {
+  Utf16LeBytes out(out_);
+  for (std::size_t slot = 0; slot < keys_->slots(); ++slot)
+    if (!placed_[slot]) keys_->putLine(out, slot);
+}
+
+void PositionsFileWriter::putBlanks() {
+  Utf16LeBytes out(out_);
+  for (const std::u16string& blank : blanks_) {
+    out.put(blank);
     out.endLine();
   }
-  if (where == Where::Inside) {
+  blanks_.clear();
+}
+
+void PositionsFileWriter::oldLine(std::u16string_view line) {
+  Utf16LeBytes out(out_);
+  std::u16string_view name, key, value;
+  if (ini_detail::sectionName(line, name)) {
+    if (where_ == Where::Inside) {
+      putUnplaced();
+      putBlanks();
+      where_ = Where::After;
+    } else if (where_ == Where::Before && ini_detail::equalsFolded(name, kIniSection)) {
+      where_ = Where::Inside;
+    }
+  } else if (where_ == Where::Inside) {
+    // The section's blank lines since its last other line go after the
+    // new keys when the section ends there.
+    if (blankLine(line)) {
+      blanks_.emplace_back(line);
+      return;
+    }
+    putBlanks();
+    std::size_t slot = 0;
+    if (ini_detail::keyValue(line, key, value) && keys_->slotOf(key, slot) && !placed_[slot]) {
+      // The first line of a key the save writes takes its new value.
+      placed_[slot] = true;
+      keys_->putLine(out, slot);
+      return;
+    }
+  }
+  out.put(line);
+  out.endLine();
+}
+
+void PositionsFileWriter::finish() {
+  // The keys that the file does not hold yet go after the section's last
+  // line that is not blank, or after its header.
+  if (where_ == Where::Inside) {
     putUnplaced();
     putBlanks();
-  } else if (where == Where::Before) {
+  } else if (where_ == Where::Before) {
+    Utf16LeBytes out(out_);
     out.put(u'[');
     out.put(kIniSection);
     out.put(u']');
     out.endLine();
     putUnplaced();
   }
+}
+
+std::string positionsFileBytes(std::u16string_view old, const PositionStore::SongViews& songs) {
+  std::size_t room = 2 + 2 * (old.size() + 2 * 16);
+  for (const auto& [key, parts] : songs) room += 2 * (key.size() + parts.size() + 2 * 24);
+  std::string bytes;
+  bytes.reserve(room);
+  PositionsFileWriter writer(songs, bytes);
+  splitLines(old, [&](std::u16string_view line) { writer.oldLine(line); });
+  writer.finish();
   return bytes;
 }
 

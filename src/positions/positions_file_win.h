@@ -11,19 +11,29 @@
 
 namespace kestrune {
 
-// Fills the store from the file. A file that exists but cannot be read
-// (or that there is not memory enough to hold) leaves the store empty, and
-// its path is cleared so that the empty store is never saved over it.
-void loadPositionsFile(std::u16string& path, PositionStore& store);
+// Fills the store from the file, however large, reading it a piece at a
+// time. True when it was read whole (or is not there). A file that is there
+// but cannot be read to its end (no access, held by another program, a
+// read that fails, memory that runs out) keeps in the store what was read,
+// and is never saved over: `path` becomes a file beside it that no file
+// has the name of (unsavedPositionsPath), where the save puts the store
+// instead; empty when there is none to be had.
+bool loadPositionsFile(std::u16string& path, PositionStore& store);
 // Writes the store when it changed; nothing happens without a path. Nothing
 // leaves it: a save that fails or runs out of memory leaves the old file as
 // it was. False when the store needed saving and was not saved.
 bool savePositionsFile(const std::u16string& path, const PositionStore& store) noexcept;
 
+// "<name>-unsaved.ini" beside the positions file "<name>.ini", or the first
+// of "<name>-unsaved-2.ini" and on that no file has; empty when every one
+// up to the 99th is taken.
+std::u16string unsavedPositionsPath(const std::u16string& path);
+
 // The whole file's save of a changed store, which tests replace to make it
 // fail or throw; listed with the system calls (base/system_calls_win.h).
-// It builds the file in one pass over the old text (positionsFileBytes)
-// and replaces it in one step, as the settings file's save does.
+// It makes the new file in one pass over the old one's lines as they are
+// read (PositionsFileWriter), written as it goes to a temporary file that
+// then replaces the old one in one step.
 struct PositionsFileCalls {
   bool (*saveFile)(const std::u16string& path, const PositionStore& store);
 };

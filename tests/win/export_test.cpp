@@ -96,7 +96,7 @@ TEST(Export, TheDllStaysWithinItsSizeBudget) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   ASSERT_TRUE(GetFileAttributesExW(pluginDll().c_str(), GetFileExInfoStandard, &data));
   EXPECT_EQ(data.nFileSizeHigh, 0u);
-  EXPECT_LE(data.nFileSizeLow, 550u * 1024u);
+  EXPECT_LE(data.nFileSizeLow, 560u * 1024u);
 }
 
 TEST(Export, SameRecordBeforeInitWithVersionAndDescription) {

@@ -426,6 +426,12 @@ BOOL WINAPI failingRead(HANDLE file, LPVOID data, DWORD size, LPDWORD read, LPOV
   return FALSE;
 }
 
+int messages = 0;
+int WINAPI countedMessage(HWND, LPCWSTR, LPCWSTR, UINT) {
+  ++messages;
+  return IDOK;
+}
+
 int sleeps = 0;
 DWORD slept = 0;
 void (*onSleep)() = nullptr;
@@ -443,8 +449,10 @@ class Refusals {
     systemCalls.createFile = &denyingCreate;
     systemCalls.readFile = &failingRead;
     systemCalls.sleep = &countedSleep;
+    systemCalls.messageBox = &countedMessage;
     sleeps = 0;
     slept = 0;
+    messages = 0;
   }
   ~Refusals() {
     release();
@@ -629,6 +637,16 @@ TEST(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
     if (c.saved) {
       EXPECT_EQ(profile(options, L"multiple"), L"2");
       EXPECT_EQ(profile(parts, L"total"), L"2");
+    }
+    // A positions file that could not be read at start is said once, and
+    // the run's changes go beside it.
+    const std::wstring unsaved = plugins.path + L"\\ml_kestrune_parts-unsaved.ini";
+    EXPECT_EQ(messages, c.atInit == Refusal::None ? 0 : 1) << c.why;
+    if (c.atInit != Refusal::None) {
+      EXPECT_EQ(profile(unsaved, L"total"), L"1") << c.why;
+      EXPECT_EQ(profile(unsaved, L"song0path"), L"Music\\b.mp3") << c.why;
+    } else {
+      EXPECT_EQ(GetFileAttributesW(unsaved.c_str()), INVALID_FILE_ATTRIBUTES) << c.why;
     }
   }
 }
