@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "persist/ini.h"
 #include "persist/text_encoding.h"
+#include "persist/text_lines.h"
 #include "../core/latin1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,5 +46,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!whole && !text.empty() && text.back() != u'\r' && text.back() != u'\n') __builtin_trap();
     (void)kestrune::IniFile::parse(text).section(u"ml_ex");
   }
+
+  // A file read in pieces gives the encoding and the lines of the whole,
+  // wherever the pieces are cut (the first byte picks their size).
+  const std::size_t piece = size == 0 ? 1 : 1 + data[0] % 17;
+  kestrune::EncodingScan scan;
+  for (std::size_t at = 0; at < size; at += piece) scan.feed(bytes.substr(at, piece));
+  const kestrune::DetectedEncoding whole = kestrune::detectEncoding(bytes);
+  if (scan.result().encoding != whole.encoding || scan.result().markSize != whole.markSize) __builtin_trap();
+  std::vector<std::u16string> lines;
+  kestrune::LineDecoder decoder(whole, &kestrune::latin1::decode,
+                                [&](std::u16string_view line) { lines.emplace_back(line); });
+  for (std::size_t at = 0; at < size; at += piece) decoder.feed(bytes.substr(at, piece));
+  decoder.finish();
+  if (lines != kestrune::IniFile::parse(kestrune::decodeText(bytes, &kestrune::latin1::decode)).lines())
+    __builtin_trap();
   return 0;
 }
