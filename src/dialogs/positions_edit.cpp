@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/numbers.h"
 #include "positions/positions.h"
 
 namespace kestrune {
@@ -28,17 +27,6 @@ Positions without(const Positions& a, Positions b) {
   return out;
 }
 
-std::u16string join(const Positions& positions) {
-  std::u16string out;
-  for (const SongPosition& p : positions) {
-    if (!out.empty()) out.push_back(u'|');
-    appendDecimal(out, p.seconds);
-    out.push_back(u'|');
-    out.append(p.name);
-  }
-  return out;
-}
-
 }  // namespace
 
 std::u16string mergeParts(std::u16string_view shown, std::u16string_view typed, std::u16string_view current) {
@@ -51,7 +39,7 @@ std::u16string mergeParts(std::u16string_view shown, std::u16string_view typed, 
   for (const SongPosition& p : without(before, now)) (void)takeOne(result, p);
   for (const SongPosition& p : without(now, before))
     if (!takeOne(typedAdded, p)) result.push_back(p);  // the user added it too: once is enough
-  return join(result);
+  return writeParts(result);
 }
 
 }  // namespace kestrune

@@ -14,7 +14,8 @@ namespace kestrune {
 // store still holds `shown`, `current` when the user changed nothing, and
 // otherwise the user's positions with, position by position (time and
 // name), those deleted elsewhere taken out and those added elsewhere put at
-// the end, written as "time|name|time|name".
+// the end, written by the store's one writer of parts strings (an empty
+// name stays a name of its own).
 std::u16string mergeParts(std::u16string_view shown, std::u16string_view typed, std::u16string_view current);
 
 }  // namespace kestrune

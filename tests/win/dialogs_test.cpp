@@ -1219,6 +1219,26 @@ TEST_F(Editor, ASaveKeepsAPositionAddedElsewhereMeanwhile) {
   EXPECT_EQ(store.lookup(u"Music\\b.mp3"), u"5|b");
 }
 
+// A song whose first position has the empty name (stored as one blank),
+// edited in the editor while the browser adds a position: the Save keeps
+// every position with its own name.
+TEST_F(Editor, ASaveOverAPositionAddedElsewhereKeepsAnEmptyName) {
+  load({{u"Music\\a.mp3", u"60| |120|b"}});
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  PositionStore& store = plugin().positions;
+  selectListRow(dialog, IDC_EDITOR_SONGS, 0);
+  ASSERT_EQ(textOf(dialog, IDC_EDITOR_PARTS), L"60| |120|b");
+  type(dialog, IDC_EDITOR_PARTS, L"60| |120|bb");
+  ASSERT_TRUE(store.addPosition(u"Music\\a.mp3", 180, u"c"));  // as the browser's Add position does
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(store.lookup(u"Music\\a.mp3"), u"60| |120|bb|180|c");
+  std::vector<std::u16string> rows;
+  for (const SongPosition& p : readParts(store.lookup(u"Music\\a.mp3").value_or(u"")))
+    rows.push_back(positionRowText(p.seconds, p.name));
+  EXPECT_EQ(rows, (std::vector<std::u16string>{u"01:00 - ", u"02:00 - bb", u"03:00 - c"}));
+}
+
 TEST_F(Editor, TheShownSongFollowsTheStoreUnlessTheUserTypesOverIt) {
   load({{u"a", u"90|Intro"}, {u"b", u"5|b"}});
   HWND dialog = open();
