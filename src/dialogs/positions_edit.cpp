@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/texts.h"
+#include "model/status.h"
 #include "positions/positions.h"
+#include "resources/resource_ids.h"
 
 namespace kestrune {
 
@@ -40,6 +43,13 @@ std::u16string mergeParts(std::u16string_view shown, std::u16string_view typed, 
   for (const SongPosition& p : without(now, before))
     if (!takeOne(typedAdded, p)) result.push_back(p);  // the user added it too: once is enough
   return writeParts(result);
+}
+
+std::u16string deleteAllQuestion(std::int32_t songs) {
+  if (songs == 1) return std::u16string(text(IDS_EDITOR_DELETE_ALL_ONE));
+  std::string count;
+  appendGrouped(count, songs);
+  return formatText(IDS_EDITOR_DELETE_ALL, {std::u16string(count.begin(), count.end())});
 }
 
 }  // namespace kestrune

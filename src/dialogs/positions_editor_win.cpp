@@ -297,8 +297,20 @@ void onDelete(PositionsEditorContext& c, HWND dialog) {
   emptyPartsField(c, dialog);
 }
 
+// Asks first: every song's positions go, and the positions file loses them
+// at the next save. The question names the songs there are when it opens;
+// a store that changed while it was open (a position added in the browser)
+// is asked about again, so that nothing goes that the user was not asked
+// about. An empty store asks nothing.
 void onDeleteAll(PositionsEditorContext& c, HWND dialog) {
-  c.positions->clear();
+  for (;;) {
+    const std::uint64_t revision = c.positions->revision();
+    const std::int32_t songs = c.positions->count();
+    if (songs > 0 &&
+        editorMessage(dialog, deleteAllQuestion(songs), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+      return;  // No, or a quit that took the editor away
+    if (c.positions->clearAt(revision)) break;
+  }
   send(dialog, IDC_EDITOR_SONGS, LB_RESETCONTENT);
   clearRows(c);
   emptyPartsField(c, dialog);

@@ -241,6 +241,15 @@ void PositionStore::clear() {
   map_.clear();
 }
 
+bool PositionStore::clearAt(std::uint64_t revision) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (revision_ != revision) return false;
+  changed_ = true;
+  ++revision_;
+  map_.clear();
+  return true;
+}
+
 void PositionStore::markChanged() {
   std::lock_guard<std::mutex> hold(lock_);
   changed_ = true;

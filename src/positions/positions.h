@@ -81,6 +81,10 @@ class PositionStore {
   bool copyTree(std::u16string_view oldKey, std::u16string_view newKey);
   bool set(std::u16string_view key, std::u16string_view parts);
   void clear();
+  // Clears the store only when it is still at `revision` (see revision()):
+  // what a user agreed to empty, not a song added since. False, with the
+  // store unchanged, when it has moved on.
+  bool clearAt(std::uint64_t revision);
   // Marks the store for the next save without changing it: an import does,
   // also of a file that held no song.
   void markChanged();

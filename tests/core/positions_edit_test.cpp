@@ -47,5 +47,21 @@ TEST(PositionsEdit, TheMergedSongShowsEveryPositionWithItsOwnName) {
   EXPECT_EQ(rows, (std::vector<std::u16string>{u"01:00 - ", u"02:00 - bb", u"03:00 - c"}));
 }
 
+TEST(PositionsEdit, DeleteAllAsksWithTheCountGrouped) {
+  struct Case {
+    std::int32_t songs;
+    const char16_t* question;
+  };
+  const Case cases[] = {
+      {1, u"Delete the positions of the only song?"},
+      {2, u"Delete the positions of all 2 songs?"},
+      {999, u"Delete the positions of all 999 songs?"},
+      {1000, u"Delete the positions of all 1,000 songs?"},
+      {1234, u"Delete the positions of all 1,234 songs?"},
+      {1234567, u"Delete the positions of all 1,234,567 songs?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(narrow(deleteAllQuestion(c.songs)), narrow(c.question)) << c.songs;
+}
+
 }  // namespace
 }  // namespace kestrune

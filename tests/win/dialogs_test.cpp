@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -96,9 +97,17 @@ void PrintTo(const Told& t, std::ostream* os) {
   *os << "{" << t.owner << ", \"" << std::string(t.text.begin(), t.text.end()) << "\"}";
 }
 std::vector<Told> told;
-int WINAPI fakeMessageBox(HWND owner, LPCWSTR text, LPCWSTR, UINT) {
+// A question (Yes or No) is answered `yesOrNo`, after `whileAsked` ran as
+// something the user did elsewhere while it was open; a message is OK.
+int yesOrNo = IDYES;
+UINT lastMessageType = 0;
+std::function<void()> whileAsked;
+int WINAPI fakeMessageBox(HWND owner, LPCWSTR text, LPCWSTR, UINT type) {
   told.push_back({owner, text ? text : L""});
-  return IDOK;
+  lastMessageType = type;
+  if ((type & MB_TYPEMASK) != MB_YESNO) return IDOK;
+  if (whileAsked) whileAsked();
+  return yesOrNo;
 }
 
 BOOL WINAPI failingWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED) {
@@ -216,6 +225,9 @@ class Dialogs : public ::testing::Test {
     shellCalls.clear();
     fileDialog = FileDialog{};
     told.clear();
+    yesOrNo = IDYES;
+    lastMessageType = 0;
+    whileAsked = nullptr;
   }
   void TearDown() override {
     realSystemList = nullptr;
@@ -897,6 +909,9 @@ class Editor : public Dialogs {
   }
 };
 
+// The user comes back to the editor from another window.
+void activate(HWND dialog) { SendMessageW(dialog, WM_ACTIVATE, WA_ACTIVE, 0); }
+
 TEST_F(Editor, ListsEverySongWithItsScrollExtent) {
   load({{u"Music\\a.mp3", u"1|a"}, {u"Music\\b.mp3", u"2|b"}});
   HWND dialog = open();
@@ -1017,6 +1032,59 @@ TEST_F(Editor, DeleteAndDeleteAllThenQuitWritesTotalZero) {
   host->quit();
   EXPECT_FALSE(IsWindow(dialog));
   EXPECT_EQ(GetPrivateProfileIntW(L"ml_ex", L"total", -1, positionsFile().c_str()), 0);
+}
+
+// Delete all asks first, naming the songs it would empty; No changes
+// nothing. A song added while the question is open is asked about again.
+TEST_F(Editor, DeleteAllAsksFirstAndNoChangesNothing) {
+  Songs songs;
+  for (int i = 0; i < 1234; ++i) songs.emplace_back(u"Music\\" + decimalText(i) + u".mp3", decimalText(i) + u"|x");
+  load(songs);
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  PositionStore& store = plugin().positions;
+  selectListRow(dialog, IDC_EDITOR_SONGS, 3);
+  const std::wstring shown = textOf(dialog, IDC_EDITOR_PARTS);
+  yesOrNo = IDNO;
+  click(dialog, IDC_EDITOR_DELETE_ALL);
+  EXPECT_EQ(told, (std::vector<Told>{{dialog, L"Delete the positions of all 1,234 songs?"}}));
+  EXPECT_EQ(lastMessageType & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+  EXPECT_EQ(lastMessageType & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2)) << "Enter answers No";
+  EXPECT_EQ(store.count(), 1234);
+  EXPECT_FALSE(store.changed());
+  EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS).size(), 1234u);
+  EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_EDITOR_SONGS, LB_GETCURSEL, 0, 0), 3);
+  EXPECT_EQ(textOf(dialog, IDC_EDITOR_PARTS), shown);
+  EXPECT_TRUE(enabled(dialog, IDC_EDITOR_DELETE));
+
+  // One song: the question says so.
+  load({{u"a", u"1|a"}});
+  activate(dialog);
+  told.clear();
+  click(dialog, IDC_EDITOR_DELETE_ALL);
+  EXPECT_EQ(told, (std::vector<Told>{{dialog, L"Delete the positions of the only song?"}}));
+  EXPECT_EQ(store.snapshot(), (Songs{{u"a", u"1|a"}}));
+
+  // The browser adds a song while the question is open: the Yes was for one
+  // song, so the editor asks again before it empties the store.
+  told.clear();
+  yesOrNo = IDYES;
+  whileAsked = [&] {
+    whileAsked = nullptr;
+    ASSERT_TRUE(store.addPosition(u"b", 5, u"added meanwhile"));
+  };
+  click(dialog, IDC_EDITOR_DELETE_ALL);
+  EXPECT_EQ(told, (std::vector<Told>{{dialog, L"Delete the positions of the only song?"},
+                                     {dialog, L"Delete the positions of all 2 songs?"}}));
+  EXPECT_EQ(store.count(), 0);
+  EXPECT_TRUE(store.changed());
+  EXPECT_TRUE(listRows(dialog, IDC_EDITOR_SONGS).empty());
+  EXPECT_EQ(textOf(dialog, IDC_EDITOR_PARTS), L"");
+
+  // Nothing to lose: no question.
+  told.clear();
+  click(dialog, IDC_EDITOR_DELETE_ALL);
+  EXPECT_TRUE(told.empty());
 }
 
 TEST_F(Editor, ExportThenImportGivesBackEveryPathAlsoBeyondTheCodePage) {
@@ -1197,9 +1265,6 @@ TEST_F(Editor, AFailedExportKeepsTheFileThatWasThere) {
     if (find != INVALID_HANDLE_VALUE) FindClose(find);
   }
 }
-
-// The user comes back to the editor from another window.
-void activate(HWND dialog) { SendMessageW(dialog, WM_ACTIVATE, WA_ACTIVE, 0); }
 
 // The browser adds a position to the song selected in the editor; a Save of
 // the path typed afterwards keeps it.
