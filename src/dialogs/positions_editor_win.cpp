@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/texts.h"
 #include "base/texts_win.h"
 #include "base/limits.h"
 #include "base/system_calls_win.h"
@@ -256,6 +257,12 @@ void onSelect(PositionsEditorContext& c, HWND dialog) {
 void onSave(PositionsEditorContext& c, HWND dialog) {
   std::u16string parts = fieldText(dialog, IDC_EDITOR_PARTS);
   const std::u16string key = fieldText(dialog, IDC_EDITOR_PATH);
+  // A key is a path: one that no path can be would match no song, and an
+  // export would not give it back.
+  if (!isKeyText(key)) {
+    (void)editorMessage(dialog, std::u16string(text(IDS_EDITOR_NOT_A_PATH)), MB_OK | MB_ICONWARNING);
+    return;
+  }
   const int row = selectedRow(c, dialog);
   if (row >= 0) {
     // What the user typed goes over what the store holds now: a position

@@ -311,3 +311,4 @@
 #define IDS_EDITOR_NOT_WRITTEN 3226
 #define IDS_EDITOR_DELETE_ALL_ONE 3290  // the question of Delete all
 #define IDS_EDITOR_DELETE_ALL 3291
+#define IDS_EDITOR_NOT_A_PATH 3292  // a Save refused

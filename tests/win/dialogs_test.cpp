@@ -1127,9 +1127,54 @@ TEST_F(Editor, ExportThenImportGivesBackEveryPathAlsoBeyondTheCodePage) {
   EXPECT_EQ(sorted(listRows(dialog, IDC_EDITOR_SONGS)), sorted(storeKeys()));
 }
 
+// Export then import gives back the same store, also for the songs whose
+// parts text is none: empty, or typed by hand in the editor. A path that no
+// path can be is refused at Save, with the reason.
+TEST_F(Editor, ExportThenImportGivesBackTheSameStoreWhateverItsTexts) {
+  load({{u"Music\\a.mp3", u"90|Intro|330|Drop"}});
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  PositionStore& store = plugin().positions;
+  const Songs typed = {{u"Music\\empty.mp3", u""}, {u"Music\\typed.mp3", u"Intro at start"},
+                       {u"Music\\blank.mp3", u"60| |120|b"}};
+  for (const auto& [key, parts] : typed) {
+    SendDlgItemMessageW(dialog, IDC_EDITOR_SONGS, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    type(dialog, IDC_EDITOR_PATH, toW(key));
+    type(dialog, IDC_EDITOR_PARTS, toW(parts));
+    click(dialog, IDC_EDITOR_SAVE);
+  }
+  const Songs all = store.snapshot();
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(store.lookup(u"Music\\empty.mp3"), u"");
+  EXPECT_EQ(store.lookup(u"Music\\typed.mp3"), u"Intro at start");
+
+  // Not a path: refused, the store and the fields as they were.
+  told.clear();
+  SendDlgItemMessageW(dialog, IDC_EDITOR_SONGS, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  type(dialog, IDC_EDITOR_PATH, L"Music\\a|b.mp3");
+  type(dialog, IDC_EDITOR_PARTS, L"5|x");
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(told, (std::vector<Told>{
+                      {dialog, L"Not saved: a song's path cannot hold a control character or any of \" * < > ? |"}}));
+  EXPECT_EQ(store.snapshot(), all);
+  EXPECT_EQ(textOf(dialog, IDC_EDITOR_PATH), L"Music\\a|b.mp3");
+  EXPECT_TRUE(enabled(dialog, IDC_EDITOR_SAVE)) << "the user may mend the path";
+
+  const std::wstring text = file(L"round trip.txt");
+  fileDialog.answer = text;
+  click(dialog, IDC_EDITOR_EXPORT);
+  click(dialog, IDC_EDITOR_DELETE_ALL);
+  ASSERT_EQ(store.count(), 0);
+  told.clear();
+  click(dialog, IDC_EDITOR_IMPORT);
+  EXPECT_TRUE(told.empty());
+  EXPECT_EQ(sorted(store.snapshot()), sorted(all));
+  EXPECT_EQ(sorted(listRows(dialog, IDC_EDITOR_SONGS)), sorted(storeKeys()));
+}
+
 // A file is imported whole when it is a positions file, pairs of lines
-// that are no song (no parts string, lines too long) being skipped; any
-// other file is refused with a message and changes nothing.
+// that are no song (a first line no path can be, lines too long) being
+// skipped; any other file is refused with a message and changes nothing.
 TEST_F(Editor, ImportTakesAPositionsFileWholeAndRefusesAnyOther) {
   const std::string longLine(1200, '7');
   const wchar_t* const notPositions = L"This is not a positions file.";
@@ -1142,7 +1187,9 @@ TEST_F(Editor, ImportTakesAPositionsFileWholeAndRefusesAnyOther) {
   const Case cases[] = {
       {"odd line count", "x\r\n1|x\r\ny\r\n", {{u"x", u"1|x"}}, nullptr},
       {"overlong lines", "x\r\n" + longLine + "\r\n" + std::string(300, 'k') + "\r\n2|k\r\ny\r\n3|y\r\n", {{u"y", u"3|y"}}, nullptr},
-      {"lines that are no parts string", "notes\r\nmore notes\r\nz\r\n\r\nw\r\n4|w\r\n", {{u"w", u"4|w"}}, nullptr},
+      {"pairs whose second line is no parts string, kept as they stand",
+       "notes\r\nmore notes\r\nz\r\n\r\nw\r\n4|w\r\n", {{u"notes", u"more notes"}, {u"z", u""}, {u"w", u"4|w"}}, nullptr},
+      {"a first line that no path can be", "a|b\r\n1|x\r\nw\r\n4|w\r\n", {{u"w", u"4|w"}}, nullptr},
       {"UTF-16 by its mark", std::string("\xFF\xFEq\0\r\0\n\0" "5\0|\0q\0\r\0\n\0", 18), {{u"q", u"5|q"}}, nullptr},
       {"UTF-8 without a mark", "Music\\Bj\xC3\xB6rk.mp3\r\n6|\xC3\xA9t\xC3\xA9\r\n", {{u"Music\\Bj\u00F6rk.mp3", u"6|\u00E9t\u00E9"}}, nullptr},
       {"ANSI", "Music\\Bj\xF6rk.mp3\r\n6|x\r\n", {{u"Music\\Bj\u00F6rk.mp3", u"6|x"}}, nullptr},
