@@ -13,6 +13,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -679,11 +680,10 @@ TEST_F(MappedFolders, AddAppendsWithASeparatorAndTheTreeShowsIt) {
   expectRowsFollowTheList(dialog);
 }
 
-// A path that names no folder wherever the player runs from, or no folder
-// that is there, is not added, and the dialog says why on its message line;
-// the fields keep what was typed. A folder that is there is added and the
-// line empties.
-TEST_F(MappedFolders, APathThatIsNotWholeOrNotThereIsRefusedWithItsReason) {
+// A path that names no folder wherever the player runs from is not added,
+// and the dialog says why on its message line; the fields keep what was
+// typed. A folder that is there is added and the line empties.
+TEST_F(MappedFolders, APathThatIsNotWholeIsRefusedWithItsReason) {
   const std::wstring music = makeFolder(L"Music");
   HWND dialog = open();
   ASSERT_NE(dialog, nullptr);
@@ -697,7 +697,6 @@ TEST_F(MappedFolders, APathThatIsNotWholeOrNotThereIsRefusedWithItsReason) {
       {"drive-relative", L"C:Music", notWhole},
       {"rooted, no drive", L"\\Music", notWhole},
       {"a server without a share", L"\\\\server", notWhole},
-      {"not there", root + L"missing", L"Not added: there is no folder at this path"},
       {"too long", L"C:\\" + std::wstring(300, L'p'), L"Not added: the path is longer than 259 characters"},
   };
   for (const auto& c : cases) {
@@ -714,24 +713,122 @@ TEST_F(MappedFolders, APathThatIsNotWholeOrNotThereIsRefusedWithItsReason) {
   EXPECT_EQ(plugin().options.mappedFolders[0].path, toU16(music));
 }
 
-// The look for the folder runs off the UI thread: until its answer comes
-// the dialog says that it is looking, and an answer for an Add that a later
-// one has overtaken adds nothing.
-TEST_F(MappedFolders, TheFolderIsLookedForOffTheUIThread) {
-  const std::wstring first = makeFolder(L"First");
+// A folder that is not there now (a share offline, a drive not plugged in)
+// is added all the same, and the message line says that it is not
+// reachable now; the tree shows it once it is there.
+TEST_F(MappedFolders, AFolderNotThereNowIsAddedAndSaidToBeUnreachable) {
+  const std::wstring offline = root + L"Offline\\";
   HWND dialog = open();
   ASSERT_NE(dialog, nullptr);
-  type(dialog, IDC_MAPPED_NAMES, L"First");
-  type(dialog, IDC_MAPPED_PATHS, first);
+  host->clearLog();
+  add(dialog, L"Offline", offline);
+  EXPECT_EQ(textOf(dialog, IDC_MAPPED_MESSAGE), L"Added: the folder is not reachable now");
+  ASSERT_EQ(plugin().options.mappedFolders.size(), 1u);
+  EXPECT_EQ(plugin().options.mappedFolders[0].path, toU16(offline));
+  EXPECT_TRUE(plugin().options.mappedChanged);
+  EXPECT_EQ(rebuilds(), 1);
+  EXPECT_FALSE(hasNode(L"Offline"));
+  expectRowsFollowTheList(dialog);
+  makeFolder(L"Offline");
+  rebuildNodes();
+  EXPECT_TRUE(hasNode(L"Offline")) << "back online: the next rebuild shows it";
+}
+
+// ---- a share that has gone: every look at it hangs until it is let go ----
+
+// One for the whole run, so that a look still hanging when a test ends
+// never finds it gone; a test holds a DeadShare while it replaces the call.
+struct DeadShareState {
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> active{false};
+  std::atomic<int> waiting{0};   // looks hanging now
+  std::atomic<int> timedOut{0};  // looks that hung past the safety bound
+  std::atomic<bool> answer{false};
+  decltype(SystemCalls::isFolder) real = nullptr;
+};
+DeadShareState deadShare;
+
+bool hangingIsFolder(const std::u16string& path) {
+  if (!deadShare.active || path.find(u"deadserver") == std::u16string::npos) return deadShare.real(path);
+  ++deadShare.waiting;
+  if (WaitForSingleObject(deadShare.release, 10000) != WAIT_OBJECT_0) ++deadShare.timedOut;
+  --deadShare.waiting;
+  return deadShare.answer;
+}
+
+class DeadShare {
+ public:
+  DeadShare() {
+    deadShare.real = systemCalls.isFolder;
+    deadShare.waiting = deadShare.timedOut = 0;
+    deadShare.answer = false;
+    ResetEvent(deadShare.release);
+    deadShare.active = true;
+    systemCalls.isFolder = &hangingIsFolder;  // the fixture puts the real one back
+    systemCalls.driveAnswerWait = 100;        // the tree's bound on its wait
+  }
+  ~DeadShare() {
+    comesBack(false);
+    deadShare.active = false;
+  }
+  // The share answers every look, hanging or to come.
+  void comesBack(bool there) {
+    deadShare.answer = there;
+    SetEvent(deadShare.release);
+    for (int i = 0; i < 2000 && deadShare.waiting > 0; ++i) Sleep(5);
+  }
+  // Until a look hangs, or 2 seconds.
+  static bool hanging() {
+    for (int i = 0; i < 400 && deadShare.waiting == 0; ++i) Sleep(5);
+    return deadShare.waiting > 0;
+  }
+};
+
+// The Add and the tree's rebuild after it do not wait for the share: the
+// folder is in the list at once, the look for it still hanging, and its
+// answer reaches the message line when it comes. A look of the UI thread
+// would have hung until the safety bound: none did.
+TEST_F(MappedFolders, ADeadShareHoldsNeitherTheAddNorTheTree) {
+  DeadShare share;
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  host->clearLog();
+  type(dialog, IDC_MAPPED_NAMES, L"Share");
+  type(dialog, IDC_MAPPED_PATHS, L"\\\\deadserver\\music");
   click(dialog, IDC_MAPPED_ADD);
+  EXPECT_TRUE(DeadShare::hanging()) << "the click returned while the share hangs";
+  ASSERT_EQ(plugin().options.mappedFolders.size(), 1u);
+  EXPECT_EQ(plugin().options.mappedFolders[0].path, u"\\\\deadserver\\music\\");
+  EXPECT_EQ(rebuilds(), 1);
+  EXPECT_FALSE(hasNode(L"Share")) << "not answered: no node yet";
   EXPECT_EQ(textOf(dialog, IDC_MAPPED_MESSAGE), L"Looking for the folder...");
-  EXPECT_TRUE(plugin().options.mappedFolders.empty()) << "nothing is added before the answer";
-  // Overtaken by an Add that is refused at once: the first answer is stale.
-  type(dialog, IDC_MAPPED_PATHS, L"relative");
+  rebuildNodes();  // while the look still hangs: no second wait for it
+  EXPECT_FALSE(hasNode(L"Share"));
+  share.comesBack(true);
+  for (int i = 0; i < 400 && textOf(dialog, IDC_MAPPED_MESSAGE) != L""; ++i) host->pump(5);
+  EXPECT_EQ(textOf(dialog, IDC_MAPPED_MESSAGE), L"");
+  rebuildNodes();
+  EXPECT_TRUE(hasNode(L"Share")) << "the late answer gives it its node";
+  EXPECT_EQ(deadShare.timedOut.load(), 0);
+}
+
+// An answer for an Add that a later one has overtaken says nothing.
+TEST_F(MappedFolders, AnOvertakenLookSaysNothing) {
+  DeadShare share;
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  type(dialog, IDC_MAPPED_NAMES, L"Share");
+  type(dialog, IDC_MAPPED_PATHS, L"\\\\deadserver\\music");
   click(dialog, IDC_MAPPED_ADD);
+  ASSERT_EQ(textOf(dialog, IDC_MAPPED_MESSAGE), L"Looking for the folder...");
+  add(dialog, L"Relative", L"relative");  // refused at once
+  const std::wstring refusal = textOf(dialog, IDC_MAPPED_MESSAGE);
+  EXPECT_NE(refusal, L"Looking for the folder...");
+  share.comesBack(false);
   for (int i = 0; i < 40; ++i) host->pump(5);
-  EXPECT_TRUE(plugin().options.mappedFolders.empty());
-  EXPECT_NE(textOf(dialog, IDC_MAPPED_MESSAGE), L"");
+  EXPECT_EQ(textOf(dialog, IDC_MAPPED_MESSAGE), refusal);
+  EXPECT_EQ(plugin().options.mappedFolders.size(), 1u);
+  EXPECT_EQ(deadShare.timedOut.load(), 0);
 }
 
 TEST_F(MappedFolders, The33rdAddIsIgnored) {
@@ -757,14 +854,11 @@ TEST_F(MappedFolders, APathIsStoredWholeOrNotAtAll) {
     bool added;
   };
   // 258 characters and the separator are a full path; 259 and one more are
-  // not. Cut at 255, each would name another folder. The folders are there
-  // (Wine makes them past the path limit): a folder not there is not added.
+  // not. Cut at 255, each would name another folder.
   const Case cases[] = {{258, true}, {259, false}, {300, false}, {255, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.length << " characters");
     const std::wstring typed = base + std::wstring(c.length - base.size(), L'p');
-    if (c.length - base.size() < 250 && CreateDirectoryW((L"\\\\?\\" + typed).c_str(), nullptr))
-      made.push_back(L"\\\\?\\" + typed);
     const std::size_t before = plugin().options.mappedFolders.size();
     add(dialog, L"Long", typed);
     ASSERT_EQ(plugin().options.mappedFolders.size(), before + (c.added ? 1 : 0));
