@@ -991,6 +991,12 @@ class Editor : public Dialogs {
     click(openPage(), IDC_OPTIONS_EDIT_POSITIONS);
     return plugin().editor.window;
   }
+  // Songs "Music\\0.mp3" to "Music\\<n - 1>.mp3", one position each.
+  static Songs numberedSongs(int n) {
+    Songs songs;
+    for (int i = 0; i < n; ++i) songs.emplace_back(u"Music\\" + decimalText(i) + u".mp3", decimalText(i) + u"|x");
+    return songs;
+  }
   static std::vector<std::wstring> storeKeys() {
     std::vector<std::wstring> keys;
     for (const auto& song : plugin().positions.snapshot()) keys.push_back(toW(song.first));
@@ -1131,9 +1137,7 @@ TEST_F(Editor, DeleteAndDeleteAllThenQuitWritesTotalZero) {
 // Delete all asks first, naming the songs it would empty; No changes
 // nothing. A song added while the question is open is asked about again.
 TEST_F(Editor, DeleteAllAsksFirstAndNoChangesNothing) {
-  Songs songs;
-  for (int i = 0; i < 1234; ++i) songs.emplace_back(u"Music\\" + decimalText(i) + u".mp3", decimalText(i) + u"|x");
-  load(songs);
+  load(numberedSongs(1234));
   HWND dialog = open();
   ASSERT_NE(dialog, nullptr);
   PositionStore& store = plugin().positions;
@@ -1551,9 +1555,7 @@ TEST_F(Editor, ASaveOntoAnotherSongsPathLeavesOneRowOfIt) {
 // The list's drawing is off while a Save changes it: the row saved stands
 // first and in view, and the scroll bar says so.
 TEST_F(Editor, ASavedSongFarDownTheListIsShownFirstWithTheScrollBarAtTheTop) {
-  Songs songs;
-  for (int i = 0; i < 300; ++i) songs.emplace_back(u"Music\\" + decimalText(i) + u".mp3", decimalText(i) + u"|x");
-  load(songs);
+  load(numberedSongs(300));
   HWND dialog = open();
   ASSERT_NE(dialog, nullptr);
   HWND list = GetDlgItem(dialog, IDC_EDITOR_SONGS);
