@@ -55,6 +55,11 @@ bool systemHasMedium(const std::u16string& root) {
   return GetDiskFreeSpaceExW(asW(root), &available, &total, &free) != 0;
 }
 
+bool systemIsFolder(const std::u16string& path) {
+  const DWORD attributes = GetFileAttributesW(asW(path));
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool systemVolumeName(const std::u16string& root, std::u16string& name) {
   wchar_t buffer[kVolumeNameRoom + 1] = {};
   if (!GetVolumeInformationW(asW(root), buffer, static_cast<DWORD>(std::size(buffer)), nullptr, nullptr, nullptr,
@@ -97,6 +102,7 @@ SystemCalls realSystemCalls() {
   calls.driveType = &systemDriveType;
   calls.hasMedium = &systemHasMedium;
   calls.volumeName = &systemVolumeName;
+  calls.isFolder = &systemIsFolder;
   calls.driveAnswerWait = kDriveAnswerWait;
   return calls;
 }

@@ -54,6 +54,7 @@ struct SystemCalls {
   std::int32_t (*driveType)(const std::u16string& root);
   bool (*hasMedium)(const std::u16string& root);  // the free-space query succeeds
   bool (*volumeName)(const std::u16string& root, std::u16string& name);  // room for kVolumeNameRoom characters
+  bool (*isFolder)(const std::u16string& path);  // a mapped folder, a typed one: a dead share answers late
   DWORD driveAnswerWait;  // not a call: the bound that tests shorten
 };
 

@@ -71,18 +71,6 @@ void fill(MappedFoldersContext& c, HWND dialog) {
   }
 }
 
-// Appends the folder that the last Add asked for, found there.
-void addPending(MappedFoldersContext& c, HWND dialog) {
-  std::vector<MappedFolder>& mapped = c.options->mappedFolders;
-  showMessage(dialog, {});
-  if (mapped.size() >= kMaxMappedFolders) return;
-  MappedFolder folder = std::move(c.pending);
-  c.pending = {};
-  insertRow(dialog, static_cast<int>(mapped.size()), folder);
-  mapped.push_back(std::move(folder));
-  changed(c);
-}
-
 void onAdd(MappedFoldersContext& c, HWND dialog) {
   std::vector<MappedFolder>& mapped = c.options->mappedFolders;
   if (mapped.size() >= kMaxMappedFolders) return;
@@ -91,32 +79,33 @@ void onAdd(MappedFoldersContext& c, HWND dialog) {
   std::u16string path = windowText(GetDlgItem(dialog, IDC_MAPPED_PATHS));
   if (name[0] == L'\0' || path.empty()) return;
   if (path.back() != u'\\') path.push_back(u'\\');
+  ++c.checkNumber;  // an earlier Add's look is overtaken
   // A path cut to fit would name another folder: one too long is refused,
   // as is one that names no folder wherever the player runs from.
   if (const std::string refusal = mappedPathRefusal(path); !refusal.empty()) {
-    ++c.checkNumber;  // an Add still looking is overtaken
     showMessage(dialog, refusal);
     return;
   }
-  c.pending = MappedFolder{path, asU16(name)};
+  // A folder that is not there now is added all the same (a share that is
+  // offline, a drive not plugged in): the tree shows it once it is there.
+  // The look for it only tells the user, from a thread of its own, since a
+  // share that has gone may take long to answer.
   auto look = std::make_unique<FolderLook>();
   look->dialog = dialog;
-  look->number = ++c.checkNumber;
-  look->path = std::move(path);
+  look->number = c.checkNumber;
+  look->path = path;
   showMessage(dialog, mappedPathCheckingText());
-  // Without a thread to look, the folder is taken as typed.
-  if (!startPinnedThread(&folderLookMain, std::move(look))) addPending(c, dialog);
+  if (!startPinnedThread(&folderLookMain, std::move(look))) showMessage(dialog, {});
+  MappedFolder folder{std::move(path), asU16(name)};
+  insertRow(dialog, static_cast<int>(mapped.size()), folder);
+  mapped.push_back(std::move(folder));
+  changed(c);
 }
 
 // The look for the folder of the last Add answered.
 void onLooked(MappedFoldersContext& c, HWND dialog, WPARAM there, LPARAM number) {
   if (static_cast<std::uint32_t>(number) != c.checkNumber) return;
-  ++c.checkNumber;  // answered: nothing is pending
-  if (!there) {
-    showMessage(dialog, mappedPathMissingText());
-    return;
-  }
-  addPending(c, dialog);
+  showMessage(dialog, there ? std::string() : mappedPathUnreachableText());
 }
 
 void onRemove(MappedFoldersContext& c, HWND dialog) {

@@ -23,11 +23,11 @@ struct MappedFoldersContext {
   // A folder from "Map folder", until the dialog puts it into its path field.
   std::u16string handover;
   bool hasHandover = false;
-  // The folder that an Add is looking for, off the UI thread (a network
-  // path may take long to answer), and the number of that look: a later
-  // Add, or a new dialog, makes an older answer stale.
+  // The number of the look for the folder the last Add added, made off the
+  // UI thread (a network path may take long to answer) to tell the user
+  // whether it is there now: a later Add, or a new dialog, makes an older
+  // answer stale.
   std::uint32_t checkNumber = 0;
-  MappedFolder pending;
 };
 
 // Opens the dialog owned by `owner`, or restores and activates the open one.

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "base/numbers.h"
+#include "base/texts.h"
+#include "model/status.h"
 #include "positions/positions.h"
+#include "resources/resource_ids.h"
 
 namespace kestrune {
 
@@ -28,17 +30,6 @@ Positions without(const Positions& a, Positions b) {
   return out;
 }
 
-std::u16string join(const Positions& positions) {
-  std::u16string out;
-  for (const SongPosition& p : positions) {
-    if (!out.empty()) out.push_back(u'|');
-    appendDecimal(out, p.seconds);
-    out.push_back(u'|');
-    out.append(p.name);
-  }
-  return out;
-}
-
 }  // namespace
 
 std::u16string mergeParts(std::u16string_view shown, std::u16string_view typed, std::u16string_view current) {
@@ -51,7 +42,14 @@ std::u16string mergeParts(std::u16string_view shown, std::u16string_view typed, 
   for (const SongPosition& p : without(before, now)) (void)takeOne(result, p);
   for (const SongPosition& p : without(now, before))
     if (!takeOne(typedAdded, p)) result.push_back(p);  // the user added it too: once is enough
-  return join(result);
+  return writeParts(result);
+}
+
+std::u16string deleteAllQuestion(std::int32_t songs) {
+  if (songs == 1) return std::u16string(text(IDS_EDITOR_DELETE_ALL_ONE));
+  std::string count;
+  appendGrouped(count, songs);
+  return formatText(IDS_EDITOR_DELETE_ALL, {std::u16string(count.begin(), count.end())});
 }
 
 }  // namespace kestrune

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/texts.h"
 #include "base/texts_win.h"
 #include "base/limits.h"
 #include "base/system_calls_win.h"
@@ -256,6 +257,12 @@ void onSelect(PositionsEditorContext& c, HWND dialog) {
 void onSave(PositionsEditorContext& c, HWND dialog) {
   std::u16string parts = fieldText(dialog, IDC_EDITOR_PARTS);
   const std::u16string key = fieldText(dialog, IDC_EDITOR_PATH);
+  // A key is a path: one that no path can be would match no song, and an
+  // export would not give it back.
+  if (!isKeyText(key)) {
+    (void)editorMessage(dialog, std::u16string(text(IDS_EDITOR_NOT_A_PATH)), MB_OK | MB_ICONWARNING);
+    return;
+  }
   const int row = selectedRow(c, dialog);
   if (row >= 0) {
     // What the user typed goes over what the store holds now: a position
@@ -297,8 +304,20 @@ void onDelete(PositionsEditorContext& c, HWND dialog) {
   emptyPartsField(c, dialog);
 }
 
+// Asks first: every song's positions go, and the positions file loses them
+// at the next save. The question names the songs there are when it opens;
+// a store that changed while it was open (a position added in the browser)
+// is asked about again, so that nothing goes that the user was not asked
+// about. An empty store asks nothing.
 void onDeleteAll(PositionsEditorContext& c, HWND dialog) {
-  c.positions->clear();
+  for (;;) {
+    const std::uint64_t revision = c.positions->revision();
+    const std::int32_t songs = c.positions->count();
+    if (songs > 0 &&
+        editorMessage(dialog, deleteAllQuestion(songs), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+      return;  // No, or a quit that took the editor away
+    if (c.positions->clearAt(revision)) break;
+  }
   send(dialog, IDC_EDITOR_SONGS, LB_RESETCONTENT);
   clearRows(c);
   emptyPartsField(c, dialog);

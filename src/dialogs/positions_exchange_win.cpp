@@ -9,6 +9,7 @@
 #include "base/system_calls_win.h"
 #include "base/system_loops_win.h"
 #include "base/text_win.h"
+#include "base/texts.h"
 #include "base/texts_win.h"
 #include "positions/positions_text_win.h"
 #include "resources/resource_ids.h"
@@ -19,11 +20,8 @@ namespace {
 
 constexpr wchar_t kFilter[] = L"Text Files (*.txt)\0*.txt\0All Files (*.*)\0*.*\0";
 
-void tell(HWND dialog, const wchar_t* text) {
-  // Every caller returns after it, quit or not.
-  SystemLoop loop(SystemLoop::Kind::Dialog, dialog);
-  (void)systemCalls.messageBox(dialog, text, wideText(IDS_EDITOR_TITLE).c_str(), MB_OK | MB_ICONWARNING);
-}
+// Every caller returns after it, quit or not.
+void tell(HWND dialog, int id) { (void)editorMessage(dialog, std::u16string(text(id)), MB_OK | MB_ICONWARNING); }
 
 // The common file dialog for the text file; false when it was cancelled.
 bool askFile(HWND dialog, bool save, std::u16string& path) {
@@ -61,6 +59,12 @@ int importRefusal(PositionsFileRead result) {
 
 }  // namespace
 
+int editorMessage(HWND dialog, const std::u16string& message, UINT type) {
+  SystemLoop loop(SystemLoop::Kind::Dialog, dialog);
+  const int answer = systemCalls.messageBox(dialog, asW(message), wideText(IDS_EDITOR_TITLE).c_str(), type);
+  return loop.endedByQuit() ? 0 : answer;
+}
+
 // The whole file is read into a list of its own first and goes into the
 // store in one step only when it was read whole: a refused import changes
 // nothing.
@@ -84,7 +88,7 @@ bool importPositionsFile(PositionStore& store, HWND dialog) {
   }
   songs = PositionSongs();
   if (const int refusal = importRefusal(result)) {
-    tell(dialog, wideText(refusal).c_str());
+    tell(dialog, refusal);
     return false;
   }
   return true;
@@ -95,8 +99,8 @@ void exportPositionsFile(const PositionStore& store, HWND dialog) {
   if (!askFile(dialog, true, path)) return;
   switch (writePositionsTextFile(path, store.snapshot())) {
     case PositionsFileWrite::Written: return;
-    case PositionsFileWrite::ReadOnly: tell(dialog, wideText(IDS_EDITOR_READ_ONLY).c_str()); return;
-    case PositionsFileWrite::Failed: tell(dialog, wideText(IDS_EDITOR_NOT_WRITTEN).c_str()); return;
+    case PositionsFileWrite::ReadOnly: tell(dialog, IDS_EDITOR_READ_ONLY); return;
+    case PositionsFileWrite::Failed: tell(dialog, IDS_EDITOR_NOT_WRITTEN); return;
   }
 }
 

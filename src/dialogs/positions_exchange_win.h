@@ -5,9 +5,17 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "positions/positions.h"
 
 namespace kestrune {
+
+// A message box of the editor's, owned by `dialog` and titled as the
+// editor, through the system-call table so that tests answer it: the
+// button chosen, or 0 when a quit ended it (the editor is gone then, and
+// the caller returns at once).
+int editorMessage(HWND dialog, const std::u16string& message, UINT type);
 
 // Asks for a file and puts its songs into the store in one step; false when
 // nothing changed (cancelled, or refused with a message that says why).

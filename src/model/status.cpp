@@ -26,7 +26,7 @@ constexpr StatusText kPositionNoRoomText{IDS_POSITION_NO_ROOM};
 constexpr StatusText kPathNotWholeText{IDS_PATH_NOT_WHOLE};
 constexpr StatusText kPathTooLongText{IDS_PATH_TOO_LONG};
 constexpr StatusText kPathCheckingText{IDS_PATH_CHECKING};
-constexpr StatusText kPathMissingText{IDS_PATH_MISSING};
+constexpr StatusText kPathUnreachableText{IDS_PATH_UNREACHABLE};
 constexpr char16_t kForbiddenInNames[] = u"\\/:*?\"<>|";
 
 // std::to_chars never consults the locale, unlike printf, which would write
@@ -184,7 +184,7 @@ std::string mappedPathRefusal(std::u16string_view path) {
 }
 
 std::string mappedPathCheckingText() { return kPathCheckingText; }
-std::string mappedPathMissingText() { return kPathMissingText; }
+std::string mappedPathUnreachableText() { return kPathUnreachableText; }
 
 std::string refusedPositionText(std::u16string_view name) {
   return name.find(u'|') != std::u16string_view::npos ? kPositionSeparatorText : kPositionNoRoomText;

@@ -55,12 +55,13 @@ std::string refusedNameText(std::u16string_view name);
 std::string refusedPositionText(std::u16string_view name);
 
 // Why the mapped-folders dialog refuses a typed path (with its final
-// separator) before it looks for the folder: empty when the path is whole,
+// separator): empty when the path is whole,
 // a drive letter, a colon and a separator, or \\server\share\, and fits
 // the 259 characters of a path.
 std::string mappedPathRefusal(std::u16string_view path);
-// The dialog's texts while it looks for the folder and when none is there.
+// The dialog's texts while it looks for the folder it added and when that
+// folder is not there now (a share that is offline is added all the same).
 std::string mappedPathCheckingText();
-std::string mappedPathMissingText();
+std::string mappedPathUnreachableText();
 
 }  // namespace kestrune

@@ -69,20 +69,18 @@ std::vector<SongPosition> readParts(std::u16string_view parts) {
   return out;
 }
 
-namespace {
-
-std::u16string joinParts(const std::vector<SongPosition>& positions) {
-  std::u16string out;
-  for (const SongPosition& p : positions) {
-    if (!out.empty()) out.push_back(u'|');
-    appendDecimal(out, p.seconds);
-    out.push_back(u'|');
-    appendName(out, p.name);
-  }
-  return out;
+void appendPosition(std::u16string& parts, const SongPosition& position) {
+  if (!parts.empty()) parts.push_back(u'|');
+  appendDecimal(parts, position.seconds);
+  parts.push_back(u'|');
+  appendName(parts, position.name);
 }
 
-}  // namespace
+std::u16string writeParts(const std::vector<SongPosition>& positions) {
+  std::u16string out;
+  for (const SongPosition& p : positions) appendPosition(out, p);
+  return out;
+}
 
 std::u16string positionRowText(std::int32_t seconds, std::u16string_view name) {
   std::u16string out;
@@ -115,11 +113,8 @@ bool PositionStore::addPosition(std::u16string_view key, std::int32_t seconds, s
       if (parts.back() != u'|') parts.push_back(u'|');
       appendName(parts, {});
     }
-    parts.push_back(u'|');
   }
-  appendDecimal(parts, seconds);
-  parts.push_back(u'|');
-  appendName(parts, name);
+  appendPosition(parts, {seconds, std::u16string(name)});
   if (parts.size() > kMaxPartsLength || key.size() > kMaxPositionKeyLength) return false;
   if (!map_.set(key, std::move(parts))) return false;
   changed_ = true;
@@ -139,7 +134,7 @@ void PositionStore::deletePosition(std::u16string_view key, std::int32_t seconds
   if (kept.empty()) {
     map_.remove(key);
   } else {
-    map_.set(key, joinParts(kept));
+    map_.set(key, writeParts(kept));
   }
 }
 
@@ -244,6 +239,15 @@ void PositionStore::clear() {
   changed_ = true;
   ++revision_;
   map_.clear();
+}
+
+bool PositionStore::clearAt(std::uint64_t revision) {
+  std::lock_guard<std::mutex> hold(lock_);
+  if (revision_ != revision) return false;
+  changed_ = true;
+  ++revision_;
+  map_.clear();
+  return true;
 }
 
 void PositionStore::markChanged() {

@@ -43,6 +43,14 @@ std::int32_t readTime(std::u16string_view text);
 // reads as 0; the string itself is left as it stands.
 std::vector<SongPosition> readParts(std::u16string_view parts);
 
+// The one writer of parts strings: `position` appended to `parts` as
+// "time|name" (with a "|" before it when `parts` is not empty), a name of
+// blanks only written with one blank more, so that readParts gives it back
+// as it was and an empty name never pairs the next time with the one before.
+void appendPosition(std::u16string& parts, const SongPosition& position);
+// The positions as a parts string, "time|name|time|name...", by appendPosition.
+std::u16string writeParts(const std::vector<SongPosition>& positions);
+
 // "%02d:%02d - %s" of minutes, seconds and the name, cut to 259 characters.
 std::u16string positionRowText(std::int32_t seconds, std::u16string_view name);
 
@@ -73,6 +81,10 @@ class PositionStore {
   bool copyTree(std::u16string_view oldKey, std::u16string_view newKey);
   bool set(std::u16string_view key, std::u16string_view parts);
   void clear();
+  // Clears the store only when it is still at `revision` (see revision()):
+  // what a user agreed to empty, not a song added since. False, with the
+  // store unchanged, when it has moved on.
+  bool clearAt(std::uint64_t revision);
   // Marks the store for the next save without changing it: an import does,
   // also of a file that held no song.
   void markChanged();

@@ -14,6 +14,9 @@ std::u16string_view lineText(std::u16string_view line) {
 
 bool isBlank(char16_t c) { return c == u' ' || c == u'\t' || c == u'\v' || c == u'\f'; }
 
+// The characters no Windows path holds, besides those below 32.
+constexpr std::u16string_view kNotInPaths = u"\"*<>?|";
+
 // The characters of a song's two lines besides its key and parts string:
 // twice "song" and a number of up to ten digits, "path=" and "parts=", two
 // line ends, and room for quotes around both values.
@@ -82,11 +85,18 @@ bool isPartsString(std::u16string_view line) {
   return i < line.size() && line[i] >= u'0' && line[i] <= u'9';
 }
 
+bool isKeyText(std::u16string_view text) {
+  for (char16_t c : text)
+    if (c < 0x20 || kNotInPaths.find(c) != std::u16string_view::npos) return false;
+  return true;
+}
+
 PositionsTextRead readPositionsText(std::string_view bytes, AnsiDecoder ansi, PositionSongs& songs, std::size_t room) {
   songs.clear();
   const std::u16string text = decodeText(bytes, ansi);
   if (text.find(u'\0') != std::u16string::npos) return PositionsTextRead::NotPositions;
   std::size_t taken = 0;
+  bool anyParts = false;
   std::u16string_view rest(text);
   std::u16string_view key;
   bool haveKey = false;
@@ -100,7 +110,8 @@ PositionsTextRead readPositionsText(std::string_view bytes, AnsiDecoder ansi, Po
       continue;
     }
     haveKey = false;
-    if (!isPartsString(line) || !storable(key, line)) continue;
+    if (!isKeyText(key) || !storable(key, line)) continue;
+    anyParts = anyParts || isPartsString(line);
     taken += savedSongBytes(key, line);
     if (taken > room) {
       songs.clear();
@@ -108,7 +119,9 @@ PositionsTextRead readPositionsText(std::string_view bytes, AnsiDecoder ansi, Po
     }
     songs.emplace_back(std::u16string(key), std::u16string(line));
   }
-  return songs.empty() ? PositionsTextRead::NotPositions : PositionsTextRead::Read;
+  if (anyParts) return PositionsTextRead::Read;
+  songs.clear();
+  return PositionsTextRead::NotPositions;
 }
 
 PositionsTextEncoding positionsTextEncoding(const PositionSongs& songs, AnsiEncoder ansi) {

@@ -48,19 +48,28 @@ enum class PositionsTextRead {
 // byte-order mark, UTF-16LE by its zero bytes, valid UTF-8, else ANSI.
 // Lines end at LF, a CR just before it being part of the line end; a line is
 // whole however long it is, so a long line never shifts the pairing of the
-// lines after it. A key line without a line after it is dropped. A pair is
-// taken only when its second line is a parts string, that is it starts with
-// a time (after empty fields, blanks and a sign: a number); it is skipped
-// whole when its key or parts string is longer than the store holds
-// (kMaxPositionKeyLength, kMaxPartsLength) or holds a CR, which the
-// positions file could not keep on its line. Text that holds a NUL
-// character is no text file. `room`: the most that the songs taken may
-// take in the positions file (savedSongBytes).
+// lines after it. A key line without a line after it is dropped. Every pair
+// whose first line can be a key (isKeyText) is taken with its second line as
+// it stands, whatever that holds: an empty line, or text typed by hand that
+// is no parts string, is what the store held when it was exported. A pair
+// is skipped whole when its key or parts string is longer than the store
+// holds (kMaxPositionKeyLength, kMaxPartsLength) or holds a CR, which the
+// positions file could not keep on its line. A file in which no pair's
+// second line is a parts string (isPartsString), and text that holds a NUL
+// character, is no positions file. `room`: the most that the songs taken
+// may take in the positions file (savedSongBytes).
 PositionsTextRead readPositionsText(std::string_view bytes, AnsiDecoder ansi, PositionSongs& songs,
                                     std::size_t room = kMaxSavedPositionsBytes);
 
 // True when `line` reads as a parts string: its first field is a number.
 bool isPartsString(std::u16string_view line);
+
+// True when `text` can be a song's key, a path without its first three
+// characters: it holds no character that no Windows path holds (one below
+// 32, a control character, or one of " * < > ? |). The empty key, of a drive's root, is
+// one. A parts string whose pairing a stray line shifted onto a key line is
+// mostly not ("60|Intro").
+bool isKeyText(std::u16string_view text);
 
 // Converts text to the ANSI code page; false when some character of it has
 // no exact form there.
@@ -81,7 +90,7 @@ PositionsTextEncoding positionsTextEncoding(const PositionSongs& songs, AnsiEnco
 // two lines and is left out (neither the positions file nor the editor's
 // fields can give one). A song whose parts string is none (empty, or text
 // typed in the editor that starts with no time) is written as it stands,
-// for other readers, though an import here does not take it back.
+// and an import takes it back.
 std::string writePositionsText(const PositionSongs& songs, AnsiEncoder ansi);
 
 }  // namespace kestrune

@@ -12,10 +12,12 @@ namespace kestrune {
 
 namespace {
 
-// One drive's free-space and volume queries, shared by the thread that runs
-// them and the enumeration that waits for them.
+// One drive's free-space and volume queries, or the look for one mapped
+// folder, shared by the thread that runs them and the build that waits for
+// them.
 struct DriveQuery {
   std::u16string root;
+  bool folder = false;  // a mapped folder's look: `hasMedium` tells that it is there
   SystemCalls system;  // as they were when the query started
   UniqueHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   bool hasMedium = false;
@@ -33,38 +35,82 @@ std::map<std::u16string, std::shared_ptr<DriveQuery>>& queries() {
   return table;
 }
 
+// The path without its last character names a folder.
+bool isFolderWith(const SystemCalls& system, const std::u16string& path) {
+  if (path.size() < 2) return false;
+  std::u16string folder = path.substr(0, path.size() - 1);
+  if (folder.size() == 2 && folder[1] == u':') folder += u'\\';  // "D:" alone names the current folder of D
+  return system.isFolder(folder);
+}
+
 void queryMain(std::shared_ptr<DriveQuery>& holder) {
   DriveQuery& q = *holder;
-  q.hasMedium = q.system.hasMedium(q.root);
-  std::u16string name;
-  if (q.system.volumeName(q.root, name)) q.volumeName = std::move(name);
+  if (q.folder) {
+    q.hasMedium = isFolderWith(q.system, q.root);
+  } else {
+    q.hasMedium = q.system.hasMedium(q.root);
+    std::u16string name;
+    if (q.system.volumeName(q.root, name)) q.volumeName = std::move(name);
+  }
   SetEvent(q.done.get());
   if (q.late.load()) lateAnswer = true;
 }
 
-// Starts the query of a drive, or finds the one still running for it (then
-// `started` is false: an earlier build already waited for it in vain).
-std::shared_ptr<DriveQuery> queryFor(const std::u16string& root, const SystemCalls& system, bool& started) {
+// A folder's look stands in the table apart from a drive's queries of the
+// same root: no path holds a "?".
+std::u16string tableKey(const std::u16string& root, bool folder) { return folder ? u"?" + root : root; }
+
+// Starts the query of a drive (or the look for a folder), or finds the one
+// still running for it (then `started` is false: an earlier build already
+// waited for it in vain).
+std::shared_ptr<DriveQuery> queryFor(const std::u16string& root, const SystemCalls& system, bool& started,
+                                     bool folder = false) {
   std::lock_guard<std::mutex> hold(queriesLock);
   auto& table = queries();
   started = false;
-  if (const auto it = table.find(root); it != table.end()) return it->second;
+  if (const auto it = table.find(tableKey(root, folder)); it != table.end()) return it->second;
   auto q = std::make_shared<DriveQuery>();
   q->root = root;
+  q->folder = folder;
   q->system = system;
   if (!q->done) return nullptr;
   if (!startPinnedThread(&queryMain, std::make_unique<std::shared_ptr<DriveQuery>>(q))) return nullptr;
-  table.emplace(root, q);
+  table.emplace(tableKey(root, folder), q);
   started = true;
   return q;
 }
 
-void forget(const std::u16string& root) {
-  std::lock_guard<std::mutex> hold(queriesLock);
-  queries().erase(root);
+bool isDone(const DriveQuery& q) { return WaitForSingleObject(q.done.get(), 0) == WAIT_OBJECT_0; }
+
+struct Asked {
+  std::shared_ptr<DriveQuery> query;
+  bool started = false;
+};
+
+// The queries this build started answer in parallel; the wait is bounded in all.
+void waitForAnswers(const std::vector<Asked*>& asked, DWORD bound) {
+  const DWORD start = GetTickCount();
+  for (const Asked* a : asked) {
+    if (!a->query || !a->started) continue;
+    const DWORD elapsed = GetTickCount() - start;
+    waitPumpingSent(a->query->done.get(), elapsed >= bound ? 0 : bound - elapsed);
+  }
 }
 
-bool isDone(const DriveQuery& q) { return WaitForSingleObject(q.done.get(), 0) == WAIT_OBJECT_0; }
+// True when the query has answered: it leaves the table, so that the next
+// build asks again. Otherwise its answer, when it comes, asks the watcher
+// for a rebuild.
+bool answered(const Asked& a) {
+  if (!a.query) return false;
+  if (isDone(*a.query)) {
+    std::lock_guard<std::mutex> hold(queriesLock);
+    queries().erase(tableKey(a.query->root, a.query->folder));
+    return true;
+  }
+  a.query->late = true;
+  if (isDone(*a.query)) lateAnswer = true;  // it answered just now
+  return false;
+}
 
 }  // namespace
 
@@ -74,10 +120,8 @@ std::vector<DriveRecord> enumerateDrives(const Options& options) {
   const SystemCalls system = systemCalls;
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS);
 
-  struct Candidate {
+  struct Candidate : Asked {
     DriveFacts facts;
-    std::shared_ptr<DriveQuery> query;
-    bool started = false;
   };
   std::vector<Candidate> candidates;
   for (const std::u16string& root : system.logicalDrives()) {
@@ -91,39 +135,38 @@ std::vector<DriveRecord> enumerateDrives(const Options& options) {
     candidates.push_back(std::move(c));
   }
 
-  // All drives answer in parallel; the wait is bounded in all.
-  const DWORD start = GetTickCount();
-  for (Candidate& c : candidates) {
-    if (!c.query || !c.started) continue;
-    const DWORD elapsed = GetTickCount() - start;
-    waitPumpingSent(c.query->done.get(), elapsed >= system.driveAnswerWait ? 0 : system.driveAnswerWait - elapsed);
-  }
+  std::vector<Asked*> asked;
+  for (Candidate& c : candidates) asked.push_back(&c);
+  waitForAnswers(asked, system.driveAnswerWait);
 
   std::vector<DriveRecord> catalogue;
   for (Candidate& c : candidates) {
-    if (c.query && isDone(*c.query)) {
+    if (answered(c)) {
       c.facts.hasMedium = c.query->hasMedium;
       c.facts.volumeName = c.query->volumeName;
-      forget(c.facts.root);
     } else {
-      // Not answered yet: listed by its root path, never dropped.
-      c.facts.hasMedium = true;
-      if (c.query) {
-        c.query->late = true;
-        if (isDone(*c.query)) lateAnswer = true;  // it answered just now
-      }
+      c.facts.hasMedium = true;  // not answered yet: listed by its root path, never dropped
     }
     if (auto record = driveRecord(c.facts, options)) catalogue.push_back(std::move(*record));
   }
   return catalogue;
 }
 
-bool folderExists(const std::u16string& path) {
-  if (path.size() < 2) return false;
-  std::u16string folder = path.substr(0, path.size() - 1);
-  if (folder.size() == 2 && folder[1] == u':') folder += u'\\';  // "D:" alone names the current folder of D
-  const DWORD attributes = GetFileAttributesW(asW(folder));
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+bool folderExists(const std::u16string& path) { return isFolderWith(systemCalls, path); }
+
+std::vector<std::u16string> reachableFolders(const std::vector<std::u16string>& folders) {
+  const SystemCalls system = systemCalls;
+  std::vector<Asked> looks(folders.size());
+  std::vector<Asked*> asked;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    looks[i].query = queryFor(folders[i], system, looks[i].started, true);
+    asked.push_back(&looks[i]);
+  }
+  waitForAnswers(asked, system.driveAnswerWait);
+  std::vector<std::u16string> there;
+  for (std::size_t i = 0; i < folders.size(); ++i)
+    if (answered(looks[i]) && looks[i].query->hasMedium) there.push_back(folders[i]);
+  return there;
 }
 
 }  // namespace kestrune

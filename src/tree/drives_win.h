@@ -25,7 +25,15 @@ std::vector<DriveRecord> enumerateDrives(const Options& options);
 // then asks for a rebuild so that it gets its label.
 bool takeLateDriveAnswer();
 
-// The path without its last character names an existing directory.
+// The path without its last character names an existing directory. It asks
+// the system at once: never on the UI thread for a path that may be a share.
 bool folderExists(const std::u16string& path);
+
+// Those of `folders` (each ending in "\\") that are there: each is looked
+// for on a short-lived thread of its own, all at once, and the wait is
+// bounded as the drives' is. A folder that has not answered within it
+// counts as not there; its answer, when it comes, asks the watcher for a
+// rebuild (takeLateDriveAnswer), as a late drive's does.
+std::vector<std::u16string> reachableFolders(const std::vector<std::u16string>& folders);
 
 }  // namespace kestrune

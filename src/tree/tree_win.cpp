@@ -1,7 +1,10 @@
 #include "tree/tree_win.h"
 
+#include <algorithm>
+
 #include "base/text_win.h"
 #include "host/versions.h"
+#include "persist/options_file.h"
 #include "tree/drives_win.h"
 
 namespace kestrune {
@@ -27,7 +30,16 @@ int buildNodes(NodeTable& nodes, const TreeBuild& build, std::u16string_view sel
   const std::vector<DriveRecord> drives = enumerateDrives(build.options);
   for (std::size_t i = nodes.size(); i-- > 1;) removeNode(build.host, nodes[i].id);
   nodes.truncate(1);
-  const std::vector<PlannedNode> plan = planNodes(drives, build.options, folderExists);
+  // The mapped folders are looked for as the drives are, off the UI thread
+  // and with a bounded wait: a share that has gone must not hold the player.
+  std::vector<std::u16string> roots;
+  if (build.options.showMappedFolders)
+    for (const MappedFolder& m : build.options.mappedFolders)
+      if (auto root = mappedFolderRoot(m.path)) roots.push_back(std::move(*root));
+  const std::vector<std::u16string> there = reachableFolders(roots);
+  const std::vector<PlannedNode> plan = planNodes(drives, build.options, [&](const std::u16string& root) {
+    return std::find(there.begin(), there.end(), root) != there.end();
+  });
   for (const PlannedNode& planned : plan) {
     NavNode node = planned.node;
     node.id = addChildNode(nodes, build, planned);

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -217,6 +219,25 @@ TEST(PositionStore, AnEmptyOrBlankNameGarblesNoOtherPosition) {
   std::vector<std::u16string> rows;
   for (const SongPosition& p : readParts(*store.lookup(u"k"))) rows.push_back(positionRowText(p.seconds, p.name));
   EXPECT_EQ(rows, (std::vector<std::u16string>{u"01:00 - ", u"01:30 - b"}));
+}
+
+// Whatever the names (empty, blanks only, blanks around text, a tab), a
+// string written by the one writer reads back as the positions it was
+// written from.
+TEST(Positions, WrittenPartsReadBackAsTheyWere) {
+  const std::uint32_t seed = 20250325;
+  std::mt19937 rng(seed);
+  const std::u16string_view pieces[] = {u"", u" ", u"  ", u"a", u"Intro", u" b ", u"\t", u"0", u"12", u"-"};
+  for (int round = 0; round < 2000; ++round) {
+    std::vector<SongPosition> positions(rng() % 6);
+    for (SongPosition& p : positions) {
+      p.seconds = static_cast<std::int32_t>(rng() % 4000);
+      for (std::uint32_t n = rng() % 3; n > 0; --n) p.name += pieces[rng() % std::size(pieces)];
+    }
+    const std::u16string parts = writeParts(positions);
+    ASSERT_EQ(readParts(parts), positions) << "seed " << seed << ", round " << round << ": "
+                                           << std::string(parts.begin(), parts.end());
+  }
 }
 
 TEST(PositionStore, ANameWithALineBreakIsRefused) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <random>
+#include <set>
 #include <string>
 
 #include "positions/positions.h"
@@ -44,11 +48,15 @@ TEST(PositionsText, ReadsPairsOfLines) {
       {"a\r\n1|x\r\nb\r\n"s, {{u"a", u"1|x"}}, "odd line count: the last key is dropped"},
       {"a\r\n1|x\r\nb"s, {{u"a", u"1|x"}}, "odd line count without a last line end"},
       {"\r\n60|x\r\n"s, {{u"", u"60|x"}}, "an empty key"},
-      {"a\r\n\r\nb\r\n2|y\r\n"s, {{u"b", u"2|y"}}, "an empty parts line is no parts string; the pairing stays"},
-      {"a\r\nIntro|60\r\nb\r\n2|y\r\n"s, {{u"b", u"2|y"}}, "a parts line must start with a time"},
+      {"a\r\n\r\nb\r\n2|y\r\n"s, {{u"a", u""}, {u"b", u"2|y"}}, "an empty parts line is kept as it stands"},
+      {"a\r\nIntro at start\r\nb\r\n2|y\r\n"s, {{u"a", u"Intro at start"}, {u"b", u"2|y"}},
+       "a parts line typed as text is kept as it stands"},
+      {"a|b\r\n1|x\r\nc\"d\r\n2|y\r\nt\tab\r\n3|z\r\ne\r\n4|w\r\n"s, {{u"e", u"4|w"}},
+       "a key line that no path can be: its pair goes, the pairing stays"},
+      {"Music\\a.mp3\r\n60|a\r\n\r\nMusic\\b.mp3\r\n70|b\r\nMusic\\c.mp3\r\n80|c\r\n"s,
+       {{u"Music\\a.mp3", u"60|a"}, {u"", u"Music\\b.mp3"}}, "a stray line: the parts lines it shifts onto keys go"},
       {"a\r\n|60|x\r\nb\r\n -5|y\r\nc\r\n+7\r\n"s, {{u"a", u"|60|x"}, {u"b", u" -5|y"}, {u"c", u"+7"}},
        "a time after empty fields, blanks or a sign"},
-      {"a\r\n-|x\r\nb\r\n |2\r\n"s, {}, "a sign or blanks without digits"},
       {longKey + "\r\n1|x\r\nb\r\n2|y\r\n", {{u"b", u"2|y"}}, "an overlong key: its pair goes, the next stays"},
       {"a\r\n" + longParts + "\r\nb\r\n2|y\r\n", {{u"b", u"2|y"}}, "overlong parts: its pair goes, the next stays"},
       {fullKey + "\r\n" + fullParts + "\r\n", {{repeat(u'k', kMaxPositionKeyLength), repeat(u'9', kMaxPartsLength)}},
@@ -79,6 +87,8 @@ TEST(PositionsText, RefusesWhatIsNoPositionsFile) {
       {""s, "an empty file"},
       {"\r\n\r\n"s, "empty lines"},
       {"Some notes\r\nabout songs\r\n\r\nand more\r\n"s, "text without a parts string"},
+      {"a\r\n-|x\r\nb\r\n |2\r\n"s, "a sign or blanks without digits are no time"},
+      {"a\r\n\r\nb\r\nIntro at start\r\n"s, "pairs of which none holds a parts string"},
       {"a\0junk\r\n1|x\r\n"s, "a NUL byte in 8-bit text"},
       {"\x89PNG\r\n\x1A\n\0\0\0\rIHDR\xFF\xD8\n\n"s "z\r\n4|z\r\n", "binary junk, also with a pair in it"},
       {"\xFF\xFE" "a\0\r\0\n\0" "1\0\0\0\r\0\n\0"s, "a NUL character in UTF-16"},
@@ -173,6 +183,95 @@ TEST(PositionsText, RoundTripsInEveryEncoding) {
     EXPECT_EQ(read(writePositionsText(songs, &latin1::encode)), reversed)
         << narrow(songs.front().first);
   }
+}
+
+// ---- export then import gives back the same store ----
+
+// A random song's key: folders and names in and beyond the code page, with
+// blanks, now and then the empty key, a lone surrogate (a file name may hold
+// one) or the longest key the store holds.
+std::u16string randomKey(std::mt19937& rng) {
+  static const std::u16string_view pieces[] = {u"Music", u"Bj\u00F6rk", u"\u65E5\u672C", u"a b", u" lead",
+                                               u"trail ", u"01 - x.mp3", u"\u0416", u"Mix (live)", u"\u00E9"};
+  const std::uint32_t kind = rng() % 20;
+  if (kind == 0) return u"";
+  std::u16string key;
+  for (std::uint32_t n = 1 + rng() % 4; n > 0; --n) {
+    if (!key.empty()) key.push_back(u'\\');
+    key += pieces[rng() % std::size(pieces)];
+  }
+  if (kind == 1) key.push_back(static_cast<char16_t>(0xD800 + rng() % 0x800));
+  if (kind == 2) key.resize(kMaxPositionKeyLength, u'k');
+  return key;
+}
+
+// A random parts string: written by the store's writer from positions whose
+// names may be empty, blanks only or beyond the code page; or empty; or
+// text typed by hand in the editor; now and then the longest the store holds.
+std::u16string randomParts(std::mt19937& rng) {
+  static const std::u16string_view typed[] = {u"Intro at start", u" 60 | a ", u"60||120|b", u"|60|x|", u"90",
+                                              u"-5|neg", u"\u00E9t\u00E9 30", u"  ", u"|"};
+  static const std::u16string_view names[] = {u"", u" ", u"   ", u"Intro", u" b ", u"\u03A9 Drop", u"\u00E9"};
+  switch (rng() % 6) {
+    case 0: return u"";
+    case 1: return std::u16string(typed[rng() % std::size(typed)]);
+    default: break;
+  }
+  std::vector<SongPosition> positions(1 + rng() % 5);
+  for (SongPosition& p : positions) {
+    p.seconds = static_cast<std::int32_t>(rng() % 20000);
+    p.name = names[rng() % std::size(names)];
+  }
+  std::u16string parts = writeParts(positions);
+  if (rng() % 8 == 0) {
+    // The longest: one more position whose name fills the string up.
+    parts += u"|7|";
+    if (parts.size() < kMaxPartsLength) parts.resize(kMaxPartsLength, u'n');
+  }
+  return parts.size() > kMaxPartsLength ? writeParts({positions.front()}) : parts;
+}
+
+PositionSongs sortedSongs(PositionSongs songs) {
+  std::sort(songs.begin(), songs.end());
+  return songs;
+}
+
+// Random stores exported and imported into an empty store give back the
+// same store: every song with its parts string, whatever that holds. Only
+// a store in which no song has a single position is refused, as a file
+// that cannot be told from notes of text.
+TEST(PositionsText, ExportThenImportGivesBackTheSameStore) {
+  const std::uint32_t seed = 1877;
+  std::mt19937 rng(seed);
+  std::set<PositionsTextEncoding> encodings;
+  for (int round = 0; round < 600; ++round) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed << ", round " << round);
+    PositionStore store;
+    bool anyPosition = false;
+    for (std::uint32_t n = rng() % 12; n > 0; --n) {
+      const std::u16string key = randomKey(rng), parts = randomParts(rng);
+      ASSERT_TRUE(store.set(key, parts));
+    }
+    const PositionSongs exported = store.snapshot();
+    for (const auto& song : exported) anyPosition = anyPosition || isPartsString(song.second);
+    encodings.insert(positionsTextEncoding(exported, &latin1::encode));
+
+    PositionSongs songs;
+    const PositionsTextRead result =
+        readPositionsText(writePositionsText(exported, &latin1::encode), &latin1::decode, songs);
+    PositionStore imported;
+    if (result == PositionsTextRead::Read) {
+      ASSERT_TRUE(imported.setAll(songs));
+    }
+    if (!anyPosition) {
+      EXPECT_EQ(result, PositionsTextRead::NotPositions);
+      EXPECT_EQ(imported.count(), 0);
+      continue;
+    }
+    ASSERT_EQ(result, PositionsTextRead::Read);
+    ASSERT_EQ(sortedSongs(imported.snapshot()), sortedSongs(exported));
+  }
+  EXPECT_EQ(encodings.size(), 3u) << "the ANSI, UTF-8 and UTF-16 branches were each taken";
 }
 
 TEST(PositionsText, SongsThatCannotStandOnTheirLinesAreLeftOut) {

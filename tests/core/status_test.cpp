@@ -246,7 +246,7 @@ TEST(StatusTexts, AMappedPathMustBeWholeAndFit) {
       {u"C:\\" + std::u16string(256, u'p') + u"\\", "Not added: the path is longer than 259 characters"},
   };
   for (const auto& c : cases) EXPECT_EQ(mappedPathRefusal(c.path), c.refusal) << c.path.size();
-  EXPECT_EQ(mappedPathMissingText(), "Not added: there is no folder at this path");
+  EXPECT_EQ(mappedPathUnreachableText(), "Added: the folder is not reachable now");
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (p.name.find(u'|') != std::u16string::npos) __builtin_trap();
     if (kestrune::positionRowText(p.seconds, p.name).size() > kestrune::kMaxPositionRowLength) __builtin_trap();
   }
+  // The one writer gives back what was read, empty and blank names included.
+  const std::vector<kestrune::SongPosition> read = kestrune::readParts(parts);
+  if (kestrune::readParts(kestrune::writeParts(read)) != read) __builtin_trap();
   kestrune::PositionStore store;
   store.set(u"k", parts);
   store.deletePosition(u"k", kestrune::readTime(parts));

@@ -22,11 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // No more songs than pairs of lines, within the room, and each one the
     // store takes, all in one step.
     if (songs.size() > size / 2 + 1 || kestrune::savedSongsBytes(songs) > room) __builtin_trap();
+    // Each key one that a path can be, and a file taken only when one of its
+    // songs holds a position.
+    bool anyParts = false;
     for (const auto& [key, parts] : songs) {
       if (key.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string::npos) __builtin_trap();
       if (parts.find_first_of(std::u16string_view(u"\r\n\0", 3)) != std::u16string::npos) __builtin_trap();
-      if (!kestrune::isPartsString(parts)) __builtin_trap();
+      if (!kestrune::isKeyText(key)) __builtin_trap();
+      anyParts = anyParts || kestrune::isPartsString(parts);
     }
+    if (!songs.empty() && !anyParts) __builtin_trap();
     kestrune::PositionStore store;
     if (!store.setAll(songs) || store.count() > static_cast<std::int32_t>(songs.size())) __builtin_trap();
     // Whatever was read is written back whole and reads back the same, the

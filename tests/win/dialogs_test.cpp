@@ -13,7 +13,9 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -96,9 +98,17 @@ void PrintTo(const Told& t, std::ostream* os) {
   *os << "{" << t.owner << ", \"" << std::string(t.text.begin(), t.text.end()) << "\"}";
 }
 std::vector<Told> told;
-int WINAPI fakeMessageBox(HWND owner, LPCWSTR text, LPCWSTR, UINT) {
+// A question (Yes or No) is answered `yesOrNo`, after `whileAsked` ran as
+// something the user did elsewhere while it was open; a message is OK.
+int yesOrNo = IDYES;
+UINT lastMessageType = 0;
+std::function<void()> whileAsked;
+int WINAPI fakeMessageBox(HWND owner, LPCWSTR text, LPCWSTR, UINT type) {
   told.push_back({owner, text ? text : L""});
-  return IDOK;
+  lastMessageType = type;
+  if ((type & MB_TYPEMASK) != MB_YESNO) return IDOK;
+  if (whileAsked) whileAsked();
+  return yesOrNo;
 }
 
 BOOL WINAPI failingWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED) {
@@ -216,6 +226,9 @@ class Dialogs : public ::testing::Test {
     shellCalls.clear();
     fileDialog = FileDialog{};
     told.clear();
+    yesOrNo = IDYES;
+    lastMessageType = 0;
+    whileAsked = nullptr;
   }
   void TearDown() override {
     realSystemList = nullptr;
@@ -667,11 +680,10 @@ TEST_F(MappedFolders, AddAppendsWithASeparatorAndTheTreeShowsIt) {
   expectRowsFollowTheList(dialog);
 }
 
-// A path that names no folder wherever the player runs from, or no folder
-// that is there, is not added, and the dialog says why on its message line;
-// the fields keep what was typed. A folder that is there is added and the
-// line empties.
-TEST_F(MappedFolders, APathThatIsNotWholeOrNotThereIsRefusedWithItsReason) {
+// A path that names no folder wherever the player runs from is not added,
+// and the dialog says why on its message line; the fields keep what was
+// typed. A folder that is there is added and the line empties.
+TEST_F(MappedFolders, APathThatIsNotWholeIsRefusedWithItsReason) {
   const std::wstring music = makeFolder(L"Music");
   HWND dialog = open();
   ASSERT_NE(dialog, nullptr);
@@ -685,7 +697,6 @@ TEST_F(MappedFolders, APathThatIsNotWholeOrNotThereIsRefusedWithItsReason) {
       {"drive-relative", L"C:Music", notWhole},
       {"rooted, no drive", L"\\Music", notWhole},
       {"a server without a share", L"\\\\server", notWhole},
-      {"not there", root + L"missing", L"Not added: there is no folder at this path"},
       {"too long", L"C:\\" + std::wstring(300, L'p'), L"Not added: the path is longer than 259 characters"},
   };
   for (const auto& c : cases) {
@@ -702,24 +713,122 @@ TEST_F(MappedFolders, APathThatIsNotWholeOrNotThereIsRefusedWithItsReason) {
   EXPECT_EQ(plugin().options.mappedFolders[0].path, toU16(music));
 }
 
-// The look for the folder runs off the UI thread: until its answer comes
-// the dialog says that it is looking, and an answer for an Add that a later
-// one has overtaken adds nothing.
-TEST_F(MappedFolders, TheFolderIsLookedForOffTheUIThread) {
-  const std::wstring first = makeFolder(L"First");
+// A folder that is not there now (a share offline, a drive not plugged in)
+// is added all the same, and the message line says that it is not
+// reachable now; the tree shows it once it is there.
+TEST_F(MappedFolders, AFolderNotThereNowIsAddedAndSaidToBeUnreachable) {
+  const std::wstring offline = root + L"Offline\\";
   HWND dialog = open();
   ASSERT_NE(dialog, nullptr);
-  type(dialog, IDC_MAPPED_NAMES, L"First");
-  type(dialog, IDC_MAPPED_PATHS, first);
+  host->clearLog();
+  add(dialog, L"Offline", offline);
+  EXPECT_EQ(textOf(dialog, IDC_MAPPED_MESSAGE), L"Added: the folder is not reachable now");
+  ASSERT_EQ(plugin().options.mappedFolders.size(), 1u);
+  EXPECT_EQ(plugin().options.mappedFolders[0].path, toU16(offline));
+  EXPECT_TRUE(plugin().options.mappedChanged);
+  EXPECT_EQ(rebuilds(), 1);
+  EXPECT_FALSE(hasNode(L"Offline"));
+  expectRowsFollowTheList(dialog);
+  makeFolder(L"Offline");
+  rebuildNodes();
+  EXPECT_TRUE(hasNode(L"Offline")) << "back online: the next rebuild shows it";
+}
+
+// ---- a share that has gone: every look at it hangs until it is let go ----
+
+// One for the whole run, so that a look still hanging when a test ends
+// never finds it gone; a test holds a DeadShare while it replaces the call.
+struct DeadShareState {
+  HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<bool> active{false};
+  std::atomic<int> waiting{0};   // looks hanging now
+  std::atomic<int> timedOut{0};  // looks that hung past the safety bound
+  std::atomic<bool> answer{false};
+  decltype(SystemCalls::isFolder) real = nullptr;
+};
+DeadShareState deadShare;
+
+bool hangingIsFolder(const std::u16string& path) {
+  if (!deadShare.active || path.find(u"deadserver") == std::u16string::npos) return deadShare.real(path);
+  ++deadShare.waiting;
+  if (WaitForSingleObject(deadShare.release, 10000) != WAIT_OBJECT_0) ++deadShare.timedOut;
+  --deadShare.waiting;
+  return deadShare.answer;
+}
+
+class DeadShare {
+ public:
+  DeadShare() {
+    deadShare.real = systemCalls.isFolder;
+    deadShare.waiting = deadShare.timedOut = 0;
+    deadShare.answer = false;
+    ResetEvent(deadShare.release);
+    deadShare.active = true;
+    systemCalls.isFolder = &hangingIsFolder;  // the fixture puts the real one back
+    systemCalls.driveAnswerWait = 100;        // the tree's bound on its wait
+  }
+  ~DeadShare() {
+    comesBack(false);
+    deadShare.active = false;
+  }
+  // The share answers every look, hanging or to come.
+  void comesBack(bool there) {
+    deadShare.answer = there;
+    SetEvent(deadShare.release);
+    for (int i = 0; i < 2000 && deadShare.waiting > 0; ++i) Sleep(5);
+  }
+  // Until a look hangs, or 2 seconds.
+  static bool hanging() {
+    for (int i = 0; i < 400 && deadShare.waiting == 0; ++i) Sleep(5);
+    return deadShare.waiting > 0;
+  }
+};
+
+// The Add and the tree's rebuild after it do not wait for the share: the
+// folder is in the list at once, the look for it still hanging, and its
+// answer reaches the message line when it comes. A look of the UI thread
+// would have hung until the safety bound: none did.
+TEST_F(MappedFolders, ADeadShareHoldsNeitherTheAddNorTheTree) {
+  DeadShare share;
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  host->clearLog();
+  type(dialog, IDC_MAPPED_NAMES, L"Share");
+  type(dialog, IDC_MAPPED_PATHS, L"\\\\deadserver\\music");
   click(dialog, IDC_MAPPED_ADD);
+  EXPECT_TRUE(DeadShare::hanging()) << "the click returned while the share hangs";
+  ASSERT_EQ(plugin().options.mappedFolders.size(), 1u);
+  EXPECT_EQ(plugin().options.mappedFolders[0].path, u"\\\\deadserver\\music\\");
+  EXPECT_EQ(rebuilds(), 1);
+  EXPECT_FALSE(hasNode(L"Share")) << "not answered: no node yet";
   EXPECT_EQ(textOf(dialog, IDC_MAPPED_MESSAGE), L"Looking for the folder...");
-  EXPECT_TRUE(plugin().options.mappedFolders.empty()) << "nothing is added before the answer";
-  // Overtaken by an Add that is refused at once: the first answer is stale.
-  type(dialog, IDC_MAPPED_PATHS, L"relative");
+  rebuildNodes();  // while the look still hangs: no second wait for it
+  EXPECT_FALSE(hasNode(L"Share"));
+  share.comesBack(true);
+  for (int i = 0; i < 400 && textOf(dialog, IDC_MAPPED_MESSAGE) != L""; ++i) host->pump(5);
+  EXPECT_EQ(textOf(dialog, IDC_MAPPED_MESSAGE), L"");
+  rebuildNodes();
+  EXPECT_TRUE(hasNode(L"Share")) << "the late answer gives it its node";
+  EXPECT_EQ(deadShare.timedOut.load(), 0);
+}
+
+// An answer for an Add that a later one has overtaken says nothing.
+TEST_F(MappedFolders, AnOvertakenLookSaysNothing) {
+  DeadShare share;
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  type(dialog, IDC_MAPPED_NAMES, L"Share");
+  type(dialog, IDC_MAPPED_PATHS, L"\\\\deadserver\\music");
   click(dialog, IDC_MAPPED_ADD);
+  ASSERT_EQ(textOf(dialog, IDC_MAPPED_MESSAGE), L"Looking for the folder...");
+  add(dialog, L"Relative", L"relative");  // refused at once
+  const std::wstring refusal = textOf(dialog, IDC_MAPPED_MESSAGE);
+  EXPECT_NE(refusal, L"Looking for the folder...");
+  share.comesBack(false);
   for (int i = 0; i < 40; ++i) host->pump(5);
-  EXPECT_TRUE(plugin().options.mappedFolders.empty());
-  EXPECT_NE(textOf(dialog, IDC_MAPPED_MESSAGE), L"");
+  EXPECT_EQ(textOf(dialog, IDC_MAPPED_MESSAGE), refusal);
+  EXPECT_EQ(plugin().options.mappedFolders.size(), 1u);
+  EXPECT_EQ(deadShare.timedOut.load(), 0);
 }
 
 TEST_F(MappedFolders, The33rdAddIsIgnored) {
@@ -745,14 +854,11 @@ TEST_F(MappedFolders, APathIsStoredWholeOrNotAtAll) {
     bool added;
   };
   // 258 characters and the separator are a full path; 259 and one more are
-  // not. Cut at 255, each would name another folder. The folders are there
-  // (Wine makes them past the path limit): a folder not there is not added.
+  // not. Cut at 255, each would name another folder.
   const Case cases[] = {{258, true}, {259, false}, {300, false}, {255, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.length << " characters");
     const std::wstring typed = base + std::wstring(c.length - base.size(), L'p');
-    if (c.length - base.size() < 250 && CreateDirectoryW((L"\\\\?\\" + typed).c_str(), nullptr))
-      made.push_back(L"\\\\?\\" + typed);
     const std::size_t before = plugin().options.mappedFolders.size();
     add(dialog, L"Long", typed);
     ASSERT_EQ(plugin().options.mappedFolders.size(), before + (c.added ? 1 : 0));
@@ -885,6 +991,12 @@ class Editor : public Dialogs {
     click(openPage(), IDC_OPTIONS_EDIT_POSITIONS);
     return plugin().editor.window;
   }
+  // Songs "Music\\0.mp3" to "Music\\<n - 1>.mp3", one position each.
+  static Songs numberedSongs(int n) {
+    Songs songs;
+    for (int i = 0; i < n; ++i) songs.emplace_back(u"Music\\" + decimalText(i) + u".mp3", decimalText(i) + u"|x");
+    return songs;
+  }
   static std::vector<std::wstring> storeKeys() {
     std::vector<std::wstring> keys;
     for (const auto& song : plugin().positions.snapshot()) keys.push_back(toW(song.first));
@@ -896,6 +1008,9 @@ class Editor : public Dialogs {
     return at == rows.end() ? -1 : static_cast<int>(at - rows.begin());
   }
 };
+
+// The user comes back to the editor from another window.
+void activate(HWND dialog) { SendMessageW(dialog, WM_ACTIVATE, WA_ACTIVE, 0); }
 
 TEST_F(Editor, ListsEverySongWithItsScrollExtent) {
   load({{u"Music\\a.mp3", u"1|a"}, {u"Music\\b.mp3", u"2|b"}});
@@ -1019,6 +1134,57 @@ TEST_F(Editor, DeleteAndDeleteAllThenQuitWritesTotalZero) {
   EXPECT_EQ(GetPrivateProfileIntW(L"ml_ex", L"total", -1, positionsFile().c_str()), 0);
 }
 
+// Delete all asks first, naming the songs it would empty; No changes
+// nothing. A song added while the question is open is asked about again.
+TEST_F(Editor, DeleteAllAsksFirstAndNoChangesNothing) {
+  load(numberedSongs(1234));
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  PositionStore& store = plugin().positions;
+  selectListRow(dialog, IDC_EDITOR_SONGS, 3);
+  const std::wstring shown = textOf(dialog, IDC_EDITOR_PARTS);
+  yesOrNo = IDNO;
+  click(dialog, IDC_EDITOR_DELETE_ALL);
+  EXPECT_EQ(told, (std::vector<Told>{{dialog, L"Delete the positions of all 1,234 songs?"}}));
+  EXPECT_EQ(lastMessageType & MB_TYPEMASK, static_cast<UINT>(MB_YESNO));
+  EXPECT_EQ(lastMessageType & MB_DEFMASK, static_cast<UINT>(MB_DEFBUTTON2)) << "Enter answers No";
+  EXPECT_EQ(store.count(), 1234);
+  EXPECT_FALSE(store.changed());
+  EXPECT_EQ(listRows(dialog, IDC_EDITOR_SONGS).size(), 1234u);
+  EXPECT_EQ(SendDlgItemMessageW(dialog, IDC_EDITOR_SONGS, LB_GETCURSEL, 0, 0), 3);
+  EXPECT_EQ(textOf(dialog, IDC_EDITOR_PARTS), shown);
+  EXPECT_TRUE(enabled(dialog, IDC_EDITOR_DELETE));
+
+  // One song: the question says so.
+  load({{u"a", u"1|a"}});
+  activate(dialog);
+  told.clear();
+  click(dialog, IDC_EDITOR_DELETE_ALL);
+  EXPECT_EQ(told, (std::vector<Told>{{dialog, L"Delete the positions of the only song?"}}));
+  EXPECT_EQ(store.snapshot(), (Songs{{u"a", u"1|a"}}));
+
+  // The browser adds a song while the question is open: the Yes was for one
+  // song, so the editor asks again before it empties the store.
+  told.clear();
+  yesOrNo = IDYES;
+  whileAsked = [&] {
+    whileAsked = nullptr;
+    ASSERT_TRUE(store.addPosition(u"b", 5, u"added meanwhile"));
+  };
+  click(dialog, IDC_EDITOR_DELETE_ALL);
+  EXPECT_EQ(told, (std::vector<Told>{{dialog, L"Delete the positions of the only song?"},
+                                     {dialog, L"Delete the positions of all 2 songs?"}}));
+  EXPECT_EQ(store.count(), 0);
+  EXPECT_TRUE(store.changed());
+  EXPECT_TRUE(listRows(dialog, IDC_EDITOR_SONGS).empty());
+  EXPECT_EQ(textOf(dialog, IDC_EDITOR_PARTS), L"");
+
+  // Nothing to lose: no question.
+  told.clear();
+  click(dialog, IDC_EDITOR_DELETE_ALL);
+  EXPECT_TRUE(told.empty());
+}
+
 TEST_F(Editor, ExportThenImportGivesBackEveryPathAlsoBeyondTheCodePage) {
   load({{u"Music\\a.mp3", u"90|Intro|330|Drop"}, {u"Music\\Bj\u00F6rk\\b.mp3", u"5|b"}});
   HWND dialog = open();
@@ -1059,9 +1225,54 @@ TEST_F(Editor, ExportThenImportGivesBackEveryPathAlsoBeyondTheCodePage) {
   EXPECT_EQ(sorted(listRows(dialog, IDC_EDITOR_SONGS)), sorted(storeKeys()));
 }
 
+// Export then import gives back the same store, also for the songs whose
+// parts text is none: empty, or typed by hand in the editor. A path that no
+// path can be is refused at Save, with the reason.
+TEST_F(Editor, ExportThenImportGivesBackTheSameStoreWhateverItsTexts) {
+  load({{u"Music\\a.mp3", u"90|Intro|330|Drop"}});
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  PositionStore& store = plugin().positions;
+  const Songs typed = {{u"Music\\empty.mp3", u""}, {u"Music\\typed.mp3", u"Intro at start"},
+                       {u"Music\\blank.mp3", u"60| |120|b"}};
+  for (const auto& [key, parts] : typed) {
+    SendDlgItemMessageW(dialog, IDC_EDITOR_SONGS, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    type(dialog, IDC_EDITOR_PATH, toW(key));
+    type(dialog, IDC_EDITOR_PARTS, toW(parts));
+    click(dialog, IDC_EDITOR_SAVE);
+  }
+  const Songs all = store.snapshot();
+  ASSERT_EQ(all.size(), 4u);
+  EXPECT_EQ(store.lookup(u"Music\\empty.mp3"), u"");
+  EXPECT_EQ(store.lookup(u"Music\\typed.mp3"), u"Intro at start");
+
+  // Not a path: refused, the store and the fields as they were.
+  told.clear();
+  SendDlgItemMessageW(dialog, IDC_EDITOR_SONGS, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  type(dialog, IDC_EDITOR_PATH, L"Music\\a|b.mp3");
+  type(dialog, IDC_EDITOR_PARTS, L"5|x");
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(told, (std::vector<Told>{
+                      {dialog, L"Not saved: a song's path cannot hold a control character or any of \" * < > ? |"}}));
+  EXPECT_EQ(store.snapshot(), all);
+  EXPECT_EQ(textOf(dialog, IDC_EDITOR_PATH), L"Music\\a|b.mp3");
+  EXPECT_TRUE(enabled(dialog, IDC_EDITOR_SAVE)) << "the user may mend the path";
+
+  const std::wstring text = file(L"round trip.txt");
+  fileDialog.answer = text;
+  click(dialog, IDC_EDITOR_EXPORT);
+  click(dialog, IDC_EDITOR_DELETE_ALL);
+  ASSERT_EQ(store.count(), 0);
+  told.clear();
+  click(dialog, IDC_EDITOR_IMPORT);
+  EXPECT_TRUE(told.empty());
+  EXPECT_EQ(sorted(store.snapshot()), sorted(all));
+  EXPECT_EQ(sorted(listRows(dialog, IDC_EDITOR_SONGS)), sorted(storeKeys()));
+}
+
 // A file is imported whole when it is a positions file, pairs of lines
-// that are no song (no parts string, lines too long) being skipped; any
-// other file is refused with a message and changes nothing.
+// that are no song (a first line no path can be, lines too long) being
+// skipped; any other file is refused with a message and changes nothing.
 TEST_F(Editor, ImportTakesAPositionsFileWholeAndRefusesAnyOther) {
   const std::string longLine(1200, '7');
   const wchar_t* const notPositions = L"This is not a positions file.";
@@ -1074,7 +1285,9 @@ TEST_F(Editor, ImportTakesAPositionsFileWholeAndRefusesAnyOther) {
   const Case cases[] = {
       {"odd line count", "x\r\n1|x\r\ny\r\n", {{u"x", u"1|x"}}, nullptr},
       {"overlong lines", "x\r\n" + longLine + "\r\n" + std::string(300, 'k') + "\r\n2|k\r\ny\r\n3|y\r\n", {{u"y", u"3|y"}}, nullptr},
-      {"lines that are no parts string", "notes\r\nmore notes\r\nz\r\n\r\nw\r\n4|w\r\n", {{u"w", u"4|w"}}, nullptr},
+      {"pairs whose second line is no parts string, kept as they stand",
+       "notes\r\nmore notes\r\nz\r\n\r\nw\r\n4|w\r\n", {{u"notes", u"more notes"}, {u"z", u""}, {u"w", u"4|w"}}, nullptr},
+      {"a first line that no path can be", "a|b\r\n1|x\r\nw\r\n4|w\r\n", {{u"w", u"4|w"}}, nullptr},
       {"UTF-16 by its mark", std::string("\xFF\xFEq\0\r\0\n\0" "5\0|\0q\0\r\0\n\0", 18), {{u"q", u"5|q"}}, nullptr},
       {"UTF-8 without a mark", "Music\\Bj\xC3\xB6rk.mp3\r\n6|\xC3\xA9t\xC3\xA9\r\n", {{u"Music\\Bj\u00F6rk.mp3", u"6|\u00E9t\u00E9"}}, nullptr},
       {"ANSI", "Music\\Bj\xF6rk.mp3\r\n6|x\r\n", {{u"Music\\Bj\u00F6rk.mp3", u"6|x"}}, nullptr},
@@ -1198,9 +1411,6 @@ TEST_F(Editor, AFailedExportKeepsTheFileThatWasThere) {
   }
 }
 
-// The user comes back to the editor from another window.
-void activate(HWND dialog) { SendMessageW(dialog, WM_ACTIVATE, WA_ACTIVE, 0); }
-
 // The browser adds a position to the song selected in the editor; a Save of
 // the path typed afterwards keeps it.
 TEST_F(Editor, ASaveKeepsAPositionAddedElsewhereMeanwhile) {
@@ -1217,6 +1427,26 @@ TEST_F(Editor, ASaveKeepsAPositionAddedElsewhereMeanwhile) {
   EXPECT_EQ(store.lookup(u"Music\\a.mp3"), std::nullopt);
   EXPECT_EQ(textOf(dialog, IDC_EDITOR_PARTS), L"90|Intro|200|Drop") << "the field shows what was saved";
   EXPECT_EQ(store.lookup(u"Music\\b.mp3"), u"5|b");
+}
+
+// A song whose first position has the empty name (stored as one blank),
+// edited in the editor while the browser adds a position: the Save keeps
+// every position with its own name.
+TEST_F(Editor, ASaveOverAPositionAddedElsewhereKeepsAnEmptyName) {
+  load({{u"Music\\a.mp3", u"60| |120|b"}});
+  HWND dialog = open();
+  ASSERT_NE(dialog, nullptr);
+  PositionStore& store = plugin().positions;
+  selectListRow(dialog, IDC_EDITOR_SONGS, 0);
+  ASSERT_EQ(textOf(dialog, IDC_EDITOR_PARTS), L"60| |120|b");
+  type(dialog, IDC_EDITOR_PARTS, L"60| |120|bb");
+  ASSERT_TRUE(store.addPosition(u"Music\\a.mp3", 180, u"c"));  // as the browser's Add position does
+  click(dialog, IDC_EDITOR_SAVE);
+  EXPECT_EQ(store.lookup(u"Music\\a.mp3"), u"60| |120|bb|180|c");
+  std::vector<std::u16string> rows;
+  for (const SongPosition& p : readParts(store.lookup(u"Music\\a.mp3").value_or(u"")))
+    rows.push_back(positionRowText(p.seconds, p.name));
+  EXPECT_EQ(rows, (std::vector<std::u16string>{u"01:00 - ", u"02:00 - bb", u"03:00 - c"}));
 }
 
 TEST_F(Editor, TheShownSongFollowsTheStoreUnlessTheUserTypesOverIt) {
@@ -1325,9 +1555,7 @@ TEST_F(Editor, ASaveOntoAnotherSongsPathLeavesOneRowOfIt) {
 // The list's drawing is off while a Save changes it: the row saved stands
 // first and in view, and the scroll bar says so.
 TEST_F(Editor, ASavedSongFarDownTheListIsShownFirstWithTheScrollBarAtTheTop) {
-  Songs songs;
-  for (int i = 0; i < 300; ++i) songs.emplace_back(u"Music\\" + decimalText(i) + u".mp3", decimalText(i) + u"|x");
-  load(songs);
+  load(numberedSongs(300));
   HWND dialog = open();
   ASSERT_NE(dialog, nullptr);
   HWND list = GetDlgItem(dialog, IDC_EDITOR_SONGS);

@@ -133,6 +133,22 @@ TEST_F(QuitInsideLoops, TheEditorsFileDialogs) {
   }
 }
 
+// The question of the editor's Delete all, open: the quit ends it, and the
+// songs it asked about are saved, not deleted.
+TEST_F(QuitInsideLoops, TheEditorsDeleteAllQuestion) {
+  LoadedPlugin p(shownHostSettings(root));
+  ASSERT_TRUE(p.ok);
+  HWND editor = openEditor(p);
+  ASSERT_NE(editor, nullptr);
+  quitting = &p.host;
+  SetTimer(nullptr, 0, 300, &quitAndUnloadFromInside);
+  // The click returns once the question's loop has ended.
+  SendMessageW(GetDlgItem(editor, IDC_EDITOR_DELETE_ALL), BM_CLICK, 0, 0);
+  p.host.pump(50);
+  expectAllGivenBack(p.host);
+  EXPECT_EQ(GetPrivateProfileIntW(L"ml_ex", L"total", -1, parts.c_str()), 2) << "nothing was deleted";
+}
+
 // An item menu of the browser view, tracking.
 TEST_F(QuitInsideLoops, AnItemMenu) {
   LoadedPlugin p(shownHostSettings(root));
