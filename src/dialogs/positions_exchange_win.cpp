@@ -74,14 +74,7 @@ bool importPositionsFile(PositionStore& store, HWND dialog) {
   PositionSongs songs;
   PositionsFileRead result = PositionsFileRead::NoMemory;
   try {
-    // The store's songs and the file's together must still fit the
-    // positions file that the next start reads back.
-    std::size_t held = 0;
-    store.withSongs([&](const PositionStore::SongViews& stored) {
-      for (const auto& [key, parts] : stored) held += savedSongBytes(key, parts);
-    });
-    const std::size_t room = held < kMaxSavedPositionsBytes ? kMaxSavedPositionsBytes - held : 0;
-    result = readPositionsTextFile(path, songs, room);
+    result = readPositionsTextFile(path, songs);
     if (result == PositionsFileRead::Read && !store.setAll(songs)) result = PositionsFileRead::NoMemory;
   } catch (const std::bad_alloc&) {
     result = PositionsFileRead::NoMemory;
