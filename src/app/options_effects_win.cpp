@@ -1,5 +1,6 @@
 #include "app/options_effects_win.h"
 
+#include "app/changes_win.h"
 #include "app/plugin_win.h"
 #include "model/columns.h"
 
@@ -13,6 +14,7 @@ void wireDialogs(Plugin& p) {
   p.mappedFolders.options = &p.options;
   p.mappedFolders.owner = &p.owner;
   p.editor.positions = &p.positions;
+  p.editor.recorded = [&p](Change change) { recordChange(p, std::move(change)); };
 }
 
 // The lists show the new column set when a browser view next opens, which

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/changes_win.h"
 #include "app/fileops_glue_win.h"
 #include "app/image_list_win.h"
 #include "app/menu_setup_win.h"
@@ -39,6 +40,16 @@ void PluginOwner::createFolder(const std::u16string& path) { kestrune::createFol
 void PluginOwner::rename(const std::u16string& from, const std::u16string& to, bool isFolder) {
   renameItem(plugin_, from, to, isFolder);
 }
+
+bool PluginOwner::addPosition(const std::u16string& songPath, std::int32_t seconds, std::u16string_view name) {
+  return addPositionRecorded(plugin_, songPath, seconds, name);
+}
+
+void PluginOwner::deletePosition(const std::u16string& songPath, std::int32_t seconds, std::u16string_view rowText) {
+  deletePositionRecorded(plugin_, songPath, seconds, rowText);
+}
+
+void PluginOwner::undo(int pane, bool redo) { undoChange(plugin_, pane, redo); }
 
 void PluginOwner::mapFolder(HWND owner, const std::u16string& path) { openMappedFoldersWith(plugin_, owner, path); }
 

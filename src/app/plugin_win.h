@@ -31,6 +31,7 @@
 #include "model/loader.h"
 #include "model/pane.h"
 #include "model/tag_cache.h"
+#include "model/undo.h"
 #include "persist/options.h"
 #include "positions/positions.h"
 #include "tree/drives.h"
@@ -62,6 +63,7 @@ struct Plugin {
   std::u16string optionsPath;  // empty: not saved (no plugin folder, or the file was unreadable at init)
   std::u16string positionsPath;
   PositionStore positions;
+  UndoList undo;  // the plugin's changes while the player runs
   std::array<Pane, 2> panes;
   IconCache icons;
   TagCache tags;  // the player's answers for files listed before; emptied at quit

@@ -57,8 +57,7 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
       if (row && row->isPosition()) {
         // Every position of the song at that second goes; the rows are
         // built again, also when the store held nothing for the song.
-        context.positions->deletePosition(positionKey(row->path), row->positionSeconds);
-        loadShownPanes(context);
+        if (owner) owner->deletePosition(std::u16string(row->path.view()), row->positionSeconds, row->displayName.view());
       }
       break;
     default:

@@ -1,6 +1,7 @@
 // The keyboard in the browser view, as in the file managers people know:
 // in a list Enter activates, Backspace and Alt+Up go up, F5 lists the folder
-// again, F2 renames, Delete deletes, Ctrl+A selects every row and letters
+// again, F2 renames, Delete deletes, Ctrl+A selects every row, Ctrl+Z undoes
+// the plugin's last change and Ctrl+Y (or Ctrl+Shift+Z) redoes it, and letters
 // find a row by its name; Tab and Shift+Tab walk the lists and their boxes;
 // in the inline panel Enter is OK and Esc is Cancel. The list or box that
 // has the focus is the one a key acts on. The path boxes keep what the user
@@ -51,7 +52,10 @@ bool listTakes(const Keystroke& k) {
     case VK_UP:
       return k.alt && !k.control && !k.shift;
     case 'A':
+    case 'Y':
       return k.control && !k.alt && !k.shift;
+    case 'Z':
+      return k.control && !k.alt;  // Ctrl+Shift+Z redoes
     case VK_TAB:
       return noCtrlAlt(k);
     default:
@@ -115,6 +119,10 @@ void onListKey(BrowserContext& context, HWND view, HWND list, int pane, const Ke
       break;
     case 'A':
       ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
+      break;
+    case 'Z':
+    case 'Y':
+      if (context.owner) context.owner->undo(pane, k.key == 'Y' || k.shift);
       break;
     case VK_TAB:
       moveFocus(context, view, list, k.shift);

@@ -43,8 +43,6 @@ void showPaneRows(BrowserContext& context, int pane);
 // The view that shows the panes now, or null while none does (no view, or
 // the options page).
 HWND shownBrowserView(const BrowserContext& context);
-// Starts the load of pane 0, and of pane 1 in the two-list views.
-void loadShownPanes(BrowserContext& context);
 // The first list's vertical scroll position, in rows: what a reload that a
 // command asks for keeps (BrowserView::pendingScroll).
 std::int32_t firstListScroll(const BrowserContext& context);

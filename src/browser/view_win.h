@@ -113,6 +113,14 @@ class BrowserOwner {
   // Renames the file or folder at `from` to `to` through the shell, keeping
   // its song positions and its playback, then asks for the panes' reload.
   virtual void rename(const std::u16string& from, const std::u16string& to, bool isFolder) = 0;
+  // Adds a position to the song at `songPath` (false, and nothing changed,
+  // when the store refuses it), or deletes every position of the song at
+  // `seconds` (the row showed `rowText`); both can be undone.
+  virtual bool addPosition(const std::u16string& songPath, std::int32_t seconds, std::u16string_view name) = 0;
+  virtual void deletePosition(const std::u16string& songPath, std::int32_t seconds, std::u16string_view rowText) = 0;
+  // Undoes (redo false) or redoes the plugin's last change, whatever made
+  // it, and says what was done in the pane's status line.
+  virtual void undo(int pane, bool redo) = 0;
   // Opens the mapped-folders dialog (or brings the open one forward) with
   // `path` handed over for its path field; owned by `owner`.
   virtual void mapFolder(HWND owner, const std::u16string& path) = 0;
@@ -184,6 +192,8 @@ void refreshPane(BrowserContext& context, int pane);
 void showPaneStatus(BrowserContext& context, int pane);
 // A row's fields changed (a visible-list index): redraw it.
 void showPaneRow(BrowserContext& context, int pane, std::int32_t row);
+// Starts the load of pane 0, and of pane 1 in the two-list views.
+void loadShownPanes(BrowserContext& context);
 // Asks the open view to reload both panes a moment from now (timer 499):
 // the file operations ask so when they are done. UI thread.
 void requestRefresh(BrowserContext& context);

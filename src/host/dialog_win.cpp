@@ -1,10 +1,11 @@
 #include "host/dialog_win.h"
 
 #include <memory>
-#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "base/mutex.h"
 
 namespace kestrune {
 
@@ -122,11 +123,11 @@ struct Filtered {
 // The filtered controls, found by their window on every message they get. A
 // window property would do, but under Wine each look-up of one is a call to
 // its server: a list box given 100,000 rows took seconds more. They are few.
-std::mutex filteredLock;
+Mutex filteredLock;
 std::vector<std::pair<HWND, std::unique_ptr<Filtered>>> filteredControls;
 
 Filtered* filteredOf(HWND control) {
-  const std::lock_guard<std::mutex> hold(filteredLock);
+  const MutexHold hold(filteredLock);
   for (const auto& [window, f] : filteredControls)
     if (window == control) return f.get();
   return nullptr;
@@ -134,7 +135,7 @@ Filtered* filteredOf(HWND control) {
 
 // The control's filter, taken out of the list (freed by the caller).
 std::unique_ptr<Filtered> takeFiltered(HWND control) {
-  const std::lock_guard<std::mutex> hold(filteredLock);
+  const MutexHold hold(filteredLock);
   for (auto it = filteredControls.begin(); it != filteredControls.end(); ++it) {
     if (it->first != control) continue;
     std::unique_ptr<Filtered> f = std::move(it->second);
@@ -249,7 +250,7 @@ void filterControl(HWND control, ControlFilter& filter) {
     auto f = std::make_unique<Filtered>();
     f->filter = &filter;
     f->previous = current;
-    const std::lock_guard<std::mutex> hold(filteredLock);
+    const MutexHold hold(filteredLock);
     filteredControls.emplace_back(control, std::move(f));  // freed at the control's WM_NCDESTROY
   } catch (const std::bad_alloc&) {
     return;  // the control works unfiltered

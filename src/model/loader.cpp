@@ -1,6 +1,7 @@
 #include "model/loader.h"
 
 #include "base/ascii.h"
+#include "base/mutex.h"
 #include "persist/ini.h"
 #include "positions/positions.h"
 
@@ -128,19 +129,19 @@ std::int32_t IconCache::iconFor(std::u16string_view path, bool isFolder, const A
     return askShell(path);
   }
   {
-    std::lock_guard<std::mutex> hold(lock_);
+    MutexHold hold(lock_);
     // Every answer is kept, 0 included: an extension the shell knows no icon
     // for would otherwise cost a shell call for every file that has it.
     if (const auto* cached = byExtension_.find(ext)) return cached->value;
   }
   const std::int32_t icon = askShell(path);
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   byExtension_.set(ext, icon);
   return icon;
 }
 
 void IconCache::clear() {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   byExtension_.clear();
 }
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/mutex.h"
 #include "model/columns.h"
 #include "model/entry.h"
 #include "persist/options.h"
@@ -86,7 +86,7 @@ class IconCache {
   void clear();
 
  private:
-  std::mutex lock_;
+  Mutex lock_;
   StringMap<std::int32_t> byExtension_;
 };
 

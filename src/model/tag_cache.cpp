@@ -98,7 +98,7 @@ void TagCache::eraseLocked(std::u16string_view path) {
 }
 
 std::uint32_t TagCache::get(std::u16string_view path, FileStamp stamp, std::uint32_t wanted, TagAnswers& out) {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   const auto found = index_.find(path);
   if (found == index_.end()) return 0;
   Item& item = *found->second;
@@ -124,7 +124,7 @@ std::uint32_t TagCache::get(std::u16string_view path, FileStamp stamp, std::uint
 
 void TagCache::put(std::u16string_view path, FileStamp stamp, const TagAnswers& answers) noexcept {
   if (!(answers.known & kAllTagFields)) return;
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   try {
     TagAnswers merged;
     const auto found = index_.find(path);
@@ -160,19 +160,19 @@ void TagCache::put(std::u16string_view path, FileStamp stamp, const TagAnswers& 
 }
 
 void TagCache::clear() {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   index_.clear();
   newest_ = oldest_ = nullptr;
   bytes_ = 0;
 }
 
 std::size_t TagCache::count() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   return index_.size();
 }
 
 std::size_t TagCache::bytes() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   return bytes_;
 }
 

@@ -10,10 +10,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include "base/mutex.h"
 
 namespace kestrune {
 
@@ -90,7 +91,7 @@ class TagCache {
   void eraseLocked(std::u16string_view path);
 
   const std::size_t budget_;
-  mutable std::mutex lock_;
+  mutable Mutex lock_;
   std::unordered_map<std::u16string_view, std::unique_ptr<Item>> index_;  // keys view their item's path
   Item* newest_ = nullptr;
   Item* oldest_ = nullptr;

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cwchar>
 #include <memory>
-#include <mutex>
 #include <type_traits>
 
+#include "base/mutex.h"
 #include "player.h"
 #include "png.h"
 
@@ -323,7 +323,7 @@ bool captureScreen(RECT r, int& width, int& height, std::vector<std::uint8_t>& r
 
 // ---- window classes, shared by every Host of the process ----
 
-std::mutex classMutex;
+kestrune::Mutex classMutex;
 int classUsers = 0;
 
 LRESULT CALLBACK playerProc(HWND, UINT, WPARAM, LPARAM);
@@ -331,7 +331,7 @@ LRESULT CALLBACK libraryProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK contentProc(HWND, UINT, WPARAM, LPARAM);
 
 void registerClasses() {
-  std::lock_guard<std::mutex> lock(classMutex);
+  kestrune::MutexHold lock(classMutex);
   if (classUsers++ > 0) return;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   const struct {
@@ -352,7 +352,7 @@ void registerClasses() {
 }
 
 void unregisterClasses() {
-  std::lock_guard<std::mutex> lock(classMutex);
+  kestrune::MutexHold lock(classMutex);
   if (--classUsers > 0) return;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   for (const wchar_t* name : {kPlayerClass, kLibraryClass, kContentClass}) UnregisterClassW(name, instance);
