@@ -7,6 +7,7 @@
 #include "app/plugin_win.h"
 #include "base/system_loops_win.h"
 #include "base/thread_win.h"
+#include "fileops/clipboard_win.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_win.h"
 #include "fileops/rename_win.h"
@@ -294,4 +295,24 @@ void waitForFileWorkers(Plugin& p) {
   if (p.fileJobControl->stop) p.fileJobControl = std::make_shared<FileJobControl>();
 }
 
+void copyToClipboard(Plugin& p, int pane, bool cut) {
+  if (!validPane(pane) || !browserOpen(p)) return;
+  BrowserContext& context = p.browserContext;
+  std::int32_t refused = 0;
+  std::vector<std::u16string> paths;
+  for (const FileEntry* e : takenRows(context, pane, refused)) paths.push_back(e->path);
+  if (paths.empty()) {
+    if (refused > 0) showPaneNotice(context, pane, unreachableNotice(refused), false);
+    return;
+  }
+  if (!putFilesOnClipboard(p.view, paths, cut)) {
+    showPaneNotice(context, pane, asciiText(IDS_CLIPBOARD_BUSY), false);
+    return;
+  }
+  std::string notice = clipboardNotice(static_cast<std::int32_t>(paths.size()), cut);
+  if (refused > 0) notice += "; " + unreachableNotice(refused);
+  showPaneNotice(context, pane, notice, false);
+}
+
 }  // namespace kestrune
+

@@ -32,6 +32,10 @@ void onFileJobReported(Plugin& p, LPARAM payload);
 void onAutoNamed(Plugin& p, LPARAM payload);
 void onAutoNameEnded(Plugin& p, WPARAM pane);
 
+// Puts the pane's qualifying rows on the clipboard as a file list, to be
+// copied or (cut) moved by whoever pastes them, and says so.
+void copyToClipboard(Plugin& p, int pane, bool cut);
+
 // Quit: returns once every move or copy worker has ended, answering the
 // messages they send meanwhile, so that their position changes reach the
 // positions file.

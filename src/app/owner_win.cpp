@@ -51,6 +51,8 @@ void PluginOwner::deletePosition(const std::u16string& songPath, std::int32_t se
 
 void PluginOwner::undo(int pane, bool redo) { undoChange(plugin_, pane, redo); }
 
+void PluginOwner::copyToClipboard(int pane, bool cut) { kestrune::copyToClipboard(plugin_, pane, cut); }
+
 void PluginOwner::mapFolder(HWND owner, const std::u16string& path) { openMappedFoldersWith(plugin_, owner, path); }
 
 HWND PluginOwner::currentView() const { return plugin_.view; }

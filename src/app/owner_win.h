@@ -32,6 +32,7 @@ class PluginOwner : public BrowserOwner, public OptionsOwner {
   bool addPosition(const std::u16string& songPath, std::int32_t seconds, std::u16string_view name) override;
   void deletePosition(const std::u16string& songPath, std::int32_t seconds, std::u16string_view rowText) override;
   void undo(int pane, bool redo) override;
+  void copyToClipboard(int pane, bool cut) override;
   void mapFolder(HWND owner, const std::u16string& path) override;
   HWND currentView() const override;
   void viewStarted(HWND view) override;  // also OptionsOwner's

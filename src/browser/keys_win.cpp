@@ -1,7 +1,8 @@
 // The keyboard in the browser view, as in the file managers people know:
 // in a list Enter activates, Backspace and Alt+Up go up, F5 lists the folder
 // again, F2 renames, Delete deletes, Ctrl+A selects every row, Ctrl+Z undoes
-// the plugin's last change and Ctrl+Y (or Ctrl+Shift+Z) redoes it, and letters
+// the plugin's last change and Ctrl+Y (or Ctrl+Shift+Z) redoes it, Ctrl+C
+// and Ctrl+X put the selected items on the clipboard, and letters
 // find a row by its name; Tab and Shift+Tab walk the lists and their boxes;
 // in the inline panel Enter is OK and Esc is Cancel. The list or box that
 // has the focus is the one a key acts on. The path boxes keep what the user
@@ -52,6 +53,8 @@ bool listTakes(const Keystroke& k) {
     case VK_UP:
       return k.alt && !k.control && !k.shift;
     case 'A':
+    case 'C':
+    case 'X':
     case 'Y':
       return k.control && !k.alt && !k.shift;
     case 'Z':
@@ -123,6 +126,10 @@ void onListKey(BrowserContext& context, HWND view, HWND list, int pane, const Ke
     case 'Z':
     case 'Y':
       if (context.owner) context.owner->undo(pane, k.key == 'Y' || k.shift);
+      break;
+    case 'C':
+    case 'X':
+      if (context.owner) context.owner->copyToClipboard(pane, k.key == 'X');
       break;
     case VK_TAB:
       moveFocus(context, view, list, k.shift);

@@ -121,6 +121,9 @@ class BrowserOwner {
   // Undoes (redo false) or redoes the plugin's last change, whatever made
   // it, and says what was done in the pane's status line.
   virtual void undo(int pane, bool redo) = 0;
+  // Puts the pane's qualifying rows on the clipboard as a file list, to be
+  // copied or (cut) moved by the program that pastes them.
+  virtual void copyToClipboard(int pane, bool cut) = 0;
   // Opens the mapped-folders dialog (or brings the open one forward) with
   // `path` handed over for its path field; owned by `owner`.
   virtual void mapFolder(HWND owner, const std::u16string& path) = 0;

@@ -9,6 +9,7 @@
 
 #include "base/ascii.h"
 #include "base/numbers.h"
+#include "model/status.h"
 #include "positions/positions.h"
 
 namespace kestrune {
@@ -181,6 +182,15 @@ std::string unreachableNotice(std::int32_t count) {
   return out;
 }
 
+std::string clipboardNotice(std::int32_t items, bool cut) {
+  if (items == 1) return asciiText(cut ? IDS_CLIPBOARD_CUT_ONE : IDS_CLIPBOARD_COPIED_ONE);
+  std::string count;
+  appendGrouped(count, items);
+  const std::u16string wide(count.begin(), count.end());
+  const std::u16string text = formatText(cut ? IDS_CLIPBOARD_CUT : IDS_CLIPBOARD_COPIED, {wide});
+  return std::string(text.begin(), text.end());
+}
+
 std::string destinationGoneNotice(bool copy, std::int32_t done) {
   if (done == 0) return copy ? StatusText{IDS_DESTINATION_GONE_COPIED_NOTHING}
                               : StatusText{IDS_DESTINATION_GONE_MOVED_NOTHING};
@@ -195,19 +205,10 @@ std::size_t verbIndex(JobVerb verb) {
   return i < std::size(kDoneVerbs) ? i : 0;
 }
 
-void appendGroupedCount(std::string& out, std::int64_t value) {
-  std::string digits;
-  appendDecimal(digits, value < 0 ? 0 : value);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-}
-
 void appendReason(std::string& out, std::int32_t count, StatusText one, StatusText many) {
   if (count <= 0) return;
   out += ", ";
-  appendGroupedCount(out, count);
+  appendGrouped(out, count);
   out += count == 1 ? one : many;
 }
 
@@ -215,9 +216,9 @@ void appendReason(std::string& out, std::int32_t count, StatusText one, StatusTe
 
 std::string jobProgressText(JobVerb verb, std::int32_t at, std::int32_t total, bool folders) {
   std::string out = kProgressVerbs[verbIndex(verb)];
-  appendGroupedCount(out, at);
+  appendGrouped(out, at);
   out += kOfText;
-  appendGroupedCount(out, total);
+  appendGrouped(out, total);
   if (folders)
     out += total == 1 ? kItemText : kItemsText;
   else
@@ -234,14 +235,14 @@ std::string jobResultText(const JobReport& r) {
     return r.leftAlone == 0 ? std::string(kNothingTexts[v]) : unreachableNotice(r.leftAlone);
   } else if (r.done == r.total && r.leftAlone == 0) {
     out = kDoneVerbs[v];
-    appendGroupedCount(out, r.done);
+    appendGrouped(out, r.done);
     if (r.folders)
       out += r.done == 1 ? kItemText : kItemsText;
     else
       out += r.done == 1 ? kFileText : kFilesText;
     return out;
   } else {
-    appendGroupedCount(out, r.done);
+    appendGrouped(out, r.done);
     out += kDoneWords[v];
   }
   appendReason(out, r.exists, kExistsOneText, kExistsText);

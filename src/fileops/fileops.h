@@ -102,6 +102,8 @@ MoveCopyEnd unpackMoveCopyEnd(std::uintptr_t packed);
 // The status-line notices of the file operations.
 // Items refused because a plain path cannot reach their names.
 std::string unreachableNotice(std::int32_t count);
+// What a Copy or a Cut put on the clipboard: "3 items on the clipboard".
+std::string clipboardNotice(std::int32_t items, bool cut);
 // The destination folder of a move or copy is not there: nothing (more) went.
 std::string destinationGoneNotice(bool copy, std::int32_t done);
 
