@@ -80,7 +80,12 @@ void pressScrollThumb(HWND window) {
 }
 
 void holdRightButtonOnRow(HWND list, int row) {
-  PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at(rowPoint(list, row)));
+  // The pointer stays where the button went down: no move starts a drag.
+  const POINT p = rowPoint(list, row);
+  POINT screen = p;
+  ClientToScreen(list, &screen);
+  SetCursorPos(screen.x, screen.y);
+  PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at(p));
 }
 
 void openContextMenu(HWND control) {
