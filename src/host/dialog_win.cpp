@@ -222,8 +222,8 @@ LRESULT CALLBACK filteredProc(HWND control, UINT message, WPARAM wparam, LPARAM 
     return CallWindowProcW(previous, control, message, wparam, lparam);
   }
   ++f->busy;
-  const LRESULT result =
-      f->filter ? filtered(control, f, message, wparam, lparam) : CallWindowProcW(f->previous, control, message, wparam, lparam);
+  const LRESULT result = f->filter ? filtered(control, f, message, wparam, lparam)
+                                   : CallWindowProcW(f->previous, control, message, wparam, lparam);
   // The call may have destroyed the control, and its record with it.
   if (filteredOf(control) == f && --f->busy == 0 && f->leftWindow) DestroyWindow(control);
   return result;

@@ -26,10 +26,12 @@ devhost::Host* quitting = nullptr;
 bool quitInside = false;
 bool procGivenBack = false;
 bool windowsLeft = true;
+bool questionOpen = false;  // the question before a delete for good, as the quit came
 void CALLBACK quitAndUnloadFromInside(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   if (!quitting || quitInside) return;
   quitInside = true;
+  questionOpen = ownWindow(L"#32770", L"Delete for good") != nullptr;
   quitting->quit();
   HWND player = quitting->player();
   procGivenBack = static_cast<ULONG_PTR>(GetWindowLongPtrW(player, GWLP_WNDPROC)) == GetClassLongPtrW(player, GCLP_WNDPROC);
@@ -147,6 +149,28 @@ TEST_F(QuitInsideLoops, AnItemMenu) {
   expectAllGivenBack(p.host);
   EXPECT_EQ(GetPrivateProfileIntW(L"ml_ex", L"total", -1, parts.c_str()), 2);
   EXPECT_EQ(savedPath(1), L"Music\\dropped.mp3");
+}
+
+// The question before a delete that the Recycle Bin cannot take (here it
+// is not there at all): quit ends it as No, and nothing is deleted.
+TEST_F(QuitInsideLoops, TheQuestionBeforeADeleteForGood) {
+  NoRecycleBin noBin;
+  if (!noBin.ready()) GTEST_SKIP() << "the Recycle Bin was set up earlier in this process: run this test alone";
+  LoadedPlugin p(shownHostSettings(root));
+  ASSERT_TRUE(p.ok);
+  HWND list = showMusic(p);
+  ASSERT_NE(list, nullptr);
+  ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  quitting = &p.host;
+  SetTimer(nullptr, 0, 300, &quitAndUnloadFromInside);
+  // The key returns once the question's loop has ended.
+  SendMessageW(list, WM_KEYDOWN, VK_DELETE, 0);
+  p.host.pump(50);
+  EXPECT_TRUE(questionOpen) << "the quit came while the question was open";
+  expectAllGivenBack(p.host);
+  EXPECT_TRUE(ownWindows(L"#32770", L"Delete for good").empty());
+  EXPECT_NE(GetFileAttributesW((music + L"a.mp3").c_str()), INVALID_FILE_ATTRIBUTES) << "nothing was deleted";
+  EXPECT_EQ(GetPrivateProfileIntW(L"ml_ex", L"total", -1, parts.c_str()), 2);
 }
 
 // A drag in progress: the host's own loop runs it, with the view holding

@@ -1336,7 +1336,8 @@ void Host::Impl::quitAndUnloadInside() {
   threadAtQuit.cbSize = sizeof threadAtQuit;
   GetGUIThreadInfo(GetCurrentThreadId(), &threadAtQuit);
   self->quit();
-  procGivenBack = player != nullptr && GetWindowLongPtrW(player, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&playerProc);
+  procGivenBack =
+      player != nullptr && GetWindowLongPtrW(player, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&playerProc);
   self->unload();
   if (inPlayerBox && player != nullptr)
     EnumThreadWindows(GetCurrentThreadId(), &endPlayerBox, reinterpret_cast<LPARAM>(player));
