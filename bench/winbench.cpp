@@ -144,6 +144,26 @@ void benchLifecycle() {
     print("dll-size-kib", data.nFileSizeLow / 1024.0, "KiB");
 }
 
+// What the player hook costs each player message: messages sent to the
+// player window with the hook in front of its procedure, against the same
+// messages to the bare window before init, in the same process.
+void benchHook() {
+  const std::wstring dll = exeFolder() + L"\\ml_kestrune.dll";
+  constexpr int kMessages = 100000;
+  devhost::Host host;
+  if (!host.load(dll)) return;
+  auto sendAll = [&] {
+    for (int i = 0; i < kMessages; ++i) SendMessageW(host.player(), WM_APP + 0x7F, 0, 0);
+  };
+  const double bare = medianMs(5, sendAll);
+  host.init();
+  const double hooked = medianMs(5, sendAll);
+  host.quit();
+  host.unload();
+  print("hook-vs-bare", hooked / bare, "ratio");
+  print("hook-ns-per-message", (hooked - bare) * 1e6 / kMessages, "ns");
+}
+
 // ---- Folder loads ----------------------------------------------------------
 
 bool rowsShown = false;
@@ -653,12 +673,14 @@ int main(int argc, char** argv) {
     kestrune::bench::benchBigPositions();
     return 0;
   }
+  if (argc > 1 && std::string(argv[1]) == "--hook-only") return benchHook(), 0;
   if (argc > 1 && std::string(argv[1]) == "--move-only") {
     benchMove();
     benchAutoName();
     return 0;
   }
   benchLifecycle();
+  benchHook();
   benchPositions();
   kestrune::bench::benchBigPositions();
   kestrune::bench::benchEditor();

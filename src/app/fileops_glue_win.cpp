@@ -8,8 +8,10 @@
 #include "base/system_loops_win.h"
 #include "base/thread_win.h"
 #include "fileops/clipboard_win.h"
+#include "fileops/delete_win.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_win.h"
+#include "fileops/recycle_bin.h"
 #include "fileops/rename_win.h"
 #include "resources/resource_ids.h"
 #include "tree/drives_win.h"
@@ -105,7 +107,8 @@ void deleteSelected(Plugin& p, int pane) {
   // replaces the pane's entries: the job keeps its own copies of what it needs.
   std::vector<DeleteItem> items;
   std::int32_t refused = 0;
-  for (const FileEntry* e : takenRows(context, pane, refused)) items.push_back({e->path, e->kind});
+  for (const FileEntry* e : takenRows(context, pane, refused))
+    items.push_back({e->path, e->kind, std::uint64_t(e->sizeKiB < 0 ? 0 : e->sizeKiB) << 10});
   // Nothing else to do: no reload to replace the notice. Otherwise the
   // delete's result tells the rows left alone too.
   if (items.empty() && refused > 0) {
@@ -123,6 +126,8 @@ void deleteSelected(Plugin& p, int pane) {
   setup.positions = &p.positions;
   setup.roots = systemCalls.logicalDrives();
   setup.answerWait = systemCalls.driveAnswerWait;
+  setup.owner = p.view;
+  setup.instance = hostWindows().instance;
   // The shell pumps this thread's messages between its items, which paints
   // the line.
   DWORD lastProgress = 0;
@@ -132,15 +137,20 @@ void deleteSelected(Plugin& p, int pane) {
     lastProgress = now;
     showPaneNotice(context, pane, jobProgressText(JobVerb::Delete, at, total, report.folders), true);
   };
+  DeleteResult result;
   {
-    // The shell's delete runs its own loop on this thread (its progress).
+    // The question, and the shell's delete, run their own loops on this
+    // thread (the shell's its progress).
     SystemLoop loop(SystemLoop::Kind::Dialog, p.view);
-    report.done = deleteItems(items, setup);
+    result = deleteItems(items, setup);
     if (loop.endedByQuit()) return;
   }
+  report.done = result.done;
   report.refused = report.total - report.done;
-  if (browserOpen(p)) showPaneNotice(context, pane, jobResultText(report), true);
-  requestRefresh(context);
+  // A No at the question changed nothing: no reload follows.
+  const std::string text = deleteResultText(report, result.forGood, result.declined);
+  if (browserOpen(p)) showPaneNotice(context, pane, text, !result.declined);
+  if (!result.declined) requestRefresh(context);
 }
 
 void startMoveCopy(Plugin& p, const std::u16string& destination, bool copy, int pane) {

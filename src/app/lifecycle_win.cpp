@@ -81,6 +81,9 @@ void quitStep(Step&& step) noexcept {
 // the tree's nodes, the nodes before the drive watcher that updates them,
 // and the player's hook last, once everything it reports to exists.
 void initImpl(Plugin& p) {
+  // The host holds the DLL again: a reference the last quit kept for the
+  // code on the stack then is given back once that code has returned.
+  releaseQuitReference();
   installResourceTexts();
   attachHost(p);
   p.companion = findCompanion();
@@ -106,8 +109,10 @@ void initImpl(Plugin& p) {
 
 void quitImpl(Plugin& p) {
   // Quit may come from inside a loop that runs with the plugin's code on
-  // the stack (a menu, a file dialog): each is ended, and the DLL stays
-  // loaded for the code they return into. A drag lets go of the mouse.
+  // the stack (a menu, a file dialog, the player's own window procedure
+  // behind the hook, a control's behind its filter): the plugin's loops are
+  // ended, and the DLL stays loaded for the code they return into. A drag
+  // lets go of the mouse.
   quitStep([] { (void)endSystemLoops(); });
   quitStep([&] {
     if (p.browser.dragging && GetCapture()) ReleaseCapture();

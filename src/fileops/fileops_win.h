@@ -50,27 +50,6 @@ struct FileOpsCalls {
 };
 extern ListedCalls<FileOpsCalls> fileOpsCalls;
 
-// ---- delete (UI thread) ----
-struct DeleteItem {
-  std::u16string path;
-  EntryKind kind = EntryKind::Other;
-};
-struct DeleteSetup {
-  PositionStore* positions = nullptr;
-  // Told before each item (counted from 1) when a progress text is due.
-  std::function<void(std::int32_t at, std::int32_t total)> progress;
-  // The present drives ("X:\") and how long, in all, the UI thread waits for
-  // them to say whether they hold another copy of a deleted song.
-  std::vector<std::u16string> roots;
-  DWORD answerWait = 0;
-};
-// Sends each item to the Recycle Bin, one shell call each, in order. A song
-// that went loses its positions unless a file of the same key is on another
-// present drive (that copy still uses them), or a drive did not answer in
-// time. A folder takes only its own key: its songs' positions stay for a
-// restore from the bin. Returns how many items the shell deleted.
-int deleteItems(const std::vector<DeleteItem>& items, const DeleteSetup& setup);
-
 // ---- move and copy (worker thread) ----
 // What the worker posts to the dispatcher, no payload: `started` (wparam 1
 // for a copy) before its first shell call, `ended` (wparam: the job's

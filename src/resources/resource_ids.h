@@ -61,6 +61,7 @@
 #define IDD_BROWSER_SIDE 223
 #define IDD_BROWSER_STACKED 224
 #define IDD_REPLACE_QUESTION 225
+#define IDD_FOR_GOOD_QUESTION 226
 
 // ---- the browser views (221, 223, 224) ----
 #define IDC_STATUS 1001        // the one list's status line (221)
@@ -197,6 +198,9 @@
 
 // ---- the replace question (225) ----
 #define IDC_REPLACE_NAME 1310  // the name of the item already there
+
+// ---- the question before a delete for good (226) ----
+#define IDC_FOR_GOOD_TEXT 1320  // "3 items cannot go to the Recycle Bin. ..."
 
 // ---- the string table (strings.rc): the texts the user reads ----
 // The library tree
@@ -362,3 +366,7 @@
 #define IDS_CLIPBOARD_CUT_ONE 3752
 #define IDS_CLIPBOARD_CUT 3753
 #define IDS_CLIPBOARD_BUSY 3754
+#define IDS_FOR_GOOD_QUESTION_ONE 3227
+#define IDS_FOR_GOOD_QUESTION 3228
+#define IDS_ALL_FOR_GOOD 3229
+#define IDS_SOME_FOR_GOOD 3230

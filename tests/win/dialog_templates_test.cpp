@@ -177,6 +177,13 @@ const std::vector<Template>& templates() {
         L"first. Auto-naming can be undone in the Windows file manager.",
         L"For more information and updates check out:"},
        1},
+      {IDD_FOR_GOOD_QUESTION,
+       L"Delete for good",
+       {
+           {IDC_FOR_GOOD_TEXT, Kind::Text, nullptr},
+           {IDYES, Kind::Button, L"&Yes"},
+           {IDNO, Kind::Button, L"&No"},
+       }},
       {IDD_REPLACE_QUESTION,
        L"Replace item",
        {

@@ -1,5 +1,6 @@
 #include "support.h"
 
+#include <shellapi.h>
 #include <tlhelp32.h>
 
 namespace kestrune::test {
@@ -62,6 +63,30 @@ void MadeTree::removeAll() {
   }
   made_.clear();
   if (!root.empty()) RemoveDirectoryW(root.c_str());
+}
+
+NoRecycleBin::NoRecycleBin() {
+  wchar_t value[MAX_PATH] = {};
+  if (!GetEnvironmentVariableW(L"XDG_DATA_HOME", value, MAX_PATH) || value[0] != L'/') return;
+  saved_ = value;
+  const std::wstring unix = saved_ + L"/no-bin-" + std::to_wstring(GetCurrentProcessId());
+  plain_ = L"Z:" + unix;
+  for (wchar_t& c : plain_)
+    if (c == L'/') c = L'\\';
+  CreateDirectoryW((L"Z:" + saved_).c_str(), nullptr);
+  HANDLE file = CreateFileW(plain_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  CloseHandle(file);
+  SetEnvironmentVariableW(L"XDG_DATA_HOME", (unix + L"/data").c_str());
+  SHQUERYRBINFO info{};
+  info.cbSize = sizeof info;
+  ready_ = FAILED(SHQueryRecycleBinW(L"C:\\", &info));
+}
+
+NoRecycleBin::~NoRecycleBin() {
+  if (saved_.empty()) return;
+  SetEnvironmentVariableW(L"XDG_DATA_HOME", saved_.c_str());
+  DeleteFileW(plain_.c_str());
 }
 
 TempPluginFolder::TempPluginFolder() {

@@ -82,6 +82,25 @@ inline std::wstring folded(std::wstring s) {
   return s;
 }
 
+// The Recycle Bin made unavailable to this process while it lives: Wine's
+// shell keeps its trash under $XDG_DATA_HOME (a Unix path), pointed here
+// below a plain file, where no folder can be made. Wine sets its trash up
+// once for a process, at its first use: `ready` is false when that came
+// before (the test runs alone in its process under ctest).
+class NoRecycleBin {
+ public:
+  NoRecycleBin();
+  ~NoRecycleBin();
+  NoRecycleBin(const NoRecycleBin&) = delete;
+  NoRecycleBin& operator=(const NoRecycleBin&) = delete;
+  bool ready() const { return ready_; }
+
+ private:
+  std::wstring saved_;  // XDG_DATA_HOME as it was
+  std::wstring plain_;  // the plain file, as a Windows path
+  bool ready_ = false;
+};
+
 // Threads of this process right now.
 int threadCount();
 // Waits (pumping messages) until the thread count falls to at most `count`.
