@@ -190,7 +190,7 @@ class FileOps : public ::testing::Test {
     for (const std::wstring& f : {music, dest, plugins}) CreateDirectoryW(f.c_str(), nullptr);
     emptyTrashOfMine();
     ini = plugins + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;d;e;m;n;o;p;q;r;z");
+    set(L"exclude", L"c;d;e;m;n;o;p;q;r;s;z");
     set(L"numofm", L"2");
     set(L"mappath0", music.c_str());
     set(L"mapname0", L"Music");
