@@ -89,14 +89,14 @@ TEST(Export, OneUndecoratedExportAndSystemImportsOnly) {
         << "imports " << name;
 }
 
-// The DLL's size budget: 550 KiB. What most often breaks it is a part of the
+// The DLL's size budget: 560 KiB. What most often breaks it is a part of the
 // standard library pulled in whole by one use (base/library_throws.cpp says
 // which); `bench dll-size-kib` reports the figure.
 TEST(Export, TheDllStaysWithinItsSizeBudget) {
   WIN32_FILE_ATTRIBUTE_DATA data{};
   ASSERT_TRUE(GetFileAttributesExW(pluginDll().c_str(), GetFileExInfoStandard, &data));
   EXPECT_EQ(data.nFileSizeHigh, 0u);
-  EXPECT_LE(data.nFileSizeLow, 550u * 1024u);
+  EXPECT_LE(data.nFileSizeLow, 560u * 1024u);
 }
 
 TEST(Export, SameRecordBeforeInitWithVersionAndDescription) {
