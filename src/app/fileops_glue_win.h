@@ -32,10 +32,13 @@ void onFileJobReported(Plugin& p, LPARAM payload);
 void onAutoNamed(Plugin& p, LPARAM payload);
 void onAutoNameEnded(Plugin& p, WPARAM pane);
 
-// Quit: returns once every move or copy worker has ended, answering the
-// messages they send meanwhile, so that their position changes reach the
-// positions file.
+// Quit: returns once every file worker has ended, or after kQuitWaitMs,
+// answering the messages they send meanwhile.
+constexpr DWORD kQuitWaitMs = 2000;
 void waitForFileWorkers(Plugin& p);
+// Quit's save of the positions file. A worker that outlived the wait saves
+// its own changes after it, under the same atomic replace.
+void savePositionsAtQuit(Plugin& p);
 // Asks every running file job to stop after the item it is on (quit).
 void stopFileJobs(Plugin& p);
 

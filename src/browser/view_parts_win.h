@@ -45,6 +45,10 @@ void showPaneRows(BrowserContext& context, int pane);
 HWND shownBrowserView(const BrowserContext& context);
 // Starts the load of pane 0, and of pane 1 in the two-list views.
 void loadShownPanes(BrowserContext& context);
+// F5 and the refresh button: the tag cache forgets the files of the folder
+// the pane lists, so that a tag another program changed (or a title format
+// the player changed) shows.
+void forgetListedTags(BrowserContext& context, int pane);
 // The first list's vertical scroll position, in rows: what a reload that a
 // command asks for keeps (BrowserView::pendingScroll).
 std::int32_t firstListScroll(const BrowserContext& context);

@@ -87,18 +87,6 @@ std::u16string shellDestination(std::u16string_view jobDestination) {
   return out;
 }
 
-std::u16string landingPath(std::u16string_view destination, std::u16string_view source) {
-  const std::size_t cut = lastSeparator(source);
-  std::u16string out(destination);
-  if (cut == std::u16string_view::npos) {
-    out.push_back(u'\\');
-    out.append(source);
-  } else {
-    out.append(source.substr(cut));
-  }
-  return out;
-}
-
 bool alreadyInFolder(std::u16string_view source, std::u16string_view destination) {
   const std::size_t cut = lastSeparator(source);
   if (cut == std::u16string_view::npos) return false;
@@ -106,16 +94,6 @@ bool alreadyInFolder(std::u16string_view source, std::u16string_view destination
   // The parent of "D:\a.mp3" is the root "D:", as the job keeps a root.
   if (!destination.empty() && isSeparator(destination.back())) destination.remove_suffix(1);
   return equalsFolded(parent, destination);
-}
-
-PositionTransfer positionTransfer(EntryKind kind, std::u16string_view source, std::u16string_view destination,
-                                  bool copy) {
-  PositionTransfer t;
-  t.oldKey = positionKey(source);
-  t.newKey = positionKey(landingPath(destination, source));
-  t.tree = kind == EntryKind::Folder;
-  t.copy = copy;
-  return t;
 }
 
 std::vector<int> movingTextPanes(bool copy, bool twoLists) {
@@ -195,15 +173,6 @@ std::size_t verbIndex(JobVerb verb) {
   return i < std::size(kDoneVerbs) ? i : 0;
 }
 
-void appendGroupedCount(std::string& out, std::int64_t value) {
-  std::string digits;
-  appendDecimal(digits, value < 0 ? 0 : value);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-}
-
 void appendReason(std::string& out, std::int32_t count, StatusText one, StatusText many) {
   if (count <= 0) return;
   out += ", ";
@@ -251,6 +220,11 @@ std::string jobResultText(const JobReport& r) {
   appendReason(out, r.notSongs, kNotSongsText, kNotSongsText);
   appendReason(out, r.noTitle, kNoTitleText, kNoTitleText);
   appendReason(out, r.sameName, kSameNameText, kSameNameText);
+  for (const auto& [count, id] : {std::pair{r.notDone, IDS_NOT_DONE}, std::pair{r.notWhole, IDS_NOT_WHOLE},
+                                   std::pair{r.inUse, IDS_IN_USE}, std::pair{r.kindClash, IDS_KIND_CLASH},
+                                   std::pair{r.sourceKept, IDS_SOURCE_KEPT}, std::pair{r.partly, IDS_PARTLY},
+                                   std::pair{r.unreadable, IDS_UNREADABLE}})
+    appendReason(out, count, StatusText{id}, StatusText{id});
   appendReason(out, r.cancelled, kCancelledText, kCancelledText);
   appendReason(out, r.leftAlone, kLeftAloneOneText, kLeftAloneText);
   return out;

@@ -197,6 +197,10 @@
 
 // ---- the replace question (225) ----
 #define IDC_REPLACE_NAME 1310  // the name of the item already there
+#define IDC_REPLACE_THERE 1311     // its size and last change
+#define IDC_REPLACE_COMING 1312    // the same of the item that would replace it
+#define IDC_REPLACE_ALL 1313       // the answer holds for the other conflicts
+#define IDC_REPLACE_ALL_TEXT 1314  // the check box's label, with their count
 
 // ---- the string table (strings.rc): the texts the user reads ----
 // The library tree
@@ -281,6 +285,18 @@
 #define IDS_NOTHING_TEXTS_2 3155
 #define IDS_NOTHING_TEXTS_3 3156
 #define IDS_MOVING 3157
+// What the disk showed after a file job's shell call, and the replace question
+#define IDS_NOT_DONE 3400
+#define IDS_NOT_WHOLE 3401
+#define IDS_IN_USE 3402
+#define IDS_KIND_CLASH 3403
+#define IDS_SOURCE_KEPT 3404
+#define IDS_PARTLY 3405
+#define IDS_UNREADABLE 3406
+#define IDS_REPLACE_BYTES 3407
+#define IDS_REPLACE_NEWER 3408
+#define IDS_REPLACE_ALL_ONE 3409
+#define IDS_REPLACE_ALL 3410
 #define IDS_FOLDER_NOT_FOUND 3158
 #define IDS_TOTALS_FOUND 3200
 #define IDS_TOTALS_FOLDER 3201
