@@ -497,6 +497,13 @@ int songsIn(const std::wstring& folder) {
   return n;
 }
 
+// Until every file job has ended, answering what the workers send, without
+// waking for anything else (quit's own wait gives up after a while).
+void waitForJobs() {
+  for (const UniqueHandle& worker : plugin().fileWorkers) waitPumpingSent(worker.get(), INFINITE);
+  plugin().fileWorkers.clear();
+}
+
 // The plugin's move: pane 0 holds the files (a tenth of them with
 // positions), every row is selected in a list control, and the move starts
 // as a drop starts it. `hold` gets how long the UI thread was held.
@@ -505,9 +512,7 @@ double pluginMove(devhost::Host& host, HWND list, const std::wstring& from, cons
   const double start = nowMs();
   startMoveCopy(plugin(), toU16(to + L"\\"), false, 0);
   hold = nowMs() - start;
-  // As quit waits: answering what the worker sends, without waking for
-  // anything else.
-  waitForFileWorkers(plugin());
+  waitForJobs();
   const double total = nowMs() - start;
   host.pump(0);
   return total;
@@ -596,7 +601,7 @@ double pluginAutoName(devhost::Host& host, HWND list, const std::wstring& folder
   const double start = nowMs();
   startAutoName(plugin(), 0);
   hold = nowMs() - start;
-  waitForFileWorkers(plugin());
+  waitForJobs();
   const double total = nowMs() - start;
   host.pump(0);  // the rows' in-place updates
   return total;
