@@ -15,31 +15,49 @@ namespace {
 std::uint64_t joined(DWORD high, DWORD low) { return (std::uint64_t{high} << 32) | low; }
 std::uint64_t timeOf(const FILETIME& t) { return joined(t.dwHighDateTime, t.dwLowDateTime); }
 
-}  // namespace
+// The index of an open file, without GetFileInformationByHandle: that one
+// also asks for the volume's serial number, which costs Wine a call to its
+// mount manager (some 0.7 ms a file).
+using QueryFile = LONG(WINAPI*)(HANDLE, void*, void*, ULONG, ULONG);
+constexpr ULONG kFileInternalInformation = 6;
+struct IoStatus {
+  void* status;
+  ULONG_PTR information;
+};
 
-DiskFacts systemDiskFacts(const std::u16string& path) {
-  DiskFacts f;
+std::uint64_t indexOf(const std::u16string& path) {
+  static const auto query = reinterpret_cast<QueryFile>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationFile")));
   // No access asked: a file that another program holds without sharing
   // still answers.
   UniqueHandle file(CreateFileW(asW(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (file && GetFileInformationByHandle(file.get(), &info)) {
-    f.present = true;
-    f.folder = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    f.size = joined(info.nFileSizeHigh, info.nFileSizeLow);
-    f.writeTime = timeOf(info.ftLastWriteTime);
-    f.volume = info.dwVolumeSerialNumber;
-    f.index = joined(info.nFileIndexHigh, info.nFileIndexLow);
-    return f;
-  }
-  // Something there that cannot be opened: its facts without its identity.
+  LARGE_INTEGER index{};
+  IoStatus io{};
+  if (!file || !query || query(file.get(), &io, &index, sizeof index, kFileInternalInformation) != 0) return 0;
+  return static_cast<std::uint64_t>(index.QuadPart);
+}
+
+// The drive or share a path is on: files of one have comparable indexes.
+std::uint32_t rootOf(const std::u16string& path) {
+  std::uint32_t h = 2166136261u;
+  const std::size_t end = path.size() >= 2 && path[1] == u':' ? 2 : path.find(u'\\', path.find(u'\\', 2) + 1);
+  for (std::size_t i = 0; i < path.size() && i < end; ++i) h = (h ^ foldAscii(path[i])) * 16777619u;
+  return h;
+}
+
+}  // namespace
+
+DiskFacts systemDiskFacts(const std::u16string& path, bool identity) {
+  DiskFacts f;
   WIN32_FILE_ATTRIBUTE_DATA data{};
   if (!GetFileAttributesExW(asW(path), GetFileExInfoStandard, &data)) return f;
   f.present = true;
   f.folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
   f.size = joined(data.nFileSizeHigh, data.nFileSizeLow);
   f.writeTime = timeOf(data.ftLastWriteTime);
+  f.volume = rootOf(path);
+  if (identity) f.index = indexOf(path);
   return f;
 }
 

@@ -11,9 +11,12 @@
 
 namespace kestrune {
 
-// The facts of the item at `path`; `present` false when there is none.
-DiskFacts systemDiskFacts(const std::u16string& path);
-inline DiskFacts diskFacts(const std::u16string& path) { return fileOpsCalls.facts(path); }
+// The facts of the item at `path`; `present` false when there is none. Its
+// identity (the file's index; 0 unknown) only with `identity`, as that
+// opens the file. `volume` is the drive or share the path names.
+DiskFacts systemDiskFacts(const std::u16string& path, bool identity);
+inline DiskFacts diskFacts(const std::u16string& path) { return fileOpsCalls.facts(path, false); }
+inline DiskFacts identifiedFacts(const std::u16string& path) { return fileOpsCalls.facts(path, true); }
 
 // Lists `folder` (without its final separator), or with `tree` everything
 // below it, with names relative to it. False when it, or a folder below it,

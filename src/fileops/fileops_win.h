@@ -61,7 +61,7 @@ struct FileOpsCalls {
   // The clock that spaces a job's progress posts (milliseconds).
   decltype(&GetTickCount) tickCount;
   // What the disk holds (fileops/disk_win.h): an item's facts and a listing.
-  DiskFacts (*facts)(const std::u16string& path);
+  DiskFacts (*facts)(const std::u16string& path, bool identity);
   bool (*list)(const std::u16string& folder, Listing& out, bool tree);
 };
 extern ListedCalls<FileOpsCalls> fileOpsCalls;

@@ -67,7 +67,8 @@ ItemOutcome landFile(MoveCopyJob& job, const std::u16string& source, EntryKind k
   // Windows cannot reach an item past its path limit (Wine's shell would
   // make it all the same): it is left where it is.
   if (path.size() > kMaxPath) return ItemOutcome::TooLong;
-  const DiskFacts before = diskFacts(source);
+  // A move is told by the file's identity: within its drive it keeps it.
+  const DiskFacts before = job.copy ? diskFacts(source) : identifiedFacts(source);
   if (!before.present) return ItemOutcome::NotDone;  // gone since it was listed
   // Wine's shell replaces an item of the same name without asking, and
   // without the bin: the person is asked first, whatever the shell would do.
@@ -77,7 +78,7 @@ ItemOutcome landFile(MoveCopyJob& job, const std::u16string& source, EntryKind k
   if (existing) {
     if (existing->folder) return ItemOutcome::KindClash;
     // The same file under another spelling is no other item.
-    if (sameIdentity(before, diskFacts(path))) return ItemOutcome::AlreadyThere;
+    if (sameIdentity(identifiedFacts(source), identifiedFacts(path))) return ItemOutcome::AlreadyThere;
     replaced = *existing;
     switch (answerFor(job, path, replaced, before)) {
       case ReplaceAnswer::Skip: return ItemOutcome::Exists;
@@ -103,7 +104,7 @@ ItemOutcome landFile(MoveCopyJob& job, const std::u16string& source, EntryKind k
   const std::u16string to = shellDestination(folder);
   const bool said = shellCall(copying ? FO_COPY : FO_MOVE, source, &to, FOF_ALLOWUNDO);
   // What happened is read from the disk.
-  const DiskFacts after = diskFacts(path);
+  const DiskFacts after = copying ? diskFacts(path) : identifiedFacts(path);
   Arrival arrival = fileArrival(copying, before, after, SourceNow::Unknown);
   if (arrival == Arrival::AskSource)
     arrival = fileArrival(copying, before, after, diskFacts(source).present ? SourceNow::There : SourceNow::Gone);
@@ -117,7 +118,9 @@ ItemOutcome landFile(MoveCopyJob& job, const std::u16string& source, EntryKind k
     if (arrival == Arrival::NotWhole) return ItemOutcome::NotWhole;
     return said ? ItemOutcome::NotDone : ItemOutcome::Refused;
   }
-  const std::u16string landed = nameOnDisk(path);
+  // Onto a name that was free (the one replaced waits under another), the
+  // item has the name the source has: the disk's spelling, for its key.
+  const std::u16string landed = folder + u'\\' + lastPart(source);
   site.there.add(Listed{landed.substr(site.root.size() + 1), false, after.size, after.writeTime});
   bool kept = arrival == Arrival::SourceKept;
   if (playing) {
@@ -148,10 +151,10 @@ ItemOutcome landFolder(MoveCopyJob& job, const std::u16string& source, const Lan
   if (!listFolder(source, tree, true)) return ItemOutcome::Unreadable;
   // Its songs, not only the folder, must stay within the path limit.
   if (path.size() + (tree.items().empty() ? 0 : 1 + tree.longest()) > kMaxPath) return ItemOutcome::TooLong;
-  const DiskFacts before = diskFacts(source);
+  const DiskFacts before = job.copy ? diskFacts(source) : identifiedFacts(source);
   const std::u16string folder = folderOf(path), to = shellDestination(folder);
   const bool said = shellCall(job.copy ? FO_COPY : FO_MOVE, source, &to, FOF_ALLOWUNDO);
-  const DiskFacts after = diskFacts(path);
+  const DiskFacts after = job.copy ? diskFacts(path) : identifiedFacts(path);
   if (!after.present || !after.folder) return said ? ItemOutcome::NotDone : ItemOutcome::Refused;
   site.there.add(Listed{name, true, 0, 0});
   // Moved within its volume, the folder keeps its identity and all inside

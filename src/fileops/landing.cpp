@@ -18,7 +18,7 @@ bool before(const Listed& item, std::u16string_view name) { return compareFolded
 }  // namespace
 
 bool sameIdentity(const DiskFacts& a, const DiskFacts& b) {
-  return a.present && b.present && a.volume == b.volume && a.index == b.index;
+  return a.present && b.present && a.index != 0 && a.volume == b.volume && a.index == b.index;
 }
 
 bool sameStamp(const DiskFacts& source, const DiskFacts& copy) {

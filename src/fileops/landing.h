@@ -21,10 +21,12 @@ struct DiskFacts {
   bool folder = false;
   std::uint64_t size = 0;
   std::uint64_t writeTime = 0;  // Windows file time of the last write
-  std::uint32_t volume = 0;     // the volume's serial number
-  std::uint64_t index = 0;      // the file's index on its volume
+  std::uint32_t volume = 0;     // the drive or share it is on
+  std::uint64_t index = 0;      // the file's index there; 0 unknown
 };
-// One file under two names: the same volume and index.
+// One file under two names: the same drive and index. (A drive's folder
+// that holds another volume may repeat an index: a move judged by identity
+// alone falls back on size, time and the source's going.)
 bool sameIdentity(const DiskFacts& a, const DiskFacts& b);
 // A file that holds what `source` held: its size and last-write time.
 bool sameStamp(const DiskFacts& source, const DiskFacts& copy);

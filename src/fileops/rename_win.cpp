@@ -35,7 +35,7 @@ void movePositions(FileJobBase& job, const std::u16string& from, const std::u16s
 // the item under its old spelling: nothing was renamed.
 std::optional<std::u16string> renamedOnDisk(const std::u16string& from, const std::u16string& to) {
   if (!systemCalls.pathExists(to)) return std::nullopt;
-  if (systemCalls.pathExists(from) && !sameIdentity(diskFacts(from), diskFacts(to))) return std::nullopt;
+  if (systemCalls.pathExists(from) && !sameIdentity(identifiedFacts(from), identifiedFacts(to))) return std::nullopt;
   std::u16string actual = nameOnDisk(to);
   if (actual == from) return std::nullopt;
   return actual;
@@ -53,7 +53,7 @@ std::optional<std::u16string> renameItem(FileJobBase& job, const std::u16string&
   // A rename never replaces another item: some shells (Wine's) move over an
   // existing file without asking, and the file under that name would be
   // lost. The same file under another letter case is no other item.
-  if (systemCalls.pathExists(to) && !sameIdentity(diskFacts(from), diskFacts(to))) {
+  if (systemCalls.pathExists(to) && !sameIdentity(identifiedFacts(from), identifiedFacts(to))) {
     why = NotRenamed::Exists;
     return std::nullopt;
   }

@@ -50,9 +50,9 @@ bool namesExist(const std::u16string& path) { return disk->count(toW(path)) > 0;
 // The facts of a name: a file of one size and time, known by its path (a
 // move shows as a whole copy whose source has gone); the folders are the
 // real ones.
-DiskFacts namesFacts(const std::u16string& path) {
+DiskFacts namesFacts(const std::u16string& path, bool identity) {
   const std::wstring p = toW(path);
-  if (!disk->count(p)) return systemDiskFacts(path);
+  if (!disk->count(p)) return systemDiskFacts(path, identity);
   return DiskFacts{true, false, 1, 1, 1, std::hash<std::wstring>{}(p)};
 }
 bool namesList(const std::u16string& folder, Listing& out, bool) {
