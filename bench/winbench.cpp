@@ -334,7 +334,7 @@ void benchScroll(const std::wstring& library) {
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring ini = folder + L"\\ml_kestrune_options.ini";
   const std::wstring big = library + L"\\Big Folder\\";
-  WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;m;n;o;p;q;r;z", ini.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;m;n;o;p;q;r;s;z", ini.c_str());
   WritePrivateProfileStringW(L"ml_ex", L"numofm", L"1", ini.c_str());
   WritePrivateProfileStringW(L"ml_ex", L"mappath0", big.c_str(), ini.c_str());
   WritePrivateProfileStringW(L"ml_ex", L"mapname0", L"Big", ini.c_str());
@@ -518,6 +518,13 @@ int songsIn(const std::wstring& folder) {
   return n;
 }
 
+// Until every file job has ended, answering what the workers send, without
+// waking for anything else (quit's own wait gives up after a while).
+void waitForJobs() {
+  for (const UniqueHandle& worker : plugin().fileWorkers) waitPumpingSent(worker.get(), INFINITE);
+  plugin().fileWorkers.clear();
+}
+
 // The plugin's move: pane 0 holds the files (a tenth of them with
 // positions), every row is selected in a list control, and the move starts
 // as a drop starts it. `hold` gets how long the UI thread was held.
@@ -526,9 +533,7 @@ double pluginMove(devhost::Host& host, HWND list, const std::wstring& from, cons
   const double start = nowMs();
   startMoveCopy(plugin(), toU16(to + L"\\"), false, 0);
   hold = nowMs() - start;
-  // As quit waits: answering what the worker sends, without waking for
-  // anything else.
-  waitForFileWorkers(plugin());
+  waitForJobs();
   const double total = nowMs() - start;
   host.pump(0);
   return total;
@@ -617,7 +622,7 @@ double pluginAutoName(devhost::Host& host, HWND list, const std::wstring& folder
   const double start = nowMs();
   startAutoName(plugin(), 0);
   hold = nowMs() - start;
-  waitForFileWorkers(plugin());
+  waitForJobs();
   const double total = nowMs() - start;
   host.pump(0);  // the rows' in-place updates
   return total;

@@ -174,6 +174,29 @@ def dib32(c):
     return info + bytes(xor) + bytes(mask)
 
 
+def dib1(c):
+    """Cursor image of black, white and clear pixels only: a 1-bit image
+    (palette black, white) with doubled height, then the AND mask."""
+    n = c.n
+    stride = (n + 31) // 32 * 4
+    xor, mask = bytearray(), bytearray()
+    for y in range(n - 1, -1, -1):
+        bits, clear = bytearray(stride), bytearray(stride)
+        for x in range(n):
+            r, g, b, a = c.rgba(x, y)
+            if a == 0:
+                clear[x >> 3] |= 0x80 >> (x & 7)
+                continue
+            assert (r, g, b) in (BLACK, WHITE) and a == 255, 'a 1-bit cursor holds black and white only'
+            if (r, g, b) == WHITE:
+                bits[x >> 3] |= 0x80 >> (x & 7)
+        xor += bits
+        mask += clear
+    info = struct.pack('<IiiHHIIiiII', 40, n, 2 * n, 1, 1, 0, len(xor) + len(mask), 0, 0, 2, 0)
+    palette = bytes((0, 0, 0, 0, 255, 255, 255, 0))
+    return info + palette + bytes(xor) + bytes(mask)
+
+
 def _png_chunk(kind, body):
     return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
 
@@ -220,9 +243,9 @@ def png(c):
 PNG_ABOVE = 48
 
 
-def icon_file(canvases, hotspot=None):
+def icon_file(canvases, hotspot=None, png_above=PNG_ABOVE):
     """ICO, or CUR when a hotspot is given (planes/bitcount then hold x/y)."""
-    blobs = [png(c) if c.n > PNG_ABOVE and not hotspot else dib32(c) for c in canvases]
+    blobs = [dib1(c) if hotspot else png(c) if c.n > png_above else dib32(c) for c in canvases]
     out = struct.pack('<HHH', 0, 2 if hotspot else 1, len(blobs))
     off = 6 + 16 * len(blobs)
     for c, b in zip(canvases, blobs):
@@ -439,7 +462,9 @@ def main():
             bw, bh = REFRESH_BOX
             assert all(c.rgba(x, y)[3] == 0 for c in cs for y in range(c.n) for x in range(c.n)
                        if x >= bw or y >= bh), 'the refresh arrows leave their box'
-        files[name + '.ico'] = icon_file(cs)
+        # The larger sizes of a position mark are PNG, a fraction of a DIB's
+        # bytes; the list's own size stays a DIB.
+        files[name + '.ico'] = icon_file(cs, png_above=16)
     for name, size, stroke in (('icon113', 207, 3), ('icon114', 103, 2)):
         c = Canvas(size, stroke_px=stroke)
         logo(c)

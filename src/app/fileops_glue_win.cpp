@@ -13,6 +13,7 @@
 #include "fileops/fileops_win.h"
 #include "fileops/recycle_bin.h"
 #include "fileops/rename_win.h"
+#include "positions/positions_file_win.h"
 #include "resources/resource_ids.h"
 #include "tree/drives_win.h"
 
@@ -45,8 +46,9 @@ void fillBase(Plugin& p, FileJobBase& job) {
   job.dispatcher = p.dispatcher;
   job.owner = p.view;
   job.control = p.fileJobControl;
-  job.player = PlayerSide{hostWindows(), &p.titlePasses, p.moveSeek};
+  job.player = PlayerSide{hostWindows(), &p.titlePasses, p.moveSeek, &p.trackStarts};
   job.positions = &p.positions;
+  job.tags = &p.tags;
   job.report = JobMessages{kFileJobProgress, kFileJobReported};
   holdCompanion(job, p.companion.api);
 }
@@ -143,6 +145,12 @@ void deleteSelected(Plugin& p, int pane) {
     // thread (the shell's its progress).
     SystemLoop loop(SystemLoop::Kind::Dialog, p.view);
     result = deleteItems(items, setup);
+    // What the delete took is not what the cache has answers for any more.
+    if (!result.declined) {
+      std::vector<std::u16string> paths;
+      for (const DeleteItem& item : items) paths.push_back(item.path);
+      p.tags.forget(foldedOrder(std::move(paths)));
+    }
     if (loop.endedByQuit()) return;
   }
   report.done = result.done;
@@ -296,13 +304,28 @@ void stopFileJobs(Plugin& p) {
 }
 
 void waitForFileWorkers(Plugin& p) {
-  // No bound: a worker still running holds position changes that the
-  // positions file must get, and the shell's own dialogs may wait for the
-  // user. The workers' player queries are answered meanwhile.
-  for (const UniqueHandle& worker : p.fileWorkers) waitPumpingSent(worker.get(), INFINITE);
+  // Bounded: a shell call can hang on a dead network share for the shell's
+  // whole timeout. A worker still running after the wait holds the DLL and
+  // its own job; it finishes its item and saves what it changed itself
+  // (savePositionsAtQuit). The workers' player queries are answered meanwhile.
+  const DWORD start = GetTickCount();
+  for (const UniqueHandle& worker : p.fileWorkers) {
+    const DWORD waited = GetTickCount() - start;
+    waitPumpingSent(worker.get(), waited >= kQuitWaitMs ? 0 : kQuitWaitMs - waited);
+  }
   p.fileWorkers.clear();
-  // Jobs started after a stop run again.
-  if (p.fileJobControl->stop) p.fileJobControl = std::make_shared<FileJobControl>();
+}
+
+void savePositionsAtQuit(Plugin& p) {
+  const std::shared_ptr<FileJobControl> control = p.fileJobControl;
+  {
+    MutexHold hold(control->saveLock);
+    (void)savePositionsFile(p.positionsPath, p.positions);
+    control->positionsPath = p.positionsPath;
+    control->saved = true;
+  }
+  // Jobs started after a new start run under a control of their own.
+  p.fileJobControl = std::make_shared<FileJobControl>();
 }
 
 void copyToClipboard(Plugin& p, int pane, bool cut) {

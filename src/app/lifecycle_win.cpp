@@ -139,7 +139,7 @@ void quitImpl(Plugin& p) {
   quitStep([&] { stopFileJobs(p); });
   quitStep([&] { waitForFileWorkers(p); });
   quitStep([&] { saveOptionsFile(p.optionsPath, p.options); });
-  quitStep([&] { (void)savePositionsFile(p.positionsPath, p.positions); });
+  quitStep([&] { savePositionsAtQuit(p); });
   quitStep([&] { removePlayerHook(p); });
   quitStep([&] { releasePopupMenu(p); });
   quitStep([&] { releaseListImageList(p); });

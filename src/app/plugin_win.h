@@ -12,6 +12,7 @@
 #include <commctrl.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +70,7 @@ struct Plugin {
   TagCache tags;  // the player's answers for files listed before; emptied at quit
   PassThroughCount titlePasses;
   TrackerState tracker;
+  std::atomic<std::uint32_t> trackStarts{0};  // songs the player started: file jobs read it
   PlayerHook playerHook;
   DriveWatcher watcher;
   DWORD watcherPeriod = kWatcherPeriod;  // between two passes (tests shorten it)

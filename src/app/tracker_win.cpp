@@ -181,6 +181,7 @@ std::optional<std::int32_t> startSeconds(const PositionStore& positions, const s
 
 void onTrackStart(Plugin& p) {
   TrackerState& t = p.tracker;
+  p.trackStarts.fetch_add(1);
   stopSeekRetry(p);  // a new track cancels the seek of the last one
   const HostWindows host = hostWindows();
   const std::u16string title = askPlayingTitle(host);

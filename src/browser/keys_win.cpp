@@ -112,6 +112,7 @@ void onListKey(BrowserContext& context, HWND view, HWND list, int pane, const Ke
       moveUpByKey(context, pane);
       break;
     case VK_F5:
+      forgetListedTags(context, pane);
       reloadKeeping(context, pane);
       break;
     case VK_F2:

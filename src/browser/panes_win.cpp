@@ -8,6 +8,7 @@
 #include "browser/navigation.h"
 #include "browser/view_parts_win.h"
 #include "model/sorting.h"
+#include "model/tag_cache.h"
 #include "model/status.h"
 
 namespace kestrune {
@@ -72,6 +73,10 @@ void showPaneRow(BrowserContext& context, int pane, std::int32_t row) {
 bool paneRowSelected(const BrowserContext& context, int pane, std::int32_t row) {
   if (pane < 0 || pane > 1) return false;
   return context.view->lists[static_cast<std::size_t>(pane)].isSelected(row);
+}
+
+void forgetListedTags(BrowserContext& context, int pane) {
+  if (context.tags && (pane == 0 || pane == 1)) context.tags->forgetFolder(paneAt(context, pane).folder);
 }
 
 void requestRefresh(BrowserContext& context) {

@@ -43,6 +43,10 @@ void showPaneRows(BrowserContext& context, int pane);
 // The view that shows the panes now, or null while none does (no view, or
 // the options page).
 HWND shownBrowserView(const BrowserContext& context);
+// F5 and the refresh button: the tag cache forgets the files of the folder
+// the pane lists, so that a tag another program changed (or a title format
+// the player changed) shows.
+void forgetListedTags(BrowserContext& context, int pane);
 // The first list's vertical scroll position, in rows: what a reload that a
 // command asks for keeps (BrowserView::pendingScroll).
 std::int32_t firstListScroll(const BrowserContext& context);

@@ -176,7 +176,9 @@ void onCommand(BrowserContext& context, HWND dialog, int id, int code) {
       if (code == BN_CLICKED) openOptionsPage(context);
       break;
     case IDC_REFRESH:
-      if (code == STN_CLICKED) requestRefresh(context);
+      if (code != STN_CLICKED) break;
+      for (int pane = 0; pane < (twoLists(context) ? 2 : 1); ++pane) forgetListedTags(context, pane);
+      requestRefresh(context);
       break;
     case IDC_PANEL_OK:
     case IDC_PANEL_CANCEL:

@@ -88,18 +88,6 @@ std::u16string shellDestination(std::u16string_view jobDestination) {
   return out;
 }
 
-std::u16string landingPath(std::u16string_view destination, std::u16string_view source) {
-  const std::size_t cut = lastSeparator(source);
-  std::u16string out(destination);
-  if (cut == std::u16string_view::npos) {
-    out.push_back(u'\\');
-    out.append(source);
-  } else {
-    out.append(source.substr(cut));
-  }
-  return out;
-}
-
 bool alreadyInFolder(std::u16string_view source, std::u16string_view destination) {
   const std::size_t cut = lastSeparator(source);
   if (cut == std::u16string_view::npos) return false;
@@ -107,16 +95,6 @@ bool alreadyInFolder(std::u16string_view source, std::u16string_view destination
   // The parent of "D:\a.mp3" is the root "D:", as the job keeps a root.
   if (!destination.empty() && isSeparator(destination.back())) destination.remove_suffix(1);
   return equalsFolded(parent, destination);
-}
-
-PositionTransfer positionTransfer(EntryKind kind, std::u16string_view source, std::u16string_view destination,
-                                  bool copy) {
-  PositionTransfer t;
-  t.oldKey = positionKey(source);
-  t.newKey = positionKey(landingPath(destination, source));
-  t.tree = kind == EntryKind::Folder;
-  t.copy = copy;
-  return t;
 }
 
 std::vector<int> movingTextPanes(bool copy, bool twoLists) {
@@ -252,6 +230,11 @@ std::string jobResultText(const JobReport& r) {
   appendReason(out, r.notSongs, kNotSongsText, kNotSongsText);
   appendReason(out, r.noTitle, kNoTitleText, kNoTitleText);
   appendReason(out, r.sameName, kSameNameText, kSameNameText);
+  for (const auto& [count, id] : {std::pair{r.notDone, IDS_NOT_DONE}, std::pair{r.notWhole, IDS_NOT_WHOLE},
+                                   std::pair{r.inUse, IDS_IN_USE}, std::pair{r.kindClash, IDS_KIND_CLASH},
+                                   std::pair{r.sourceKept, IDS_SOURCE_KEPT}, std::pair{r.partly, IDS_PARTLY},
+                                   std::pair{r.unreadable, IDS_UNREADABLE}})
+    appendReason(out, count, StatusText{id}, StatusText{id});
   appendReason(out, r.cancelled, kCancelledText, kCancelledText);
   appendReason(out, r.leftAlone, kLeftAloneOneText, kLeftAloneText);
   return out;

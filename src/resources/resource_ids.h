@@ -198,6 +198,10 @@
 
 // ---- the replace question (225) ----
 #define IDC_REPLACE_NAME 1310  // the name of the item already there
+#define IDC_REPLACE_THERE 1311     // its size and last change
+#define IDC_REPLACE_COMING 1312    // the same of the item that would replace it
+#define IDC_REPLACE_ALL 1313       // the answer holds for the other conflicts
+#define IDC_REPLACE_ALL_TEXT 1314  // the check box's label, with their count
 
 // ---- the question before a delete for good (226) ----
 #define IDC_FOR_GOOD_TEXT 1320  // "3 items cannot go to the Recycle Bin. ..."
@@ -285,6 +289,18 @@
 #define IDS_NOTHING_TEXTS_2 3155
 #define IDS_NOTHING_TEXTS_3 3156
 #define IDS_MOVING 3157
+// What the disk showed after a file job's shell call, and the replace question
+#define IDS_NOT_DONE 3400
+#define IDS_NOT_WHOLE 3401
+#define IDS_IN_USE 3402
+#define IDS_KIND_CLASH 3403
+#define IDS_SOURCE_KEPT 3404
+#define IDS_PARTLY 3405
+#define IDS_UNREADABLE 3406
+#define IDS_REPLACE_BYTES 3407
+#define IDS_REPLACE_NEWER 3408
+#define IDS_REPLACE_ALL_ONE 3409
+#define IDS_REPLACE_ALL 3410
 #define IDS_FOLDER_NOT_FOUND 3158
 #define IDS_TOTALS_FOUND 3200
 #define IDS_TOTALS_FOLDER 3201
@@ -316,9 +332,9 @@
 #define IDS_EDITOR_DELETE_ALL_ONE 3290  // the question of Delete all
 #define IDS_EDITOR_DELETE_ALL 3291
 #define IDS_EDITOR_NOT_A_PATH 3292  // a Save refused
-#define IDS_POSITIONS_TITLE 3400
-#define IDS_POSITIONS_NOT_WHOLE 3401
-#define IDS_POSITIONS_NOT_WHOLE_NOT_SAVED 3402
+#define IDS_POSITIONS_TITLE 3420
+#define IDS_POSITIONS_NOT_WHOLE 3421
+#define IDS_POSITIONS_NOT_WHOLE_NOT_SAVED 3422
 // Undo and redo (the status line: ASCII)
 #define IDS_NOTHING_TO_UNDO 3700
 #define IDS_NOTHING_TO_REDO 3701

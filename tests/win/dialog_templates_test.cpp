@@ -188,11 +188,15 @@ const std::vector<Template>& templates() {
        L"Replace item",
        {
            {IDC_REPLACE_NAME, Kind::Text, nullptr},
+           {IDC_REPLACE_THERE, Kind::Text, nullptr},
+           {IDC_REPLACE_COMING, Kind::Text, nullptr},
+           {IDC_REPLACE_ALL, Kind::Check, L"Do this for the other conflicts"},
+           {IDC_REPLACE_ALL_TEXT, Kind::Text, L"Do this for the other conflicts"},
            {IDYES, Kind::Button, L"Replace"},
            {IDNO, Kind::Button, L"Skip"},
            {IDCANCEL, Kind::Button, L"Cancel"},
        },
-       {L"The destination folder already holds an item of this name:",
+       {L"The destination folder already holds an item of this name:", L"Item there:", L"Its replacement:",
         L"Replace it with the item being moved or copied?"}},
   };
   return all;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "browser/view_parts_win.h"
+#include "fileops/disk_win.h"
 #include "fileops_fixture.h"
 
 namespace kestrune::test {
@@ -46,13 +47,36 @@ int namesShell(SHFILEOPSTRUCTW& op) {
   return 0;
 }
 bool namesExist(const std::u16string& path) { return disk->count(toW(path)) > 0; }
+// The facts of a name: a file of one size and time, known by its path (a
+// move shows as a whole copy whose source has gone); the folders are the
+// real ones.
+DiskFacts namesFacts(const std::u16string& path, bool identity) {
+  const std::wstring p = toW(path);
+  if (!disk->count(p)) return systemDiskFacts(path, identity);
+  return DiskFacts{true, false, 1, 1, 1, std::hash<std::wstring>{}(p)};
+}
+bool namesList(const std::u16string& folder, Listing& out, bool) {
+  std::vector<Listed> found;
+  const std::wstring prefix = toW(folder) + L'\\';
+  for (const std::wstring& n : *disk)
+    if (n.compare(0, prefix.size(), prefix) == 0 && n.find(L'\\', prefix.size()) == std::wstring::npos)
+      found.push_back(Listed{toU16(n.substr(prefix.size())), false, 1, 1});
+  out.take(std::move(found));
+  return true;
+}
+void useNamesDisk() {
+  systemCalls.shellOperation = namesShell;
+  systemCalls.pathExists = namesExist;
+  fileOpsCalls.facts = namesFacts;
+  fileOpsCalls.list = namesList;
+}
 
 // A clock that moves one millisecond each time it is read: the job's
 // progress posts are due every kJobProgressEveryMs items.
 DWORD clockNow = 0;
 DWORD WINAPI steppingClock() { return ++clockNow; }
 
-ReplaceAnswer skipEvery(const ReplaceQuestion&) { return ReplaceAnswer::Skip; }
+ReplaceAnswer skipEvery(ReplaceQuestion&) { return ReplaceAnswer::Skip; }
 
 class Feedback : public FileOps {
  protected:
@@ -116,8 +140,7 @@ class Feedback : public FileOps {
 TEST_F(Feedback, AMoveOf2000FilesShowsItsProgressAndItsEnd) {
   open();
   showMusic();
-  systemCalls.shellOperation = namesShell;
-  systemCalls.pathExists = namesExist;
+  useNamesDisk();
   fileOpsCalls.tickCount = steppingClock;
   showSongsOfNames(2000);
   recordStatus();
@@ -144,8 +167,7 @@ TEST_F(Feedback, AMoveOf2000FilesShowsItsProgressAndItsEnd) {
 TEST_F(Feedback, AMoveThatLeavesItemsSaysWhy) {
   open();
   showMusic();
-  systemCalls.shellOperation = namesShell;
-  systemCalls.pathExists = namesExist;
+  useNamesDisk();
   fileOpsCalls.askReplace = skipEvery;
   showSongsOfNames(2000);
   names.insert(dest + L"s00007.mp3");
@@ -161,8 +183,7 @@ TEST_F(Feedback, TheJobsLineStaysOnItsPaneWhileTheOtherPaneBrowses) {
   set(L"multiple", L"1");
   open();
   showMusic();
-  systemCalls.shellOperation = namesShell;
-  systemCalls.pathExists = namesExist;
+  useNamesDisk();
   showSongsOfNames(3);
   plugin().browserContext.owner->startMoveCopy(u16(dest), true, 0);
   paneAt(plugin().browserContext, 1).folder = u16(dest);

@@ -47,7 +47,7 @@ class QuitInsideLoops : public ::testing::Test, protected MadeTree {
     file(L"Music\\a.mp3");
     ini = root + L"ml_kestrune_options.ini";
     parts = root + L"ml_kestrune_parts.ini";
-    WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;d;e;m;n;o;p;q;r;z", ini.c_str());
+    WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;d;e;m;n;o;p;q;r;s;z", ini.c_str());
     WritePrivateProfileStringW(L"ml_ex", L"numofm", L"1", ini.c_str());
     WritePrivateProfileStringW(L"ml_ex", L"mappath0", music.c_str(), ini.c_str());
     WritePrivateProfileStringW(L"ml_ex", L"mapname0", L"Music", ini.c_str());

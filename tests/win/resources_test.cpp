@@ -246,7 +246,7 @@ TEST(SkinButton, ConfigCaptionFitsInsideTheEdgeInEveryView) {
       WritePrivateProfileStringW(L"ml_ex", key, value.c_str(), ini.c_str());
     };
     set(L"multiple", std::to_wstring(multiple));
-    set(L"exclude", L"c;m;n;o;p;q;r;z");
+    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
     set(L"numofm", L"1");
     set(L"mappath0", folder.path + L"\\");
     set(L"mapname0", L"Here");

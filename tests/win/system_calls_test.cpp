@@ -18,7 +18,7 @@ HANDLE WINAPI refusedCreate(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
   SetLastError(ERROR_ACCESS_DENIED);
   return INVALID_HANDLE_VALUE;
 }
-ReplaceAnswer alwaysSkip(const ReplaceQuestion&) { return ReplaceAnswer::Skip; }
+ReplaceAnswer alwaysSkip(ReplaceQuestion&) { return ReplaceAnswer::Skip; }
 bool alwaysYes(const ForGoodQuestion&) { return true; }
 bool neverSaved(const std::u16string&, const PositionStore&) {
   return false;

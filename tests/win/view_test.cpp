@@ -28,7 +28,7 @@ class View : public ::testing::Test {
     file(L"b.mp3", 5 * 1024);
     file(L"a.txt", 2048);
     ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;z");
+    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
     set(L"numofm", L"1");
     set(L"mappath0", music.c_str());
     set(L"mapname0", L"Music");
