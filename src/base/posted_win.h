@@ -12,10 +12,18 @@
 
 namespace kestrune {
 
-// The base of every posted payload.
+// The kind of a payload type: the address of a tag of its own, which a
+// receiver compares (the DLL is built without run-time type information).
+template <typename Payload>
+const void* postedKind() {
+  static char tag;
+  return &tag;
+}
+
+// The base of every posted payload; a payload type derives from PostedOf.
 class Posted {
  public:
-  Posted() = default;
+  explicit Posted(const void* kind) : kind_(kind) {}
   Posted(const Posted&) = delete;
   Posted& operator=(const Posted&) = delete;
   virtual ~Posted() = default;
@@ -24,9 +32,18 @@ class Posted {
   friend bool postOwned(HWND, UINT, WPARAM, std::unique_ptr<Posted>);
   friend std::unique_ptr<Posted> takePosted(LPARAM);
   friend void drainPosted(HWND);
+  template <typename Payload>
+  friend std::unique_ptr<Payload> takePosted(LPARAM);
+  const void* kind_;
   HWND target_ = nullptr;  // the window it is in flight to
   Posted* previous_ = nullptr;
   Posted* next_ = nullptr;
+};
+
+// The base of a payload of the type `Self`.
+template <typename Self>
+struct PostedOf : Posted {
+  PostedOf() : Posted(postedKind<Self>()) {}
 };
 
 // Posts `message` to `target` with `wparam` and the payload in lparam. When
@@ -43,10 +60,8 @@ std::unique_ptr<Posted> takePosted(LPARAM lparam);
 template <typename Payload>
 std::unique_ptr<Payload> takePosted(LPARAM lparam) {
   std::unique_ptr<Posted> taken = takePosted(lparam);
-  auto* payload = dynamic_cast<Payload*>(taken.get());
-  if (!payload) return nullptr;
-  (void)taken.release();
-  return std::unique_ptr<Payload>(payload);
+  if (!taken || taken->kind_ != postedKind<Payload>()) return nullptr;
+  return std::unique_ptr<Payload>(static_cast<Payload*>(taken.release()));
 }
 
 // Frees every payload still in flight to `target`. Its owner calls it once

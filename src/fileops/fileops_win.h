@@ -123,7 +123,7 @@ struct JobMessages {
 };
 
 // A job's end, posted owned to the dispatcher.
-struct JobReported : Posted {
+struct JobReported : PostedOf<JobReported> {
   JobReport report;
   std::uint32_t generation = 0;  // of the job's pane when the job was made
 };

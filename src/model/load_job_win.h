@@ -69,7 +69,7 @@ struct Counted {
 
 // The enumeration's result: every entry of the folder in list order, and
 // the visible list filtered and sorted by what the load started with.
-struct EnumeratedPayload : Posted, Counted {
+struct EnumeratedPayload : PostedOf<EnumeratedPayload>, Counted {
   int pane = 0;
   std::uint32_t id = 0;
   std::unique_ptr<EntryStore> store;  // owns the entries of `full`
@@ -143,7 +143,7 @@ void addPending(const LoadJob& job, PendingList& pending, std::int32_t index, Fi
 // keeps the answers in the tag cache and posts them in batches.
 void completionPass(const LoadJob& job, const PendingList& pending);
 
-struct UpdatesPayload : Posted, Counted {
+struct UpdatesPayload : PostedOf<UpdatesPayload>, Counted {
   int pane = 0;
   std::uint32_t id = 0;
   std::vector<FieldUpdate> updates;

@@ -783,7 +783,7 @@ TEST_F(Loader, QueuedPayloadsOfAStoppedDispatcherAreFreed) {
 
 // A payload of a kind that the dispatcher has no handler for, still queued
 // when it stops, is freed all the same: no kind needs a line of its own.
-struct UnknownKind : Posted {
+struct UnknownKind : PostedOf<UnknownKind> {
   explicit UnknownKind(int& f) : freed(f) {}
   ~UnknownKind() override { ++freed; }
   int& freed;

@@ -181,12 +181,12 @@ TEST(DialogKit, AControlWhoseProcedureIsUnderWayWhenItsDialogGoesOutlivesItUntil
 struct Counts {
   int freed = 0;
 };
-struct KindA : Posted {
+struct KindA : PostedOf<KindA> {
   explicit KindA(Counts& c) : counts(c) {}
   ~KindA() override { ++counts.freed; }
   Counts& counts;
 };
-struct KindB : Posted {
+struct KindB : PostedOf<KindB> {
   explicit KindB(Counts& c) : counts(c) {}
   ~KindB() override { ++counts.freed; }
   Counts& counts;
