@@ -42,6 +42,8 @@ struct Pane {
   std::int32_t totalLengthSeconds = 0;
   std::int32_t folderCount = 0;
   std::int32_t fileCount = 0;
+  // Memory ran out while the folder was listed: the rows are not all of it.
+  bool listingCut = false;
   std::u16string searchText;     // at most 510 characters
   // The next change of the pane's search box is the view's own emptying of
   // it, not a keystroke: it starts no search.

@@ -382,6 +382,8 @@
 #define IDS_CLIPBOARD_CUT_ONE 3752
 #define IDS_CLIPBOARD_CUT 3753
 #define IDS_CLIPBOARD_BUSY 3754
+// A listing that memory cut short (the status line: ASCII)
+#define IDS_LISTING_CUT 3800
 #define IDS_FOR_GOOD_QUESTION_ONE 3227
 #define IDS_FOR_GOOD_QUESTION 3228
 #define IDS_ALL_FOR_GOOD 3229
