@@ -129,14 +129,7 @@ class Clipboard : public ::testing::Test, public MadeTree {
     }
   }
   void press(WORD key, unsigned modifiers) {
-    HWND top = GetAncestor(list(), GA_ROOT);
-    SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    for (int i = 0; i < 50 && (GetForegroundWindow() != top || GetFocus() != list()); ++i) {
-      SetForegroundWindow(top);
-      SetFocus(list());
-      host->pump(20);
-    }
-    ASSERT_EQ(GetFocus(), list());
+    ASSERT_TRUE(takeKeyboardFocus(*host, list()));
     input::pressKey(key, modifiers);
     host->pump(100);
   }

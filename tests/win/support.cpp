@@ -3,6 +3,9 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace kestrune::test {
 
 std::wstring exeFolder() {
@@ -245,6 +248,28 @@ BOOL WINAPI moveFileAsWindows(LPCWSTR from, LPCWSTR to, DWORD flags) {
     return FALSE;
   }
   return MoveFileExW(from, to, flags);
+}
+
+bool takeKeyboardFocus(devhost::Host& host, HWND control) {
+  HWND top = GetAncestor(control, GA_ROOT);
+  SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  auto focused = [&] { return GetFocus() == control || IsChild(control, GetFocus()); };
+  for (int i = 0; i < 50 && (GetForegroundWindow() != top || !focused()); ++i) {
+    SetForegroundWindow(top);
+    SetFocus(control);
+    host.pump(20);
+  }
+  return focused();
+}
+
+std::string fileBytes(const std::wstring& file) {
+  std::ifstream in(file.c_str(), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFileBytes(const std::wstring& file, const std::string& bytes) {
+  std::ofstream out(file.c_str(), std::ios::binary);
+  out << bytes;
 }
 
 }  // namespace kestrune::test

@@ -101,6 +101,16 @@ class NoRecycleBin {
   bool ready_ = false;
 };
 
+// The keyboard's focus on `control`, as a click there gives it: its
+// top-level window brought to the front (and kept on top) and the control
+// focused, the host's messages pumped meanwhile. False when it could not
+// be had.
+bool takeKeyboardFocus(devhost::Host& host, HWND control);
+
+// A whole file's bytes, and a file made of bytes.
+std::string fileBytes(const std::wstring& file);
+void writeFileBytes(const std::wstring& file, const std::string& bytes);
+
 // Threads of this process right now.
 int threadCount();
 // Waits (pumping messages) until the thread count falls to at most `count`.

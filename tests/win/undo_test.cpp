@@ -110,19 +110,8 @@ class Undo : public ::testing::Test, public MadeTree {
     GetDlgItemTextW(host->view(), statusControlId(0, false), text, 300);
     return text;
   }
-  // The keyboard's focus on the list, as a click there gives it.
-  void focusList() {
-    HWND top = GetAncestor(list(), GA_ROOT);
-    SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    for (int i = 0; i < 50 && (GetForegroundWindow() != top || GetFocus() != list()); ++i) {
-      SetForegroundWindow(top);
-      SetFocus(list());
-      host->pump(20);
-    }
-    ASSERT_EQ(GetFocus(), list());
-  }
   void press(WORD key, unsigned modifiers) {
-    focusList();
+    ASSERT_TRUE(takeKeyboardFocus(*host, list()));
     input::pressKey(key, modifiers);
     host->pump(100);
   }
