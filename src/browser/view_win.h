@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/cells.h"
 #include "browser/layout.h"
 #include "browser/list_control_win.h"
 #include "host/companion_win.h"
@@ -62,6 +63,7 @@ struct BrowserView {
   LayoutTableB tableB = layoutTableB();
   std::array<ListControl, 2> lists;
   ColumnMap columns;
+  DigitGrouping grouping;  // the user's, for the Size cells: read at the view's start
   // Rows the next refresh scrolls pane 0's list down by (the commands that
   // reload the panes set it so that the list keeps its place), 0 for none.
   std::int32_t pendingScroll = 0;

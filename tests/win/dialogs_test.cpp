@@ -410,9 +410,9 @@ TEST_F(Dialogs, RadioEffectsWidthsMenusAndPositionIcon) {
   o.widthsChanged = false;
   click(page, IDC_OPTIONS_TWO_VERTICALLY);
   EXPECT_TRUE(o.widthsChanged);
-  EXPECT_EQ(o.columnWidths[0], 400 - (54 + 100) - 20);  // size and created shown by default
+  EXPECT_EQ(o.columnWidths[0], 400 - (72 + 100) - 20);  // size and created shown by default
   click(page, IDC_OPTIONS_ONE_WINDOW);
-  EXPECT_EQ(o.columnWidths[0], 800 - (54 + 100) - 20);
+  EXPECT_EQ(o.columnWidths[0], 800 - (72 + 100) - 20);
 
   // The double-click action: popups 1, 4 and 7 default to Enqueue and say
   // "Enqueue&&play" for the action 2.

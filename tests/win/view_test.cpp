@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/plugin_win.h"
+#include "base/system_calls_win.h"
+#include "browser/cells_win.h"
 #include "resources/resource_ids.h"
 #include "support.h"
 
@@ -93,7 +96,7 @@ TEST_F(View, TheListShowsEveryColumnsText) {
   EXPECT_EQ(columnTitles(list), (std::vector<std::wstring>{L"Filename", L"#", L"Size", L"Length"}));
   ASSERT_EQ(ListView_GetItemCount(list), 4);
   const std::vector<std::vector<std::wstring>> expected{
-      {L"..", L"", L"", L""}, {L"Sub", L"", L"", L""}, {L"a.txt", L"", L"2", L""}, {L"b.mp3", L"4", L"5", L"2:05"}};
+      {L"..", L"", L"", L""}, {L"Sub", L"", L"", L""}, {L"a.txt", L"", L"2 KB", L""}, {L"b.mp3", L"4", L"5 KB", L"2:05"}};
   for (int row = 0; row < 4; ++row)
     for (int column = 0; column < 4; ++column)
       EXPECT_EQ(cell(list, row, column), expected[row][column]) << row << "," << column;
@@ -105,6 +108,98 @@ TEST_F(View, TheListShowsEveryColumnsText) {
   EXPECT_FALSE(p.host.logOf(LogEntry::Library, 0x500).empty());
   EXPECT_FALSE(p.host.logOf(LogEntry::Library, 0x504).empty());
   EXPECT_EQ(p.host.logOf(LogEntry::Library, 0x505).size(), 1u);
+}
+
+// A file of `bytes` bytes that takes no room: its end is set, nothing written.
+void sparseFile(const std::wstring& path, LONGLONG bytes) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  LARGE_INTEGER at{};
+  at.QuadPart = bytes;
+  SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+  SetEndOfFile(h);
+  CloseHandle(h);
+}
+
+// The Size column as Explorer's details view writes it: whole KB rounded
+// up, grouped as the user's locale groups digits, standing right.
+TEST_F(View, SizesReadAsExplorerWritesThem) {
+  wchar_t separator[8] = {}, sizes[16] = {};
+  ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8), 0);
+  ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SGROUPING, sizes, 16), 0);
+  if (std::wstring(sizes) != L"3;0") GTEST_SKIP() << "the user's locale does not group in threes";
+  const std::wstring names[] = {L"c.mp3", L"d.mp3", L"e.mp3", L"f.mp3"};
+  sparseFile(music + names[0], 17717 * 1024 + 300);
+  sparseFile(music + names[1], 100);
+  sparseFile(music + names[2], 0);
+  sparseFile(music + names[3], 1234567LL * 1024);
+  set(L"shownumber", L"0");
+  set(L"showlength", L"0");
+  {
+    LoadedPlugin p(shownHostSettings(root));
+    ASSERT_TRUE(p.ok);
+    HWND list = open(p, 8);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(columnTitles(list), (std::vector<std::wstring>{L"Filename", L"Size"}));
+    const std::wstring s(separator);
+    const std::vector<std::pair<std::wstring, std::wstring>> expected{
+        {L"a.txt", L"2 KB"}, {L"b.mp3", L"5 KB"},       {L"c.mp3", L"17" + s + L"718 KB"},
+        {L"d.mp3", L"1 KB"}, {L"e.mp3", L"0 KB"}, {L"f.mp3", L"1" + s + L"234" + s + L"567 KB"}};
+    for (const auto& [name, size] : expected) {
+      int row = -1;
+      for (int r = 0; r < ListView_GetItemCount(list); ++r)
+        if (cell(list, r, 0) == name) row = r;
+      ASSERT_GE(row, 0) << std::string(name.begin(), name.end());
+      EXPECT_EQ(cell(list, row, 1), size) << std::string(name.begin(), name.end());
+    }
+    LVCOLUMNW column{};
+    column.mask = LVCF_FMT;
+    ASSERT_TRUE(ListView_GetColumn(list, 1, &column));
+    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_RIGHT) << "sizes stand right";
+    // The status line keeps its total in MB of 1000 KiB, rounded down per file.
+    wchar_t status[128] = {};
+    GetDlgItemTextW(p.host.view(), IDC_STATUS, status, 128);
+    EXPECT_STREQ(status, L"1 folder, 6 files (1252.3 MB)");
+  }
+  for (const std::wstring& name : names) DeleteFileW((music + name).c_str());
+}
+
+// Another locale's grouping, and a change of it while the view is open:
+// the sizes follow at once.
+wchar_t kLocaleSeparator[4] = L".";
+wchar_t kLocaleSizes[8] = L"3;0";
+int WINAPI standInLocale(LCID, LCTYPE type, LPWSTR out, int room) {
+  const wchar_t* text = type == LOCALE_STHOUSAND ? kLocaleSeparator : type == LOCALE_SGROUPING ? kLocaleSizes : L"";
+  const int n = static_cast<int>(wcslen(text)) + 1;
+  if (room < n) return 0;
+  wcscpy(out, text);
+  return n;
+}
+
+TEST_F(View, SizesFollowAChangeOfTheUsersLocale) {
+  sparseFile(music + L"c.mp3", 12345678LL * 1024);
+  set(L"shownumber", L"0");
+  set(L"showlength", L"0");
+  {
+    const SavedSystemCalls saved;
+    wcscpy(kLocaleSeparator, L".");
+    wcscpy(kLocaleSizes, L"3;0");
+    cellCalls.localeInfo = standInLocale;
+    devhost::Host host(shownHostSettings(root));
+    host.adopt(&pluginRecord());
+    host.init();
+    ASSERT_TRUE(host.selectNode(host.findNode(L"Music")->id));
+    HWND list = GetDlgItem(host.view(), IDC_LIST0);
+    for (int i = 0; i < 200 && ListView_GetItemCount(list) != 5; ++i) host.pump(20);
+    ASSERT_EQ(ListView_GetItemCount(list), 5);
+    ASSERT_EQ(cell(list, 4, 0), L"c.mp3");
+    EXPECT_EQ(cell(list, 4, 1), L"12.345.678 KB");
+    wcscpy(kLocaleSeparator, L",");
+    wcscpy(kLocaleSizes, L"3;2;0");
+    SendMessageW(host.view(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    EXPECT_EQ(cell(list, 4, 1), L"1,23,45,678 KB");
+    host.quit();
+  }
+  DeleteFileW((music + L"c.mp3").c_str());
 }
 
 TEST_F(View, TheCreatedColumnShowsLocalTime) {
