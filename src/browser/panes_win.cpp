@@ -89,9 +89,7 @@ void showPaneStatusText(BrowserContext& context, int pane, const std::string& te
 
 void showPaneNotice(BrowserContext& context, int pane, const std::string& notice, bool reloadFollows) {
   if (pane < 0 || pane > 1) return;
-  Pane& p = paneAt(context, pane);
-  p.notice = notice;
-  p.noticeOutlivesNextLoad = reloadFollows;
+  paneAt(context, pane).notice.set(notice, reloadFollows);
   showPaneStatusText(context, pane, notice);
 }
 
@@ -104,7 +102,7 @@ void emptySearchBox(BrowserContext& context, int pane) {
 void showPaneStatus(BrowserContext& context, int pane) {
   if (pane < 0 || pane > 1) return;
   Pane& p = paneAt(context, pane);
-  p.statusText = p.notice.empty() ? statusLine(statusInputs(p, *context.options)) : p.notice;
+  p.statusText = p.notice.empty() ? statusLine(statusInputs(p, *context.options)) : p.notice.text();
   showStatusText(context, pane);
 }
 
@@ -120,6 +118,7 @@ void refreshPane(BrowserContext& context, int pane) {
   const SortSettings sort = sortSettingsOf(*context.options);
   if (!takeLoadedView(p, p.searchText, sort)) refreshEntries(p, sort);
   showPaneRows(context, pane);
+  (void)p.notice.standsAtRefresh(p.generation, p.loading);  // a job's notice may give way to the pane's line
   showPaneStatus(context, pane);
   // The first list keeps its place across the reload a command asked for.
   std::int32_t& pending = context.view->pendingScroll;
@@ -136,10 +135,7 @@ void startPaneLoad(BrowserContext& context, int pane) {
   HWND view = shownBrowserView(context);
   setup.searchText = view ? searchBoxText(view, pane) : p.searchText;
   const bool started = startLoad(p, pane, setup);
-  if (p.noticeOutlivesNextLoad)
-    p.noticeOutlivesNextLoad = false;
-  else
-    p.notice.clear();
+  p.notice.loadStarted(p.generation);
   // The path box names the folder at once, not once its listing is done.
   if (view) SetDlgItemTextW(view, pane == 0 ? IDC_PATH0 : IDC_PATH1, asW(p.folder));
   p.statusText = loadingText(0);
