@@ -78,6 +78,8 @@
 #define IDC_STATUS1 1074
 #define IDC_PANEL_LINE 1104    // the two-list views' line above the open panel
 #define IDC_LISTS_VLINE 1128   // 223: the line between the lists
+#define IDC_SEARCH_LABEL0 1640  // 223, 224: "Search:" before each pane's search box
+#define IDC_SEARCH_LABEL1 1641
 // The inline edit panel along the bottom edge, hidden until it opens.
 #define IDC_PANEL_OK 1055
 #define IDC_PANEL_CANCEL 1056

@@ -291,7 +291,7 @@ TEST_F(View, SideBySideListsAreLaidOutByHand) {
   ASSERT_TRUE(p.ok);
   ASSERT_NE(open(p, 4), nullptr);
   HWND v = p.host.view();
-  SetWindowPos(v, nullptr, 0, 0, 301 + 0, 400, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(v, nullptr, 0, 0, 701, 400, SWP_NOMOVE | SWP_NOZORDER);
   RECT client{};
   GetClientRect(v, &client);
   const int h = client.right / 2;
@@ -309,6 +309,69 @@ TEST_F(View, SideBySideListsAreLaidOutByHand) {
   MapWindowPoints(nullptr, v, reinterpret_cast<POINT*>(&again), 2);
   EXPECT_EQ(again.left, right.left);
   EXPECT_EQ(again.right, right.right);
+}
+
+// The two-list views at the widths the issue saw them fail and more: the
+// real controls, in the view's own font, lie on no other control, stay in
+// the view, and the search boxes, their labels and Config show whole.
+TEST_F(View, TheTwoListViewsShowEveryControlWholeAndApartAtEveryWidth) {
+  for (const wchar_t* multiple : {L"1", L"2"}) {
+    SCOPED_TRACE(testing::Message() << "multiple=" << multiple);
+    set(L"multiple", multiple);
+    LoadedPlugin p(shownHostSettings(root));
+    ASSERT_TRUE(p.ok);
+    ASSERT_NE(open(p, 4), nullptr);
+    HWND v = p.host.view();
+    auto place = [&](int id) {
+      RECT rc{};
+      GetWindowRect(GetDlgItem(v, id), &rc);
+      MapWindowPoints(nullptr, v, reinterpret_cast<POINT*>(&rc), 2);
+      return rc;
+    };
+    auto inkWidth = [&](int id) {
+      HWND control = GetDlgItem(v, id);
+      wchar_t text[32] = {};
+      const int n = GetWindowTextW(control, text, 32);
+      HDC dc = GetDC(control);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+      SIZE size{};
+      GetTextExtentPoint32W(dc, text, n, &size);
+      SelectObject(dc, old);
+      ReleaseDC(control, dc);
+      return size.cx;
+    };
+    const int ids[] = {IDC_LIST0,     IDC_LIST1,         IDC_PATH0,         IDC_PATH1,  IDC_SEARCH0,
+                       IDC_SEARCH1,   IDC_SEARCH_LABEL0, IDC_SEARCH_LABEL1, IDC_CONFIG, IDC_REFRESH,
+                       IDC_STATUS0,   IDC_STATUS1,       multiple[0] == L'1' ? IDC_LISTS_VLINE : IDC_LISTS_HLINE};
+    for (const int width : {380, 420, 640, 1000, 1600}) {
+      SCOPED_TRACE(testing::Message() << "width " << width);
+      SetWindowPos(v, nullptr, 0, 0, width, 480, SWP_NOMOVE | SWP_NOZORDER);
+      RECT client{};
+      GetClientRect(v, &client);
+      for (const int a : ids) {
+        const RECT ra = place(a);
+        EXPECT_TRUE(ra.left >= 0 && ra.top >= 0 && ra.right <= client.right && ra.bottom <= client.bottom)
+            << "control " << a << " leaves the view";
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(v, a))) << a;
+        for (const int b : ids) {
+          RECT both{};
+          const RECT rb = place(b);
+          if (a < b) {
+            EXPECT_FALSE(IntersectRect(&both, &ra, &rb)) << "control " << a << " lies on " << b;
+          }
+        }
+      }
+      for (const int id : {IDC_SEARCH0, IDC_SEARCH1}) EXPECT_GE(place(id).right - place(id).left, 80) << id;
+      for (const int id : {IDC_SEARCH_LABEL0, IDC_SEARCH_LABEL1}) {
+        wchar_t text[16] = {};
+        GetDlgItemTextW(v, id, text, 16);
+        EXPECT_STREQ(text, L"Search:");
+        EXPECT_LE(inkWidth(id), place(id).right - place(id).left) << "the label is cut";
+        EXPECT_LT(place(id).right, place(id == IDC_SEARCH_LABEL0 ? IDC_SEARCH0 : IDC_SEARCH1).left);
+      }
+      EXPECT_LE(inkWidth(IDC_CONFIG) + 16, place(IDC_CONFIG).right - place(IDC_CONFIG).left) << "Config is cut";
+    }
+  }
 }
 
 TEST_F(View, ANewViewShowsPane1AsItWas) {
