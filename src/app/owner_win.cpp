@@ -42,6 +42,10 @@ void PluginOwner::rename(const std::u16string& from, const std::u16string& to, b
 
 void PluginOwner::mapFolder(HWND owner, const std::u16string& path) { openMappedFoldersWith(plugin_, owner, path); }
 
+void PluginOwner::playFolder(const std::u16string& folder, PlayMode mode, int pane) {
+  kestrune::playFolder(plugin_, folder, mode, pane);
+}
+
 HWND PluginOwner::currentView() const { return plugin_.view; }
 
 void PluginOwner::viewStarted(HWND view) { plugin_.view = view; }

@@ -30,6 +30,7 @@ class PluginOwner : public BrowserOwner, public OptionsOwner {
   void createFolder(const std::u16string& path) override;
   void rename(const std::u16string& from, const std::u16string& to, bool isFolder) override;
   void mapFolder(HWND owner, const std::u16string& path) override;
+  void playFolder(const std::u16string& folder, PlayMode mode, int pane) override;
   HWND currentView() const override;
   void viewStarted(HWND view) override;  // also OptionsOwner's
   void browserEnded(HWND view) override;

@@ -59,6 +59,7 @@ HWND paneList(const BrowserContext& context, int pane) {
 
 void showPaneRows(BrowserContext& context, int pane) {
   if (pane < 0 || pane > 1) return;
+  if (context.view->tipPane == pane) hideLabelTip(context);  // its row may be another's now
   context.view->lists[static_cast<std::size_t>(pane)].showRows(paneAt(context, pane).visible.count());
   if (context.rowsShown) context.rowsShown(pane);
 }

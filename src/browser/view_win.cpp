@@ -121,6 +121,7 @@ void releasePane0Rows(Pane& pane) {
 void onDestroy(BrowserContext& context, HWND dialog) {
   BrowserView& v = *context.view;
   for (UINT_PTR timer : {kRestoreTimer, kRefreshTimer, kSearchTimer0, kSearchTimer1}) KillTimer(dialog, timer);
+  if (v.tipView == dialog) destroyLabelTip(context);
   for (int i = 0; i < 2; ++i) {
     ListControl& list = v.lists[static_cast<std::size_t>(i)];
     if (!list.window() || !IsChild(dialog, list.window())) continue;

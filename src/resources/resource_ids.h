@@ -51,6 +51,9 @@
 #define IDM_RENAME 40021
 #define IDM_ADD_POSITION 40022
 #define IDM_DELETE_POSITION 40023
+// A folder row's: every song below the folder, subfolders included.
+#define IDM_PLAY_FOLDER 40640
+#define IDM_ENQUEUE_FOLDER 40641
 
 // ---- dialogs ----
 #define IDD_ABOUT 153

@@ -409,21 +409,21 @@ TEST_F(Dialogs, RadioEffectsWidthsMenusAndPositionIcon) {
   p.browser.cx = 0;  // no browser view yet: the page's width is the lists'
   HWND page = openPage();
   ASSERT_NE(page, nullptr);
-  SetWindowPos(page, nullptr, 0, 0, 801, 500, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(page, nullptr, 0, 0, 1001, 700, SWP_NOMOVE | SWP_NOZORDER);
   RECT client{};
   GetClientRect(page, &client);
-  ASSERT_EQ(client.right, 801);
+  ASSERT_EQ(client.right, 1001) << "the whole page in view: no scroll bar";
 
   // Two lists side by side: the name column gets half the width, rounded
   // down; one above the other, and one list, the whole width.
   o.widthsChanged = false;
   click(page, IDC_OPTIONS_TWO_VERTICALLY);
   EXPECT_TRUE(o.widthsChanged);
-  EXPECT_EQ(o.columnWidths[0], 400 - (72 + 100) - 20);  // size and created shown by default
+  EXPECT_EQ(o.columnWidths[0], 500 - (72 + 100) - 20);  // size and created shown by default
   click(page, IDC_OPTIONS_TWO_HORIZONTALLY);
-  EXPECT_EQ(o.columnWidths[0], 801 - (72 + 100) - 20);
+  EXPECT_EQ(o.columnWidths[0], 1001 - (72 + 100) - 20);
   click(page, IDC_OPTIONS_ONE_WINDOW);
-  EXPECT_EQ(o.columnWidths[0], 801 - (72 + 100) - 20);
+  EXPECT_EQ(o.columnWidths[0], 1001 - (72 + 100) - 20);
 
   // The double-click action: popups 1, 4 and 7 default to Enqueue and say
   // "Enqueue&&play" for the action 2.
