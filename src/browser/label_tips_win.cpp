@@ -15,9 +15,11 @@ namespace kestrune {
 
 namespace {
 
-// The list draws a name this far in from either edge of its label; a name
-// wider than the room between is drawn cut.
+// A name wider than its label less this much on either side is drawn cut
+// (the list's own margins, and a little more, so that no cut name is
+// missed); the list starts the name's text this far into the label.
 constexpr int kLabelMargin = 6;
+constexpr int kTextOffset = 2;
 
 // The tip's one tool, the list it shows names of.
 TTTOOLINFOW toolOf(HWND list) {
@@ -78,7 +80,7 @@ void showTip(BrowserContext& context, HWND list, int pane, int row) {
   SendMessageW(tip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
   // Laid over the name where the list draws it, as Explorer's label tips.
   RECT text = label;
-  text.left += kLabelMargin;
+  text.left += kTextOffset;
   MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&text), 2);
   SendMessageW(tip, TTM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&text));
   SendMessageW(tip, TTM_TRACKPOSITION, 0, MAKELPARAM(text.left, text.top));
