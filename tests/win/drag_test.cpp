@@ -171,23 +171,11 @@ class Drag : public ::testing::Test, protected MadeTree {
     host->pump(50);
   }
   POINT treeNodePoint(const wchar_t* title) {
-    HWND tree = host->tree();
-    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextVisible(tree, item)) {
-      wchar_t text[64] = {};
-      TVITEMW tv{};
-      tv.mask = TVIF_TEXT;
-      tv.hItem = item;
-      tv.pszText = text;
-      tv.cchTextMax = 64;
-      TreeView_GetItem(tree, &tv);
-      if (std::wstring(text) != title) continue;
-      RECT rc{};
-      TreeView_GetItemRect(tree, item, &rc, TRUE);
-      POINT p{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-      ClientToScreen(tree, &p);
-      return p;
-    }
-    return POINT{-1, -1};
+    RECT rc{};
+    if (!TreeView_GetItemRect(host->tree(), host->treeItem(title), &rc, TRUE)) return POINT{-1, -1};
+    POINT p{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ClientToScreen(host->tree(), &p);
+    return p;
   }
   static HCURSOR noDrop() { return LoadCursorW(nullptr, IDC_NO); }
   // A point on the player's window, which stands below the library's.

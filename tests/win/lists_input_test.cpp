@@ -131,20 +131,7 @@ class InputFixture : public ::testing::Test, protected MadeTree {
       host->pump(30);
     }
   }
-  HTREEITEM treeItem(const wchar_t* title) {
-    HWND tree = host->tree();
-    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextVisible(tree, item)) {
-      wchar_t text[64] = {};
-      TVITEMW tv{};
-      tv.mask = TVIF_TEXT;
-      tv.hItem = item;
-      tv.pszText = text;
-      tv.cchTextMax = 64;
-      TreeView_GetItem(tree, &tv);
-      if (std::wstring(text) == title) return item;
-    }
-    return nullptr;
-  }
+  HTREEITEM treeItem(const wchar_t* title) { return host->treeItem(title); }
   POINT onTreeNode(const wchar_t* title) {
     RECT rc{};
     TreeView_GetItemRect(host->tree(), treeItem(title), &rc, TRUE);

@@ -61,22 +61,11 @@ void dragTo(Host& host, POINT screen, UINT message) {
 }
 
 bool nodePoint(Host& host, const std::wstring& title, POINT& out) {
-  HWND tree = host.tree();
-  for (HTREEITEM item = TreeView_GetRoot(tree); item != nullptr; item = TreeView_GetNextVisible(tree, item)) {
-    wchar_t text[260] = {};
-    TVITEMW fields{};
-    fields.mask = TVIF_TEXT;
-    fields.hItem = item;
-    fields.pszText = text;
-    fields.cchTextMax = 260;
-    TreeView_GetItem(tree, &fields);
-    if (title != text) continue;
-    RECT rc{};
-    TreeView_GetItemRect(tree, item, &rc, TRUE);
-    out = screenPoint(tree, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-    return true;
-  }
-  return false;
+  const HTREEITEM item = host.treeItem(title);
+  RECT rc{};
+  if (item == nullptr || !TreeView_GetItemRect(host.tree(), item, &rc, TRUE)) return false;
+  out = screenPoint(host.tree(), POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+  return true;
 }
 
 }  // namespace
