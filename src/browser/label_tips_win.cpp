@@ -138,10 +138,16 @@ void watchLabelTip(BrowserContext& context, HWND list, UINT message, LPARAM lpar
       TrackMouseEvent(&track);
       return;
     }
-    case WM_MOUSEHOVER:
-      if (!v.dragging && pane == v.tipPane && v.tipRow >= 0 && nameRowAt(list, lparam) == v.tipRow)
-        showTip(context, list, pane, v.tipRow);
+    case WM_MOUSEHOVER: {
+      // The row under the resting mouse, whatever came between (a leave
+      // of the list may have put the last one out).
+      const int row = v.dragging ? -1 : nameRowAt(list, lparam);
+      if (row < 0) return;
+      v.tipPane = pane;
+      v.tipRow = row;
+      showTip(context, list, pane, row);
       return;
+    }
     case WM_MOUSELEAVE:
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:

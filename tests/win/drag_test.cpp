@@ -65,12 +65,7 @@ class Drag : public ::testing::Test, protected MadeTree {
     b = dir(L"B\\");
     for (const wchar_t* f : {L"A\\a1.mp3", L"A\\a2.mp3", L"A\\sub\\s.mp3", L"B\\b1.mp3"}) file(f);
     ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;z");
-    set(L"numofm", L"2");
-    set(L"mappath0", a.c_str());
-    set(L"mapname0", L"A");
-    set(L"mappath1", b.c_str());
-    set(L"mapname1", L"B");
+    writeMappedFolders(ini, {{L"A", a}, {L"B", b}});
     set(L"showcreated", L"0");
   }
   void TearDown() override {

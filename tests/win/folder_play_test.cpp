@@ -52,10 +52,7 @@ class FolderPlay : public ::testing::Test, protected MadeTree {
       file(f);
     SetFileAttributesW((music + L"hidden.mp3").c_str(), FILE_ATTRIBUTE_HIDDEN);
     ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;z");
-    set(L"numofm", L"1");
-    set(L"mappath0", root.c_str());
-    set(L"mapname0", L"Root");
+    writeMappedFolders(ini, {{L"Root", root}});
     set(L"showcreated", L"0");
     clockNow = 0;
     texts.clear();

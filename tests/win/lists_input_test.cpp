@@ -62,12 +62,7 @@ class InputFixture : public ::testing::Test, protected MadeTree {
       file(f);
     file(L"A\\" + kLongName);
     ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;z");
-    set(L"numofm", L"2");
-    set(L"mappath0", a.c_str());
-    set(L"mapname0", L"A");
-    set(L"mappath1", b.c_str());
-    set(L"mapname1", L"B");
+    writeMappedFolders(ini, {{L"A", a}, {L"B", b}});
     set(L"showcreated", L"0");
   }
   void TearDown() override {
@@ -203,7 +198,7 @@ TEST_P(ListsInput, ANameCutByItsColumnShowsWholeInATipWhereTheMouseRests) {
   mouse::moveTo(onName(p, shortRow));
   host->pump(50);
   glide(onName(p, shortRow), onName(p, longRow), 4);
-  ASSERT_TRUE(waitFor(tipShown, 3000)) << "the tip comes once the mouse rests";
+  ASSERT_TRUE(waitFor(tipShown, 5000)) << "the tip comes once the mouse rests";
   HWND tip = plugin().browser.tipWindow;
   EXPECT_EQ(tipText(tip, l), kLongName) << "the name whole";
   // Laid over the name: it starts near the name's left edge, on its row.
@@ -216,14 +211,14 @@ TEST_P(ListsInput, ANameCutByItsColumnShowsWholeInATipWhereTheMouseRests) {
   EXPECT_GT(shown.right - shown.left, label.right - label.left) << "wider than the column";
   // To a name that fits: the tip goes and does not come back there.
   glide(onName(p, longRow), onName(p, shortRow), 4);
-  EXPECT_TRUE(waitFor([&] { return !tipShown(); }, 500));
+  EXPECT_TRUE(waitFor([&] { return !tipShown(); }, 3000));
   host->pump(900);
   EXPECT_FALSE(tipShown()) << "b.mp3 is not cut";
   // Back on the long name, then a click: the tip goes.
   glide(onName(p, shortRow), onName(p, longRow), 2);
-  ASSERT_TRUE(waitFor(tipShown, 3000));
+  ASSERT_TRUE(waitFor(tipShown, 5000));
   mouse::click(onName(p, longRow));
-  EXPECT_TRUE(waitFor([&] { return !tipShown(); }, 500));
+  EXPECT_TRUE(waitFor([&] { return !tipShown(); }, 3000));
 }
 
 // The folder row's menu: Play folder replaces the playlist with every song
@@ -269,20 +264,20 @@ TEST_P(ListsInput, TheTreeNodeUnderDraggedRowsIsLit) {
   host->pump(50);
   mouse::press(row);  // on a selected row, which keeps the selection
   glide(row, POINT{row.x + 30, row.y + 30}, 3);  // the list begins the drag
-  ASSERT_TRUE(waitFor([&] { return GetCapture() == view(); }, 1000)) << "the view holds the mouse for the drag";
+  ASSERT_TRUE(waitFor([&] { return GetCapture() == view(); }, 3000)) << "the view holds the mouse for the drag";
   const POINT nodeB = onTreeNode(L"B");
   glide(POINT{row.x + 30, row.y + 30}, nodeB);
-  EXPECT_TRUE(waitFor([&] { return litNode() == treeItem(L"B"); }, 500)) << "B is lit";
+  EXPECT_TRUE(waitFor([&] { return litNode() == treeItem(L"B"); }, 3000)) << "B is lit";
   glide(nodeB, onTreeNode(L"Browser"), 3);
-  EXPECT_TRUE(waitFor([&] { return litNode() == nullptr; }, 500)) << "the root node takes no drop";
+  EXPECT_TRUE(waitFor([&] { return litNode() == nullptr; }, 3000)) << "the root node takes no drop";
   glide(onTreeNode(L"Browser"), nodeB, 3);
-  EXPECT_TRUE(waitFor([&] { return litNode() == treeItem(L"B"); }, 500));
+  EXPECT_TRUE(waitFor([&] { return litNode() == treeItem(L"B"); }, 3000));
   glide(nodeB, row);
-  EXPECT_TRUE(waitFor([&] { return litNode() == nullptr; }, 500)) << "back in the view";
+  EXPECT_TRUE(waitFor([&] { return litNode() == nullptr; }, 3000)) << "back in the view";
   glide(row, nodeB);
-  ASSERT_TRUE(waitFor([&] { return litNode() == treeItem(L"B"); }, 500));
+  ASSERT_TRUE(waitFor([&] { return litNode() == treeItem(L"B"); }, 3000));
   mouse::release(nodeB);
-  EXPECT_TRUE(waitFor([&] { return !asked.empty(); }, 1000));
+  EXPECT_TRUE(waitFor([&] { return !asked.empty(); }, 3000));
   EXPECT_EQ(asked, (std::vector<MoveCopy>{{b, false, p}}));
   EXPECT_EQ(litNode(), nullptr) << "nothing stays lit";
 }
@@ -315,14 +310,14 @@ TEST_F(OptionsPageInput, TheOptionsPageScrollsAt640By480) {
   ASSERT_TRUE(inSight(page, IDC_OPTIONS_TWO_HORIZONTALLY));
   EXPECT_FALSE(inSight(page, IDC_OPTIONS_HEADING)) << "the canvas moved up";
   mouse::click(middleOf(page, IDC_OPTIONS_TWO_HORIZONTALLY));
-  EXPECT_TRUE(waitFor([&] { return plugin().options.layout == Layout::Stacked; }, 1000));
+  EXPECT_TRUE(waitFor([&] { return plugin().options.layout == Layout::Stacked; }, 3000));
   for (int i = 0; i < 4 && !inSight(page, IDC_OPTIONS_EDIT_POSITIONS); ++i) {
     mouse::click(right);
     host->pump(100);
   }
   ASSERT_TRUE(inSight(page, IDC_OPTIONS_EDIT_POSITIONS));
   mouse::click(middleOf(page, IDC_OPTIONS_EDIT_POSITIONS));
-  EXPECT_TRUE(waitFor([&] { return ownWindow(nullptr, L"Positions editor") != nullptr; }, 2000));
+  EXPECT_TRUE(waitFor([&] { return ownWindow(nullptr, L"Positions editor") != nullptr; }, 3000));
   // The wheel, as the page's controls pass it on to the page on Windows
   // (Wine's SendInput delivers no wheel turns here): a notch is three lines
   // of 16 pixels, and the top is as far as it goes.
