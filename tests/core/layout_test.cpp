@@ -121,7 +121,7 @@ const std::vector<Size> kSweep = {{800, 600}, {801, 601}, {800, 601}, {801, 600}
 const std::vector<TextWidths> kTexts = {TextWidths{}, TextWidths{52, 41}, TextWidths{90, 120}, TextWidths{1, 1}};
 
 // Every size the view allows, from its narrowest and lowest on: even and
-// odd, the width at which the issue saw slivers, 640, and the largest a
+// odd, 1,000 (where the search boxes were slivers once), 640, and the largest a
 // size message carries.
 std::vector<Size> allowedSizes(Layout layout, const TextWidths& texts) {
   const int least = minimumTwoListWidth(layout, texts);
@@ -201,7 +201,7 @@ std::set<std::pair<int, int>> overlapping(const Boxes& boxes) {
   return pairs;
 }
 
-// What the issue asked: at every width and height the view allows, no
+// At every width and height the view allows, no
 // control lies on another, none leaves the view, each has room, and the
 // search boxes, their labels and the Config button are whole.
 void expectWholeAndApart(LayoutFunction layout, Layout which) {

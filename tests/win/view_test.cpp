@@ -311,7 +311,7 @@ TEST_F(View, SideBySideListsAreLaidOutByHand) {
   EXPECT_EQ(again.right, right.right);
 }
 
-// The two-list views at the widths the issue saw them fail and more: the
+// The two-list views at the widths where they once failed, and more: the
 // real controls, in the view's own font, lie on no other control, stay in
 // the view, and the search boxes, their labels and Config show whole.
 TEST_F(View, TheTwoListViewsShowEveryControlWholeAndApartAtEveryWidth) {
