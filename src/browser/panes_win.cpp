@@ -17,7 +17,7 @@ namespace {
 
 void showStatusText(BrowserContext& context, int pane) {
   if (HWND view = shownBrowserView(context))
-    SetDlgItemTextA(view, statusControlId(pane, twoLists(context)), paneAt(context, pane).statusText.c_str());
+    SetDlgItemTextW(view, statusControlId(pane, twoLists(context)), asW(fromUtf8(paneAt(context, pane).statusText)));
 }
 
 LoadSetup loadSetup(const BrowserContext& context) {
