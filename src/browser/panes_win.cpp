@@ -129,7 +129,7 @@ void refreshPane(BrowserContext& context, int pane) {
   // The first list keeps its place across the reload a command asked for.
   std::int32_t& pending = context.view->pendingScroll;
   if (pending > 0) {
-    if (HWND first = paneList(context, 0)) ListView_Scroll(first, 0, pending * kPendingScrollRowPixels);
+    if (HWND first = paneList(context, 0)) ListView_Scroll(first, 0, pending * listRowHeight(first));
     pending = 0;
   }
 }

@@ -21,6 +21,7 @@ struct Options {
   std::wstring plugin;
   std::wstring libraryFolder;
   std::wstring screenshot;
+  std::wstring controls;  // a file for the view's controls' places (writeControls)
   std::wstring select;  // title of the node to open; none: the root
   std::wstring open;    // a dialog to open: about, mapped or editor
   std::string pluginFolder;
@@ -47,7 +48,7 @@ void usage() {
               L"               [--select <node title>] [--play <file>] [--activate <row name>]\n"
               L"               [--move-all-to <node title>] [--open about|mapped|editor]\n"
               L"               [--hover <row name>|longest]\n"
-              L"               [--screenshot <file.png>] [--wait <ms>] [--seconds <n>]\n",
+              L"               [--screenshot <file.png>] [--controls <file>] [--wait <ms>] [--seconds <n>]\n",
               stderr);
 }
 
@@ -111,6 +112,8 @@ bool parse(int argc, wchar_t** argv, Options& options) {
       options.open = value;
     } else if (name == L"--screenshot") {
       options.screenshot = value;
+    } else if (name == L"--controls") {
+      options.controls = value;
     } else if (name == L"--seconds") {
       if (!parseNumber(value, options.seconds) || options.seconds < 0) return false;
     } else if (name == L"--layout") {
@@ -221,7 +224,13 @@ int wmain(int argc, wchar_t** argv) {
   }
 
   int status = 0;
-  if (!options.screenshot.empty()) {
+  if (!options.controls.empty()) {
+    runFor(host, options.waitMs);
+    if (!devhost::scenes::writeControls(host, options.controls)) {
+      std::fwprintf(stderr, L"devhost: cannot write the controls to %ls\n", options.controls.c_str());
+      status = 1;
+    }
+  } else if (!options.screenshot.empty()) {
     runFor(host, options.waitMs);
     if (!options.hover.empty() && !devhost::scenes::restOnName(host, options.hover))
       std::fwprintf(stderr, L"devhost: no tip over the row %ls\n", options.hover.c_str());
