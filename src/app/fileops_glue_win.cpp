@@ -339,7 +339,7 @@ void copyToClipboard(Plugin& p, int pane, bool cut) {
     return;
   }
   if (!putFilesOnClipboard(p.view, paths, cut)) {
-    showPaneNotice(context, pane, asciiText(IDS_CLIPBOARD_BUSY), false);
+    showPaneNotice(context, pane, utf8Text(IDS_CLIPBOARD_BUSY), false);
     return;
   }
   std::string notice = clipboardNotice(static_cast<std::int32_t>(paths.size()), cut);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
+
 namespace kestrune {
 namespace {
 
@@ -92,6 +94,17 @@ TEST(Undo, TheStatusLineSaysWhatWasUndone) {
       {nullptr, true, 0, "Nothing to redo"},
   };
   for (const Case& c : cases) EXPECT_EQ(undoText(c.change, c.redo, c.leftAlone), c.text);
+}
+
+// A position's name keeps every character on the status line (carried as
+// UTF-8, shown as UTF-16), not only those of ASCII.
+TEST(Undo, ThePositionsNameIsSaidWhole) {
+  Change deleted;
+  deleted.kind = ChangeKind::PositionDeleted;
+  deleted.label = u"01:35 - Café \u266B \U0001F3B5";
+  std::string expected;
+  (void)encodeUtf8(u"Undone: position 01:35 - Café \u266B \U0001F3B5 deleted", expected);
+  EXPECT_EQ(undoText(&deleted, false, 0), expected);
 }
 
 // Random adds and deletes of positions, each recorded, with undos and redos
