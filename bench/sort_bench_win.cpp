@@ -1,0 +1,271 @@
+// Sorting and searching a real view of 1,000,000 rows in the stand-in host,
+// each against std::sort of the folder's names as std::u16string in this
+// process (the median of several runs each, min and max beside it):
+//   view-sort-1m-vs-std-sort          a click on the name header, to the list drawn
+//   view-search-narrow-1m-vs-std-sort a letter typed into the empty search box
+//   view-search-clear-1m-vs-std-sort  the search box emptied again
+// The folder is the Windows path in KESTRUNE_BENCH_1M (`./dev bench` makes it
+// under build/ with the sample generator).
+#include "sort_bench_win.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/text_win.h"
+#include "model/entry.h"
+#include "model/pane.h"
+#include "model/sorting.h"
+#include "devhost/devhost.h"
+#include "devhost/input.h"
+#include "resources/resource_ids.h"
+#include "bench_support_win.h"
+
+namespace kestrune::bench {
+
+namespace {
+
+using bench_support::nowMs;
+using bench_support::pumpUntil;
+
+constexpr int kRuns = 5;
+
+struct Times {
+  std::vector<double> ms;
+  double median() {
+    std::sort(ms.begin(), ms.end());
+    return ms.empty() ? 0 : ms[ms.size() / 2];
+  }
+};
+
+void printRatio(const char* name, Times& ours, Times& baseline) {
+  if (ours.ms.empty() || baseline.ms.empty()) return;
+  const double b = baseline.median(), m = ours.median();
+  std::printf("bench %s %.3f x (%.1f ms, min %.1f, max %.1f; std::sort %.1f ms)\n", name, m / b, m, ours.ms.front(),
+              ours.ms.back(), b);
+}
+
+std::vector<std::u16string> folderNames(const std::wstring& folder) {
+  std::vector<std::u16string> names;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                 FIND_FIRST_EX_LARGE_FETCH);
+  if (find == INVALID_HANDLE_VALUE) return names;
+  do {
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(toU16(data.cFileName));
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  return names;
+}
+
+std::wstring firstRowText(HWND list) {
+  wchar_t text[260] = {};
+  ListView_GetItemText(list, 0, 0, text, 260);
+  return text;
+}
+
+std::wstring tempFolder(const wchar_t* name) {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  return std::wstring(temp) + name;
+}
+
+void benchView(const std::wstring& big, const std::vector<std::u16string>& names, Times& baseline) {
+  const std::wstring folder = tempFolder(L"kestrune-bench-sort-1m");
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring ini = folder + L"\\ml_kestrune_options.ini";
+  WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;m;n;o;p;q;r;s;z", ini.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"numofm", L"1", ini.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"mappath0", big.c_str(), ini.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"mapname0", L"Big", ini.c_str());
+  {
+    devhost::Settings settings;
+    settings.visible = true;
+    settings.pluginFolder = toAnsi(toU16(folder));
+    devhost::Host host(settings);
+    host.model().logQueries = false;
+    wchar_t dll[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, dll, MAX_PATH);
+    std::wstring path(dll);
+    path = path.substr(0, path.rfind(L'\\')) + L"\\ml_kestrune.dll";
+    const devhost::Node* node = nullptr;
+    if (host.load(path) && host.init() == 0) node = host.findNode(L"Big");
+    const int expected = static_cast<int>(names.size()) + 1;  // and ".."
+    HWND list = nullptr;
+    if (node && host.selectNode(node->id)) {
+      list = GetDlgItem(host.view(), IDC_LIST0);
+      if (!pumpUntil([&] { return ListView_GetItemCount(list) >= expected; }, 600000)) list = nullptr;
+      host.pump(500);
+    }
+    if (!list) {
+      std::printf("warning: the view of %ls did not show its %d rows\n", big.c_str(), expected);
+    } else {
+      Times click, narrow, clear;
+      for (int run = 0; run < 2 * kRuns; ++run) {
+        const std::wstring first = firstRowText(list);
+        const double start = nowMs();
+        devhost::input::clickHeader(list, 0);
+        pumpUntil([&] { return firstRowText(list) != first; }, 60000);
+        UpdateWindow(list);
+        click.ms.push_back(nowMs() - start);
+      }
+      HWND box = GetDlgItem(host.view(), IDC_SEARCH0);
+      for (int run = 0; run < kRuns; ++run) {
+        double start = nowMs();
+        SetWindowTextW(box, L"r");
+        pumpUntil([&] { return ListView_GetItemCount(list) != expected; }, 60000);
+        UpdateWindow(list);
+        narrow.ms.push_back(nowMs() - start);
+        start = nowMs();
+        SetWindowTextW(box, L"");
+        pumpUntil([&] { return ListView_GetItemCount(list) == expected; }, 60000);
+        UpdateWindow(list);
+        clear.ms.push_back(nowMs() - start);
+      }
+      {
+        Times count0, countAll, paint;
+        for (int run = 0; run < kRuns; ++run) {
+          double start = nowMs();
+          ListView_SetItemCountEx(list, 0, 0);
+          count0.ms.push_back(nowMs() - start);
+          start = nowMs();
+          ListView_SetItemCountEx(list, expected, 0);
+          countAll.ms.push_back(nowMs() - start);
+          InvalidateRect(list, nullptr, FALSE);
+          start = nowMs();
+          UpdateWindow(list);
+          paint.ms.push_back(nowMs() - start);
+        }
+        std::printf("probe count0 %.1f countAll %.1f paint %.1f\n", count0.median(), countAll.median(), paint.median());
+        Times quiet, quietPaint;
+        for (int run = 0; run < kRuns; ++run) {
+          double start = nowMs();
+          SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+          ListView_SetItemCountEx(list, 0, 0);
+          ListView_SetItemCountEx(list, expected, 0);
+          SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+          InvalidateRect(list, nullptr, FALSE);
+          quiet.ms.push_back(nowMs() - start);
+          start = nowMs();
+          UpdateWindow(list);
+          quietPaint.ms.push_back(nowMs() - start);
+        }
+        std::printf("probe quiet counts %.1f paint %.1f\n", quiet.median(), quietPaint.median());
+        Times same, fewer, half;
+        for (int run = 0; run < kRuns; ++run) {
+          double start = nowMs();
+          ListView_SetItemCountEx(list, expected, 0);
+          same.ms.push_back(nowMs() - start);
+          start = nowMs();
+          ListView_SetItemCountEx(list, expected - 1, 0);
+          fewer.ms.push_back(nowMs() - start);
+          ListView_SetItemCountEx(list, 0, 0);
+          start = nowMs();
+          ListView_SetItemCountEx(list, expected / 2, 0);
+          half.ms.push_back(nowMs() - start);
+          ListView_SetItemCountEx(list, expected, 0);
+        }
+        std::printf("probe same %.1f fewer %.1f half-from-0 %.1f\n", same.median(), fewer.median(), half.median());
+        Times flags, scroll, focus;
+        for (int run = 0; run < kRuns; ++run) {
+          double start = nowMs();
+          ListView_SetItemCountEx(list, expected, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
+          flags.ms.push_back(nowMs() - start);
+          SCROLLINFO info{sizeof info, SIF_ALL, 0, expected - 1, 30, run, 0};
+          start = nowMs();
+          SetScrollInfo(list, SB_VERT, &info, TRUE);
+          scroll.ms.push_back(nowMs() - start);
+          start = nowMs();
+          (void)ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+          focus.ms.push_back(nowMs() - start);
+        }
+        std::printf("probe flags %.1f setscrollinfo %.1f focused %.1f\n", flags.median(), scroll.median(), focus.median());
+      }
+      printRatio("view-sort-1m-vs-std-sort", click, baseline);
+      printRatio("view-search-narrow-1m-vs-std-sort", narrow, baseline);
+      printRatio("view-search-clear-1m-vs-std-sort", clear, baseline);
+    }
+    host.quit();
+    host.unload();
+  }
+  DeleteFileW(ini.c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
+// The same work without the view: a pane of the folder's names built in this
+// process, sorted and searched by the model's calls alone.
+void benchModel(const std::wstring& big, const std::vector<std::u16string>& names, Times& baseline) {
+  const std::u16string folder = toU16(big);
+  Pane pane;
+  EntryStore& store = pane.store();
+  for (const std::u16string& name : names) {
+    FileEntry* e = &store.make();
+    e->kind = classifyFile(name, [](std::u16string_view) { return std::u16string(); });
+    e->path = store.keep(folder, name);
+    e->sortName = EntryText::viewOf(e->path.view().substr(folder.size()));
+    e->displayName.share(e->sortName);
+    pane.full.append(e);
+  }
+  refreshEntries(pane, SortSettings{ColumnId::Name, 0});
+  {
+    Times touch;
+    unsigned sum = 0;
+    for (int run = 0; run < kRuns; ++run) {
+      const double start = nowMs();
+      for (FileEntry* e : pane.full) {
+        const std::u16string_view n = e->sortName.view();
+        sum += static_cast<unsigned>(e->kind) + (n.empty() ? 0u : n[0] + n[n.size() / 2]) + (e->song ? 1u : 0u);
+      }
+      touch.ms.push_back(nowMs() - start);
+    }
+    std::printf("probe touch entries %.1f ms (%u)\n", touch.median(), sum & 1);
+  }
+  Times click, narrow, clear;
+  for (int run = 0; run < 2 * kRuns; ++run) {
+    const double start = nowMs();
+    sortPaneEntries(pane, SortSettings{ColumnId::Name, (run + 1) % 2});
+    click.ms.push_back(nowMs() - start);
+  }
+  for (int run = 0; run < kRuns; ++run) {
+    pane.searchText.assign(1, u'r');
+    double start = nowMs();
+    refreshEntries(pane, SortSettings{ColumnId::Name, 0});
+    narrow.ms.push_back(nowMs() - start);
+    pane.searchText.clear();
+    start = nowMs();
+    refreshEntries(pane, SortSettings{ColumnId::Name, 0});
+    clear.ms.push_back(nowMs() - start);
+  }
+  printRatio("model-sort-1m-vs-std-sort", click, baseline);
+  printRatio("model-search-narrow-1m-vs-std-sort", narrow, baseline);
+  printRatio("model-search-clear-1m-vs-std-sort", clear, baseline);
+}
+
+}  // namespace
+
+void benchSortAt1m() {
+  wchar_t library[MAX_PATH] = {};
+  if (!GetEnvironmentVariableW(L"KESTRUNE_BENCH_1M", library, MAX_PATH)) return;
+  const std::wstring big = std::wstring(library) + L"\\Big Folder\\";
+  const std::vector<std::u16string> names = folderNames(big);
+  if (names.size() < 500000) {
+    std::printf("warning: %ls holds %u names; no 1M sort figures\n", big.c_str(), static_cast<unsigned>(names.size()));
+    return;
+  }
+  Times baseline;
+  for (int run = 0; run < kRuns; ++run) {
+    std::vector<std::u16string> copy = names;
+    const double start = nowMs();
+    std::sort(copy.begin(), copy.end());
+    baseline.ms.push_back(nowMs() - start);
+  }
+  benchModel(big, names, baseline);
+  benchView(big, names, baseline);
+}
+
+}  // namespace kestrune::bench
