@@ -6,7 +6,8 @@
 //   search-narrow-1m-vs-std-sort   a letter typed into the empty search box
 //   search-clear-1m-vs-std-sort    the search box emptied again
 //   sort-1m-bytes-per-row          heap bytes a sort takes while it runs
-//   pane-order-bytes-per-row       heap bytes the pane's lists keep per row
+//   pane-order-bytes-per-row       heap bytes the pane keeps per row for its
+//                                  searches (the order of every entry)
 // The names are those of a generated sample folder ("Artist - Title.ext",
 // the folder given as the first argument or in KESTRUNE_BENCH_1M; `./dev
 // bench` makes it under build/); without one the program makes names of the
@@ -237,5 +238,9 @@ int main(int argc, char** argv) {
   ratio(recorder, "search-narrow-1m-vs-std-sort", "search_narrow_1m");
   ratio(recorder, "search-clear-1m-vs-std-sort", "search_clear_1m");
   std::printf("bench sort-1m-bytes-per-row %.1f bytes\n", sortBytesPerRow());
+  const Pane& pane = benchPane();
+  std::printf("bench pane-order-bytes-per-row %.1f bytes\n",
+              static_cast<double>(pane.order.rank.capacity() * sizeof(std::uint32_t)) /
+                  static_cast<double>(pane.full.count()));
   return 0;
 }

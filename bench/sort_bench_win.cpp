@@ -48,6 +48,7 @@ void printRatio(const char* name, Times& ours, Times& baseline) {
   const double b = baseline.median(), m = ours.median();
   std::printf("bench %s %.3f x (%.1f ms, min %.1f, max %.1f; std::sort %.1f ms)\n", name, m / b, m, ours.ms.front(),
               ours.ms.back(), b);
+  std::fflush(stdout);
 }
 
 std::vector<std::u16string> folderNames(const std::wstring& folder) {
@@ -127,65 +128,6 @@ void benchView(const std::wstring& big, const std::vector<std::u16string>& names
         UpdateWindow(list);
         clear.ms.push_back(nowMs() - start);
       }
-      {
-        Times count0, countAll, paint;
-        for (int run = 0; run < kRuns; ++run) {
-          double start = nowMs();
-          ListView_SetItemCountEx(list, 0, 0);
-          count0.ms.push_back(nowMs() - start);
-          start = nowMs();
-          ListView_SetItemCountEx(list, expected, 0);
-          countAll.ms.push_back(nowMs() - start);
-          InvalidateRect(list, nullptr, FALSE);
-          start = nowMs();
-          UpdateWindow(list);
-          paint.ms.push_back(nowMs() - start);
-        }
-        std::printf("probe count0 %.1f countAll %.1f paint %.1f\n", count0.median(), countAll.median(), paint.median());
-        Times quiet, quietPaint;
-        for (int run = 0; run < kRuns; ++run) {
-          double start = nowMs();
-          SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-          ListView_SetItemCountEx(list, 0, 0);
-          ListView_SetItemCountEx(list, expected, 0);
-          SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-          InvalidateRect(list, nullptr, FALSE);
-          quiet.ms.push_back(nowMs() - start);
-          start = nowMs();
-          UpdateWindow(list);
-          quietPaint.ms.push_back(nowMs() - start);
-        }
-        std::printf("probe quiet counts %.1f paint %.1f\n", quiet.median(), quietPaint.median());
-        Times same, fewer, half;
-        for (int run = 0; run < kRuns; ++run) {
-          double start = nowMs();
-          ListView_SetItemCountEx(list, expected, 0);
-          same.ms.push_back(nowMs() - start);
-          start = nowMs();
-          ListView_SetItemCountEx(list, expected - 1, 0);
-          fewer.ms.push_back(nowMs() - start);
-          ListView_SetItemCountEx(list, 0, 0);
-          start = nowMs();
-          ListView_SetItemCountEx(list, expected / 2, 0);
-          half.ms.push_back(nowMs() - start);
-          ListView_SetItemCountEx(list, expected, 0);
-        }
-        std::printf("probe same %.1f fewer %.1f half-from-0 %.1f\n", same.median(), fewer.median(), half.median());
-        Times flags, scroll, focus;
-        for (int run = 0; run < kRuns; ++run) {
-          double start = nowMs();
-          ListView_SetItemCountEx(list, expected, LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
-          flags.ms.push_back(nowMs() - start);
-          SCROLLINFO info{sizeof info, SIF_ALL, 0, expected - 1, 30, run, 0};
-          start = nowMs();
-          SetScrollInfo(list, SB_VERT, &info, TRUE);
-          scroll.ms.push_back(nowMs() - start);
-          start = nowMs();
-          (void)ListView_GetNextItem(list, -1, LVNI_FOCUSED);
-          focus.ms.push_back(nowMs() - start);
-        }
-        std::printf("probe flags %.1f setscrollinfo %.1f focused %.1f\n", flags.median(), scroll.median(), focus.median());
-      }
       printRatio("view-sort-1m-vs-std-sort", click, baseline);
       printRatio("view-search-narrow-1m-vs-std-sort", narrow, baseline);
       printRatio("view-search-clear-1m-vs-std-sort", clear, baseline);
@@ -212,19 +154,6 @@ void benchModel(const std::wstring& big, const std::vector<std::u16string>& name
     pane.full.append(e);
   }
   refreshEntries(pane, SortSettings{ColumnId::Name, 0});
-  {
-    Times touch;
-    unsigned sum = 0;
-    for (int run = 0; run < kRuns; ++run) {
-      const double start = nowMs();
-      for (FileEntry* e : pane.full) {
-        const std::u16string_view n = e->sortName.view();
-        sum += static_cast<unsigned>(e->kind) + (n.empty() ? 0u : n[0] + n[n.size() / 2]) + (e->song ? 1u : 0u);
-      }
-      touch.ms.push_back(nowMs() - start);
-    }
-    std::printf("probe touch entries %.1f ms (%u)\n", touch.median(), sum & 1);
-  }
   Times click, narrow, clear;
   for (int run = 0; run < 2 * kRuns; ++run) {
     const double start = nowMs();

@@ -9,6 +9,108 @@
 
 namespace kestrune {
 
+namespace sorting {
+
+bool containsFolded(std::u16string_view text, std::u16string_view word) {
+  if (word.empty()) return true;
+  if (word.size() > text.size()) return false;
+  const char16_t first = word.front();
+  const std::size_t last = text.size() - word.size();
+  for (std::size_t i = 0; i <= last; ++i) {
+    if (foldAscii(text[i]) != first) continue;
+    std::size_t j = 1;
+    while (j < word.size() && foldAscii(text[i + j]) == word[j]) ++j;
+    if (j == word.size()) return true;
+  }
+  return false;
+}
+
+namespace {
+
+bool passes(const FileEntry& e, const std::vector<std::u16string>& words) {
+  return std::all_of(words.begin(), words.end(), [&](const std::u16string& w) { return containsFolded(e.sortName, w); });
+}
+
+// Sums up the entries that pass, as the status line counts them.
+class Totals {
+ public:
+  void add(const FileEntry& e) {
+    if (e.isPosition()) return;
+    length_ += e.lengthSeconds;
+    totals_.sizeKiB += e.sizeKiB;
+    if (e.kind == EntryKind::Folder)
+      ++totals_.folders;
+    else if (e.kind != EntryKind::Parent)
+      ++totals_.files;
+  }
+  ListTotals done() {
+    using Int32 = std::numeric_limits<std::int32_t>;
+    totals_.lengthSeconds = static_cast<std::int32_t>(std::clamp<std::int64_t>(length_, Int32::min(), Int32::max()));
+    return totals_;
+  }
+
+ private:
+  ListTotals totals_;
+  std::int64_t length_ = 0;
+};
+
+}  // namespace
+
+ListTotals filterRanked(const EntryList& full, const std::vector<std::uint32_t>& rank,
+                        const std::vector<std::u16string>& words, EntryList& visible) {
+  const std::size_t n = static_cast<std::size_t>(full.count());
+  // By place in the order: 1 + the full-list index of an entry that passes,
+  // then 1 + its row; 0 for one that does not.
+  std::vector<std::uint32_t> at(n, 0);
+  Totals totals;
+  for (std::size_t i = 0; i < n; ++i) {
+    const FileEntry& e = *full.at(static_cast<std::int32_t>(i));
+    if (!passes(e, words)) continue;
+    at[rank[i]] = static_cast<std::uint32_t>(i + 1);
+    totals.add(e);
+  }
+  visible.clearKeepingStorage();
+  for (std::uint32_t& slot : at) {
+    if (slot == 0) continue;
+    // Out of memory, the list ends here.
+    slot = visible.append(full.at(static_cast<std::int32_t>(slot - 1))) ? static_cast<std::uint32_t>(visible.count())
+                                                                          : 0;
+  }
+  for (std::size_t i = 0; i < n; ++i)
+    if (const std::uint32_t row = at[rank[i]]) full.at(static_cast<std::int32_t>(i))->row = static_cast<std::int32_t>(row - 1);
+  return totals.done();
+}
+
+ListTotals narrowVisible(EntryList& visible, const std::vector<std::u16string>& words) {
+  EntryList kept;
+  Totals totals;
+  for (FileEntry* e : visible) {
+    if (!passes(*e, words)) continue;
+    totals.add(*e);
+    if (!kept.append(e)) break;  // out of memory: the list ends here
+    e->row = kept.count() - 1;
+  }
+  visible.swap(kept);
+  return totals.done();
+}
+
+ListTotals filterThenSort(const EntryList& full, const std::vector<std::u16string>& words, SortSettings s,
+                          EntryList& visible) {
+  SortKeys keys(s);
+  keys.reserve(static_cast<std::size_t>(full.count()));
+  Totals totals;
+  for (FileEntry* e : full) {
+    if (!passes(*e, words)) continue;
+    totals.add(*e);
+    keys.add(e);
+  }
+  keys.sort();
+  writeOrder(keys, visible);
+  return totals.done();
+}
+
+}  // namespace sorting
+
 namespace {
 
 std::u16string folded(std::u16string_view text) {
