@@ -1,6 +1,7 @@
 #include "model/entry_order.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -76,10 +77,22 @@ bool packBytes(std::u16string_view name, std::size_t from, std::uint8_t* out, st
     at += length;
   }
   while (p != end) {
-    // Names are mostly ASCII: one byte a unit.
-    for (const char16_t* const stop = p + std::min<std::size_t>(static_cast<std::size_t>(end - p), room - n);
-         p != stop && *p < 0x80; ++p)
-      out[n++] = static_cast<std::uint8_t>(kFold ? foldAscii(*p) : *p);
+    // Names are mostly ASCII: one byte a unit, two units at a time.
+    const char16_t* const stop = p + std::min<std::size_t>(static_cast<std::size_t>(end - p), room - n);
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; stop - p >= 2; p += 2, n += 2) {
+        std::uint32_t two;
+        std::memcpy(&two, p, sizeof two);
+        if (two & 0xFF80FF80u) break;
+        // A unit below 0x80 plus 0x3F reaches bit 7 from 'A' on, plus 0x25
+        // from past 'Z' on, neither carrying into the other unit: bit 7 of
+        // their difference marks A to Z, which fold by bit 5.
+        if (kFold) two |= (((two + 0x003F003Fu) ^ (two + 0x00250025u)) & 0x00800080u) >> 2;
+        out[n] = static_cast<std::uint8_t>(two);
+        out[n + 1] = static_cast<std::uint8_t>(two >> 16);
+      }
+    }
+    for (; p != stop && *p < 0x80; ++p) out[n++] = static_cast<std::uint8_t>(kFold ? foldAscii(*p) : *p);
     if (p == end) break;
     const std::size_t length = unitBytes(kFold ? foldAscii(*p) : *p, b);
     for (std::size_t k = 0; k < length; ++k) {

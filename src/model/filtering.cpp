@@ -147,8 +147,9 @@ void setTotals(Pane& pane, const ListTotals& t) {
 }
 
 // The visible list's fill, once the kept order holds.
-void orderVisible(ListOrder& order, SortSettings s, std::u16string_view searchText) {
+void orderVisible(ListOrder& order, const EntryList& full, SortSettings s, std::u16string_view searchText) {
   order.visibleOrdered = true;
+  order.visibleOf = full.count();
   order.visibleColumn = static_cast<std::int32_t>(s.key);
   order.visibleDirection = s.direction;
   order.visibleSearch = searchText;
@@ -208,7 +209,7 @@ void filterAndSort(const EntryList& full, std::u16string_view searchText, SortSe
   order->rankColumn = static_cast<std::int32_t>(s.key);
   order->rankDirection = s.direction;
   totals = sorting::filterRanked(full, order->rank, words, visible);
-  orderVisible(*order, s, searchText);
+  orderVisible(*order, full, s, searchText);
 }
 
 bool takeLoadedView(Pane& pane, std::u16string_view searchText, SortSettings s) {
@@ -223,7 +224,8 @@ void refreshEntries(Pane& pane, SortSettings s) {
   pane.visibleFromLoad = false;
   ListOrder& order = pane.order;
   const std::vector<std::u16string> words = foldedWords(pane.searchText);
-  const bool visibleHolds = order.visibleOrdered && order.visibleColumn == static_cast<std::int32_t>(s.key) &&
+  const bool visibleHolds = order.visibleOrdered && order.visibleOf == pane.full.count() &&
+                            order.visibleColumn == static_cast<std::int32_t>(s.key) &&
                             order.visibleDirection == s.direction;
   const bool ranked = rankHolds(pane, s);
   order.visibleOrdered = false;  // until the list is whole again
@@ -240,7 +242,7 @@ void refreshEntries(Pane& pane, SortSettings s) {
   } else {
     setTotals(pane, sorting::filterThenSort(pane.full, words, s, pane.visible));
   }
-  orderVisible(order, s, pane.searchText);
+  orderVisible(order, pane.full, s, pane.searchText);
 }
 
 }  // namespace kestrune

@@ -31,8 +31,11 @@ struct ListOrder {
   std::int32_t rankColumn = 0;
   std::int32_t rankDirection = 0;
   // The visible list is in the order of visibleColumn and visibleDirection
-  // and holds exactly what the words of visibleSearch keep of the full list.
+  // and holds exactly what the words of visibleSearch keep of the full list
+  // of visibleOf entries (a list that has had entries added or taken since
+  // is another list).
   bool visibleOrdered = false;
+  std::int32_t visibleOf = 0;
   std::int32_t visibleColumn = 0;
   std::int32_t visibleDirection = 0;
   std::u16string visibleSearch;

@@ -125,6 +125,14 @@ class NameFolder {
     for (const auto& e : entries_) list.append(e.get());
   }
   FileEntry& at(std::size_t i) { return *entries_[i]; }
+  // One more song, kept with the others.
+  FileEntry& added(std::u16string name) {
+    auto e = std::make_unique<FileEntry>();
+    e->sortName = e->displayName = std::move(name);
+    e->kind = K::Song;
+    entries_.push_back(std::move(e));
+    return *entries_.back();
+  }
   std::size_t size() const { return entries_.size(); }
 
  private:
@@ -188,9 +196,10 @@ void expectFreshList(const Pane& pane, SortSettings s, const std::string& step) 
 }
 
 // Letters typed and taken back, the box emptied or given other words,
-// header clicks, and the fields a sort reads changed (a title or a play
-// count come in, a song renamed), each followed by what the pane's
-// callers do; after each step the pane shows the fresh list.
+// header clicks, the fields a sort reads changed (a title or a play count
+// come in, a song renamed), and entries added to the full list, each
+// followed by what the pane's callers do; after each step the pane shows
+// the fresh list.
 TEST(PaneSearches, ShowWhatAFreshFilterAndSortShowsAfterEachStep) {
   const std::uint32_t first = std::random_device{}();
   for (std::uint32_t round = 0; round < 6; ++round) {
@@ -214,7 +223,7 @@ TEST(PaneSearches, ShowWhatAFreshFilterAndSortShowsAfterEachStep) {
     bool filterHolds = true;
     for (int step = 0; step < 120; ++step) {
       std::string what;
-      switch (pick(7)) {
+      switch (pick(8)) {
         case 0:
         case 1:
           pane.searchText.push_back(kLetters[pick(kLetters.size())]);
@@ -256,6 +265,16 @@ TEST(PaneSearches, ShowWhatAFreshFilterAndSortShowsAfterEachStep) {
           filterHolds = false;
           continue;  // the list stays as it is until the next refresh
         }
+        case 6:
+          if (pick(2)) {
+            // Rows put into the full list under the lists' feet, as a test
+            // does and any code may: the next refresh shows them.
+            FileEntry& e = folder.added(u"Added " + std::u16string(1, static_cast<char16_t>(u'a' + pick(26))));
+            ASSERT_TRUE(pane.full.append(&e));
+            what = "added an entry";
+            break;
+          }
+          [[fallthrough]];
         default: what = "refreshed"; break;
       }
       refreshEntries(pane, s);
