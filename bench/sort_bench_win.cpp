@@ -4,6 +4,8 @@
 //   view-sort-1m-vs-std-sort          a click on the name header, to the list drawn
 //   view-search-narrow-1m-vs-std-sort a letter typed into the empty search box
 //   view-search-clear-1m-vs-std-sort  the search box emptied again
+// and the same three as model-*: the pane's own calls on a pane of the
+// folder's names built in this process, without the view.
 // The folder is the Windows path in KESTRUNE_BENCH_1M (`./dev bench` makes it
 // under build/ with the sample generator).
 #include "sort_bench_win.h"
@@ -46,7 +48,7 @@ struct Times {
 void printRatio(const char* name, Times& ours, Times& baseline) {
   if (ours.ms.empty() || baseline.ms.empty()) return;
   const double b = baseline.median(), m = ours.median();
-  std::printf("bench %s %.3f x (%.1f ms, min %.1f, max %.1f; std::sort %.1f ms)\n", name, m / b, m, ours.ms.front(),
+  std::printf("bench %s %.3f ratio (%.1f ms, min %.1f, max %.1f; std::sort %.1f ms)\n", name, m / b, m, ours.ms.front(),
               ours.ms.back(), b);
   std::fflush(stdout);
 }

@@ -115,6 +115,35 @@ std::uint64_t wordOf(const std::uint8_t* bytes) {
   return std::endian::native == std::endian::little ? __builtin_bswap64(v) : v;
 }
 
+// How many keys ahead of the one being read its entry is asked for.
+constexpr std::size_t kEntriesAhead = 32;
+
+// Walks the keys of the runs, a set number ahead of the run being put in
+// order: ahead() gives each key that comes within reach as that run starts.
+class TieReader {
+ public:
+  using Runs = std::vector<std::pair<EntryKey*, EntryKey*>>;
+  TieReader(const Runs& runs, std::size_t reach)
+      : runs_(runs), reach_(reach), at_(runs.empty() ? nullptr : runs.front().first) {}
+  // Called as each run starts, in their order.
+  template <typename F>
+  void ahead(F&& f) {
+    started_ += static_cast<std::size_t>(runs_[begun_].second - runs_[begun_].first);
+    ++begun_;
+    while (run_ < runs_.size() && given_ < started_ + reach_) {
+      f(*at_);
+      ++given_;
+      if (++at_ == runs_[run_].second && ++run_ < runs_.size()) at_ = runs_[run_].first;
+    }
+  }
+
+ private:
+  const Runs& runs_;
+  std::size_t reach_;
+  EntryKey* at_;
+  std::size_t run_ = 0, begun_ = 0, started_ = 0, given_ = 0;
+};
+
 // A type of its own, not a function's address, so that the sort inlines it.
 struct WordsLess {
   bool operator()(const EntryKey& a, const EntryKey& b) const {
@@ -263,24 +292,32 @@ void SortKeys::sortBeyond(EntryKey* begin, EntryKey* end, std::vector<EntryKey>&
 // the run.
 void SortKeys::sortRange(EntryKey* begin, EntryKey* end, std::size_t next) {
   std::sort(begin, end, WordsLess{});
-  std::vector<EntryKey> spare;
+  // The runs of keys that tie in every word, found first: their entries and
+  // names, read again to put each run in order, lie far apart in memory,
+  // and are asked for ahead of their turn rather than each waited for.
+  std::vector<std::pair<EntryKey*, EntryKey*>> runs;
   for (EntryKey* run = begin; run != end;) {
     EntryKey* last = run + 1;
-    bool more = run->more;
-    while (last != end && wordsEqual(*last, *run)) more |= (last++)->more;
-    if (last - run > 1) {
-      if (!more || last - run <= kShortRun) {
-        sortBeyond(run, last, spare);
-      } else {
-        for (EntryKey* k = run; k != last; ++k) {
-          std::uint8_t bytes[kKeyBytes];
-          k->more = packBytes(nameOf(*k->entry), byName_, next, bytes, kKeyBytes) ? 1 : 0;
-          setWords(*k, bytes);
-        }
-        sortRange(run, last, next + kKeyBytes);
-      }
-    }
+    while (last != end && wordsEqual(*last, *run)) ++last;
+    if (last - run > 1) runs.emplace_back(run, last);
     run = last;
+  }
+  TieReader entries(runs, kEntriesAhead), names(runs, kEntriesAhead / 2);
+  std::vector<EntryKey> spare;
+  for (const auto& [run, last] : runs) {
+    entries.ahead([](const EntryKey& k) { __builtin_prefetch(k.entry); });
+    names.ahead([](const EntryKey& k) { __builtin_prefetch(anchorOf(*k.entry).sortName.data()); });
+    const bool more = std::any_of(run, last, [](const EntryKey& k) { return k.more != 0; });
+    if (!more || last - run <= kShortRun) {
+      sortBeyond(run, last, spare);
+    } else {
+      for (EntryKey* k = run; k != last; ++k) {
+        std::uint8_t bytes[kKeyBytes];
+        k->more = packBytes(nameOf(*k->entry), byName_, next, bytes, kKeyBytes) ? 1 : 0;
+        setWords(*k, bytes);
+      }
+      sortRange(run, last, next + kKeyBytes);
+    }
   }
 }
 
