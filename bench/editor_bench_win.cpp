@@ -29,6 +29,7 @@ namespace kestrune::bench {
 namespace {
 
 using bench_support::nowMs;
+using bench_support::tempPath;
 
 constexpr int kSongs = 100000;
 constexpr int kRuns = 5;
@@ -58,12 +59,6 @@ std::wstring binFolder() {
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring s(path);
   return s.substr(0, s.rfind(L'\\'));
-}
-
-std::wstring tempPath(const wchar_t* name) {
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  return std::wstring(temp) + name;
 }
 
 std::u16string songKey(int i) {

@@ -72,20 +72,9 @@ std::wstring firstRowText(HWND list) {
   return text;
 }
 
-std::wstring tempFolder(const wchar_t* name) {
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  return std::wstring(temp) + name;
-}
-
 void benchView(const std::wstring& big, const std::vector<std::u16string>& names, Times& baseline) {
-  const std::wstring folder = tempFolder(L"kestrune-bench-sort-1m");
-  CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring ini = folder + L"\\ml_kestrune_options.ini";
-  WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;m;n;o;p;q;r;s;z", ini.c_str());
-  WritePrivateProfileStringW(L"ml_ex", L"numofm", L"1", ini.c_str());
-  WritePrivateProfileStringW(L"ml_ex", L"mappath0", big.c_str(), ini.c_str());
-  WritePrivateProfileStringW(L"ml_ex", L"mapname0", L"Big", ini.c_str());
+  const bench_support::BigFolderOptions options(L"kestrune-bench-sort-1m", big);
+  const std::wstring& folder = options.folder();
   {
     devhost::Settings settings;
     settings.visible = true;
@@ -137,8 +126,6 @@ void benchView(const std::wstring& big, const std::vector<std::u16string>& names
     host.quit();
     host.unload();
   }
-  DeleteFileW(ini.c_str());
-  RemoveDirectoryW(folder.c_str());
 }
 
 // The same work without the view: a pane of the folder's names built in this
