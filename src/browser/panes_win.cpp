@@ -175,7 +175,7 @@ void sortPaneKeepingSelection(BrowserContext& context, int pane) {
       if (const FileEntry* e = p.visible.at(row)) selected.push_back(e);
     focused = p.visible.at(ListView_GetNextItem(window, -1, LVNI_FOCUSED));
   }
-  sortVisible(p.visible, sortSettingsOf(*context.options));
+  sortPaneEntries(p, sortSettingsOf(*context.options));
   // Showing the rows anew empties the list's selection.
   showPaneRows(context, pane);
   if (window && (!selected.empty() || focused)) {

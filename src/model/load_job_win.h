@@ -82,6 +82,7 @@ struct EnumeratedPayload : PostedOf<EnumeratedPayload>, Counted {
   std::u16string searchText;
   std::int32_t sortColumn = 0;
   std::int32_t sortDirection = 0;
+  ListOrder order;  // the order of every entry, for the pane's searches
   bool cut = false;  // memory ran out: the folder holds more than the lists
 };
 
