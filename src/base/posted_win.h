@@ -12,6 +12,11 @@
 
 namespace kestrune {
 
+// The tag of a payload's type: one object per type in the whole DLL, whose
+// address the payload carries. The DLL has no run-time type information.
+template <typename Payload>
+inline constexpr char kPostedKind = 0;
+
 // The base of every posted payload.
 class Posted {
  public:
@@ -24,14 +29,26 @@ class Posted {
   friend bool postOwned(HWND, UINT, WPARAM, std::unique_ptr<Posted>);
   friend std::unique_ptr<Posted> takePosted(LPARAM);
   friend void drainPosted(HWND);
+  template <typename Payload>
+  friend bool postOwned(HWND, UINT, WPARAM, std::unique_ptr<Payload>);
+  template <typename Payload>
+  friend std::unique_ptr<Payload> takePosted(LPARAM);
   HWND target_ = nullptr;  // the window it is in flight to
   Posted* previous_ = nullptr;
   Posted* next_ = nullptr;
+  const char* kind_ = nullptr;  // its type's kPostedKind, set as it is posted
 };
 
 // Posts `message` to `target` with `wparam` and the payload in lparam. When
 // the post fails the payload is freed here and the answer is false.
 bool postOwned(HWND target, UINT message, WPARAM wparam, std::unique_ptr<Posted> payload);
+
+// The same for a payload of its own type, which the receiver asks for.
+template <typename Payload>
+bool postOwned(HWND target, UINT message, WPARAM wparam, std::unique_ptr<Payload> payload) {
+  if (payload) payload->kind_ = &kPostedKind<Payload>;
+  return postOwned(target, message, wparam, std::unique_ptr<Posted>(std::move(payload)));
+}
 
 // The receiver takes the payload of a message (its lparam) from those in
 // flight; null when the lparam names none: no payload, or one that a
@@ -43,10 +60,8 @@ std::unique_ptr<Posted> takePosted(LPARAM lparam);
 template <typename Payload>
 std::unique_ptr<Payload> takePosted(LPARAM lparam) {
   std::unique_ptr<Posted> taken = takePosted(lparam);
-  auto* payload = dynamic_cast<Payload*>(taken.get());
-  if (!payload) return nullptr;
-  (void)taken.release();
-  return std::unique_ptr<Payload>(payload);
+  if (!taken || taken->kind_ != &kPostedKind<Payload>) return nullptr;
+  return std::unique_ptr<Payload>(static_cast<Payload*>(taken.release()));
 }
 
 // Frees every payload still in flight to `target`. Its owner calls it once
