@@ -41,7 +41,7 @@ LayoutTableB layoutTableB();
 inline constexpr int kSearchBoxWidth = 45;
 inline constexpr int kSearchBoxHeight = 18;
 inline constexpr int kLineThickness = 2;  // the etched lines between the lists and above the panel
-inline constexpr int kPathBoxHeight = 12;
+inline constexpr int kPathBoxHeight = kSearchBoxHeight;  // bordered as the search boxes are
 inline constexpr int kRefreshSize = 16;  // the refresh icon, squeezed to a square
 
 // The room the open inline panel takes from the lists at the bottom of the

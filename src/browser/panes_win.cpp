@@ -135,6 +135,9 @@ void startPaneLoad(BrowserContext& context, int pane) {
   LoadSetup setup = loadSetup(context);
   HWND view = shownBrowserView(context);
   setup.searchText = view ? searchBoxText(view, pane) : p.searchText;
+  // Every folder the pane shows goes into its history; a reload, or a
+  // step back or forward that landed there, is no new step.
+  visitFolder(p.history, p.folder);
   const bool started = startLoad(p, pane, setup);
   if (p.noticeOutlivesNextLoad)
     p.noticeOutlivesNextLoad = false;

@@ -9,6 +9,7 @@
 
 #include "base/limits.h"
 #include "model/entry.h"
+#include "model/history.h"
 
 namespace kestrune {
 
@@ -24,6 +25,7 @@ struct Pane {
   int dropTargetRow = -1;
   std::uint32_t generation = 0;  // bumped by every load
   std::u16string folder;     // ends with "\"; empty: no folder chosen yet
+  FolderHistory history;     // the folders it showed, for back and forward
   EntryList full;            // every entry of the folder, in load order
   EntryList visible;         // the filtered, sorted entries that the list shows
   std::unique_ptr<EntryStore> entries;  // owns every entry of `full`
@@ -78,6 +80,7 @@ struct Pane {
     noticeOutlivesNextLoad = false;
     folder.clear();
     folder.reserve(kMaxPath + 1);
+    history = FolderHistory{};
   }
 };
 

@@ -51,6 +51,7 @@
 #define IDM_RENAME 40021
 #define IDM_ADD_POSITION 40022
 #define IDM_DELETE_POSITION 40023
+#define IDM_GO_TO_PLAYING 40540  // the empty list's menu: the playing song's folder and row
 
 // ---- dialogs ----
 #define IDD_ABOUT 153
@@ -315,3 +316,6 @@
 #define IDS_POSITIONS_TITLE 3400
 #define IDS_POSITIONS_NOT_WHOLE 3401
 #define IDS_POSITIONS_NOT_WHOLE_NOT_SAVED 3402
+#define IDS_SKIPPED_GONE_ONE 3500  // a step back or forward passed folders that are gone
+#define IDS_SKIPPED_GONE 3501
+#define IDS_NOTHING_PLAYING 3502

@@ -26,7 +26,7 @@ TEST(LayoutNumbers, AreTheOnesTheViewIsDrawnWith) {
   EXPECT_EQ(kSearchBoxWidth, 45);
   EXPECT_EQ(kSearchBoxHeight, 18);
   EXPECT_EQ(kLineThickness, 2);
-  EXPECT_EQ(kPathBoxHeight, 12);
+  EXPECT_EQ(kPathBoxHeight, 18);
   EXPECT_EQ(kRefreshSize, 16);
   EXPECT_EQ(kOneListPanelRoom, 95);
   EXPECT_EQ(kOneListClosedRoom, 45);
