@@ -245,7 +245,7 @@ void viewFigures(const std::wstring& library100k) {
   const std::wstring folder = tempFolder(L"kestrune-bench-view-loads");
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring ini = folder + L"\\ml_kestrune_options.ini";
-  WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;m;n;o;p;q;r;z", ini.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;m;n;o;p;q;r;s;z", ini.c_str());
   WritePrivateProfileStringW(L"ml_ex", L"numofm", L"1", ini.c_str());
   WritePrivateProfileStringW(L"ml_ex", L"mappath0", big.c_str(), ini.c_str());
   WritePrivateProfileStringW(L"ml_ex", L"mapname0", L"Big", ini.c_str());

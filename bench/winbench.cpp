@@ -144,6 +144,26 @@ void benchLifecycle() {
     print("dll-size-kib", data.nFileSizeLow / 1024.0, "KiB");
 }
 
+// What the player hook costs each player message: messages sent to the
+// player window with the hook in front of its procedure, against the same
+// messages to the bare window before init, in the same process.
+void benchHook() {
+  const std::wstring dll = exeFolder() + L"\\ml_kestrune.dll";
+  constexpr int kMessages = 100000;
+  devhost::Host host;
+  if (!host.load(dll)) return;
+  auto sendAll = [&] {
+    for (int i = 0; i < kMessages; ++i) SendMessageW(host.player(), WM_APP + 0x7F, 0, 0);
+  };
+  const double bare = medianMs(5, sendAll);
+  host.init();
+  const double hooked = medianMs(5, sendAll);
+  host.quit();
+  host.unload();
+  print("hook-vs-bare", hooked / bare, "ratio");
+  print("hook-ns-per-message", (hooked - bare) * 1e6 / kMessages, "ns");
+}
+
 // ---- Folder loads ----------------------------------------------------------
 
 bool rowsShown = false;
@@ -314,7 +334,7 @@ void benchScroll(const std::wstring& library) {
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring ini = folder + L"\\ml_kestrune_options.ini";
   const std::wstring big = library + L"\\Big Folder\\";
-  WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;m;n;o;p;q;r;z", ini.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;m;n;o;p;q;r;s;z", ini.c_str());
   WritePrivateProfileStringW(L"ml_ex", L"numofm", L"1", ini.c_str());
   WritePrivateProfileStringW(L"ml_ex", L"mappath0", big.c_str(), ini.c_str());
   WritePrivateProfileStringW(L"ml_ex", L"mapname0", L"Big", ini.c_str());
@@ -498,6 +518,13 @@ int songsIn(const std::wstring& folder) {
   return n;
 }
 
+// Until every file job has ended, answering what the workers send, without
+// waking for anything else (quit's own wait gives up after a while).
+void waitForJobs() {
+  for (const UniqueHandle& worker : plugin().fileWorkers) waitPumpingSent(worker.get(), INFINITE);
+  plugin().fileWorkers.clear();
+}
+
 // The plugin's move: pane 0 holds the files (a tenth of them with
 // positions), every row is selected in a list control, and the move starts
 // as a drop starts it. `hold` gets how long the UI thread was held.
@@ -506,9 +533,7 @@ double pluginMove(devhost::Host& host, HWND list, const std::wstring& from, cons
   const double start = nowMs();
   startMoveCopy(plugin(), toU16(to + L"\\"), false, 0);
   hold = nowMs() - start;
-  // As quit waits: answering what the worker sends, without waking for
-  // anything else.
-  waitForFileWorkers(plugin());
+  waitForJobs();
   const double total = nowMs() - start;
   host.pump(0);
   return total;
@@ -597,7 +622,7 @@ double pluginAutoName(devhost::Host& host, HWND list, const std::wstring& folder
   const double start = nowMs();
   startAutoName(plugin(), 0);
   hold = nowMs() - start;
-  waitForFileWorkers(plugin());
+  waitForJobs();
   const double total = nowMs() - start;
   host.pump(0);  // the rows' in-place updates
   return total;
@@ -653,12 +678,14 @@ int main(int argc, char** argv) {
     kestrune::bench::benchBigPositions();
     return 0;
   }
+  if (argc > 1 && std::string(argv[1]) == "--hook-only") return benchHook(), 0;
   if (argc > 1 && std::string(argv[1]) == "--move-only") {
     benchMove();
     benchAutoName();
     return 0;
   }
   benchLifecycle();
+  benchHook();
   benchPositions();
   kestrune::bench::benchBigPositions();
   kestrune::bench::benchEditor();

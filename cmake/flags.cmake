@@ -9,10 +9,6 @@ if(WIN32)
   # char16_t text is viewed as wchar_t at the Windows boundary; GCC would
   # otherwise optimise on the aliasing rule between the two.
   add_compile_options(-fno-strict-aliasing)
-  # Nothing asks a type for its name or casts by it (a posted payload's kind
-  # is a tag of its own, base/posted_win.h), and no object needs the
-  # compiler's name in it: both only made the DLL larger, by about 10 KiB.
-  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-fno-rtti> -fno-ident)
   add_link_options(-static -static-libgcc -static-libstdc++)
 else()
   if(KESTRUNE_SANITIZE)

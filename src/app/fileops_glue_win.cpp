@@ -7,9 +7,13 @@
 #include "app/plugin_win.h"
 #include "base/system_loops_win.h"
 #include "base/thread_win.h"
+#include "fileops/clipboard_win.h"
+#include "fileops/delete_win.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_win.h"
+#include "fileops/recycle_bin.h"
 #include "fileops/rename_win.h"
+#include "positions/positions_file_win.h"
 #include "resources/resource_ids.h"
 #include "tree/drives_win.h"
 
@@ -42,8 +46,9 @@ void fillBase(Plugin& p, FileJobBase& job) {
   job.dispatcher = p.dispatcher;
   job.owner = p.view;
   job.control = p.fileJobControl;
-  job.player = PlayerSide{hostWindows(), &p.titlePasses, p.moveSeek};
+  job.player = PlayerSide{hostWindows(), &p.titlePasses, p.moveSeek, &p.trackStarts};
   job.positions = &p.positions;
+  job.tags = &p.tags;
   job.report = JobMessages{kFileJobProgress, kFileJobReported};
   holdCompanion(job, p.companion.api);
 }
@@ -104,7 +109,8 @@ void deleteSelected(Plugin& p, int pane) {
   // replaces the pane's entries: the job keeps its own copies of what it needs.
   std::vector<DeleteItem> items;
   std::int32_t refused = 0;
-  for (const FileEntry* e : takenRows(context, pane, refused)) items.push_back({e->path, e->kind});
+  for (const FileEntry* e : takenRows(context, pane, refused))
+    items.push_back({e->path, e->kind, std::uint64_t(e->sizeKiB < 0 ? 0 : e->sizeKiB) << 10});
   // Nothing else to do: no reload to replace the notice. Otherwise the
   // delete's result tells the rows left alone too.
   if (items.empty() && refused > 0) {
@@ -122,6 +128,8 @@ void deleteSelected(Plugin& p, int pane) {
   setup.positions = &p.positions;
   setup.roots = systemCalls.logicalDrives();
   setup.answerWait = systemCalls.driveAnswerWait;
+  setup.owner = p.view;
+  setup.instance = hostWindows().instance;
   // The shell pumps this thread's messages between its items, which paints
   // the line.
   DWORD lastProgress = 0;
@@ -131,15 +139,26 @@ void deleteSelected(Plugin& p, int pane) {
     lastProgress = now;
     showPaneNotice(context, pane, jobProgressText(JobVerb::Delete, at, total, report.folders), true);
   };
+  DeleteResult result;
   {
-    // The shell's delete runs its own loop on this thread (its progress).
+    // The question, and the shell's delete, run their own loops on this
+    // thread (the shell's its progress).
     SystemLoop loop(SystemLoop::Kind::Dialog, p.view);
-    report.done = deleteItems(items, setup);
+    result = deleteItems(items, setup);
+    // What the delete took is not what the cache has answers for any more.
+    if (!result.declined) {
+      std::vector<std::u16string> paths;
+      for (const DeleteItem& item : items) paths.push_back(item.path);
+      p.tags.forget(foldedOrder(std::move(paths)));
+    }
     if (loop.endedByQuit()) return;
   }
+  report.done = result.done;
   report.refused = report.total - report.done;
-  if (browserOpen(p)) showPaneNotice(context, pane, jobResultText(report), true);
-  requestRefresh(context);
+  // A No at the question changed nothing: no reload follows.
+  const std::string text = deleteResultText(report, result.forGood, result.declined);
+  if (browserOpen(p)) showPaneNotice(context, pane, text, !result.declined);
+  if (!result.declined) requestRefresh(context);
 }
 
 void startMoveCopy(Plugin& p, const std::u16string& destination, bool copy, int pane) {
@@ -285,13 +304,48 @@ void stopFileJobs(Plugin& p) {
 }
 
 void waitForFileWorkers(Plugin& p) {
-  // No bound: a worker still running holds position changes that the
-  // positions file must get, and the shell's own dialogs may wait for the
-  // user. The workers' player queries are answered meanwhile.
-  for (const UniqueHandle& worker : p.fileWorkers) waitPumpingSent(worker.get(), INFINITE);
+  // Bounded: a shell call can hang on a dead network share for the shell's
+  // whole timeout. A worker still running after the wait holds the DLL and
+  // its own job; it finishes its item and saves what it changed itself
+  // (savePositionsAtQuit). The workers' player queries are answered meanwhile.
+  const DWORD start = GetTickCount();
+  for (const UniqueHandle& worker : p.fileWorkers) {
+    const DWORD waited = GetTickCount() - start;
+    waitPumpingSent(worker.get(), waited >= kQuitWaitMs ? 0 : kQuitWaitMs - waited);
+  }
   p.fileWorkers.clear();
-  // Jobs started after a stop run again.
-  if (p.fileJobControl->stop) p.fileJobControl = std::make_shared<FileJobControl>();
+}
+
+void savePositionsAtQuit(Plugin& p) {
+  const std::shared_ptr<FileJobControl> control = p.fileJobControl;
+  {
+    MutexHold hold(control->saveLock);
+    (void)savePositionsFile(p.positionsPath, p.positions);
+    control->positionsPath = p.positionsPath;
+    control->saved = true;
+  }
+  // Jobs started after a new start run under a control of their own.
+  p.fileJobControl = std::make_shared<FileJobControl>();
+}
+
+void copyToClipboard(Plugin& p, int pane, bool cut) {
+  if (!validPane(pane) || !browserOpen(p)) return;
+  BrowserContext& context = p.browserContext;
+  std::int32_t refused = 0;
+  std::vector<std::u16string> paths;
+  for (const FileEntry* e : takenRows(context, pane, refused)) paths.push_back(e->path);
+  if (paths.empty()) {
+    if (refused > 0) showPaneNotice(context, pane, unreachableNotice(refused), false);
+    return;
+  }
+  if (!putFilesOnClipboard(p.view, paths, cut)) {
+    showPaneNotice(context, pane, asciiText(IDS_CLIPBOARD_BUSY), false);
+    return;
+  }
+  std::string notice = clipboardNotice(static_cast<std::int32_t>(paths.size()), cut);
+  if (refused > 0) notice += "; " + unreachableNotice(refused);
+  showPaneNotice(context, pane, notice, false);
 }
 
 }  // namespace kestrune
+

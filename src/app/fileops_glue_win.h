@@ -32,10 +32,17 @@ void onFileJobReported(Plugin& p, LPARAM payload);
 void onAutoNamed(Plugin& p, LPARAM payload);
 void onAutoNameEnded(Plugin& p, WPARAM pane);
 
-// Quit: returns once every move or copy worker has ended, answering the
-// messages they send meanwhile, so that their position changes reach the
-// positions file.
+// Puts the pane's qualifying rows on the clipboard as a file list, to be
+// copied or (cut) moved by whoever pastes them, and says so.
+void copyToClipboard(Plugin& p, int pane, bool cut);
+
+// Quit: returns once every file worker has ended, or after kQuitWaitMs,
+// answering the messages they send meanwhile.
+constexpr DWORD kQuitWaitMs = 2000;
 void waitForFileWorkers(Plugin& p);
+// Quit's save of the positions file. A worker that outlived the wait saves
+// its own changes after it, under the same atomic replace.
+void savePositionsAtQuit(Plugin& p);
 // Asks every running file job to stop after the item it is on (quit).
 void stopFileJobs(Plugin& p);
 

@@ -4,6 +4,7 @@
 
 #include "app/message_window_win.h"
 #include "app/fileops_glue_win.h"
+#include "app/folder_play_win.h"
 #include "app/image_list_win.h"
 #include "app/menu_defaults.h"
 #include "app/menu_setup_win.h"
@@ -81,6 +82,9 @@ void quitStep(Step&& step) noexcept {
 // the tree's nodes, the nodes before the drive watcher that updates them,
 // and the player's hook last, once everything it reports to exists.
 void initImpl(Plugin& p) {
+  // The host holds the DLL again: a reference the last quit kept for the
+  // code on the stack then is given back once that code has returned.
+  releaseQuitReference();
   installResourceTexts();
   attachHost(p);
   p.companion = findCompanion();
@@ -106,8 +110,10 @@ void initImpl(Plugin& p) {
 
 void quitImpl(Plugin& p) {
   // Quit may come from inside a loop that runs with the plugin's code on
-  // the stack (a menu, a file dialog): each is ended, and the DLL stays
-  // loaded for the code they return into. A drag lets go of the mouse.
+  // the stack (a menu, a file dialog, the player's own window procedure
+  // behind the hook, a control's behind its filter): the plugin's loops are
+  // ended, and the DLL stays loaded for the code they return into. A drag
+  // lets go of the mouse.
   quitStep([] { (void)endSystemLoops(); });
   quitStep([&] {
     if (p.browser.dragging && GetCapture()) ReleaseCapture();
@@ -122,6 +128,7 @@ void quitImpl(Plugin& p) {
   // go of their entries, then the files are saved.
   quitStep([&] { stopDriveWatcher(p.watcher); });
   quitStep([&] { stopPlayingPoller(p); });
+  quitStep([&] { stopFolderWalk(p); });
   // Both panes are emptied, whatever `layout` says now: pane 1 may hold
   // entries from a two-list view opened before the setting changed.
   for (Pane& pane : p.panes) {
@@ -134,7 +141,7 @@ void quitImpl(Plugin& p) {
   quitStep([&] { stopFileJobs(p); });
   quitStep([&] { waitForFileWorkers(p); });
   quitStep([&] { saveOptionsFile(p.optionsPath, p.options); });
-  quitStep([&] { (void)savePositionsFile(p.positionsPath, p.positions); });
+  quitStep([&] { savePositionsAtQuit(p); });
   quitStep([&] { removePlayerHook(p); });
   quitStep([&] { releasePopupMenu(p); });
   quitStep([&] { releaseListImageList(p); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/changes_win.h"
 #include "app/fileops_glue_win.h"
 #include "app/image_list_win.h"
 #include "app/menu_setup_win.h"
@@ -40,7 +41,23 @@ void PluginOwner::rename(const std::u16string& from, const std::u16string& to, b
   renameItem(plugin_, from, to, isFolder);
 }
 
+bool PluginOwner::addPosition(const std::u16string& songPath, std::int32_t seconds, std::u16string_view name) {
+  return addPositionRecorded(plugin_, songPath, seconds, name);
+}
+
+void PluginOwner::deletePosition(const std::u16string& songPath, std::int32_t seconds, std::u16string_view rowText) {
+  deletePositionRecorded(plugin_, songPath, seconds, rowText);
+}
+
+void PluginOwner::undo(int pane, bool redo) { undoChange(plugin_, pane, redo); }
+
+void PluginOwner::copyToClipboard(int pane, bool cut) { kestrune::copyToClipboard(plugin_, pane, cut); }
+
 void PluginOwner::mapFolder(HWND owner, const std::u16string& path) { openMappedFoldersWith(plugin_, owner, path); }
+
+void PluginOwner::playFolder(const std::u16string& folder, PlayMode mode, int pane) {
+  kestrune::playFolder(plugin_, folder, mode, pane);
+}
 
 HWND PluginOwner::currentView() const { return plugin_.view; }
 

@@ -29,7 +29,12 @@ class PluginOwner : public BrowserOwner, public OptionsOwner {
   void startAutoName(int pane) override;
   void createFolder(const std::u16string& path) override;
   void rename(const std::u16string& from, const std::u16string& to, bool isFolder) override;
+  bool addPosition(const std::u16string& songPath, std::int32_t seconds, std::u16string_view name) override;
+  void deletePosition(const std::u16string& songPath, std::int32_t seconds, std::u16string_view rowText) override;
+  void undo(int pane, bool redo) override;
+  void copyToClipboard(int pane, bool cut) override;
   void mapFolder(HWND owner, const std::u16string& path) override;
+  void playFolder(const std::u16string& folder, PlayMode mode, int pane) override;
   HWND currentView() const override;
   void viewStarted(HWND view) override;  // also OptionsOwner's
   void browserEnded(HWND view) override;

@@ -12,10 +12,12 @@
 #include <commctrl.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/folder_play_win.h"
 #include "app/owner_win.h"
 #include "app/tracker_win.h"
 #include "base/handles_win.h"
@@ -31,6 +33,7 @@
 #include "model/loader.h"
 #include "model/pane.h"
 #include "model/tag_cache.h"
+#include "model/undo.h"
 #include "persist/options.h"
 #include "positions/positions.h"
 #include "tree/drives.h"
@@ -62,11 +65,13 @@ struct Plugin {
   std::u16string optionsPath;  // empty: not saved (no plugin folder, or the file was unreadable at init)
   std::u16string positionsPath;
   PositionStore positions;
+  UndoList undo;  // the plugin's changes while the player runs
   std::array<Pane, 2> panes;
   IconCache icons;
   TagCache tags;  // the player's answers for files listed before; emptied at quit
   PassThroughCount titlePasses;
   TrackerState tracker;
+  std::atomic<std::uint32_t> trackStarts{0};  // songs the player started: file jobs read it
   PlayerHook playerHook;
   DriveWatcher watcher;
   DWORD watcherPeriod = kWatcherPeriod;  // between two passes (tests shorten it)
@@ -76,6 +81,7 @@ struct Plugin {
   // Shared with every file job: quit asks them through it to stop.
   std::shared_ptr<FileJobControl> fileJobControl = std::make_shared<FileJobControl>();
   SeekRetry moveSeek;  // the resume of a moved playing song (tests shorten it)
+  FolderPlay folderPlay;  // Play folder and Enqueue folder
 
   UniqueMenu menu;
   HCURSOR dropCursor = nullptr;  // shared resource cursor: never destroyed

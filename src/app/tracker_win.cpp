@@ -10,6 +10,7 @@
 #include "app/message_window_win.h"
 #include "app/plugin_win.h"
 #include "app/title_time.h"
+#include "base/system_loops_win.h"
 #include "base/text_win.h"
 #include "host/host_win.h"
 #include "model/loader.h"
@@ -19,6 +20,10 @@ namespace kestrune {
 namespace {
 
 LRESULT CALLBACK playerHookProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  // The player may quit and unload the plugin from inside its own procedure
+  // (its WM_CLOSE, a message box of its own): quit then keeps the DLL loaded
+  // for the return into this frame.
+  const CallOut out;
   Plugin& p = plugin();
   if (p.playerHook.active.load() && message == kPlayerMessage) {
     try {
@@ -176,6 +181,7 @@ std::optional<std::int32_t> startSeconds(const PositionStore& positions, const s
 
 void onTrackStart(Plugin& p) {
   TrackerState& t = p.tracker;
+  p.trackStarts.fetch_add(1);
   stopSeekRetry(p);  // a new track cancels the seek of the last one
   const HostWindows host = hostWindows();
   const std::u16string title = askPlayingTitle(host);

@@ -1,7 +1,8 @@
 #include "base/local_time_win.h"
 
 #include <array>
-#include <mutex>
+
+#include "base/mutex.h"
 
 namespace kestrune {
 
@@ -13,14 +14,14 @@ struct ZoneYear {
   TIME_ZONE_INFORMATION zone{};
 };
 
-std::mutex zonesLock;
+Mutex zonesLock;
 std::array<ZoneYear, 64> zoneYears;
 std::size_t nextZoneYear = 0;
 
 // The rules of a year, or false when the system has none to give.
 bool zoneFor(USHORT year, TIME_ZONE_INFORMATION& zone) {
   {
-    std::lock_guard<std::mutex> hold(zonesLock);
+    MutexHold hold(zonesLock);
     for (const ZoneYear& z : zoneYears)
       if (z.known && z.year == year) {
         zone = z.zone;
@@ -30,7 +31,7 @@ bool zoneFor(USHORT year, TIME_ZONE_INFORMATION& zone) {
   // Fetched outside the lock: the UI thread never waits on another thread's
   // read of the system's tables.
   if (!GetTimeZoneInformationForYear(year, nullptr, &zone)) return false;
-  std::lock_guard<std::mutex> hold(zonesLock);
+  MutexHold hold(zonesLock);
   ZoneYear& slot = zoneYears[nextZoneYear];
   nextZoneYear = (nextZoneYear + 1) % zoneYears.size();
   slot = ZoneYear{year, true, zone};
@@ -55,7 +56,7 @@ std::uint64_t localFileTime(std::uint64_t utcFileTime) {
 }
 
 void forgetTimeZones() {
-  std::lock_guard<std::mutex> hold(zonesLock);
+  MutexHold hold(zonesLock);
   for (ZoneYear& z : zoneYears) z.known = false;
 }
 

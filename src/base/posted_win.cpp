@@ -1,6 +1,6 @@
 #include "base/posted_win.h"
 
-#include <mutex>
+#include "base/mutex.h"
 
 namespace kestrune {
 
@@ -8,7 +8,7 @@ namespace {
 
 // Every payload in flight, newest first, under one lock: posts come from
 // any thread, takes and drains from the receiver's.
-std::mutex inFlightLock;
+Mutex inFlightLock;
 Posted* inFlight = nullptr;
 
 }  // namespace
@@ -18,7 +18,7 @@ bool postOwned(HWND target, UINT message, WPARAM wparam, std::unique_ptr<Posted>
   Posted* raw = payload.get();
   {
     // Listed before the post: the receiver may take it the moment it is posted.
-    std::lock_guard<std::mutex> hold(inFlightLock);
+    MutexHold hold(inFlightLock);
     raw->target_ = target;
     raw->previous_ = nullptr;
     raw->next_ = inFlight;
@@ -35,7 +35,7 @@ bool postOwned(HWND target, UINT message, WPARAM wparam, std::unique_ptr<Posted>
 std::unique_ptr<Posted> takePosted(LPARAM lparam) {
   const auto* wanted = reinterpret_cast<const Posted*>(lparam);
   if (!wanted) return nullptr;
-  std::lock_guard<std::mutex> hold(inFlightLock);
+  MutexHold hold(inFlightLock);
   // Found by address among the listed ones, so that a payload already
   // freed is never looked into.
   for (Posted* p = inFlight; p; p = p->next_) {
@@ -51,7 +51,7 @@ std::unique_ptr<Posted> takePosted(LPARAM lparam) {
 void drainPosted(HWND target) {
   Posted* drained = nullptr;
   {
-    std::lock_guard<std::mutex> hold(inFlightLock);
+    MutexHold hold(inFlightLock);
     for (Posted* p = inFlight; p;) {
       Posted* next = p->next_;
       if (p->target_ == target) {

@@ -12,15 +12,18 @@
 
 namespace kestrune {
 
-// The tag of a payload's type: one object per type in the whole DLL, whose
-// address the payload carries. The DLL has no run-time type information.
+// The kind of a payload type: the address of a tag of its own, which a
+// receiver compares (the DLL is built without run-time type information).
 template <typename Payload>
-inline constexpr char kPostedKind = 0;
+const void* postedKind() {
+  static char tag;
+  return &tag;
+}
 
-// The base of every posted payload.
+// The base of every posted payload; a payload type derives from PostedOf.
 class Posted {
  public:
-  Posted() = default;
+  explicit Posted(const void* kind) : kind_(kind) {}
   Posted(const Posted&) = delete;
   Posted& operator=(const Posted&) = delete;
   virtual ~Posted() = default;
@@ -30,25 +33,22 @@ class Posted {
   friend std::unique_ptr<Posted> takePosted(LPARAM);
   friend void drainPosted(HWND);
   template <typename Payload>
-  friend bool postOwned(HWND, UINT, WPARAM, std::unique_ptr<Payload>);
-  template <typename Payload>
   friend std::unique_ptr<Payload> takePosted(LPARAM);
+  const void* kind_;
   HWND target_ = nullptr;  // the window it is in flight to
   Posted* previous_ = nullptr;
   Posted* next_ = nullptr;
-  const char* kind_ = nullptr;  // its type's kPostedKind, set as it is posted
+};
+
+// The base of a payload of the type `Self`.
+template <typename Self>
+struct PostedOf : Posted {
+  PostedOf() : Posted(postedKind<Self>()) {}
 };
 
 // Posts `message` to `target` with `wparam` and the payload in lparam. When
 // the post fails the payload is freed here and the answer is false.
 bool postOwned(HWND target, UINT message, WPARAM wparam, std::unique_ptr<Posted> payload);
-
-// The same for a payload of its own type, which the receiver asks for.
-template <typename Payload>
-bool postOwned(HWND target, UINT message, WPARAM wparam, std::unique_ptr<Payload> payload) {
-  if (payload) payload->kind_ = &kPostedKind<Payload>;
-  return postOwned(target, message, wparam, std::unique_ptr<Posted>(std::move(payload)));
-}
 
 // The receiver takes the payload of a message (its lparam) from those in
 // flight; null when the lparam names none: no payload, or one that a
@@ -60,7 +60,7 @@ std::unique_ptr<Posted> takePosted(LPARAM lparam);
 template <typename Payload>
 std::unique_ptr<Payload> takePosted(LPARAM lparam) {
   std::unique_ptr<Posted> taken = takePosted(lparam);
-  if (!taken || taken->kind_ != &kPostedKind<Payload>) return nullptr;
+  if (!taken || taken->kind_ != postedKind<Payload>()) return nullptr;
   return std::unique_ptr<Payload>(static_cast<Payload*>(taken.release()));
 }
 

@@ -4,11 +4,17 @@
 
 namespace kestrune {
 
+std::atomic<int> callsOut{0};
+
 namespace {
 
 // The innermost loop running on the UI thread; each one links to the loop
 // it runs inside. The UI thread alone runs them.
 SystemLoop* innermost = nullptr;
+
+// The reference that quit took on this DLL for the code still on the stack;
+// null when it holds none.
+HMODULE quitReference = nullptr;
 
 struct DialogsOf {
   HWND owner;
@@ -32,23 +38,37 @@ SystemLoop::SystemLoop(Kind kind, HWND owner) : kind_(kind), owner_(owner), oute
 
 SystemLoop::~SystemLoop() { innermost = outer_; }
 
+void loopWindowMade(HWND window) {
+  if (innermost) innermost->window_ = window;
+}
+
 bool endSystemLoops() {
-  if (!innermost) return false;
   for (SystemLoop* loop = innermost; loop; loop = loop->outer_) {
     loop->endedByQuit_ = true;
     if (loop->kind_ == SystemLoop::Kind::Menu) {
       EndMenu();
-    } else if (loop->owner_) {
+      continue;
+    }
+    if (loop->window_ && IsWindow(loop->window_)) PostMessageW(loop->window_, WM_COMMAND, IDCANCEL, 0);
+    if (loop->owner_) {
       DialogsOf of{loop->owner_};
       EnumThreadWindows(GetCurrentThreadId(), &cancelOwnedDialog, reinterpret_cast<LPARAM>(&of));
     }
   }
-  // The loops return into this DLL's code after the host has let go of it:
-  // a reference that is never given back keeps that code loaded.
-  HMODULE pinned = nullptr;
-  GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
-                     reinterpret_cast<LPCWSTR>(&endSystemLoops), &pinned);
+  if (!innermost && callsOut.load(std::memory_order_relaxed) == 0) return false;
+  // What runs below returns into this DLL's code after the host has let go
+  // of it: a reference of the plugin's own keeps that code loaded.
+  if (!quitReference)
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&endSystemLoops),
+                       &quitReference);
   return true;
+}
+
+void releaseQuitReference() {
+  if (!quitReference || innermost || callsOut.load(std::memory_order_relaxed) != 0) return;
+  HMODULE held = quitReference;
+  quitReference = nullptr;
+  FreeLibrary(held);
 }
 
 }  // namespace kestrune

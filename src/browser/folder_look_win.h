@@ -46,7 +46,7 @@ enum class LookFor : std::uint8_t { Typed, Entered, Back, Forward, Playing, Name
 constexpr std::size_t kMaxFolderNames = 5000;
 
 // One look, handed to its thread and posted back whole with the answer.
-struct FolderLook final : Posted {
+struct FolderLook final : PostedOf<FolderLook> {
   LookFor purpose = LookFor::Typed;
   int pane = 0;
   std::uint32_t number = 0;  // which of the pane's looks it is

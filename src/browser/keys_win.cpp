@@ -1,15 +1,17 @@
 // The keyboard in the browser view, as in the file managers people know:
 // in a list Enter activates, Backspace and Alt+Up go up, F5 lists the folder
-// again, F2 renames, Delete deletes, Ctrl+A selects every row and letters
-// (blanks among them) find a row by its name, Shift+F10 and the menu key
-// open the item menu, Ctrl+Shift+N makes a new folder, Alt+Enter shows the
-// shell's properties; in a list or either of its boxes Alt+Left and
-// Alt+Right go back and forward, Ctrl+F and Ctrl+E go to the search box,
-// Ctrl+L, Alt+D and F4 to the path box, Ctrl+J to the playing song; Esc in
-// a box gives back its text, then the focus to the list; Tab and Shift+Tab
-// walk the lists and their boxes; in the inline panel Enter is OK and Esc
-// is Cancel. The list or box that has the focus is the one a key acts on.
-// The path boxes keep what the user types: the view never writes over it.
+// again, F2 renames, Delete deletes, Ctrl+A selects every row, Ctrl+Z undoes
+// the plugin's last change and Ctrl+Y (or Ctrl+Shift+Z) redoes it, Ctrl+C
+// and Ctrl+X put the selected items on the clipboard, letters (blanks among
+// them) find a row by its name, Shift+F10 and the menu key open the item
+// menu, Ctrl+Shift+N makes a new folder, Alt+Enter shows the shell's
+// properties; in a list or either of its boxes Alt+Left and Alt+Right go
+// back and forward, Ctrl+F and Ctrl+E go to the search box, Ctrl+L, Alt+D
+// and F4 to the path box, Ctrl+J to the playing song; Esc in a box gives
+// back its text, then the focus to the list; Tab and Shift+Tab walk the
+// lists and their boxes; in the inline panel Enter is OK and Esc is Cancel.
+// The list or box that has the focus is the one a key acts on. The path
+// boxes keep what the user types: the view never writes over it.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -83,6 +85,12 @@ bool listTakes(const BrowserContext& context, int pane, const Keystroke& k) {
       return only(k, true, false, false);
     case 'N':
       return only(k, true, false, true);
+    case 'C':
+    case 'X':
+    case 'Y':
+      return only(k, true, false, false);
+    case 'Z':
+      return k.control && !k.alt;  // Ctrl+Shift+Z redoes
     case VK_TAB:
       return noCtrlAlt(k);
     case VK_SPACE:
@@ -184,6 +192,7 @@ void onListKey(BrowserContext& context, HWND view, HWND list, int pane, const Ke
       moveUpByKey(context, pane);
       break;
     case VK_F5:
+      forgetListedTags(context, pane);
       reloadKeeping(context, pane);
       break;
     case VK_F2:
@@ -201,6 +210,14 @@ void onListKey(BrowserContext& context, HWND view, HWND list, int pane, const Ke
       break;
     case 'N':
       openNewFolderPanel(context, pane);
+      break;
+    case 'Z':
+    case 'Y':
+      if (context.owner) context.owner->undo(pane, k.key == 'Y' || k.shift);
+      break;
+    case 'C':
+    case 'X':
+      if (context.owner) context.owner->copyToClipboard(pane, k.key == 'X');
       break;
     case VK_TAB:
       moveFocus(context, view, list, k.shift);
@@ -289,10 +306,11 @@ void ViewKeys::onKey(HWND control, const Keystroke& k) {
 
 bool ViewKeys::onMessage(HWND control, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
   const int id = GetDlgCtrlID(control);
+  const bool inList = paneOfList(static_cast<UINT_PTR>(id)) >= 0;
+  if (inList) watchLabelTip(context_, control, message, lparam);
   // The release of Shift+F10 or of the menu key, whose press opened the
   // item menu: the system's own context menu and menu-bar key stay out.
-  if (paneOfList(static_cast<UINT_PTR>(id)) >= 0 &&
-      ((message == WM_SYSKEYUP && wparam == VK_F10) || (message == WM_KEYUP && wparam == VK_APPS))) {
+  if (inList && ((message == WM_SYSKEYUP && wparam == VK_F10) || (message == WM_KEYUP && wparam == VK_APPS))) {
     result = 0;
     return true;
   }

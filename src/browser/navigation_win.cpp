@@ -93,11 +93,11 @@ void lookAtBox(BrowserContext& context, HWND dialog, int pane, LookFor purpose, 
   if (!folder) {
     const auto last = static_cast<LookFor>(v.asked[index].purpose);
     if (last == LookFor::Typed || last == LookFor::Entered) ++v.pathCheck[index];
-    if (purpose == LookFor::Entered) showPaneStatusText(context, pane, kFolderNotFound);
+    if (purpose == LookFor::Entered) showPaneAnswer(context, pane, kFolderNotFound);
     return;
   }
   if (!startLook(context, dialog, newLook(purpose, pane, std::move(*folder))) && purpose == LookFor::Entered)
-    showPaneStatusText(context, pane, kFolderNotFound);
+    showPaneAnswer(context, pane, kFolderNotFound);
 }
 
 }  // namespace
@@ -204,7 +204,7 @@ void onPathChecked(BrowserContext& context, HWND dialog, WPARAM wparam, LPARAM l
       if (look->found)
         openTyped(context, dialog, pane, look->folder);
       else
-        showPaneStatusText(context, pane, kFolderNotFound);
+        showPaneAnswer(context, pane, kFolderNotFound);
       break;
     default:
       onPlaceLooked(context, pane, *look);

@@ -134,7 +134,7 @@ void okAddPosition(BrowserContext& context, HWND view) {
   // The store refuses a name with its separator or a parts string it could
   // not read back whole: the panel stays open, so the user sees that
   // nothing was added.
-  if (!context.positions->addPosition(positionKey(context.view->panelPath), time, name)) {
+  if (!context.owner || !context.owner->addPosition(context.view->panelPath, time, name)) {
     showPaneStatusText(context, context.view->panelPane, refusedPositionText(name));
     return;
   }

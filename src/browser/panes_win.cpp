@@ -8,6 +8,7 @@
 #include "browser/navigation.h"
 #include "browser/view_parts_win.h"
 #include "model/sorting.h"
+#include "model/tag_cache.h"
 #include "model/status.h"
 
 namespace kestrune {
@@ -59,6 +60,7 @@ HWND paneList(const BrowserContext& context, int pane) {
 
 void showPaneRows(BrowserContext& context, int pane) {
   if (pane < 0 || pane > 1) return;
+  if (context.view->tipPane == pane) hideLabelTip(context);  // its row may be another's now
   context.view->lists[static_cast<std::size_t>(pane)].showRows(paneAt(context, pane).visible.count());
   if (context.rowsShown) context.rowsShown(pane);
 }
@@ -72,6 +74,10 @@ void showPaneRow(BrowserContext& context, int pane, std::int32_t row) {
 bool paneRowSelected(const BrowserContext& context, int pane, std::int32_t row) {
   if (pane < 0 || pane > 1) return false;
   return context.view->lists[static_cast<std::size_t>(pane)].isSelected(row);
+}
+
+void forgetListedTags(BrowserContext& context, int pane) {
+  if (context.tags && (pane == 0 || pane == 1)) context.tags->forgetFolder(paneAt(context, pane).folder);
 }
 
 void requestRefresh(BrowserContext& context) {
@@ -89,10 +95,15 @@ void showPaneStatusText(BrowserContext& context, int pane, const std::string& te
 
 void showPaneNotice(BrowserContext& context, int pane, const std::string& notice, bool reloadFollows) {
   if (pane < 0 || pane > 1) return;
-  Pane& p = paneAt(context, pane);
-  p.notice = notice;
-  p.noticeOutlivesNextLoad = reloadFollows;
+  paneAt(context, pane).notice.set(notice, reloadFollows);
   showPaneStatusText(context, pane, notice);
+}
+
+void showPaneAnswer(BrowserContext& context, int pane, const std::string& answer) {
+  if (pane < 0 || pane > 1) return;
+  Pane& p = paneAt(context, pane);
+  showPaneNotice(context, pane, answer, p.loading);
+  if (p.loading) p.notice.loadStarted(p.generation);  // the load under way is the one awaited
 }
 
 void emptySearchBox(BrowserContext& context, int pane) {
@@ -104,7 +115,7 @@ void emptySearchBox(BrowserContext& context, int pane) {
 void showPaneStatus(BrowserContext& context, int pane) {
   if (pane < 0 || pane > 1) return;
   Pane& p = paneAt(context, pane);
-  p.statusText = p.notice.empty() ? statusLine(statusInputs(p, *context.options)) : p.notice;
+  p.statusText = p.notice.empty() ? statusLine(statusInputs(p, *context.options)) : p.notice.text();
   showStatusText(context, pane);
 }
 
@@ -120,6 +131,7 @@ void refreshPane(BrowserContext& context, int pane) {
   const SortSettings sort = sortSettingsOf(*context.options);
   if (!takeLoadedView(p, p.searchText, sort)) refreshEntries(p, sort);
   showPaneRows(context, pane);
+  (void)p.notice.standsAtRefresh(p.generation, p.loading);  // a job's notice may give way to the pane's line
   showPaneStatus(context, pane);
   // The first list keeps its place across the reload a command asked for.
   std::int32_t& pending = context.view->pendingScroll;
@@ -139,10 +151,7 @@ void startPaneLoad(BrowserContext& context, int pane) {
   // step back or forward that landed there, is no new step.
   visitFolder(p.history, p.folder);
   const bool started = startLoad(p, pane, setup);
-  if (p.noticeOutlivesNextLoad)
-    p.noticeOutlivesNextLoad = false;
-  else
-    p.notice.clear();
+  p.notice.loadStarted(p.generation);
   // The path box names the folder at once, not once its listing is done.
   if (view) SetDlgItemTextW(view, pane == 0 ? IDC_PATH0 : IDC_PATH1, asW(p.folder));
   p.statusText = loadingText(0);

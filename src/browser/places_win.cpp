@@ -34,15 +34,17 @@ void settleHistoryStep(BrowserContext& context, int pane, const FolderLook& look
   const bool back = look.purpose == LookFor::Back;
   const std::u16string left = p.folder;
   settleStep(p.history, asked.historyFrom, back, look.gone, look.found);
+  // The word on the folders passed over stands with the rows of the one
+  // the step lands on, until the next refresh.
+  if (look.gone > 0) showPaneNotice(context, pane, skippedText(look.gone), look.found);
   if (look.found) {
     goTo(context, pane, look.folder);
     selectAfterLoad(context, pane, folderRowPath(left));
   }
-  if (look.gone > 0) showPaneNotice(context, pane, skippedText(look.gone), false);
 }
 
 void showPlaying(BrowserContext& context, int pane, const FolderLook& look) {
-  if (!look.found) return showPaneStatusText(context, pane, StatusText{IDS_FOLDER_NOT_FOUND});
+  if (!look.found) return showPaneAnswer(context, pane, StatusText{IDS_FOLDER_NOT_FOUND});
   goTo(context, pane, look.folder);
   selectAfterLoad(context, pane, look.song);
 }
@@ -79,10 +81,10 @@ void goToPlaying(BrowserContext& context, HWND dialog, int pane) {
   std::optional<std::u16string> folder;
   if (slash != std::u16string::npos && slash + 1 < path.size()) folder = readTypedPath(path.substr(0, slash + 1));
   // Nothing plays, or a stream: no folder to go to.
-  if (!folder) return showPaneStatusText(context, pane, StatusText{IDS_NOTHING_PLAYING});
+  if (!folder) return showPaneAnswer(context, pane, StatusText{IDS_NOTHING_PLAYING});
   std::unique_ptr<FolderLook> look = newLook(LookFor::Playing, pane, std::move(*folder));
   look->song = path.substr(slash + 1);
-  if (!startLook(context, dialog, std::move(look))) showPaneStatusText(context, pane, StatusText{IDS_FOLDER_NOT_FOUND});
+  if (!startLook(context, dialog, std::move(look))) showPaneAnswer(context, pane, StatusText{IDS_FOLDER_NOT_FOUND});
 }
 
 void onPlaceLooked(BrowserContext& context, int pane, const FolderLook& look) {

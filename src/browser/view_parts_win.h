@@ -47,8 +47,10 @@ void showPaneRows(BrowserContext& context, int pane);
 // The view that shows the panes now, or null while none does (no view, or
 // the options page).
 HWND shownBrowserView(const BrowserContext& context);
-// Starts the load of pane 0, and of pane 1 in the two-list views.
-void loadShownPanes(BrowserContext& context);
+// F5 and the refresh button: the tag cache forgets the files of the folder
+// the pane lists, so that a tag another program changed (or a title format
+// the player changed) shows.
+void forgetListedTags(BrowserContext& context, int pane);
 // The first list's vertical scroll position, in rows: what a reload that a
 // command asks for keeps (BrowserView::pendingScroll).
 std::int32_t firstListScroll(const BrowserContext& context);
@@ -157,5 +159,11 @@ void deleteByKey(BrowserContext& context, HWND dialog, int pane);
 void renameByKey(BrowserContext& context, int pane);
 // panel_win.cpp: whether the focus is in the open panel.
 bool panelHasFocus(const BrowserContext& context, HWND dialog);
+// label_tips_win.cpp: a name cut by its column shows whole in a tip while
+// the mouse rests on it. Every message of a list passes here first; the
+// tip goes when the rows change, a drag starts or the view ends.
+void watchLabelTip(BrowserContext& context, HWND list, UINT message, LPARAM lparam);
+void hideLabelTip(BrowserContext& context);
+void destroyLabelTip(BrowserContext& context);
 
 }  // namespace kestrune

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/local_time_win.h"
+#include "browser/cells_win.h"
 #include "browser/view_parts_win.h"
 #include "host/dialog_win.h"
 #include "model/columns.h"
@@ -46,7 +47,10 @@ void setUpList(BrowserContext& context, int pane, bool checkImages) {
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(kColumnSlots); ++i) {
     const ColumnId column = columnOf(v.columns, i);
     if (column == ColumnId::None) break;
-    control.insertColumn(columnTitle(v.columns, o, i), i < static_cast<std::int32_t>(kColumnWidthCount) ? o.columnWidths[i] : 0);
+    // Sizes stand right, as Explorer's do, their digits under each other.
+    control.insertColumn(columnTitle(v.columns, o, i),
+                         i < static_cast<std::int32_t>(kColumnWidthCount) ? o.columnWidths[i] : 0,
+                         column == ColumnId::Size);
     if (sortableColumn(column) && sortsBy(o, column)) showSortMark(context.host, list, i, o.sortDirection == 0);
   }
 }
@@ -66,6 +70,7 @@ void initView(BrowserContext& context, HWND dialog) {
     v.layoutInit(dialog, v.tableB.data(), static_cast<int>(v.tableB.size()));
   }
   buildColumnMap(v.columns, *context.options, *context.companion != nullptr);
+  v.grouping = userDigitGrouping();
   const int panes = twoLists(context) ? 2 : 1;
   for (int i = 0; i < panes; ++i) {
     ListControl& list = v.lists[static_cast<std::size_t>(i)];
@@ -85,6 +90,14 @@ void onDisplayChange(BrowserContext& context) {
     applyColours(v, list.window());
     list.refreshFont();
   }
+}
+
+// The user may have changed the digit grouping: the sizes are drawn anew.
+void onLocaleChange(BrowserContext& context) {
+  BrowserView& v = *context.view;
+  v.grouping = userDigitGrouping();
+  for (const ListControl& list : v.lists)
+    if (list.window()) InvalidateRect(list.window(), nullptr, FALSE);
 }
 
 // Pane 0's rows go with the view that shows them; the generation moves on,
@@ -115,6 +128,7 @@ void onDestroy(BrowserContext& context, HWND dialog) {
     if (v.offer.list) DestroyWindow(v.offer.list);
     v.offer.list = v.offer.view = nullptr;
   }
+  if (v.tipView == dialog) destroyLabelTip(context);
   for (int i = 0; i < 2; ++i) {
     ListControl& list = v.lists[static_cast<std::size_t>(i)];
     if (!list.window() || !IsChild(dialog, list.window())) continue;
@@ -206,7 +220,9 @@ void onCommand(BrowserContext& context, HWND dialog, int id, int code) {
       if (code == BN_CLICKED) openOptionsPage(context);
       break;
     case IDC_REFRESH:
-      if (code == STN_CLICKED) requestRefresh(context);
+      if (code != STN_CLICKED) break;
+      for (int pane = 0; pane < (twoLists(context) ? 2 : 1); ++pane) forgetListedTags(context, pane);
+      requestRefresh(context);
       break;
     case IDC_PANEL_OK:
     case IDC_PANEL_CANCEL:
@@ -257,6 +273,7 @@ INT_PTR handle(BrowserContext& context, HWND dialog, UINT message, WPARAM wparam
     case WM_TIMECHANGE:
     case WM_SETTINGCHANGE:
       forgetTimeZones();
+      if (message == WM_SETTINGCHANGE) onLocaleChange(context);
       return FALSE;
     case WM_DESTROY:
       onDestroy(context, dialog);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/cells.h"
 #include "browser/layout.h"
 #include "browser/list_control_win.h"
 #include "browser/type_ahead.h"
@@ -89,6 +90,7 @@ struct BrowserView {
   LayoutTableB tableB = layoutTableB();
   std::array<ListControl, 2> lists;
   ColumnMap columns;
+  DigitGrouping grouping;  // the user's, for the Size cells: read at the view's start
   // Rows the next refresh scrolls pane 0's list down by (the commands that
   // reload the panes set it so that the list keeps its place), 0 for none.
   std::int32_t pendingScroll = 0;
@@ -121,6 +123,17 @@ struct BrowserView {
   // pane whose list started it (kept after the drag).
   bool dragging = false;
   int dragSource = 0;
+  // The library tree's node lit as the drop target while rows are dragged
+  // over it, and its tree; none while no node is lit.
+  HWND litTree = nullptr;
+  HTREEITEM litNode = nullptr;
+  // The tip that shows a name its column cuts, whole, over the name while
+  // the mouse rests on it: the view's tooltip (made with the first tip),
+  // and the row whose name it is for, -1 when none.
+  HWND tipWindow = nullptr;
+  HWND tipView = nullptr;  // the view the tip was made for, which destroys it
+  int tipPane = -1;
+  int tipRow = -1;
 };
 
 // What a view asks of the plugin that owns it, and what it reports to it.
@@ -144,9 +157,23 @@ class BrowserOwner {
   // Renames the file or folder at `from` to `to` through the shell, keeping
   // its song positions and its playback, then asks for the panes' reload.
   virtual void rename(const std::u16string& from, const std::u16string& to, bool isFolder) = 0;
+  // Adds a position to the song at `songPath` (false, and nothing changed,
+  // when the store refuses it), or deletes every position of the song at
+  // `seconds` (the row showed `rowText`); both can be undone.
+  virtual bool addPosition(const std::u16string& songPath, std::int32_t seconds, std::u16string_view name) = 0;
+  virtual void deletePosition(const std::u16string& songPath, std::int32_t seconds, std::u16string_view rowText) = 0;
+  // Undoes (redo false) or redoes the plugin's last change, whatever made
+  // it, and says what was done in the pane's status line.
+  virtual void undo(int pane, bool redo) = 0;
+  // Puts the pane's qualifying rows on the clipboard as a file list, to be
+  // copied or (cut) moved by the program that pastes them.
+  virtual void copyToClipboard(int pane, bool cut) = 0;
   // Opens the mapped-folders dialog (or brings the open one forward) with
   // `path` handed over for its path field; owned by `owner`.
   virtual void mapFolder(HWND owner, const std::u16string& path) = 0;
+  // Plays or enqueues every song below `folder`, its subfolders included,
+  // found on a worker thread; the pane's status line tells how far it got.
+  virtual void playFolder(const std::u16string& folder, PlayMode mode, int pane) = 0;
 
   // ---- the views and the navigation ----
   // The browser view or options page created last, or null.
@@ -215,6 +242,8 @@ void refreshPane(BrowserContext& context, int pane);
 void showPaneStatus(BrowserContext& context, int pane);
 // A row's fields changed (a visible-list index): redraw it.
 void showPaneRow(BrowserContext& context, int pane, std::int32_t row);
+// Starts the load of pane 0, and of pane 1 in the two-list views.
+void loadShownPanes(BrowserContext& context);
 // Asks the open view to reload both panes a moment from now (timer 499):
 // the file operations ask so when they are done. UI thread.
 void requestRefresh(BrowserContext& context);
@@ -224,6 +253,10 @@ void showPaneStatusText(BrowserContext& context, int pane, const std::string& te
 // totals until the pane's next load (or the one after, when the operation's
 // own reload follows).
 void showPaneNotice(BrowserContext& context, int pane, const std::string& notice, bool reloadFollows);
+// Shows the view's answer to something the person asked (a folder not
+// found): while the pane loads it stands with that load's rows, then gives
+// way to the pane's line at the next refresh.
+void showPaneAnswer(BrowserContext& context, int pane, const std::string& answer);
 // Empties the pane's search box (and its search text).
 void emptySearchBox(BrowserContext& context, int pane);
 // Whether row `row` of the pane's list is selected.

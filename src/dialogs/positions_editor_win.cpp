@@ -13,6 +13,7 @@
 #include "base/text_win.h"
 #include "dialogs/dialog_parts_win.h"
 #include "dialogs/positions_edit.h"
+#include "dialogs/positions_editor_rows_win.h"
 #include "dialogs/positions_exchange_win.h"
 #include "positions/positions_text_win.h"
 #include "resources/resource_ids.h"
@@ -21,139 +22,25 @@ namespace kestrune {
 
 namespace {
 
-// Each character of the longest path is given 6 pixels of scrolling, and
-// the list scrolls at least 100 characters' worth.
-constexpr int kExtentPerCharacter = 6;
-constexpr std::size_t kMinExtentCharacters = 100;
+using namespace editor;
 
 constexpr UINT_PTR kRefreshTimer = 1;
 
-LRESULT send(HWND dialog, int id, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
-  return SendDlgItemMessageW(dialog, id, message, wparam, lparam);
-}
-
-void enable(HWND dialog, int id, bool on) { EnableWindow(GetDlgItem(dialog, id), on ? TRUE : FALSE); }
-bool enabled(HWND dialog, int id) { return IsWindowEnabled(GetDlgItem(dialog, id)) != FALSE; }
-
-// The whole text of a field: the editor never cuts a key or a parts string
-// that it shows.
-std::u16string fieldText(HWND dialog, int id) { return windowText(GetDlgItem(dialog, id)); }
-
-// A field set by the editor, not typed: Save keeps the state it had, and
-// the text is remembered as the one shown.
-void showField(HWND dialog, int id, const std::u16string& text, std::u16string& shown) {
-  const bool save = enabled(dialog, IDC_EDITOR_SAVE);
-  if (fieldText(dialog, id) != text) SetDlgItemTextW(dialog, id, asW(text));
-  shown = text;
-  enable(dialog, IDC_EDITOR_SAVE, save);
-}
-
-int selectedRow(const PositionsEditorContext& c, HWND dialog) {
-  const int row = static_cast<int>(send(dialog, IDC_EDITOR_SONGS, LB_GETCURSEL));
-  return row >= 0 && static_cast<std::size_t>(row) < c.rows.size() ? row : -1;
-}
-
-const std::u16string& keyOf(const PositionsEditorContext& c, int row) { return *c.rows[static_cast<std::size_t>(row)]; }
-
-// The row of `key`, or -1.
-int rowOf(const PositionsEditorContext& c, std::u16string_view key) {
-  const auto found = c.rowKeys.find(key);
-  if (found == c.rowKeys.end()) return -1;
-  const auto at = std::find(c.rows.begin(), c.rows.end(), &*found);
-  return at == c.rows.end() ? -1 : static_cast<int>(at - c.rows.begin());
-}
-
-// Turns the list's drawing off for a change of its rows and on again however
-// the change ends: an exception must not leave the list blank for good. A
-// list that draws pays for each change with a repaint of its scroll bars
-// (under Wine some 10 ms each); drawn again once, it pays once.
-class RedrawOff {
- public:
-  explicit RedrawOff(HWND list) : list_(list) { SendMessageW(list_, WM_SETREDRAW, FALSE, 0); }
-  ~RedrawOff() {
-    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(list_, nullptr, TRUE);
-  }
-  RedrawOff(const RedrawOff&) = delete;
-  RedrawOff& operator=(const RedrawOff&) = delete;
-
- private:
-  HWND list_;
-};
-
-// A row for `key`, which has none yet, at `at`.
-void insertRow(PositionsEditorContext& c, HWND dialog, int at, std::u16string key) {
-  const auto [it, added] = c.rowKeys.insert(std::move(key));
-  if (!added) return;
+// A change of the editor's to the plugin's undo list: the keys it left as
+// they were are no part of it, and a change of none is none.
+void record(PositionsEditorContext& c, ChangeKind kind, std::u16string label, std::vector<PositionEdit> edits) {
+  if (!c.recorded) return;
   try {
-    c.rows.insert(c.rows.begin() + at, &*it);
-  } catch (...) {
-    c.rowKeys.erase(it);
-    throw;
+    std::erase_if(edits, [&](PositionEdit& e) { return !editAfter(*c.positions, e); });
+    if (edits.empty()) return;
+    Change change;
+    change.kind = kind;
+    change.label = std::move(label);
+    change.positions = std::move(edits);
+    c.recorded(std::move(change));
+  } catch (const std::bad_alloc&) {
+    // The change stands; it cannot be undone.
   }
-  send(dialog, IDC_EDITOR_SONGS, LB_INSERTSTRING, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(asW(*it)));
-}
-
-void deleteRow(PositionsEditorContext& c, HWND dialog, int row) {
-  const std::u16string* key = c.rows[static_cast<std::size_t>(row)];
-  c.rows.erase(c.rows.begin() + row);
-  c.rowKeys.erase(*key);
-  send(dialog, IDC_EDITOR_SONGS, LB_DELETESTRING, static_cast<WPARAM>(row));
-}
-
-void clearRows(PositionsEditorContext& c) {
-  c.rows.clear();
-  c.rowKeys.clear();
-}
-
-void setExtent(HWND list, std::size_t longest) {
-  SendMessageW(list, LB_SETHORIZONTALEXTENT,
-               static_cast<WPARAM>(std::max(longest, kMinExtentCharacters) * kExtentPerCharacter), 0);
-}
-
-// The list filled with `keys` in the store's order, the row of `keep`
-// selected again when it is among them.
-void fillRows(PositionsEditorContext& c, HWND dialog, std::vector<std::u16string> keys,
-              const std::optional<std::u16string>& keep = std::nullopt) {
-  HWND list = GetDlgItem(dialog, IDC_EDITOR_SONGS);
-  const LRESULT top = SendMessageW(list, LB_GETTOPINDEX, 0, 0);
-  RedrawOff quiet(list);
-  SendMessageW(list, LB_RESETCONTENT, 0, 0);
-  clearRows(c);
-  std::size_t longest = 0, characters = 0;
-  for (const auto& key : keys) {
-    longest = std::max(longest, key.size());
-    characters += key.size() + 1;
-  }
-  SendMessageW(list, LB_INITSTORAGE, keys.size(), characters * sizeof(wchar_t));
-  c.rowKeys.reserve(keys.size());
-  c.rows.reserve(keys.size());
-  int select = -1;
-  for (auto& key : keys) {
-    const auto [it, added] = c.rowKeys.insert(std::move(key));
-    if (!added) continue;  // the store's keys are each other's equals only in a damaged store
-    if (keep && *it == *keep) select = static_cast<int>(c.rows.size());
-    c.rows.push_back(&*it);
-    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(asW(*it)));
-  }
-  setExtent(list, longest);
-  if (top != LB_ERR) SendMessageW(list, LB_SETTOPINDEX, static_cast<WPARAM>(top), 0);
-  if (select >= 0) SendMessageW(list, LB_SETCURSEL, static_cast<WPARAM>(select), 0);
-  enable(dialog, IDC_EDITOR_DELETE, select >= 0);
-}
-
-void fill(PositionsEditorContext& c, HWND dialog) {
-  // The revision first: a change that comes between it and the keys is
-  // seen again at the next look, never missed.
-  c.revision = c.positions->revision();
-  fillRows(c, dialog, c.positions->keys());
-}
-
-void emptyPartsField(PositionsEditorContext& c, HWND dialog) {
-  SetDlgItemTextW(dialog, IDC_EDITOR_PARTS, L"");
-  c.shownParts.clear();
-  enable(dialog, IDC_EDITOR_SAVE, false);
-  enable(dialog, IDC_EDITOR_DELETE, false);
 }
 
 // Up to this many songs added or removed elsewhere are put into the list or
@@ -273,6 +160,9 @@ void onSave(PositionsEditorContext& c, HWND dialog) {
   // What the store would refuse changes nothing, not even the song the
   // texts came from.
   if (key.size() > kMaxPositionKeyLength || parts.size() > kMaxPartsLength) return;
+  std::vector<PositionEdit> edits;
+  if (row >= 0) edits.push_back(editBefore(*c.positions, keyOf(c, row)));
+  if (row < 0 || keyOf(c, row) != key) edits.push_back(editBefore(*c.positions, key));
   {
     RedrawOff quiet(GetDlgItem(dialog, IDC_EDITOR_SONGS));
     if (row >= 0) {
@@ -291,17 +181,21 @@ void onSave(PositionsEditorContext& c, HWND dialog) {
   c.shownPath = key;
   enable(dialog, IDC_EDITOR_SAVE, false);
   enable(dialog, IDC_EDITOR_DELETE, true);
+  record(c, ChangeKind::EditorSaved, key, std::move(edits));
 }
 
 void onDelete(PositionsEditorContext& c, HWND dialog) {
   const int row = selectedRow(c, dialog);
   if (row < 0) return;
+  std::vector<PositionEdit> edits{editBefore(*c.positions, keyOf(c, row))};
   {
     RedrawOff quiet(GetDlgItem(dialog, IDC_EDITOR_SONGS));
     c.positions->remove(keyOf(c, row));
     deleteRow(c, dialog, row);
   }
   emptyPartsField(c, dialog);
+  const std::u16string key = edits.front().key;
+  record(c, ChangeKind::EditorDeleted, key, std::move(edits));
 }
 
 // Asks first: every song's positions go, and the positions file loses them
@@ -310,21 +204,32 @@ void onDelete(PositionsEditorContext& c, HWND dialog) {
 // is asked about again, so that nothing goes that the user was not asked
 // about. An empty store asks nothing.
 void onDeleteAll(PositionsEditorContext& c, HWND dialog) {
+  // What the store held: the songs an undo puts back. Taken after the
+  // revision, so that a clear at that revision clears exactly these.
+  std::vector<std::pair<std::u16string, std::u16string>> songs;
   for (;;) {
     const std::uint64_t revision = c.positions->revision();
-    const std::int32_t songs = c.positions->count();
-    if (songs > 0 &&
-        editorMessage(dialog, deleteAllQuestion(songs), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+    songs = c.positions->snapshot();
+    if (!songs.empty() &&
+        editorMessage(dialog, deleteAllQuestion(static_cast<std::int32_t>(songs.size())),
+                      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
       return;  // No, or a quit that took the editor away
     if (c.positions->clearAt(revision)) break;
   }
   send(dialog, IDC_EDITOR_SONGS, LB_RESETCONTENT);
   clearRows(c);
   emptyPartsField(c, dialog);
+  std::vector<PositionEdit> edits;
+  edits.reserve(songs.size());
+  for (auto& [key, parts] : songs) edits.push_back(PositionEdit{std::move(key), std::move(parts), std::nullopt});
+  record(c, ChangeKind::EditorDeletedAll, {}, std::move(edits));
 }
 
 void onImport(PositionsEditorContext& c, HWND dialog) {
-  if (importPositionsFile(*c.positions, dialog)) fill(c, dialog);
+  std::vector<PositionEdit> edits;
+  if (!importPositionsFile(*c.positions, dialog, edits)) return;
+  fill(c, dialog);
+  record(c, ChangeKind::Imported, {}, std::move(edits));
 }
 
 void onExport(PositionsEditorContext& c, HWND dialog) { exportPositionsFile(*c.positions, dialog); }

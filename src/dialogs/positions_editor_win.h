@@ -20,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "model/undo.h"
 #include "positions/positions.h"
 
 namespace kestrune {
@@ -34,6 +35,8 @@ struct KeyHash {
 struct PositionsEditorContext {
   HINSTANCE instance = nullptr;
   PositionStore* positions = nullptr;
+  // Takes each change the editor made to the store, for the plugin's undo.
+  std::function<void(Change)> recorded;
   HWND window = nullptr;  // the open editor, at most one
 
   // What the open editor shows, to tell the user's typing from a change of

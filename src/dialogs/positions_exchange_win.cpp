@@ -4,11 +4,13 @@
 
 #include <new>
 #include <string>
+#include <unordered_set>
 
 #include "base/limits.h"
 #include "base/system_calls_win.h"
 #include "base/system_loops_win.h"
 #include "base/text_win.h"
+#include "model/undo.h"
 #include "base/texts.h"
 #include "base/texts_win.h"
 #include "positions/positions_text_win.h"
@@ -68,21 +70,21 @@ int editorMessage(HWND dialog, const std::u16string& message, UINT type) {
 // The whole file is read into a list of its own first and goes into the
 // store in one step only when it was read whole: a refused import changes
 // nothing.
-bool importPositionsFile(PositionStore& store, HWND dialog) {
+bool importPositionsFile(PositionStore& store, HWND dialog, std::vector<PositionEdit>& edits) {
   std::u16string path;
   if (!askFile(dialog, false, path)) return false;
   PositionSongs songs;
   PositionsFileRead result = PositionsFileRead::NoMemory;
   try {
-    // The store's songs and the file's together must still fit the
-    // positions file that the next start reads back.
-    std::size_t held = 0;
-    store.withSongs([&](const PositionStore::SongViews& stored) {
-      for (const auto& [key, parts] : stored) held += savedSongBytes(key, parts);
-    });
-    const std::size_t room = held < kMaxSavedPositionsBytes ? kMaxSavedPositionsBytes - held : 0;
-    result = readPositionsTextFile(path, songs, room);
-    if (result == PositionsFileRead::Read && !store.setAll(songs)) result = PositionsFileRead::NoMemory;
+    result = readPositionsTextFile(path, songs);
+    if (result == PositionsFileRead::Read) {
+      // Each key once, as it stood before: a file may name a song twice.
+      std::unordered_set<std::u16string_view> named;
+      edits.clear();
+      for (const auto& song : songs)
+        if (named.insert(song.first).second) edits.push_back(editBefore(store, song.first));
+      if (!store.setAll(songs)) result = PositionsFileRead::NoMemory;
+    }
   } catch (const std::bad_alloc&) {
     result = PositionsFileRead::NoMemory;
   }

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "positions/positions.h"
 
@@ -19,7 +20,8 @@ int editorMessage(HWND dialog, const std::u16string& message, UINT type);
 
 // Asks for a file and puts its songs into the store in one step; false when
 // nothing changed (cancelled, or refused with a message that says why).
-bool importPositionsFile(PositionStore& store, HWND dialog);
+// `edits` gets each key the file names, as the store held it before.
+bool importPositionsFile(PositionStore& store, HWND dialog, std::vector<PositionEdit>& edits);
 // Asks for a file and writes the store into it, or says why it could not.
 void exportPositionsFile(const PositionStore& store, HWND dialog);
 

@@ -9,6 +9,7 @@
 
 #include "base/ascii.h"
 #include "base/numbers.h"
+#include "model/status.h"
 #include "positions/positions.h"
 
 namespace kestrune {
@@ -87,18 +88,6 @@ std::u16string shellDestination(std::u16string_view jobDestination) {
   return out;
 }
 
-std::u16string landingPath(std::u16string_view destination, std::u16string_view source) {
-  const std::size_t cut = lastSeparator(source);
-  std::u16string out(destination);
-  if (cut == std::u16string_view::npos) {
-    out.push_back(u'\\');
-    out.append(source);
-  } else {
-    out.append(source.substr(cut));
-  }
-  return out;
-}
-
 bool alreadyInFolder(std::u16string_view source, std::u16string_view destination) {
   const std::size_t cut = lastSeparator(source);
   if (cut == std::u16string_view::npos) return false;
@@ -106,16 +95,6 @@ bool alreadyInFolder(std::u16string_view source, std::u16string_view destination
   // The parent of "D:\a.mp3" is the root "D:", as the job keeps a root.
   if (!destination.empty() && isSeparator(destination.back())) destination.remove_suffix(1);
   return equalsFolded(parent, destination);
-}
-
-PositionTransfer positionTransfer(EntryKind kind, std::u16string_view source, std::u16string_view destination,
-                                  bool copy) {
-  PositionTransfer t;
-  t.oldKey = positionKey(source);
-  t.newKey = positionKey(landingPath(destination, source));
-  t.tree = kind == EntryKind::Folder;
-  t.copy = copy;
-  return t;
 }
 
 std::vector<int> movingTextPanes(bool copy, bool twoLists) {
@@ -181,6 +160,15 @@ std::string unreachableNotice(std::int32_t count) {
   return out;
 }
 
+std::string clipboardNotice(std::int32_t items, bool cut) {
+  if (items == 1) return asciiText(cut ? IDS_CLIPBOARD_CUT_ONE : IDS_CLIPBOARD_COPIED_ONE);
+  std::string count;
+  appendGrouped(count, items);
+  const std::u16string wide(count.begin(), count.end());
+  const std::u16string text = formatText(cut ? IDS_CLIPBOARD_CUT : IDS_CLIPBOARD_COPIED, {wide});
+  return std::string(text.begin(), text.end());
+}
+
 std::string destinationGoneNotice(bool copy, std::int32_t done) {
   if (done == 0) return copy ? StatusText{IDS_DESTINATION_GONE_COPIED_NOTHING}
                               : StatusText{IDS_DESTINATION_GONE_MOVED_NOTHING};
@@ -195,19 +183,10 @@ std::size_t verbIndex(JobVerb verb) {
   return i < std::size(kDoneVerbs) ? i : 0;
 }
 
-void appendGroupedCount(std::string& out, std::int64_t value) {
-  std::string digits;
-  appendDecimal(digits, value < 0 ? 0 : value);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-}
-
 void appendReason(std::string& out, std::int32_t count, StatusText one, StatusText many) {
   if (count <= 0) return;
   out += ", ";
-  appendGroupedCount(out, count);
+  appendGrouped(out, count);
   out += count == 1 ? one : many;
 }
 
@@ -215,9 +194,9 @@ void appendReason(std::string& out, std::int32_t count, StatusText one, StatusTe
 
 std::string jobProgressText(JobVerb verb, std::int32_t at, std::int32_t total, bool folders) {
   std::string out = kProgressVerbs[verbIndex(verb)];
-  appendGroupedCount(out, at);
+  appendGrouped(out, at);
   out += kOfText;
-  appendGroupedCount(out, total);
+  appendGrouped(out, total);
   if (folders)
     out += total == 1 ? kItemText : kItemsText;
   else
@@ -234,14 +213,14 @@ std::string jobResultText(const JobReport& r) {
     return r.leftAlone == 0 ? std::string(kNothingTexts[v]) : unreachableNotice(r.leftAlone);
   } else if (r.done == r.total && r.leftAlone == 0) {
     out = kDoneVerbs[v];
-    appendGroupedCount(out, r.done);
+    appendGrouped(out, r.done);
     if (r.folders)
       out += r.done == 1 ? kItemText : kItemsText;
     else
       out += r.done == 1 ? kFileText : kFilesText;
     return out;
   } else {
-    appendGroupedCount(out, r.done);
+    appendGrouped(out, r.done);
     out += kDoneWords[v];
   }
   appendReason(out, r.exists, kExistsOneText, kExistsText);
@@ -251,6 +230,11 @@ std::string jobResultText(const JobReport& r) {
   appendReason(out, r.notSongs, kNotSongsText, kNotSongsText);
   appendReason(out, r.noTitle, kNoTitleText, kNoTitleText);
   appendReason(out, r.sameName, kSameNameText, kSameNameText);
+  for (const auto& [count, id] : {std::pair{r.notDone, IDS_NOT_DONE}, std::pair{r.notWhole, IDS_NOT_WHOLE},
+                                   std::pair{r.inUse, IDS_IN_USE}, std::pair{r.kindClash, IDS_KIND_CLASH},
+                                   std::pair{r.sourceKept, IDS_SOURCE_KEPT}, std::pair{r.partly, IDS_PARTLY},
+                                   std::pair{r.unreadable, IDS_UNREADABLE}})
+    appendReason(out, count, StatusText{id}, StatusText{id});
   appendReason(out, r.cancelled, kCancelledText, kCancelledText);
   appendReason(out, r.leftAlone, kLeftAloneOneText, kLeftAloneText);
   return out;

@@ -13,10 +13,23 @@
 
 #include "model/entry.h"
 
+#include "base/numbers.h"
 #include "base/texts.h"
 #include "resources/resource_ids.h"
 
 namespace kestrune {
+
+// Appends `value` (0 when negative) with a comma between each three digits:
+// "10,000".
+template <typename String>
+void appendGroupedCount(String& out, std::int64_t value) {
+  String digits;
+  appendDecimal(digits, value < 0 ? 0 : value);
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
+    out.push_back(digits[i]);
+  }
+}
 
 // The text both status lines show while a move or a copy runs.
 constexpr StatusText kMovingText{IDS_MOVING};
@@ -37,26 +50,10 @@ std::u16string jobDestination(std::u16string_view destination);
 // of drive D, not its root, so a root keeps its separator.
 std::u16string shellDestination(std::u16string_view jobDestination);
 
-// Where an item lands: the destination and the source's tail from its last
-// separator on ("D:\Music" and "C:\In\a.mp3" give "D:\Music\a.mp3").
-std::u16string landingPath(std::u16string_view destination, std::u16string_view source);
-
 // The source already lies directly in the destination folder (letters A-Z
-// folded, as the file system compares): a move there would be a move onto
-// itself, and the move of a playing song, a copy and a delete of the
-// source, would delete the only copy.
+// folded, as the file system compares): a move or a copy there would be one
+// onto itself.
 bool alreadyInFolder(std::u16string_view source, std::u16string_view destination);
-
-// What the store does for one item that the shell moved or copied: a file's
-// key alone, a folder's key and every key under it.
-struct PositionTransfer {
-  std::u16string oldKey;
-  std::u16string newKey;
-  bool tree = false;  // a folder: the keys below it go too
-  bool copy = false;  // the old keys stay
-};
-PositionTransfer positionTransfer(EntryKind kind, std::u16string_view source, std::u16string_view destination,
-                                  bool copy);
 
 // The panes whose status lines show kMovingText while a worker runs: both in
 // the two-list views; in the one-list view pane 0 for a move and none for a
@@ -102,6 +99,8 @@ MoveCopyEnd unpackMoveCopyEnd(std::uintptr_t packed);
 // The status-line notices of the file operations.
 // Items refused because a plain path cannot reach their names.
 std::string unreachableNotice(std::int32_t count);
+// What a Copy or a Cut put on the clipboard: "3 items on the clipboard".
+std::string clipboardNotice(std::int32_t items, bool cut);
 // The destination folder of a move or copy is not there: nothing (more) went.
 std::string destinationGoneNotice(bool copy, std::int32_t done);
 
@@ -131,6 +130,14 @@ struct JobReport {
   std::int32_t notSongs = 0;      // auto-name: not a song
   std::int32_t noTitle = 0;       // auto-name: the player gave no usable title
   std::int32_t sameName = 0;      // auto-name: it has its title's name already
+  // What the disk showed after the shell's call, when it was not the item done:
+  std::int32_t notDone = 0;       // no change, whatever the shell reported
+  std::int32_t notWhole = 0;      // what arrived was not whole (a full disk), and was removed
+  std::int32_t inUse = 0;         // the item to be replaced is in use
+  std::int32_t kindClash = 0;     // a file and a folder have the name
+  std::int32_t sourceKept = 0;    // a move that copied but could not remove the original
+  std::int32_t partly = 0;        // a folder merged into one of its name, some names skipped
+  std::int32_t unreadable = 0;    // a folder that could not be read whole
   bool destinationGone = false;
 };
 // The job's end, for its pane's status line: "Moved 10,000 files" when

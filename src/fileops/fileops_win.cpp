@@ -5,11 +5,14 @@
 #include <atomic>
 #include <new>
 
-#include "base/limits.h"
+#include "base/ascii.h"
 #include "base/text_win.h"
 #include "base/thread_win.h"
+#include "fileops/disk_win.h"
 #include "fileops/fileops.h"
+#include "fileops/land_win.h"
 #include "fileops/shell_win.h"
+#include "positions/positions_file_win.h"
 #include "tree/drives_win.h"
 
 namespace kestrune {
@@ -18,84 +21,58 @@ namespace {
 
 // ---- the worker ----
 
-void transferPositions(MoveCopyJob& job, const FileEntry& entry) {
-  if (!job.positions) return;
-  const PositionTransfer t = positionTransfer(entry.kind, entry.path, job.destination, job.copy);
-  if (t.oldKey.empty() || t.newKey.empty()) return;
-  PositionStore& store = *job.positions;
-  if (t.tree) {
-    if (t.copy)
-      store.copyTree(t.oldKey, t.newKey);
-    else
-      store.moveTree(t.oldKey, t.newKey);
-  } else if (t.copy) {
-    store.copy(t.oldKey, t.newKey);
-  } else {
-    store.move(t.oldKey, t.newKey);
-  }
+// A folder that meets a folder of its name: both trees, below `source`
+// and below the folder of its name at the destination.
+bool listTrees(const MoveCopyJob& job, const std::u16string& source, const Listed& there, Listing& from,
+               Listing& into) {
+  return listFolder(source, from, true) && listFolder(job.onDisk + u'\\' + there.name, into, true);
 }
 
-// What became of one item.
-enum class ItemOutcome { Done, Exists, Refused, TooLong, AlreadyThere, CancelRest, DestinationGone };
-
-ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry) {
-  const std::u16string& source = entry.path;
-  // A move into the folder the item is already in is no move.
-  if (!job.copy && alreadyInFolder(source, job.destination)) return ItemOutcome::AlreadyThere;
-  // The shell moves an item into a folder that is not there under the
-  // folder's name, as a file: the destination is looked at before each item.
-  const std::u16string to = shellDestination(job.destination);
-  if (!folderExists(job.destination + u'\\')) return ItemOutcome::DestinationGone;
-  const std::u16string newPath = landingPath(job.destination, source);
-  // Windows cannot reach an item past its path limit (Wine's shell would
-  // make it all the same): it is left where it is.
-  if (newPath.size() > kMaxPath) return ItemOutcome::TooLong;
-  // Wine's shell replaces an item of the same name without asking, and the
-  // replaced file is not in the bin: the person is asked first, whatever the
-  // shell would do. The same file under another spelling is no other item.
-  FILEOP_FLAGS flags = FOF_ALLOWUNDO;
-  bool replacing = false;
-  if (systemCalls.pathExists(newPath) && !sameFile(source, newPath)) {
-    ReplaceQuestion question{job.owner, job.player.host.instance, newPath, job.control.get()};
-    switch (fileOpsCalls.askReplace(question)) {
-      case ReplaceAnswer::Replace:
-        flags |= FOF_NOCONFIRMATION;  // asked once already
-        replacing = true;
-        break;
-      case ReplaceAnswer::Skip:
-        return ItemOutcome::Exists;
-      case ReplaceAnswer::CancelRest:
-        return ItemOutcome::CancelRest;
+// Reads the destination once: its spelling on disk (the positions' keys),
+// its items, and how many of the job's names will meet an item there (the
+// question counts them, those inside folders that will merge too). False
+// when it cannot be read: nothing lands where the job cannot see what is
+// there.
+bool readDestination(MoveCopyJob& job) {
+  // "D:" alone names the drive's current folder, not its root.
+  job.onDisk = job.destination.size() == 2 ? job.destination : diskSpelling(job.destination);
+  if (!listFolder(job.onDisk, job.there, false)) return false;
+  for (const std::unique_ptr<FileEntry>& entry : job.entries) {
+    if (!entry || equalsFolded(folderOf(entry->path), job.destination)) continue;
+    const Listed* there = job.there.find(lastPart(entry->path));
+    if (!there || there->folder != (entry->kind == EntryKind::Folder)) continue;
+    if (!there->folder) {
+      ++job.conflicts;
+      continue;
+    }
+    Listing from, into;
+    if (!listTrees(job, entry->path, *there, from, into)) continue;
+    for (const Listed& item : from.items()) {
+      const Listed* inside = into.find(item.name);
+      if (!item.folder && inside && !inside->folder) ++job.conflicts;
     }
   }
-  // The song playing when the item is reached, not when the job was made.
-  const PlayingNow now = job.copy ? PlayingNow{} : askPlayingNow(job.player, entry.kind, source);
-  const bool playing = now.plays(source);
-  const int positionMs = playing ? askPlaybackPosition(job.player.host) : 0;
-  // The player holds the playing file open: it is copied, and the source
-  // removed once the player has moved on to the copy.
-  if (!shellCall(job.copy || playing ? FO_COPY : FO_MOVE, source, &to, flags)) return ItemOutcome::Refused;
-  // The shell also reports success for an item it did not carry out (the
-  // source had gone, the person kept the file that was there): what
-  // happened is read from the disk. A copy is there at the destination; a
-  // move is there and its source is gone.
-  if (!systemCalls.pathExists(newPath)) return ItemOutcome::Refused;
-  if (!job.copy && !playing && systemCalls.pathExists(source)) return ItemOutcome::Refused;
-  if (!job.copy && job.companion && job.companion->fileChanged)
-    job.companion->fileChanged(source.c_str(), job.destination.c_str(), static_cast<std::int32_t>(entry.kind));
-  // The replaced file is gone, and its positions with it: the item that
-  // took its place has its own, or none.
-  if (replacing && entry.kind != EntryKind::Folder && job.positions) {
-    const std::u16string replacedKey = positionKey(newPath);
-    if (!replacedKey.empty()) job.positions->remove(replacedKey);
-  }
-  transferPositions(job, entry);
-  if (!playing) return ItemOutcome::Done;
-  resumePlaying(job.player, now, newPath, positionMs);
-  // Removed for good, not to the bin: the copy is the song now. Never when
-  // the copy is the source itself under another name.
-  if (!sameFile(source, newPath)) shellCall(FO_DELETE, source, nullptr, FOF_NOCONFIRMATION);
-  return ItemOutcome::Done;
+  return true;
+}
+
+ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry, bool readable) {
+  const std::u16string& source = entry.path;
+  // A move into the folder the item is already in is no move, and a copy
+  // there would be a copy onto itself.
+  if (alreadyInFolder(source, job.destination)) return ItemOutcome::AlreadyThere;
+  // The shell moves an item into a folder that is not there under the
+  // folder's name, as a file: the destination is looked at before each item.
+  if (!folderExists(job.destination + u'\\')) return ItemOutcome::DestinationGone;
+  if (!readable) return ItemOutcome::Unreadable;
+  const LandingSite site{job.onDisk, job.there};
+  const std::u16string name = lastPart(source);
+  if (entry.kind != EntryKind::Folder) return landFile(job, source, entry.kind, site, name);
+  const Listed* there = job.there.find(name);
+  if (!there) return landFolder(job, source, site, name);
+  if (!there->folder) return ItemOutcome::KindClash;
+  Listing from, into;
+  if (!listTrees(job, source, *there, from, into)) return ItemOutcome::Unreadable;
+  return mergeFolder(job, source, job.onDisk + u'\\' + there->name, from, into);
 }
 
 void post(const MoveCopyJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -104,7 +81,7 @@ void post(const MoveCopyJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-ListedCalls<FileOpsCalls> fileOpsCalls{FileOpsCalls{askReplaceByDialog, GetTickCount}};
+ListedCalls<FileOpsCalls> fileOpsCalls{FileOpsCalls{askReplaceByDialog, GetTickCount, systemDiskFacts, systemListFolder}};
 
 void postJobProgress(FileJobBase& job, JobVerb verb, int pane, std::int32_t at, std::int32_t total, bool folders) {
   if (!job.dispatcher || !job.report.progress) return;
@@ -142,6 +119,14 @@ void holdCompanion(FileJobBase& job, CompanionApi* companion) {
   job.companion = companion;
 }
 
+void finishJob(FileJobBase& job) {
+  if (job.tags && !job.touched.empty()) job.tags->forget(foldedOrder(std::move(job.touched)));
+  if (!job.positionsChanged || !job.control || !job.positions) return;
+  // After quit's save, the job's own changes would be lost with the process.
+  MutexHold hold(job.control->saveLock);
+  if (job.control->saved) (void)savePositionsFile(job.control->positionsPath, *job.positions);
+}
+
 void runMoveCopy(MoveCopyJob& job) {
   // The shell's file operation wants COM on its thread.
   ComApartment com;
@@ -156,22 +141,20 @@ void runMoveCopy(MoveCopyJob& job) {
   report.leftAlone = job.leftAlone;
   for (const std::unique_ptr<FileEntry>& entry : job.entries)
     if (entry && entry->kind == EntryKind::Folder) report.folders = true;
+  const bool readable = !folderExists(job.destination + u'\\') || readDestination(job);
   std::int32_t at = 0;
-  for (const std::unique_ptr<FileEntry>& entry : job.entries) {
+  for (std::size_t i = 0; i < job.entries.size(); ++i) {
     // Quit waits for the item under way, no more.
     if (stopAsked(job)) break;
     ++at;
+    const FileEntry* entry = job.entries[i].get();
     if (!entry) {
       ++report.refused;
       continue;
     }
     postJobProgress(job, report.verb, job.pane, at, report.total, report.folders);
-    const ItemOutcome outcome = moveOrCopyEntry(job, *entry);
+    const ItemOutcome outcome = moveOrCopyEntry(job, *entry, readable);
     if (outcome == ItemOutcome::Done) ++end.done;
-    if (outcome == ItemOutcome::Exists) ++report.exists;
-    if (outcome == ItemOutcome::Refused) ++report.refused;
-    if (outcome == ItemOutcome::TooLong) ++report.tooLong;
-    if (outcome == ItemOutcome::AlreadyThere) ++report.alreadyThere;
     if (outcome == ItemOutcome::CancelRest) {
       --at;  // the item asked about is one of those cancelled
       break;
@@ -180,10 +163,12 @@ void runMoveCopy(MoveCopyJob& job) {
       end.destinationGone = true;
       break;
     }
+    countOutcome(report, outcome);
   }
   report.done = end.done;
   report.destinationGone = end.destinationGone;
   if (!end.destinationGone) report.cancelled = report.total - at;
+  finishJob(job);
   postJobReport(job, report, job.generation);
   post(job, job.messages.ended, static_cast<WPARAM>(packMoveCopyEnd(end)), static_cast<LPARAM>(job.generation));
 }

@@ -15,21 +15,30 @@
 #include <vector>
 
 #include "base/handles_win.h"
+#include "base/mutex.h"
 #include "base/posted_win.h"
 #include "base/system_calls_win.h"
 #include "host/host_win.h"
 #include "host/pass_through.h"
 #include "host/records.h"
 #include "fileops/fileops.h"
+#include "fileops/landing.h"
 #include "model/entry.h"
+#include "model/tag_cache.h"
 #include "positions/positions.h"
 
 namespace kestrune {
 
 // What the running file jobs share with the plugin: quit asks them to stop
-// after the item each is on (an open replace question answers Cancel).
+// after the item each is on (an open replace question answers Cancel), and
+// waits for them only so long. Quit's save of the positions file and a job
+// that outlived that wait take turns under `saveLock`: once quit has
+// `saved`, a job that changed the store writes the file itself as it ends.
 struct FileJobControl {
   std::atomic<bool> stop{false};
+  Mutex saveLock;
+  bool saved = false;
+  std::u16string positionsPath;
 };
 
 // The question before an item would replace `existing`, another item of its
@@ -38,38 +47,24 @@ struct ReplaceQuestion {
   HWND owner = nullptr;
   HINSTANCE instance = nullptr;
   std::u16string existing;
+  DiskFacts there;          // the item there
+  DiskFacts coming;         // the item that would take its place
+  std::int32_t others = 0;  // the job's conflicts after this one
   const FileJobControl* control = nullptr;  // its stop answers Cancel
+  bool forAll = false;      // set by the answer: it holds for the others too
 };
 
 // The file jobs' entries of the calls that tests replace (the shell's calls
 // are the system table's): a person who answers the replace question.
 struct FileOpsCalls {
-  ReplaceAnswer (*askReplace)(const ReplaceQuestion& question);
+  ReplaceAnswer (*askReplace)(ReplaceQuestion& question);
   // The clock that spaces a job's progress posts (milliseconds).
   decltype(&GetTickCount) tickCount;
+  // What the disk holds (fileops/disk_win.h): an item's facts and a listing.
+  DiskFacts (*facts)(const std::u16string& path, bool identity);
+  bool (*list)(const std::u16string& folder, Listing& out, bool tree);
 };
 extern ListedCalls<FileOpsCalls> fileOpsCalls;
-
-// ---- delete (UI thread) ----
-struct DeleteItem {
-  std::u16string path;
-  EntryKind kind = EntryKind::Other;
-};
-struct DeleteSetup {
-  PositionStore* positions = nullptr;
-  // Told before each item (counted from 1) when a progress text is due.
-  std::function<void(std::int32_t at, std::int32_t total)> progress;
-  // The present drives ("X:\") and how long, in all, the UI thread waits for
-  // them to say whether they hold another copy of a deleted song.
-  std::vector<std::u16string> roots;
-  DWORD answerWait = 0;
-};
-// Sends each item to the Recycle Bin, one shell call each, in order. A song
-// that went loses its positions unless a file of the same key is on another
-// present drive (that copy still uses them), or a drive did not answer in
-// time. A folder takes only its own key: its songs' positions stay for a
-// restore from the bin. Returns how many items the shell deleted.
-int deleteItems(const std::vector<DeleteItem>& items, const DeleteSetup& setup);
 
 // ---- move and copy (worker thread) ----
 // What the worker posts to the dispatcher, no payload: `started` (wparam 1
@@ -93,6 +88,9 @@ struct PlayerSide {
   HostWindows host;
   PassThroughCount* passes = nullptr;
   SeekRetry seek;
+  // How many songs the player has started (the tracker counts them): while
+  // it stays, the player's song is the one a job asked for last.
+  const std::atomic<std::uint32_t>* trackStarts = nullptr;
 };
 
 // What the player was doing when a worker reached an item: asked then, not
@@ -103,11 +101,19 @@ struct PlayingNow {
   std::u16string path;  // the player's current song, stopped or not
   bool plays(const std::u16string& item) const { return !path.empty() && item == path; }
 };
-// Asked of the player as the worker reaches `item`, of `kind`: its current
-// song, and only when that is the item, whether it plays (each question is
-// a message across threads). A folder is never the player's song, and asks
-// nothing.
-PlayingNow askPlayingNow(const PlayerSide& player, EntryKind kind, const std::u16string& item);
+// The player's song as a job last asked for it. Each question is a message
+// across threads (about a millisecond under Wine): the job asks again only
+// once the player has started another song since, or a second has passed.
+struct PlayingWatch {
+  bool known = false;
+  std::u16string path;
+  std::uint32_t starts = 0;
+  DWORD askedAt = 0;
+};
+// What the player does as the worker reaches `item`, of `kind`: its current
+// song, and only when that is the item, asked afresh with whether it plays.
+// A folder is never the player's song, and asks nothing.
+PlayingNow askPlayingNow(const PlayerSide& player, PlayingWatch& watch, EntryKind kind, const std::u16string& item);
 
 // What a file job posts about its progress and its end, no payload and a
 // JobReported payload (base/posted_win.h): 0 where it posts nothing.
@@ -117,7 +123,7 @@ struct JobMessages {
 };
 
 // A job's end, posted owned to the dispatcher.
-struct JobReported : Posted {
+struct JobReported : PostedOf<JobReported> {
   JobReport report;
   std::uint32_t generation = 0;  // of the job's pane when the job was made
 };
@@ -136,7 +142,14 @@ struct FileJobBase {
   JobMessages report;
   std::int32_t leftAlone = 0;    // rows not taken: a plain path cannot reach their names
   DWORD lastProgress = 0;        // when the job last posted its progress
+  TagCache* tags = nullptr;      // forgets what the job wrote, renamed or removed
+  std::vector<std::u16string> touched;  // those paths, each with what is below it
+  PlayingWatch playing;
+  bool positionsChanged = false;
 };
+// The end of every job: the tag cache forgets what the job touched, and a
+// job that outlived quit's wait writes the positions file itself.
+void finishJob(FileJobBase& job);
 // Posts the job's progress on item `at` of `total` when one is due (the
 // first item, then a few times a second).
 void postJobProgress(FileJobBase& job, JobVerb verb, int pane, std::int32_t at, std::int32_t total, bool folders);
@@ -154,6 +167,11 @@ struct MoveCopyJob : FileJobBase {
   std::u16string destination;     // as jobDestination() leaves it
   std::vector<std::unique_ptr<FileEntry>> entries;  // copies, owned by the job
   MoveCopyMessages messages;
+  // What the worker reads of the destination as it starts:
+  std::u16string onDisk;          // the destination as the disk spells it
+  Listing there;                  // its items, kept up to date as items land
+  std::int32_t conflicts = 0;     // the job's names that meet an item there, still to come
+  int answerForAll = -1;          // a ReplaceAnswer the person gave for the rest; -1 none
 };
 
 // Whether a job has been asked to stop.
@@ -162,7 +180,7 @@ bool stopAsked(const FileJobBase& job);
 // The replace question as a dialog of the plugin's own (a message box's
 // Yes, No and Cancel), which also answers Cancel once the job is asked to
 // stop or its owner has gone.
-ReplaceAnswer askReplaceByDialog(const ReplaceQuestion& question);
+ReplaceAnswer askReplaceByDialog(ReplaceQuestion& question);
 
 // Starts the worker on the job; no handle (and the job is freed) when the
 // thread could not be started.

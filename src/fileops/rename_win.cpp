@@ -6,6 +6,7 @@
 #include "base/text_win.h"
 #include "base/thread_win.h"
 #include "fileops/autoname.h"
+#include "fileops/disk_win.h"
 #include "fileops/fileops.h"
 
 namespace kestrune {
@@ -20,15 +21,11 @@ void post(const PanelJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
   if (job.dispatcher && message) PostMessageW(job.dispatcher, message, wparam, lparam);
 }
 
-void movePositions(const FileJobBase& job, const std::u16string& from, const std::u16string& to, bool folder) {
+void movePositions(FileJobBase& job, const std::u16string& from, const std::u16string& to, bool folder) {
   if (!job.positions) return;
-  const std::u16string oldKey = positionKey(from), newKey = positionKey(to);
-  if (oldKey.empty() || newKey.empty() || oldKey == newKey) return;
   // A folder's songs' keys go with it, as they do when the folder moves.
-  if (folder)
-    job.positions->moveTree(oldKey, newKey);
-  else
-    job.positions->move(oldKey, newKey);
+  applyKeyChange(*job.positions, KeyChange{positionKey(from), positionKey(to), {}, folder, false});
+  job.positionsChanged = true;
 }
 
 // Where the item is after the rename: its name as the disk spells it when
@@ -38,7 +35,7 @@ void movePositions(const FileJobBase& job, const std::u16string& from, const std
 // the item under its old spelling: nothing was renamed.
 std::optional<std::u16string> renamedOnDisk(const std::u16string& from, const std::u16string& to) {
   if (!systemCalls.pathExists(to)) return std::nullopt;
-  if (systemCalls.pathExists(from) && !sameFile(from, to)) return std::nullopt;
+  if (systemCalls.pathExists(from) && !sameIdentity(identifiedFacts(from), identifiedFacts(to))) return std::nullopt;
   std::u16string actual = nameOnDisk(to);
   if (actual == from) return std::nullopt;
   return actual;
@@ -50,18 +47,18 @@ std::optional<std::u16string> renamedOnDisk(const std::u16string& from, const st
 // Why a rename did nothing.
 enum class NotRenamed { Exists, Refused };
 
-std::optional<std::u16string> renameItem(const FileJobBase& job, const std::u16string& from, const std::u16string& to,
+std::optional<std::u16string> renameItem(FileJobBase& job, const std::u16string& from, const std::u16string& to,
                                          bool folder, UINT function, HWND owner, NotRenamed& why) {
   why = NotRenamed::Refused;
   // A rename never replaces another item: some shells (Wine's) move over an
   // existing file without asking, and the file under that name would be
   // lost. The same file under another letter case is no other item.
-  if (systemCalls.pathExists(to) && !sameFile(from, to)) {
+  if (systemCalls.pathExists(to) && !sameIdentity(identifiedFacts(from), identifiedFacts(to))) {
     why = NotRenamed::Exists;
     return std::nullopt;
   }
   // The song playing when the item is reached, not when the job was made.
-  const PlayingNow now = askPlayingNow(job.player, folder ? EntryKind::Folder : EntryKind::Song, from);
+  const PlayingNow now = askPlayingNow(job.player, job.playing, folder ? EntryKind::Folder : EntryKind::Song, from);
   const bool playing = now.plays(from);
   int positionMs = 0;
   if (playing) {
@@ -75,8 +72,13 @@ std::optional<std::u16string> renameItem(const FileJobBase& job, const std::u16s
   if (!renamed) return std::nullopt;
   if (job.companion && job.companion->fileChanged)
     job.companion->fileChanged(from.c_str(), renamed->c_str(), folder ? kRenamedFolder : kRenamedFile);
-  if (playing) resumePlaying(job.player, now, *renamed, positionMs);
+  if (playing) {
+    resumePlaying(job.player, now, *renamed, positionMs);
+    job.playing.path = *renamed;
+  }
   movePositions(job, from, *renamed, folder);
+  job.touched.push_back(from);
+  job.touched.push_back(*renamed);
   return renamed;
 }
 
@@ -105,6 +107,7 @@ void runRename(RenameJob& job) {
     post(job, job.messages.refused,
          packPanelRefusal(job.pane, why == NotRenamed::Exists ? PanelRefusal::RenameExists : PanelRefusal::RenameRefused),
          0);
+  finishJob(job);
   post(job, job.messages.done, 0, 0);
 }
 
@@ -157,6 +160,7 @@ void runAutoName(AutoNameJob& job) {
     if (job.dispatcher && job.messages.renamed) (void)postOwned(job.dispatcher, job.messages.renamed, 0, std::move(done));
   }
   report.cancelled = report.total - at;
+  finishJob(job);
   postJobReport(job, report, job.generation);
   post(job, job.messages.autoNameEnded, static_cast<WPARAM>(job.pane), 0);
 }

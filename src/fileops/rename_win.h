@@ -58,7 +58,7 @@ struct AutoNameJob : PanelJob {
 
 // A song that auto-name renamed: the UI thread updates its row in place
 // while the pane has not reloaded since the job was made.
-struct AutoNamed : Posted {
+struct AutoNamed : PostedOf<AutoNamed> {
   int pane = 0;
   std::uint32_t generation = 0;
   std::int32_t row = 0;

@@ -4,7 +4,6 @@
 
 #include <memory>
 
-#include "base/handles_win.h"
 #include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "fileops/fileops.h"
@@ -32,18 +31,6 @@ ComApartment::~ComApartment() {
   if (ok_) CoUninitialize();
 }
 
-bool sameFile(const std::u16string& a, const std::u16string& b) {
-  auto identity = [](const std::u16string& path, BY_HANDLE_FILE_INFORMATION& info) {
-    UniqueHandle file(CreateFileW(asW(path), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return file && GetFileInformationByHandle(file.get(), &info);
-  };
-  BY_HANDLE_FILE_INFORMATION x{}, y{};
-  if (!identity(a, x) || !identity(b, y)) return false;
-  return x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
-         x.nFileIndexLow == y.nFileIndexLow;
-}
-
 std::u16string nameOnDisk(const std::u16string& path) {
   const std::size_t cut = path.find_last_of(u"\\/");
   if (cut == std::u16string::npos || cut + 1 >= path.size()) return path;
@@ -59,10 +46,20 @@ std::u16string nameOnDisk(const std::u16string& path) {
   return path.substr(0, cut + 1) + found;
 }
 
-PlayingNow askPlayingNow(const PlayerSide& player, EntryKind kind, const std::u16string& item) {
+PlayingNow askPlayingNow(const PlayerSide& player, PlayingWatch& watch, EntryKind kind, const std::u16string& item) {
   PlayingNow now;
   if (kind == EntryKind::Folder) return now;
-  now.path = askPlayingPath(player.host);
+  const std::uint32_t starts = player.trackStarts ? player.trackStarts->load() : 0;
+  const DWORD tick = GetTickCount();
+  // The song the player had is asked about afresh: it may have moved on.
+  if (!watch.known || !player.trackStarts || starts != watch.starts || tick - watch.askedAt >= 1000 ||
+      watch.path == item) {
+    watch.path = askPlayingPath(player.host);
+    watch.starts = starts;
+    watch.askedAt = tick;
+    watch.known = true;
+  }
+  now.path = watch.path;
   if (now.plays(item)) now.status = askPlayingStatus(player.host);
   return now;
 }

@@ -1,6 +1,6 @@
 // What the file operations' workers share: one shell call on one path, COM
-// on a worker's thread, whether two paths name one file, and the player
-// going on with a song that was moved or renamed.
+// on a worker's thread, the name an item has on disk, and the player going
+// on with a song that was moved or renamed.
 #pragma once
 
 #include <windows.h>
@@ -29,10 +29,6 @@ class ComApartment {
  private:
   bool ok_;
 };
-
-// Two names of one file (a short name, another letter case): the file's
-// volume and index agree.
-bool sameFile(const std::u16string& a, const std::u16string& b);
 
 // The name an item really has on disk at `path` (the folder part kept, the
 // last part as the file system spells it), or `path` itself when it cannot

@@ -1,16 +1,19 @@
 #include "host/dialog_win.h"
 
 #include <memory>
-#include <mutex>
 #include <new>
 #include <utility>
 #include <vector>
+
+#include "base/mutex.h"
+#include "base/system_loops_win.h"
 
 namespace kestrune {
 
 namespace {
 
 void closeOnEscape(HWND dialog);
+void releaseBusyControls(HWND window);
 
 // The dialog being created, for its messages before WM_INITDIALOG stores
 // it; creations nest (a dialog may open another as it starts).
@@ -75,6 +78,7 @@ INT_PTR CALLBACK Dialog::procedure(HWND window, UINT message, WPARAM wparam, LPA
       if (!dialog->beingMade_) std::unique_ptr<Dialog>{dialog}.reset();
       return FALSE;
     }
+    if (message == WM_DESTROY) releaseBusyControls(window);
     dialog->beforeHook(window, message, wparam, lparam);
     // The host's hook, once known, sees every message, from a window's
     // first to its last.
@@ -111,22 +115,25 @@ HWND createDialog(HINSTANCE instance, int templateId, HWND parent, std::unique_p
 
 namespace {
 
-// What a filtered control holds: its own procedure, its filter, and whether
-// the character of a key taken is still to come.
+// What a filtered control holds: its own procedure, its filter (none once
+// the control has left its window at quit), whether the character of a key
+// taken is still to come, and how many calls of its procedure are under way.
 struct Filtered {
   WNDPROC previous = nullptr;
   ControlFilter* filter = nullptr;
   bool swallowChar = false;
+  int busy = 0;
+  bool leftWindow = false;  // destroyed when its last call returns
 };
 
 // The filtered controls, found by their window on every message they get. A
 // window property would do, but under Wine each look-up of one is a call to
 // its server: a list box given 100,000 rows took seconds more. They are few.
-std::mutex filteredLock;
+Mutex filteredLock;
 std::vector<std::pair<HWND, std::unique_ptr<Filtered>>> filteredControls;
 
 Filtered* filteredOf(HWND control) {
-  const std::lock_guard<std::mutex> hold(filteredLock);
+  const MutexHold hold(filteredLock);
   for (const auto& [window, f] : filteredControls)
     if (window == control) return f.get();
   return nullptr;
@@ -134,7 +141,7 @@ Filtered* filteredOf(HWND control) {
 
 // The control's filter, taken out of the list (freed by the caller).
 std::unique_ptr<Filtered> takeFiltered(HWND control) {
-  const std::lock_guard<std::mutex> hold(filteredLock);
+  const MutexHold hold(filteredLock);
   for (auto it = filteredControls.begin(); it != filteredControls.end(); ++it) {
     if (it->first != control) continue;
     std::unique_ptr<Filtered> f = std::move(it->second);
@@ -153,23 +160,15 @@ Keystroke keystrokeOf(WPARAM key) {
   return k;
 }
 
-LRESULT CALLBACK filteredProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
-  Filtered* f = filteredOf(control);
-  if (!f) return DefWindowProcW(control, message, wparam, lparam);
+LRESULT filtered(HWND control, Filtered* f, UINT message, WPARAM wparam, LPARAM lparam) {
   const WNDPROC previous = f->previous;
   try {
     switch (message) {
-      case WM_NCDESTROY: {
-        // The control's last message: it gets its own procedure back first.
-        if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC)) == &filteredProc)
-          SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-        (void)takeFiltered(control);
-        return CallWindowProcW(previous, control, message, wparam, lparam);
-      }
       case WM_GETDLGCODE: {
         LRESULT code = CallWindowProcW(previous, control, message, wparam, lparam);
         const MSG* m = reinterpret_cast<const MSG*>(lparam);
-        if (m && (m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN) &&
+        // A quit inside the call may have taken the filter away.
+        if (m && (m->message == WM_KEYDOWN || m->message == WM_SYSKEYDOWN) && f->filter &&
             f->filter->takesKey(control, keystrokeOf(m->wParam)))
           code |= DLGC_WANTMESSAGE;
         return code;
@@ -206,6 +205,30 @@ LRESULT CALLBACK filteredProc(HWND control, UINT message, WPARAM wparam, LPARAM 
   return CallWindowProcW(previous, control, message, wparam, lparam);
 }
 
+LRESULT CALLBACK filteredProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+  // The control's own procedure may run a loop (a scroll-bar thumb drag, a
+  // right button's drag detection, an edit control's menu) inside which the
+  // host quits and unloads the plugin: quit then keeps the DLL loaded for
+  // the return into this frame.
+  const CallOut out;
+  Filtered* f = filteredOf(control);
+  if (!f) return DefWindowProcW(control, message, wparam, lparam);
+  if (message == WM_NCDESTROY) {
+    // The control's last message: it gets its own procedure back first.
+    const WNDPROC previous = f->previous;
+    if (reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC)) == &filteredProc)
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    (void)takeFiltered(control);
+    return CallWindowProcW(previous, control, message, wparam, lparam);
+  }
+  ++f->busy;
+  const LRESULT result = f->filter ? filtered(control, f, message, wparam, lparam)
+                                   : CallWindowProcW(f->previous, control, message, wparam, lparam);
+  // The call may have destroyed the control, and its record with it.
+  if (filteredOf(control) == f && --f->busy == 0 && f->leftWindow) DestroyWindow(control);
+  return result;
+}
+
 // Esc closes a popup dialog as it closes a dialog box: Cancel. A combo box
 // with its list down keeps Esc to close the list.
 struct EscapeFilter final : ControlFilter {
@@ -240,6 +263,35 @@ void closeOnEscape(HWND dialog) {
   EnumChildWindows(dialog, &filterEscape, 0);
 }
 
+// A dialog's window is being destroyed, its controls with it. A filtered
+// control whose own procedure is under way (a loop of its own runs in it: a
+// scroll-bar thumb drag, a right button's drag detection, its menu; the host
+// closed the view or quit from inside it) would go on with its window
+// destroyed under it when the loop returns, which a list control does not
+// survive. Such a control leaves the dialog, hidden and without its filter
+// (which goes with the dialog), and is destroyed when its last call
+// returns; the mouse it holds is let go and an open menu closed, so that
+// its loop ends.
+void releaseBusyControls(HWND window) {
+  std::vector<HWND> busy;
+  {
+    const MutexHold hold(filteredLock);
+    for (const auto& [control, f] : filteredControls)
+      if (f->busy > 0 && !f->leftWindow && IsChild(window, control)) {
+        f->leftWindow = true;
+        f->filter = nullptr;  // it goes with the control's window
+        busy.push_back(control);
+      }
+  }
+  for (HWND control : busy) {
+    ShowWindow(control, SW_HIDE);
+    SetParent(control, HWND_MESSAGE);
+    if (GetCapture() == control) ReleaseCapture();
+  }
+  // A menu open now runs inside one of them: the edit control's own.
+  if (!busy.empty()) EndMenu();
+}
+
 }  // namespace
 
 void filterControl(HWND control, ControlFilter& filter) {
@@ -249,7 +301,7 @@ void filterControl(HWND control, ControlFilter& filter) {
     auto f = std::make_unique<Filtered>();
     f->filter = &filter;
     f->previous = current;
-    const std::lock_guard<std::mutex> hold(filteredLock);
+    const MutexHold hold(filteredLock);
     filteredControls.emplace_back(control, std::move(f));  // freed at the control's WM_NCDESTROY
   } catch (const std::bad_alloc&) {
     return;  // the control works unfiltered

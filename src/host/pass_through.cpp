@@ -5,27 +5,27 @@
 namespace kestrune {
 
 PassThroughCount::Ticket PassThroughCount::raise() {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   const Ticket ticket = next_++;
   passes_.push_back(ticket);
   return ticket;
 }
 
 bool PassThroughCount::take() {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   if (passes_.empty()) return false;
   passes_.erase(passes_.begin());
   return true;
 }
 
 void PassThroughCount::withdraw(Ticket ticket) {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   const auto it = std::find(passes_.begin(), passes_.end(), ticket);
   if (it != passes_.end()) passes_.erase(it);
 }
 
 std::size_t PassThroughCount::pending() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   return passes_.size();
 }
 

@@ -14,8 +14,9 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <vector>
+
+#include "base/mutex.h"
 
 namespace kestrune {
 
@@ -32,7 +33,7 @@ class PassThroughCount {
   std::size_t pending() const;
 
  private:
-  mutable std::mutex lock_;
+  mutable Mutex lock_;
   std::vector<Ticket> passes_;  // oldest first
   Ticket next_ = 1;
 };

@@ -1,6 +1,7 @@
 #include "model/loader.h"
 
 #include "base/ascii.h"
+#include "base/mutex.h"
 #include "persist/ini.h"
 #include "positions/positions.h"
 
@@ -58,11 +59,12 @@ CompletionQueries completionQueries(const Options& o, EntryKind kind, std::int32
 
 bool statisticsColumnsShown(const Options& o) { return o.showFirstPlayed || o.showLastPlayed || o.showPlayCount || o.showPlayLength; }
 
-bool passesFileFilter(const Options& o, EntryKind kind) {
+bool passesFileFilter(const Options& o, EntryKind kind) { return passesFileFilter(o.audioOnly, o.videoOnly, kind); }
+
+bool passesFileFilter(bool audioOnly, bool videoOnly, EntryKind kind) {
   if (kind == EntryKind::Folder) return true;
-  if (o.audioOnly)
-    return kind == EntryKind::Song || kind == EntryKind::CdTrack || (o.videoOnly && kind == EntryKind::Video);
-  if (o.videoOnly) return kind == EntryKind::Video;
+  if (audioOnly) return kind == EntryKind::Song || kind == EntryKind::CdTrack || (videoOnly && kind == EntryKind::Video);
+  if (videoOnly) return kind == EntryKind::Video;
   return true;
 }
 
@@ -128,19 +130,19 @@ std::int32_t IconCache::iconFor(std::u16string_view path, bool isFolder, const A
     return askShell(path);
   }
   {
-    std::lock_guard<std::mutex> hold(lock_);
+    MutexHold hold(lock_);
     // Every answer is kept, 0 included: an extension the shell knows no icon
     // for would otherwise cost a shell call for every file that has it.
     if (const auto* cached = byExtension_.find(ext)) return cached->value;
   }
   const std::int32_t icon = askShell(path);
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   byExtension_.set(ext, icon);
   return icon;
 }
 
 void IconCache::clear() {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   byExtension_.clear();
 }
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/mutex.h"
 #include "model/columns.h"
 #include "model/entry.h"
 #include "persist/options.h"
@@ -50,6 +50,7 @@ bool statisticsColumnsShown(const Options& options);
 
 // The `audioOnly` / `videoOnly` filter.
 bool passesFileFilter(const Options& options, EntryKind kind);
+bool passesFileFilter(bool audioOnly, bool videoOnly, EntryKind kind);
 
 // A numeric answer of the player: nothing when empty, else read like atoi.
 bool readNumber(std::u16string_view answer, std::int32_t& value);
@@ -86,7 +87,7 @@ class IconCache {
   void clear();
 
  private:
-  std::mutex lock_;
+  Mutex lock_;
   StringMap<std::int32_t> byExtension_;
 };
 

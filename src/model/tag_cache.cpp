@@ -1,7 +1,10 @@
 #include "model/tag_cache.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
+
+#include "base/ascii.h"
 
 namespace kestrune {
 
@@ -98,7 +101,7 @@ void TagCache::eraseLocked(std::u16string_view path) {
 }
 
 std::uint32_t TagCache::get(std::u16string_view path, FileStamp stamp, std::uint32_t wanted, TagAnswers& out) {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   const auto found = index_.find(path);
   if (found == index_.end()) return 0;
   Item& item = *found->second;
@@ -124,7 +127,7 @@ std::uint32_t TagCache::get(std::u16string_view path, FileStamp stamp, std::uint
 
 void TagCache::put(std::u16string_view path, FileStamp stamp, const TagAnswers& answers) noexcept {
   if (!(answers.known & kAllTagFields)) return;
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   try {
     TagAnswers merged;
     const auto found = index_.find(path);
@@ -160,19 +163,66 @@ void TagCache::put(std::u16string_view path, FileStamp stamp, const TagAnswers& 
 }
 
 void TagCache::clear() {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   index_.clear();
   newest_ = oldest_ = nullptr;
   bytes_ = 0;
 }
 
+template <typename Gone>
+void TagCache::forgetIf(const Gone& gone) {
+  MutexHold hold(lock_);
+  for (auto at = index_.begin(); at != index_.end();) {
+    if (!gone(at->first)) {
+      ++at;
+      continue;
+    }
+    Item& item = *at->second;
+    unlink(item);
+    bytes_ -= item.charge;
+    at = index_.erase(at);
+  }
+}
+
+namespace {
+
+bool isSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
+std::u16string_view withoutSeparator(std::u16string_view path) {
+  while (!path.empty() && isSeparator(path.back())) path.remove_suffix(1);
+  return path;
+}
+bool foldedLess(std::u16string_view a, std::u16string_view b) { return compareFolded(a, b) < 0; }
+
+}  // namespace
+
+void TagCache::forget(const std::vector<std::u16string>& sorted) {
+  if (sorted.empty()) return;
+  // A path goes when it, or a folder it lies in, is one of them.
+  forgetIf([&](std::u16string_view path) {
+    for (std::size_t i = 1; i <= path.size(); ++i)
+      if ((i == path.size() || isSeparator(path[i])) &&
+          std::binary_search(sorted.begin(), sorted.end(), path.substr(0, i), foldedLess))
+        return true;
+    return false;
+  });
+}
+
+void TagCache::forgetFolder(std::u16string_view folder) {
+  folder = withoutSeparator(folder);
+  forgetIf([&](std::u16string_view path) {
+    return path.size() > folder.size() + 1 && isSeparator(path[folder.size()]) &&
+           equalsFolded(path.substr(0, folder.size()), folder) &&
+           path.find_first_of(u"\\/", folder.size() + 1) == std::u16string_view::npos;
+  });
+}
+
 std::size_t TagCache::count() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   return index_.size();
 }
 
 std::size_t TagCache::bytes() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   return bytes_;
 }
 

@@ -10,10 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "base/mutex.h"
 
 namespace kestrune {
 
@@ -73,6 +75,14 @@ class TagCache {
   // budget holds. When memory runs out the file is simply not kept.
   void put(std::u16string_view path, FileStamp stamp, const TagAnswers& answers) noexcept;
   void clear();
+  // Forgets the answers for each of `sorted` (paths without a final
+  // separator, in compareFolded order) and for everything below it,
+  // whatever their size and time (letters A-Z folded, as the file system
+  // compares): what a file job wrote, renamed or removed.
+  void forget(const std::vector<std::u16string>& sorted);
+  // Forgets the answers for the files right in `folder`: its listing is
+  // asked for again, tags another program changed included.
+  void forgetFolder(std::u16string_view folder);
 
   std::size_t count() const;
   std::size_t bytes() const;  // what the kept entries are charged, at most the budget
@@ -88,9 +98,11 @@ class TagCache {
   void unlink(Item& item);
   void linkNewest(Item& item);
   void eraseLocked(std::u16string_view path);
+  template <typename Gone>
+  void forgetIf(const Gone& gone);
 
   const std::size_t budget_;
-  mutable std::mutex lock_;
+  mutable Mutex lock_;
   std::unordered_map<std::u16string_view, std::unique_ptr<Item>> index_;  // keys view their item's path
   Item* newest_ = nullptr;
   Item* oldest_ = nullptr;

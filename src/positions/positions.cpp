@@ -94,14 +94,14 @@ std::u16string positionRowText(std::int32_t seconds, std::u16string_view name) {
 }
 
 std::optional<std::u16string> PositionStore::lookup(std::u16string_view key) const {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   if (const auto* node = map_.find(key)) return node->value;
   return std::nullopt;
 }
 
 bool PositionStore::addPosition(std::u16string_view key, std::int32_t seconds, std::u16string_view name) {
   if (name.find_first_of(u"|\r\n") != std::u16string_view::npos) return false;
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   std::u16string parts;
   if (const auto* node = map_.find(key)) {
     parts = node->value;
@@ -123,7 +123,7 @@ bool PositionStore::addPosition(std::u16string_view key, std::int32_t seconds, s
 }
 
 void PositionStore::deletePosition(std::u16string_view key, std::int32_t seconds) {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   changed_ = true;
   ++revision_;
   const auto* node = map_.find(key);
@@ -139,7 +139,7 @@ void PositionStore::deletePosition(std::u16string_view key, std::int32_t seconds
 }
 
 void PositionStore::move(std::u16string_view oldKey, std::u16string_view newKey) {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   changed_ = true;
   ++revision_;
   if (oldKey == newKey || !map_.find(oldKey)) return;
@@ -148,7 +148,7 @@ void PositionStore::move(std::u16string_view oldKey, std::u16string_view newKey)
 }
 
 bool PositionStore::copy(std::u16string_view oldKey, std::u16string_view newKey) {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   const auto* node = map_.find(oldKey);
   if (node && (node->value.size() > kMaxPartsLength || newKey.size() > kMaxPositionKeyLength)) return false;
   changed_ = true;
@@ -159,7 +159,7 @@ bool PositionStore::copy(std::u16string_view oldKey, std::u16string_view newKey)
 }
 
 void PositionStore::remove(std::u16string_view key) {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   changed_ = true;
   ++revision_;
   map_.remove(key);
@@ -181,7 +181,7 @@ bool PositionStore::transferTree(std::u16string_view oldKey, std::u16string_view
   // still to be moved; the shell refuses such moves anyway.
   if (oldKey.empty() || newKey.empty() || inTree(newKey, oldKey) || inTree(oldKey, newKey))
     return oldKey == newKey && !oldKey.empty();
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   struct Step {
     std::u16string oldKey, newKey, parts;
     std::optional<std::u16string> replaced;  // the new key's parts string before
@@ -227,7 +227,7 @@ bool PositionStore::copyTree(std::u16string_view oldKey, std::u16string_view new
 
 bool PositionStore::set(std::u16string_view key, std::u16string_view parts) {
   if (parts.size() > kMaxPartsLength || key.size() > kMaxPositionKeyLength) return false;
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   if (!map_.set(key, std::u16string(parts))) return false;
   changed_ = true;
   ++revision_;
@@ -235,14 +235,14 @@ bool PositionStore::set(std::u16string_view key, std::u16string_view parts) {
 }
 
 void PositionStore::clear() {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   changed_ = true;
   ++revision_;
   map_.clear();
 }
 
 bool PositionStore::clearAt(std::uint64_t revision) {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   if (revision_ != revision) return false;
   changed_ = true;
   ++revision_;
@@ -251,42 +251,42 @@ bool PositionStore::clearAt(std::uint64_t revision) {
 }
 
 void PositionStore::markChanged() {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   changed_ = true;
   ++revision_;
 }
 
 void PositionStore::loadEntry(std::u16string_view key, std::u16string_view parts) {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   map_.set(key, std::u16string(parts));
   ++revision_;
 }
 
 void PositionStore::loadOwned(std::u16string&& key, std::u16string&& parts) {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   map_.setOwned(std::move(key), std::move(parts));
   ++revision_;
 }
 
 void PositionStore::loadClear() {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   map_.clear();
   changed_ = false;
   ++revision_;
 }
 
 void PositionStore::loadReserve(std::size_t songs) {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   map_.reserve(songs);
 }
 
 std::int32_t PositionStore::count() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   return map_.count();
 }
 
 std::vector<std::pair<std::u16string, std::u16string>> PositionStore::snapshot() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   std::vector<std::pair<std::u16string, std::u16string>> out;
   out.reserve(static_cast<std::size_t>(map_.count()));
   map_.forEach([&](const std::u16string& key, const std::u16string& parts) { out.emplace_back(key, parts); });
@@ -294,25 +294,25 @@ std::vector<std::pair<std::u16string, std::u16string>> PositionStore::snapshot()
 }
 
 std::optional<std::pair<std::u16string, std::u16string>> PositionStore::at(std::int32_t index) const {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   if (const auto* node = map_.nodeAt(index)) return std::make_pair(node->key, node->value);
   return std::nullopt;
 }
 
 bool PositionStore::changed() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   return changed_;
 }
 
 std::uint64_t PositionStore::revision() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   return revision_;
 }
 
 bool PositionStore::setAll(const std::vector<std::pair<std::u16string, std::u16string>>& songs) {
   for (const auto& [key, parts] : songs)
     if (parts.size() > kMaxPartsLength || key.size() > kMaxPositionKeyLength) return false;
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   // What each key held before, taken before anything changes, so that a
   // set that runs out of memory part way can put every earlier one back
   // without needing memory itself.
@@ -350,11 +350,43 @@ bool PositionStore::setAll(const std::vector<std::pair<std::u16string, std::u16s
 }
 
 std::vector<std::u16string> PositionStore::keys() const {
-  std::lock_guard<std::mutex> hold(lock_);
+  MutexHold hold(lock_);
   std::vector<std::u16string> out;
   out.reserve(static_cast<std::size_t>(map_.count()));
   map_.forEach([&](const std::u16string& key, const std::u16string&) { out.push_back(key); });
   return out;
+}
+
+std::size_t PositionStore::applyEdits(const std::vector<PositionEdit>& edits, bool undo) {
+  MutexHold hold(lock_);
+  std::size_t leftAlone = 0;
+  for (const PositionEdit& edit : edits) {
+    const std::optional<std::u16string>& from = undo ? edit.after : edit.before;
+    const std::optional<std::u16string>& to = undo ? edit.before : edit.after;
+    const auto* node = map_.find(edit.key);
+    const bool holdsFrom = from ? node && node->value == *from : !node;
+    if (!holdsFrom) {
+      ++leftAlone;
+      continue;
+    }
+    bool done = true;
+    if (to) {
+      try {
+        done = map_.set(edit.key, *to);
+      } catch (const std::bad_alloc&) {
+        done = false;
+      }
+    } else {
+      map_.remove(edit.key);
+    }
+    if (!done) {
+      ++leftAlone;
+      continue;
+    }
+    changed_ = true;
+    ++revision_;
+  }
+  return leftAlone;
 }
 
 }  // namespace kestrune

@@ -6,12 +6,12 @@
 #pragma once
 
 #include <cstdint>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "base/mutex.h"
 #include "persist/string_map.h"
 
 namespace kestrune {
@@ -53,6 +53,15 @@ std::u16string writeParts(const std::vector<SongPosition>& positions);
 
 // "%02d:%02d - %s" of minutes, seconds and the name, cut to 259 characters.
 std::u16string positionRowText(std::int32_t seconds, std::u16string_view name);
+
+// A song's parts string before and after a change of the store: none when
+// it had none. What an undo puts back.
+struct PositionEdit {
+  std::u16string key;
+  std::optional<std::u16string> before;
+  std::optional<std::u16string> after;
+  bool operator==(const PositionEdit&) const = default;
+};
 
 class PositionStore {
  public:
@@ -118,7 +127,7 @@ class PositionStore {
   // use the store. Throws what the list of views throws (std::bad_alloc).
   template <typename F>
   void withSongs(F&& f) const {
-    std::lock_guard<std::mutex> hold(lock_);
+    MutexHold hold(lock_);
     SongViews songs;
     songs.reserve(static_cast<std::size_t>(map_.count()));
     map_.forEach([&](const std::u16string& key, const std::u16string& parts) { songs.emplace_back(key, parts); });
@@ -127,10 +136,17 @@ class PositionStore {
   // Every key in iteration order, under one hold of the lock.
   std::vector<std::u16string> keys() const;
 
+  // Puts each edit's key back to what it held before (undo) or on to what
+  // it held after (redo), under one hold of the lock, where it holds the
+  // other one now: a key that holds anything else was changed since, and is
+  // left alone. Returns how many were left alone (one that memory ran out
+  // for is too).
+  std::size_t applyEdits(const std::vector<PositionEdit>& edits, bool undo);
+
  private:
   bool transferTree(std::u16string_view oldKey, std::u16string_view newKey, bool keepOld);
 
-  mutable std::mutex lock_;
+  mutable Mutex lock_;
   StringMap<std::u16string> map_;
   bool changed_ = false;
   std::uint64_t revision_ = 0;

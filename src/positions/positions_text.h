@@ -32,10 +32,9 @@ constexpr std::size_t kMaxPositionsTextBytes = std::size_t{64} << 20;
 // ends and a little to spare.
 std::size_t savedSongBytes(std::u16string_view key, std::u16string_view parts);
 std::size_t savedSongsBytes(const PositionSongs& songs);
-// The most that the store's songs may take in the positions file. Init
-// reads that file back only up to 64 MiB, so an import that would take the
-// store past this bound is refused: the next start would lose songs.
-constexpr std::size_t kMaxSavedPositionsBytes = std::size_t{56} << 20;
+// No bound on what the songs of an import may take in the positions file:
+// the file is read back whole at any size.
+constexpr std::size_t kAnyPositionsBytes = static_cast<std::size_t>(-1);
 
 enum class PositionsTextRead {
   Read,
@@ -59,7 +58,7 @@ enum class PositionsTextRead {
 // character, is no positions file. `room`: the most that the songs taken
 // may take in the positions file (savedSongBytes).
 PositionsTextRead readPositionsText(std::string_view bytes, AnsiDecoder ansi, PositionSongs& songs,
-                                    std::size_t room = kMaxSavedPositionsBytes);
+                                    std::size_t room = kAnyPositionsBytes);
 
 // True when `line` reads as a parts string: its first field is a number.
 bool isPartsString(std::u16string_view line);

@@ -25,7 +25,7 @@ enum class PositionsFileRead {
 // The songs of the whole file into `songs` (left empty unless Read): the
 // file is read whole or not at all. `room` as in readPositionsText.
 [[nodiscard]] PositionsFileRead readPositionsTextFile(const std::u16string& path, PositionSongs& songs,
-                                                      std::size_t room = kMaxSavedPositionsBytes);
+                                                      std::size_t room = kAnyPositionsBytes);
 
 enum class PositionsFileWrite {
   Written,

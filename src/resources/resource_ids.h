@@ -52,6 +52,9 @@
 #define IDM_ADD_POSITION 40022
 #define IDM_DELETE_POSITION 40023
 #define IDM_GO_TO_PLAYING 40540  // the empty list's menu: the playing song's folder and row
+// A folder row's: every song below the folder, subfolders included.
+#define IDM_PLAY_FOLDER 40640
+#define IDM_ENQUEUE_FOLDER 40641
 
 // ---- dialogs ----
 #define IDD_ABOUT 153
@@ -62,6 +65,7 @@
 #define IDD_BROWSER_SIDE 223
 #define IDD_BROWSER_STACKED 224
 #define IDD_REPLACE_QUESTION 225
+#define IDD_FOR_GOOD_QUESTION 226
 
 // ---- the browser views (221, 223, 224) ----
 #define IDC_STATUS 1001        // the one list's status line (221)
@@ -79,6 +83,8 @@
 #define IDC_STATUS1 1074
 #define IDC_PANEL_LINE 1104    // the two-list views' line above the open panel
 #define IDC_LISTS_VLINE 1128   // 223: the line between the lists
+#define IDC_SEARCH_LABEL0 1640  // 223, 224: "Search:" before each pane's search box
+#define IDC_SEARCH_LABEL1 1641
 // The inline edit panel along the bottom edge, hidden until it opens.
 #define IDC_PANEL_OK 1055
 #define IDC_PANEL_CANCEL 1056
@@ -198,6 +204,13 @@
 
 // ---- the replace question (225) ----
 #define IDC_REPLACE_NAME 1310  // the name of the item already there
+#define IDC_REPLACE_THERE 1311     // its size and last change
+#define IDC_REPLACE_COMING 1312    // the same of the item that would replace it
+#define IDC_REPLACE_ALL 1313       // the answer holds for the other conflicts
+#define IDC_REPLACE_ALL_TEXT 1314  // the check box's label, with their count
+
+// ---- the question before a delete for good (226) ----
+#define IDC_FOR_GOOD_TEXT 1320  // "3 items cannot go to the Recycle Bin. ..."
 
 // ---- the string table (strings.rc): the texts the user reads ----
 // The library tree
@@ -282,6 +295,18 @@
 #define IDS_NOTHING_TEXTS_2 3155
 #define IDS_NOTHING_TEXTS_3 3156
 #define IDS_MOVING 3157
+// What the disk showed after a file job's shell call, and the replace question
+#define IDS_NOT_DONE 3400
+#define IDS_NOT_WHOLE 3401
+#define IDS_IN_USE 3402
+#define IDS_KIND_CLASH 3403
+#define IDS_SOURCE_KEPT 3404
+#define IDS_PARTLY 3405
+#define IDS_UNREADABLE 3406
+#define IDS_REPLACE_BYTES 3407
+#define IDS_REPLACE_NEWER 3408
+#define IDS_REPLACE_ALL_ONE 3409
+#define IDS_REPLACE_ALL 3410
 #define IDS_FOLDER_NOT_FOUND 3158
 #define IDS_TOTALS_FOUND 3200
 #define IDS_TOTALS_FOLDER 3201
@@ -313,9 +338,73 @@
 #define IDS_EDITOR_DELETE_ALL_ONE 3290  // the question of Delete all
 #define IDS_EDITOR_DELETE_ALL 3291
 #define IDS_EDITOR_NOT_A_PATH 3292  // a Save refused
-#define IDS_POSITIONS_TITLE 3400
-#define IDS_POSITIONS_NOT_WHOLE 3401
-#define IDS_POSITIONS_NOT_WHOLE_NOT_SAVED 3402
+#define IDS_POSITIONS_TITLE 3420
+#define IDS_POSITIONS_NOT_WHOLE 3421
+#define IDS_POSITIONS_NOT_WHOLE_NOT_SAVED 3422
 #define IDS_SKIPPED_GONE_ONE 3500  // a step back or forward passed folders that are gone
 #define IDS_SKIPPED_GONE 3501
 #define IDS_NOTHING_PLAYING 3502
+// Undo and redo (the status line: ASCII)
+#define IDS_NOTHING_TO_UNDO 3700
+#define IDS_NOTHING_TO_REDO 3701
+#define IDS_UNDONE 3702
+#define IDS_REDONE 3703
+#define IDS_CHANGE_POSITION_ADDED 3704
+#define IDS_CHANGE_POSITION_DELETED 3705
+#define IDS_CHANGE_EDITOR_SAVED 3706
+#define IDS_CHANGE_EDITOR_DELETED 3707
+#define IDS_CHANGE_EDITOR_DELETED_ALL_ONE 3708
+#define IDS_CHANGE_EDITOR_DELETED_ALL 3709
+#define IDS_CHANGE_IMPORTED_ONE 3710
+#define IDS_CHANGE_IMPORTED 3711
+#define IDS_CHANGE_LEFT_ALONE_ONE 3712
+#define IDS_CHANGE_LEFT_ALONE 3713
+#define IDS_UNDO_DELETED_ONE 3714
+#define IDS_UNDO_DELETED 3715
+#define IDS_REDO_DELETED_ONE 3716
+#define IDS_REDO_DELETED 3717
+#define IDS_UNDO_MOVED_FILE_ONE 3718
+#define IDS_UNDO_MOVED_FILES 3719
+#define IDS_UNDO_MOVED_ITEM_ONE 3720
+#define IDS_UNDO_MOVED_ITEMS 3721
+#define IDS_REDO_MOVED_FILE_ONE 3722
+#define IDS_REDO_MOVED_FILES 3723
+#define IDS_REDO_MOVED_ITEM_ONE 3724
+#define IDS_REDO_MOVED_ITEMS 3725
+#define IDS_UNDO_COPIED_ONE 3726
+#define IDS_UNDO_COPIED 3727
+#define IDS_REDO_COPIED_FILE_ONE 3728
+#define IDS_REDO_COPIED_FILES 3729
+#define IDS_REDO_COPIED_ITEM_ONE 3730
+#define IDS_REDO_COPIED_ITEMS 3731
+#define IDS_UNDO_RENAMED 3732
+#define IDS_REDO_RENAMED 3733
+#define IDS_UNDO_AUTONAMED_ONE 3734
+#define IDS_UNDO_AUTONAMED 3735
+#define IDS_REDO_AUTONAMED_ONE 3736
+#define IDS_REDO_AUTONAMED 3737
+#define IDS_UNDO_FOLDER_MADE 3738
+#define IDS_REDO_FOLDER_MADE 3739
+// The clipboard (the status line: ASCII)
+#define IDS_CLIPBOARD_COPIED_ONE 3750
+#define IDS_CLIPBOARD_COPIED 3751
+#define IDS_CLIPBOARD_CUT_ONE 3752
+#define IDS_CLIPBOARD_CUT 3753
+#define IDS_CLIPBOARD_BUSY 3754
+// A listing that memory cut short (the status line: ASCII)
+#define IDS_LISTING_CUT 3800
+#define IDS_FOR_GOOD_QUESTION_ONE 3227
+#define IDS_FOR_GOOD_QUESTION 3228
+#define IDS_ALL_FOR_GOOD 3229
+#define IDS_SOME_FOR_GOOD 3230
+// What the lists and their lines show: sizes, and playing a folder (3600-3699)
+#define IDS_SIZE_KB 3600
+#define IDS_WALK_LOOKING 3601
+#define IDS_WALK_FOUND 3602
+#define IDS_WALK_PLAYING 3603
+#define IDS_WALK_ENQUEUED 3604
+#define IDS_WALK_SONG 3605
+#define IDS_WALK_SONGS 3606
+#define IDS_WALK_NONE 3607
+#define IDS_WALK_NOT_READ_ONE 3608
+#define IDS_WALK_NOT_READ 3609

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <map>
 #include <memory>
-#include <mutex>
 
+#include "base/mutex.h"
 #include "base/text_win.h"
 #include "base/thread_win.h"
 
@@ -29,7 +29,7 @@ std::atomic<bool> lateAnswer{false};
 
 // Queries still running, or finished after their enumeration stopped
 // waiting, by root. A dead drive has at most one thread at a time.
-std::mutex queriesLock;
+Mutex queriesLock;
 std::map<std::u16string, std::shared_ptr<DriveQuery>>& queries() {
   static std::map<std::u16string, std::shared_ptr<DriveQuery>> table;
   return table;
@@ -65,7 +65,7 @@ std::u16string tableKey(const std::u16string& root, bool folder) { return folder
 // waited for it in vain).
 std::shared_ptr<DriveQuery> queryFor(const std::u16string& root, const SystemCalls& system, bool& started,
                                      bool folder = false) {
-  std::lock_guard<std::mutex> hold(queriesLock);
+  MutexHold hold(queriesLock);
   auto& table = queries();
   started = false;
   if (const auto it = table.find(tableKey(root, folder)); it != table.end()) return it->second;
@@ -103,7 +103,7 @@ void waitForAnswers(const std::vector<Asked*>& asked, DWORD bound) {
 bool answered(const Asked& a) {
   if (!a.query) return false;
   if (isDone(*a.query)) {
-    std::lock_guard<std::mutex> hold(queriesLock);
+    MutexHold hold(queriesLock);
     queries().erase(tableKey(a.query->root, a.query->folder));
     return true;
   }

@@ -1,8 +1,8 @@
 #include "tree/watcher_win.h"
 
 #include <atomic>
-#include <mutex>
 
+#include "base/mutex.h"
 #include "base/thread_win.h"
 #include "tree/drives.h"
 #include "tree/drives_win.h"
@@ -15,11 +15,11 @@ struct DriveWatcher::Shared {
   UINT message = 0;
   DWORD period = kWatcherPeriod;
   std::atomic<int> passes{0};
-  std::mutex lock;
+  Mutex lock;
   std::u16string excludedDrives;  // under the lock
 
   std::u16string currentExclude() {
-    std::lock_guard<std::mutex> hold(lock);
+    MutexHold hold(lock);
     return excludedDrives;
   }
 };
@@ -53,7 +53,7 @@ void watcherMain(std::shared_ptr<DriveWatcher::Shared>& holder) {
 
 void setWatcherExclude(DriveWatcher& watcher, const std::u16string& exclude) {
   if (!watcher.shared) return;
-  std::lock_guard<std::mutex> hold(watcher.shared->lock);
+  MutexHold hold(watcher.shared->lock);
   watcher.shared->excludedDrives = exclude;
 }
 

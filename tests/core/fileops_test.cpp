@@ -76,50 +76,25 @@ TEST(FileOps, TheDestinationLosesOneSeparatorButARootStaysARootForTheShell) {
   }
 }
 
-TEST(FileOps, WhereAnItemLandsAndWhetherItIsAlreadyThere) {
+TEST(FileOps, WhetherAnItemIsAlreadyThere) {
   struct Case {
-    std::u16string_view destination, source, landing;
+    std::u16string_view destination, source;
     bool alreadyThere;
   };
   const Case cases[] = {
-      {u"D:\\Music", u"C:\\In\\a.mp3", u"D:\\Music\\a.mp3", false},
-      {u"D:", u"C:\\In\\a.mp3", u"D:\\a.mp3", false},
-      {u"C:\\In", u"C:\\In\\a.mp3", u"C:\\In\\a.mp3", true},
-      {u"c:\\in", u"C:\\In\\a.mp3", u"c:\\in\\a.mp3", true},  // the file system folds letter case
-      {u"C:\\In\\", u"C:\\In\\a.mp3", u"C:\\In\\\\a.mp3", true},
-      {u"C:", u"C:\\a.mp3", u"C:\\a.mp3", true},
-      {u"C:\\In\\Sub", u"C:\\In\\a.mp3", u"C:\\In\\Sub\\a.mp3", false},
-      {u"C:\\I", u"C:\\In\\a.mp3", u"C:\\I\\a.mp3", false},
-      {u"C:\\In", u"C:\\In\\Sub", u"C:\\In\\Sub", true},  // a folder too
+      {u"D:\\Music", u"C:\\In\\a.mp3", false},
+      {u"D:", u"C:\\In\\a.mp3", false},
+      {u"C:\\In", u"C:\\In\\a.mp3", true},
+      {u"c:\\in", u"C:\\In\\a.mp3", true},  // the file system folds letter case
+      {u"C:\\In\\", u"C:\\In\\a.mp3", true},
+      {u"C:", u"C:\\a.mp3", true},
+      {u"C:\\In\\Sub", u"C:\\In\\a.mp3", false},
+      {u"C:\\I", u"C:\\In\\a.mp3", false},
+      {u"C:\\In", u"C:\\In\\Sub", true},  // a folder too
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(landingPath(c.destination, c.source), c.landing) << narrow(c.source) << " to " << narrow(c.destination);
+  for (const Case& c : cases)
     EXPECT_EQ(alreadyInFolder(c.source, c.destination), c.alreadyThere)
         << narrow(c.source) << " to " << narrow(c.destination);
-  }
-}
-
-TEST(FileOps, AFoldersPositionsGoAsATreeAFilesAsOneKey) {
-  struct Case {
-    EntryKind kind;
-    std::u16string_view source, destination;
-    bool copy;
-    PositionTransfer expected;
-  };
-  const Case cases[] = {
-      {EntryKind::Song, u"C:\\In\\a.mp3", u"D:\\Out", false, {u"In\\a.mp3", u"Out\\a.mp3", false, false}},
-      {EntryKind::Song, u"C:\\In\\a.mp3", u"D:\\Out", true, {u"In\\a.mp3", u"Out\\a.mp3", false, true}},
-      {EntryKind::Folder, u"C:\\In\\Album", u"D:\\Out", false, {u"In\\Album", u"Out\\Album", true, false}},
-      {EntryKind::Folder, u"C:\\In\\Album", u"D:", true, {u"In\\Album", u"Album", true, true}},
-      {EntryKind::Video, u"C:\\a.avi", u"C:\\Films", false, {u"a.avi", u"Films\\a.avi", false, false}},
-  };
-  for (const Case& c : cases) {
-    const PositionTransfer t = positionTransfer(c.kind, c.source, c.destination, c.copy);
-    EXPECT_EQ(t.oldKey, c.expected.oldKey) << narrow(c.source);
-    EXPECT_EQ(t.newKey, c.expected.newKey) << narrow(c.source);
-    EXPECT_EQ(t.tree, c.expected.tree) << narrow(c.source);
-    EXPECT_EQ(t.copy, c.expected.copy) << narrow(c.source);
-  }
 }
 
 TEST(FileOps, StatusTextAndRefreshRule) {
@@ -210,6 +185,19 @@ TEST(FileJobTexts, TheEndSaysWhatWasDoneAndWhyTheRestWasNot) {
   named.exists = 1;
   cases.push_back({"auto-name", named,
                    "2 renamed, 1 skipped: the name exists, 3 not songs, 1 without a title, 2 named so already"});
+  JobReport disk = report(JobVerb::Copy, 9, 1);
+  disk.notDone = 1;
+  disk.notWhole = 2;
+  disk.inUse = 1;
+  disk.kindClash = 1;
+  disk.sourceKept = 1;
+  disk.partly = 1;
+  disk.unreadable = 1;
+  cases.push_back({"what the disk showed", disk,
+                   "1 copied, 1 not done: the disk shows no change, 2 failed: the copy was not whole (is the disk "
+                   "full?), 1 not replaced: the item there is in use, 1 not done: a file and a folder have the name, "
+                   "1 copied only: the original could not be removed, 1 merged in part: some names were skipped, 1 "
+                   "not done: it could not be read"});
   JobReport alone = report(JobVerb::AutoName, 0, 0);
   alone.leftAlone = 2;
   cases.push_back({"only rows left alone", alone, "2 items were left alone: their names end in a dot or a blank"});

@@ -286,6 +286,48 @@ TEST(TagCache, RandomPutsGetsAndEvictionsMatchAPlainModel) {
   }
 }
 
+// What a file job wrote, renamed or removed is asked again, whatever its
+// size and time: a file the plugin put over another of the same size and
+// time would otherwise show the old one's tags. The file system's letter
+// case does not matter; a name that merely begins the same does.
+TEST(TagCache, ForgetDropsEachPathAndWhatLiesBelowIt) {
+  const std::vector<std::u16string> all{u"C:\\M\\a.mp3", u"C:\\M\\Album\\b.mp3", u"C:\\M\\Album\\CD\\c.mp3",
+                                        u"C:\\M\\Albums.mp3", u"C:\\N\\a.mp3", u"C:\\M\\c.mp3"};
+  TagCache cache;
+  TagAnswers a;
+  a.known = kTagAlbum;
+  a.album = u"x";
+  for (const std::u16string& p : all) cache.put(p, FileStamp{1, 1}, a);
+  cache.forget({u"c:\\m\\A.MP3", u"C:\\M\\album", u"D:\\elsewhere"});  // in compareFolded order
+  std::vector<std::u16string> kept;
+  for (const std::u16string& p : all) {
+    TagAnswers out;
+    if (cache.get(p, FileStamp{1, 1}, kAllTagFields, out)) kept.push_back(p);
+  }
+  EXPECT_EQ(kept, (std::vector<std::u16string>{u"C:\\M\\Albums.mp3", u"C:\\N\\a.mp3", u"C:\\M\\c.mp3"}));
+  EXPECT_EQ(cache.count(), 3u);
+  cache.forget({});
+  EXPECT_EQ(cache.count(), 3u);
+}
+
+// F5 asks again for the folder it lists, not for the folders inside it.
+TEST(TagCache, ForgetFolderDropsTheFilesRightInIt) {
+  TagCache cache;
+  TagAnswers a;
+  a.known = kTagYear;
+  a.year = 1999;
+  for (const char16_t* p : {u"C:\\M\\a.mp3", u"C:\\m\\B.mp3", u"C:\\M\\Sub\\c.mp3", u"C:\\Mx\\d.mp3", u"D:\\e.mp3"})
+    cache.put(p, FileStamp{1, 1}, a);
+  cache.forgetFolder(u"c:\\M\\");
+  EXPECT_EQ(cache.count(), 3u);
+  TagAnswers out;
+  EXPECT_NE(cache.get(u"C:\\M\\Sub\\c.mp3", FileStamp{1, 1}, kTagYear, out), 0u);
+  EXPECT_NE(cache.get(u"C:\\Mx\\d.mp3", FileStamp{1, 1}, kTagYear, out), 0u);
+  cache.forgetFolder(u"D:\\");
+  EXPECT_EQ(cache.get(u"D:\\e.mp3", FileStamp{1, 1}, kTagYear, out), 0u) << "a drive's root";
+  EXPECT_LE(cache.bytes(), cache.budget());
+}
+
 // Both panes' loaders use one cache at once.
 TEST(TagCache, ThreadsPutAndGetAtOnce) {
   TagCache cache(64 * 1024);

@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   // The first byte, when there is one, also gives a small room, so that the
   // bound is met part way through a file as well.
-  const std::size_t rooms[] = {kestrune::kMaxSavedPositionsBytes, size ? static_cast<std::size_t>(data[0]) * 8 : 0};
+  const std::size_t rooms[] = {kestrune::kAnyPositionsBytes, size ? static_cast<std::size_t>(data[0]) * 8 : 0};
   for (const std::size_t room : rooms) {
     kestrune::PositionSongs songs;
     const kestrune::PositionsTextRead result = kestrune::readPositionsText(bytes, &kestrune::latin1::decode, songs, room);

@@ -177,15 +177,26 @@ const std::vector<Template>& templates() {
         L"first. Auto-naming can be undone in the Windows file manager.",
         L"For more information and updates check out:"},
        1},
+      {IDD_FOR_GOOD_QUESTION,
+       L"Delete for good",
+       {
+           {IDC_FOR_GOOD_TEXT, Kind::Text, nullptr},
+           {IDYES, Kind::Button, L"&Yes"},
+           {IDNO, Kind::Button, L"&No"},
+       }},
       {IDD_REPLACE_QUESTION,
        L"Replace item",
        {
            {IDC_REPLACE_NAME, Kind::Text, nullptr},
+           {IDC_REPLACE_THERE, Kind::Text, nullptr},
+           {IDC_REPLACE_COMING, Kind::Text, nullptr},
+           {IDC_REPLACE_ALL, Kind::Check, L"Do this for the other conflicts"},
+           {IDC_REPLACE_ALL_TEXT, Kind::Text, L"Do this for the other conflicts"},
            {IDYES, Kind::Button, L"Replace"},
            {IDNO, Kind::Button, L"Skip"},
            {IDCANCEL, Kind::Button, L"Cancel"},
        },
-       {L"The destination folder already holds an item of this name:",
+       {L"The destination folder already holds an item of this name:", L"Item there:", L"Its replacement:",
         L"Replace it with the item being moved or copied?"}},
   };
   return all;

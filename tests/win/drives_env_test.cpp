@@ -42,6 +42,7 @@ const Drive drives[] = {
     {L"P:\\", DRIVE_REMOVABLE, false, ERROR_BAD_LENGTH, L"USB STICK 16GB_X", true, 0},
     {L"Q:\\", DRIVE_REMOVABLE, true, 0, L"", false, ERROR_PATH_NOT_FOUND},
     {L"R:\\", DRIVE_REMOTE, true, 0, L"Share", true, 0},
+    {L"S:\\", DRIVE_FIXED, true, 0, L"Small Disk", true, 0},
 };
 
 TEST(DrivesEnv, FakeDrivesReportTheirTypeNameAndSpace) {

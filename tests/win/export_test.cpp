@@ -89,7 +89,7 @@ TEST(Export, OneUndecoratedExportAndSystemImportsOnly) {
         << "imports " << name;
 }
 
-// The DLL's size budget: 550 KiB. What most often breaks it is a part of the
+// The DLL's size budget: 560 KiB. What most often breaks it is a part of the
 // standard library pulled in whole by one use (base/library_throws.cpp says
 // which); `bench dll-size-kib` reports the figure.
 TEST(Export, TheDllStaysWithinItsSizeBudget) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "browser/view_parts_win.h"
+#include "fileops/disk_win.h"
+#include "devhost/input.h"
 #include "fileops_fixture.h"
 
 namespace kestrune::test {
@@ -46,13 +48,36 @@ int namesShell(SHFILEOPSTRUCTW& op) {
   return 0;
 }
 bool namesExist(const std::u16string& path) { return disk->count(toW(path)) > 0; }
+// The facts of a name: a file of one size and time, known by its path (a
+// move shows as a whole copy whose source has gone); the folders are the
+// real ones.
+DiskFacts namesFacts(const std::u16string& path, bool identity) {
+  const std::wstring p = toW(path);
+  if (!disk->count(p)) return systemDiskFacts(path, identity);
+  return DiskFacts{true, false, 1, 1, 1, std::hash<std::wstring>{}(p)};
+}
+bool namesList(const std::u16string& folder, Listing& out, bool) {
+  std::vector<Listed> found;
+  const std::wstring prefix = toW(folder) + L'\\';
+  for (const std::wstring& n : *disk)
+    if (n.compare(0, prefix.size(), prefix) == 0 && n.find(L'\\', prefix.size()) == std::wstring::npos)
+      found.push_back(Listed{toU16(n.substr(prefix.size())), false, 1, 1});
+  out.take(std::move(found));
+  return true;
+}
+void useNamesDisk() {
+  systemCalls.shellOperation = namesShell;
+  systemCalls.pathExists = namesExist;
+  fileOpsCalls.facts = namesFacts;
+  fileOpsCalls.list = namesList;
+}
 
 // A clock that moves one millisecond each time it is read: the job's
 // progress posts are due every kJobProgressEveryMs items.
 DWORD clockNow = 0;
 DWORD WINAPI steppingClock() { return ++clockNow; }
 
-ReplaceAnswer skipEvery(const ReplaceQuestion&) { return ReplaceAnswer::Skip; }
+ReplaceAnswer skipEvery(ReplaceQuestion&) { return ReplaceAnswer::Skip; }
 
 class Feedback : public FileOps {
  protected:
@@ -116,8 +141,7 @@ class Feedback : public FileOps {
 TEST_F(Feedback, AMoveOf2000FilesShowsItsProgressAndItsEnd) {
   open();
   showMusic();
-  systemCalls.shellOperation = namesShell;
-  systemCalls.pathExists = namesExist;
+  useNamesDisk();
   fileOpsCalls.tickCount = steppingClock;
   showSongsOfNames(2000);
   recordStatus();
@@ -139,13 +163,48 @@ TEST_F(Feedback, AMoveOf2000FilesShowsItsProgressAndItsEnd) {
   EXPECT_EQ(statusLine(), L"0 files ");
 }
 
+// The job's line gives way to the pane's own once the reload the job caused
+// has shown: a search typed after a move says what it found, in the
+// one-list view and both two-list views, on the pane that started the job. A search typed while the job's line stands (its reload
+// still to come) keeps it.
+TEST_F(Feedback, AJobsResultGivesWayToThePanesLineAfterItsReload) {
+  for (const wchar_t* multiple : {L"0", L"1", L"2"}) {
+    SCOPED_TRACE(testing::Message() << "multiple=" << multiple);
+    const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3", c = L"c" + tag + L".mp3";
+    for (const std::wstring& name : {a, b, c}) song(name);
+    set(L"multiple", multiple);
+    open();
+    showMusic();
+    const int statusId = statusControlId(0, multiple[0] != L'0');
+    select({a});
+    moveTo(dest);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(status(statusId), L"Moved 1 file") << "the job's reload shows its line";
+    HWND search = GetDlgItem(host->view(), IDC_SEARCH0);
+    devhost::input::typeText(search, L"b" + tag);
+    for (int i = 0; i < 100 && status(statusId) == L"Moved 1 file"; ++i) host->pump(10);
+    EXPECT_EQ(status(statusId), L"Found: 1 file (0.0 MB)") << "the search's line";
+    SetWindowTextW(search, L"");
+    for (int i = 0; i < 100 && status(statusId).rfind(L"Found", 0) == 0; ++i) host->pump(10);
+    EXPECT_EQ(status(statusId), L"2 files (0.0 MB)");
+    // A job's line with its reload still to come stands through a search.
+    showPaneNotice(plugin().browserContext, 0, "Moving 1 of 2 files", true);
+    devhost::input::typeText(search, L"c");
+    host->pump(200);
+    EXPECT_EQ(status(statusId), L"Moving 1 of 2 files");
+    host->quit();
+    host.reset();
+    for (const std::wstring& name : {b, c}) DeleteFileW((music + name).c_str());
+    DeleteFileW((dest + a).c_str());
+  }
+}
+
 // Items the person skips at the replace question, and items the shell
 // refuses, are counted with their reasons.
 TEST_F(Feedback, AMoveThatLeavesItemsSaysWhy) {
   open();
   showMusic();
-  systemCalls.shellOperation = namesShell;
-  systemCalls.pathExists = namesExist;
+  useNamesDisk();
   fileOpsCalls.askReplace = skipEvery;
   showSongsOfNames(2000);
   names.insert(dest + L"s00007.mp3");
@@ -161,8 +220,7 @@ TEST_F(Feedback, TheJobsLineStaysOnItsPaneWhileTheOtherPaneBrowses) {
   set(L"multiple", L"1");
   open();
   showMusic();
-  systemCalls.shellOperation = namesShell;
-  systemCalls.pathExists = namesExist;
+  useNamesDisk();
   showSongsOfNames(3);
   plugin().browserContext.owner->startMoveCopy(u16(dest), true, 0);
   paneAt(plugin().browserContext, 1).folder = u16(dest);

@@ -10,28 +10,6 @@
 namespace kestrune::test {
 namespace {
 
-// The person's answers to the replace question, in order; once they run out
-// every further question is answered Cancel. Counts the questions asked.
-std::vector<ReplaceAnswer> answers;
-std::vector<std::wstring> asked;
-ReplaceAnswer scriptedAnswer(const ReplaceQuestion& question) {
-  asked.push_back(asW(question.existing));
-  if (answers.empty()) return ReplaceAnswer::CancelRest;
-  const ReplaceAnswer answer = answers.front();
-  answers.erase(answers.begin());
-  return answer;
-}
-
-// The plugin's own question, shown by a worker.
-HWND findQuestion(devhost::Host& host) {
-  for (int i = 0; i < 1000; ++i) {
-    for (HWND w : ownWindows(L"#32770", L"Replace item"))
-      if (IsWindowVisible(w)) return w;
-    host.pump(10);
-  }
-  return nullptr;
-}
-
 class FileOpFaults : public FileOps {
  protected:
   void SetUp() override {
@@ -40,16 +18,6 @@ class FileOpFaults : public FileOps {
     asked.clear();
   }
   std::wstring statusLine() { return status(IDC_STATUS); }
-  // Empty folders and no saved positions, for the next case of a table.
-  void startAfresh() {
-    removeTree(music);
-    removeTree(dest);
-    CreateDirectoryW(music.c_str(), nullptr);
-    CreateDirectoryW(dest.c_str(), nullptr);
-    DeleteFileW((plugins + L"ml_kestrune_parts.ini").c_str());
-    answers.clear();
-    asked.clear();
-  }
 };
 
 // ---- an item of the same name at the destination ----
@@ -72,7 +40,7 @@ TEST_F(FileOpFaults, AMoveOrCopyOntoAnExistingNameAsksAndSkipOrCancelKeepsBoth) 
       showMusic();
       select({a, b});
       plugin().browserContext.owner->startMoveCopy(u16(dest), copy, 0);
-      HWND question = findQuestion(*host);
+      HWND question = findQuestion();
       ASSERT_NE(question, nullptr) << "nobody was asked";
       wchar_t shown[MAX_PATH * 2] = {};
       GetDlgItemTextW(question, IDC_REPLACE_NAME, shown, static_cast<int>(std::size(shown)));
@@ -89,8 +57,6 @@ TEST_F(FileOpFaults, AMoveOrCopyOntoAnExistingNameAsksAndSkipOrCancelKeepsBoth) 
       EXPECT_EQ(treeOf(dest), inDest);
       EXPECT_EQ(positionsOf(dest + b), bWent ? std::optional<std::u16string>(u"7|b") : std::nullopt);
       EXPECT_TRUE(trashOfMine().empty());
-      host->quit();
-      host.reset();
       startAfresh();
     }
 }
@@ -125,8 +91,95 @@ TEST_F(FileOpFaults, ReplaceReplacesTheItemAndItsPositionsEvenAnIdenticalCopy) {
     EXPECT_EQ(positionsOf(dest + a), withPositions ? std::optional<std::u16string>(u"30|Intro") : std::nullopt);
     EXPECT_EQ(positionsOf(music + a), std::nullopt);
     EXPECT_TRUE(ownWindows(L"#32770", nullptr).empty()) << "no second question";
-    host->quit();
-    host.reset();
+    startAfresh();
+  }
+}
+
+// ---- what the question shows, and its answer for all ----
+
+// A file's last write set to a known time, and that time as the question
+// shows it: local, "YYYY-MM-DD HH:MM".
+std::wstring stampFile(const std::wstring& path, WORD year, WORD month, WORD day) {
+  SYSTEMTIME utc{year, month, 0, day, 12, 30, 0, 0};
+  FILETIME t{};
+  SystemTimeToFileTime(&utc, &t);
+  HANDLE h = CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  SetFileTime(h, nullptr, nullptr, &t);
+  CloseHandle(h);
+  SYSTEMTIME local{};
+  SystemTimeToTzSpecificLocalTime(nullptr, &utc, &local);
+  wchar_t text[32];
+  swprintf(text, 32, L"%04u-%02u-%02u %02u:%02u", local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute);
+  return text;
+}
+
+std::wstring textOf(HWND dialog, int id) {
+  wchar_t text[512] = {};
+  GetDlgItemTextW(dialog, id, text, 512);
+  return text;
+}
+
+// The person sees what they choose between: the size and last change of
+// the item there and of the one that would replace it, the newer one
+// marked; with no other conflict to come, no check box.
+TEST_F(FileOpFaults, TheQuestionShowsBothItemsSizeAndTimeAndWhichIsNewer) {
+  const std::wstring a = L"a" + tag + L".mp3";
+  writeFile(music + a, std::string(1234, 'n'));
+  writeFile(dest + a, std::string(20, 'o'));
+  const std::wstring coming = stampFile(music + a, 2024, 3, 9), there = stampFile(dest + a, 2019, 11, 30);
+  open();
+  showMusic();
+  select({a});
+  plugin().browserContext.owner->startMoveCopy(u16(dest), false, 0);
+  HWND question = findQuestion();
+  ASSERT_NE(question, nullptr);
+  EXPECT_EQ(textOf(question, IDC_REPLACE_THERE), L"20 bytes, changed " + there);
+  EXPECT_EQ(textOf(question, IDC_REPLACE_COMING), L"1,234 bytes, changed " + coming + L" (newer)");
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(question, IDC_REPLACE_ALL))) << "no other conflict";
+  PostMessageW(question, WM_COMMAND, IDNO, 0);
+  ASSERT_TRUE(workersEnded());
+  EXPECT_EQ(treeOf(dest), (Files{{a, std::string(20, 'o')}}));
+  EXPECT_EQ(treeOf(music), (Files{{a, std::string(1234, 'n')}}));
+}
+
+// A job of many conflicts is one question when the person ticks "Do this
+// for the other N conflicts": the answer goes for the rest of the job, the
+// conflicts inside a folder that merges counted too.
+TEST_F(FileOpFaults, TheCheckBoxGivesTheAnswerForTheOtherConflicts) {
+  for (const int answer : {IDYES, IDNO}) {
+    SCOPED_TRACE(answer == IDYES ? "replace all" : "skip all");
+    const std::wstring album = L"Album" + tag;
+    const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3", c = L"c" + tag + L".mp3",
+                       d = L"d" + tag + L".mp3", p = album + L"\\p" + tag + L".mp3", q = album + L"\\q" + tag + L".mp3";
+    makeFolders(music + album + L"\\");
+    makeFolders(dest + album + L"\\");
+    for (const std::wstring& f : {a, b, c, d, p, q}) song(f);
+    for (const std::wstring& f : {a, b, c, p, q}) writeFile(dest + f, "old");
+    open();
+    showMusic();
+    select({a, b, c, d, album});
+    plugin().browserContext.owner->startMoveCopy(u16(dest), false, 0);
+    HWND question = findQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(question, IDC_REPLACE_ALL)));
+    EXPECT_EQ(textOf(question, IDC_REPLACE_ALL_TEXT), L"Do this for the other 4 conflicts");
+    SendDlgItemMessageW(question, IDC_REPLACE_ALL, BM_SETCHECK, BST_CHECKED, 0);
+    PostMessageW(question, WM_COMMAND, static_cast<WPARAM>(answer), 0);
+    ASSERT_TRUE(workersEnded());
+    EXPECT_TRUE(ownWindows(L"#32770", L"Replace item").empty()) << "one question";
+    Files there{{album + L"\\", ""}, {d, contentOf(d)}};
+    for (const std::wstring& f : {a, b, c, p, q}) there[f] = answer == IDYES ? contentOf(f) : "old";
+    EXPECT_EQ(treeOf(dest), there);
+    Files left;
+    if (answer == IDNO) {
+      left = Files{{album + L"\\", ""}};
+      for (const std::wstring& f : {a, b, c, p, q}) left[f] = contentOf(f);
+    }
+    EXPECT_EQ(treeOf(music), left);
+    EXPECT_EQ(trashOfMine().size(), answer == IDYES ? 5u : 0u) << "what was replaced is in the bin";
+    host->pump(50);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(statusLine(), answer == IDYES ? L"Moved 5 items" : L"1 moved, 3 skipped: names exist, 1 merged in part: some names were skipped");
     startAfresh();
   }
 }
@@ -233,8 +286,6 @@ TEST_F(FileOpFaults, AMoveOrCopyIntoAFolderThatIsGoneMovesNothing) {
     ASSERT_TRUE(settled());
     EXPECT_EQ(statusLine(), copy ? L"The destination folder does not exist: nothing was copied"
                                  : L"The destination folder does not exist: nothing was moved");
-    host->quit();
-    host.reset();
     startAfresh();
   }
 }
@@ -306,9 +357,10 @@ int shellAfterThePlayerChanged(SHFILEOPSTRUCTW& operation) {
   return SHFileOperationW(&operation);
 }
 
-// The player moves on to the next song of the job while the job runs: that
-// song is treated as playing when it is reached (copied, the player moved
-// on to the copy, the source removed), not moved from under the player.
+// The player moves on to the next song of the job while the job runs (and
+// tells its plugins, as it does at every track start): that song is treated
+// as playing when it is reached (copied, the player moved on to the copy,
+// the source removed), not moved from under the player.
 TEST_F(FileOpFaults, TheSongThePlayerMovedOnToDuringTheJobIsMovedAsPlaying) {
   const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3";
   song(a);
@@ -318,8 +370,7 @@ TEST_F(FileOpFaults, TheSongThePlayerMovedOnToDuringTheJobIsMovedAsPlaying) {
   select({a, b});
   host->clearLog();
   atFirstCall = [&] {
-    host->model().playingPath = music + b;
-    host->model().playingStatus = 1;
+    trackStart(*host, music + b);
     host->model().position = 3000;
   };
   systemCalls.shellOperation = shellAfterThePlayerChanged;
@@ -365,8 +416,6 @@ TEST_F(FileOpFaults, APlayerStoppedDuringTheJobIsNotStartedAgain) {
     const std::wstring bNow = autoName ? music + L"Artist - Title b.mp3" : dest + b;
     EXPECT_EQ(host->model().playingPath, bNow);
     EXPECT_EQ(readFile(bNow), contentOf(b));
-    host->quit();
-    host.reset();
     startAfresh();
   }
 }
@@ -417,7 +466,7 @@ TEST_F(FileOpFaults, QuitWithTheReplaceQuestionOpenCancelsTheRest) {
   showMusic();
   select({a});
   plugin().browserContext.owner->startMoveCopy(u16(dest), false, 0);
-  ASSERT_NE(findQuestion(*host), nullptr);
+  ASSERT_NE(findQuestion(), nullptr);
   host->quit();
   EXPECT_TRUE(plugin().fileWorkers.empty());
   EXPECT_TRUE(ownWindows(L"#32770", L"Replace item").empty());

@@ -178,6 +178,96 @@ inline int abortedShell(SHFILEOPSTRUCTW& operation) {
 
 inline std::u16string u16(const std::wstring& s) { return toU16(s); }
 
+// ---- the shell's faults, as Wine shows them ----
+
+// The shell returns success and does nothing: Wine's copy onto a file that
+// another handle holds with share mode 0, or onto a folder of the file's
+// name, and Windows' shell for an item the person chose to keep.
+inline int shellDoesNothing(SHFILEOPSTRUCTW&) { return 0; }
+
+// The size and time of a file, as a full disk leaves a copy cut short.
+inline void cutShort(const std::wstring& path, const FILETIME& written) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  LARGE_INTEGER size{};
+  GetFileSizeEx(h, &size);
+  size.QuadPart /= 2;
+  SetFilePointerEx(h, size, nullptr, FILE_BEGIN);
+  SetEndOfFile(h);
+  SetFileTime(h, nullptr, nullptr, &written);
+  CloseHandle(h);
+}
+inline void cutShortTree(const std::wstring& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return;
+  if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return cutShort(path, data.ftLastWriteTime);
+  WIN32_FIND_DATAW found;
+  HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &found);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") cutShortTree(path + L"\\" + name);
+  } while (FindNextFileW(find, &found));
+  FindClose(find);
+}
+
+// A copy or a move onto a full disk, as Wine's shell does it: it copies,
+// the disk cuts every file short (the source's time kept), the source of a
+// move stays, and the call returns success.
+inline int shellCutsCopiesShort(SHFILEOPSTRUCTW& operation) {
+  if (operation.wFunc != FO_COPY && operation.wFunc != FO_MOVE) return SHFileOperationW(&operation);
+  SHFILEOPSTRUCTW copy = operation;
+  copy.wFunc = FO_COPY;
+  copy.fFlags |= FOF_NOCONFIRMATION | FOF_SILENT | FOF_NOERRORUI;
+  if (SHFileOperationW(&copy) != 0) return 0;
+  const std::wstring from = operation.pFrom;
+  std::wstring to = operation.pTo;
+  if (!to.empty() && to.back() != L'\\') to += L'\\';
+  cutShortTree(to + from.substr(from.rfind(L'\\') + 1));
+  return 0;
+}
+
+// A file held open by another program that shares nothing with others.
+struct HeldOpen {
+  explicit HeldOpen(const std::wstring& path)
+      : handle(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr)) {}
+  ~HeldOpen() {
+    if (handle != INVALID_HANDLE_VALUE) CloseHandle(handle);
+  }
+  HeldOpen(const HeldOpen&) = delete;
+  HeldOpen& operator=(const HeldOpen&) = delete;
+  HANDLE handle;
+};
+
+// The drive S: is the test prefix's 1 MB volume (when ./dev could mount
+// it): a folder there filled up to the last byte, so that any file copied
+// into it is cut short. False when S: is a plain folder of the host's disk.
+inline bool fillSmallDisk(const std::wstring& folder) {
+  ULARGE_INTEGER available{}, total{}, free{};
+  if (!GetDiskFreeSpaceExW(L"S:\\", &available, &total, &free) || total.QuadPart > (4u << 20)) return false;
+  makeFolders(folder);
+  HANDLE h = CreateFileW((folder + L"filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  const std::string block(4096, 'f');
+  DWORD written = 0;
+  while (WriteFile(h, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) && written == block.size()) {
+  }
+  CloseHandle(h);
+  return GetDiskFreeSpaceExW(L"S:\\", &available, &total, &free) && available.QuadPart == 0;
+}
+
+// The person's answers to the replace question, in order; once they run out
+// every further question is answered Cancel. Each question asked is noted.
+inline std::vector<ReplaceAnswer> answers;
+inline std::vector<std::wstring> asked;
+inline ReplaceAnswer scriptedAnswer(ReplaceQuestion& question) {
+  asked.push_back(asW(question.existing));
+  if (answers.empty()) return ReplaceAnswer::CancelRest;
+  const ReplaceAnswer answer = answers.front();
+  answers.erase(answers.begin());
+  return answer;
+}
+
 class FileOps : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -190,7 +280,7 @@ class FileOps : public ::testing::Test {
     for (const std::wstring& f : {music, dest, plugins}) CreateDirectoryW(f.c_str(), nullptr);
     emptyTrashOfMine();
     ini = plugins + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;d;e;m;n;o;p;q;r;z");
+    set(L"exclude", L"c;d;e;m;n;o;p;q;r;s;z");
     set(L"numofm", L"2");
     set(L"mappath0", music.c_str());
     set(L"mapname0", L"Music");
@@ -277,6 +367,31 @@ class FileOps : public ::testing::Test {
     ASSERT_TRUE(workersEnded());
   }
   void deleteSelected() { plugin().browserContext.owner->deleteSelected(0); }
+  // The plugin's own replace question, shown by a worker.
+  HWND findQuestion() {
+    for (int i = 0; i < 1000; ++i) {
+      for (HWND w : ownWindows(L"#32770", L"Replace item"))
+        if (IsWindowVisible(w)) return w;
+      host->pump(10);
+    }
+    return nullptr;
+  }
+  // The plugin quit, empty folders, no saved positions, no answers given and
+  // an empty bin: for the next case of a table.
+  void startAfresh() {
+    if (host) {
+      host->quit();
+      host.reset();
+    }
+    removeTree(music);
+    removeTree(dest);
+    CreateDirectoryW(music.c_str(), nullptr);
+    CreateDirectoryW(dest.c_str(), nullptr);
+    DeleteFileW((plugins + L"ml_kestrune_parts.ini").c_str());
+    answers.clear();
+    asked.clear();
+    emptyTrashOfMine();
+  }
 
   std::u16string key(const std::wstring& path) { return positionKey(u16(path)); }
   std::optional<std::u16string> positionsOf(const std::wstring& path) { return plugin().positions.lookup(key(path)); }

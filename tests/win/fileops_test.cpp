@@ -408,7 +408,7 @@ TEST_F(FileOps, MovingThePlayingSongResumesItFromItsNewPlace) {
   EXPECT_EQ(positionsOf(music + a), std::nullopt);
   EXPECT_TRUE(treeOf(music).empty());
   EXPECT_EQ(treeOf(dest), (Files{{a, contentOf(a)}}));
-  EXPECT_TRUE(trashOfMine().empty()) << "removed for good, not through the bin";
+  EXPECT_EQ(trashOfMine(), (Files{{a, contentOf(a)}})) << "removed to the bin, once the copy was there whole";
 }
 
 // A player that never takes the seek is given up on: the worker ends and

@@ -73,7 +73,7 @@ class Keys : public ::testing::TestWithParam<const wchar_t*>, public MadeTree {
     file(L"B\\b1.mp3");
     for (int i = 0; i < kSongs; ++i) file(L"A\\t" + std::to_wstring(10 + i) + L".mp3");
     ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;z");
+    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
     set(L"numofm", L"2");
     set(L"mappath0", a.c_str());
     set(L"mapname0", L"A");

@@ -41,7 +41,7 @@ class Navigation : public ::testing::Test, protected MadeTree {
       file(f);
     ini = root + L"ml_kestrune_options.ini";
     parts = root + L"ml_kestrune_parts.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;z");
+    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
     set(L"numofm", L"2");
     set(L"mappath0", music.c_str());
     set(L"mapname0", L"Music");

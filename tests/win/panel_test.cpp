@@ -48,7 +48,7 @@ class Panel : public ::testing::Test {
     CreateDirectoryW((a + L"sub").c_str(), nullptr);
     for (const wchar_t* f : {L"a1.mp3", L"a2.mp3"}) CloseHandle(CreateFileW((a + f).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;z");
+    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
     set(L"numofm", L"1");
     set(L"mappath0", a.c_str());
     set(L"mapname0", L"A");
@@ -214,7 +214,7 @@ TEST_F(Panel, RenameActsOnTheRowItWasOpenedForOnly) {
   EXPECT_EQ(renamed, (std::vector<std::wstring>{a + L"a1.mp3 -> " + a + L"one.mp3"}));
   // A folder's rename says so; a refused name leaves the panel open.
   renamed.clear();
-  menu(rowOf(L"sub"), 3);  // Play, Enqueue, Map folder, Rename
+  menu(rowOf(L"sub"), 5);  // Play, Enqueue, Play folder, Enqueue folder, Map folder, Rename
   type(IDC_PANEL_NAME, L"bad/name");
   click(IDC_PANEL_OK);
   EXPECT_TRUE(renamed.empty());

@@ -174,7 +174,7 @@ class PlayingView : public ::testing::Test, protected MadeTree {
     music = dir(L"M\\");
     for (const wchar_t* name : {L"a1.mp3", L"a2.mp3", L"a3.mp3"}) songs.push_back(file(L"M\\" + std::wstring(name)));
     ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;z");
+    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
     set(L"numofm", L"1");
     set(L"mappath0", music.c_str());
     set(L"mapname0", L"M");

@@ -26,10 +26,12 @@ devhost::Host* quitting = nullptr;
 bool quitInside = false;
 bool procGivenBack = false;
 bool windowsLeft = true;
+bool questionOpen = false;  // the question before a delete for good, as the quit came
 void CALLBACK quitAndUnloadFromInside(HWND, UINT, UINT_PTR id, DWORD) {
   KillTimer(nullptr, id);
   if (!quitting || quitInside) return;
   quitInside = true;
+  questionOpen = ownWindow(L"#32770", L"Delete for good") != nullptr;
   quitting->quit();
   HWND player = quitting->player();
   procGivenBack = static_cast<ULONG_PTR>(GetWindowLongPtrW(player, GWLP_WNDPROC)) == GetClassLongPtrW(player, GCLP_WNDPROC);
@@ -45,7 +47,7 @@ class QuitInsideLoops : public ::testing::Test, protected MadeTree {
     file(L"Music\\a.mp3");
     ini = root + L"ml_kestrune_options.ini";
     parts = root + L"ml_kestrune_parts.ini";
-    WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;d;e;m;n;o;p;q;r;z", ini.c_str());
+    WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;d;e;m;n;o;p;q;r;s;z", ini.c_str());
     WritePrivateProfileStringW(L"ml_ex", L"numofm", L"1", ini.c_str());
     WritePrivateProfileStringW(L"ml_ex", L"mappath0", music.c_str(), ini.c_str());
     WritePrivateProfileStringW(L"ml_ex", L"mapname0", L"Music", ini.c_str());
@@ -165,6 +167,28 @@ TEST_F(QuitInsideLoops, AnItemMenu) {
   EXPECT_EQ(savedPath(1), L"Music\\dropped.mp3");
 }
 
+// The question before a delete that the Recycle Bin cannot take (here it
+// is not there at all): quit ends it as No, and nothing is deleted.
+TEST_F(QuitInsideLoops, TheQuestionBeforeADeleteForGood) {
+  NoRecycleBin noBin;
+  if (!noBin.ready()) GTEST_SKIP() << "the Recycle Bin was set up earlier in this process: run this test alone";
+  LoadedPlugin p(shownHostSettings(root));
+  ASSERT_TRUE(p.ok);
+  HWND list = showMusic(p);
+  ASSERT_NE(list, nullptr);
+  ListView_SetItemState(list, 1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  quitting = &p.host;
+  SetTimer(nullptr, 0, 300, &quitAndUnloadFromInside);
+  // The key returns once the question's loop has ended.
+  SendMessageW(list, WM_KEYDOWN, VK_DELETE, 0);
+  p.host.pump(50);
+  EXPECT_TRUE(questionOpen) << "the quit came while the question was open";
+  expectAllGivenBack(p.host);
+  EXPECT_TRUE(ownWindows(L"#32770", L"Delete for good").empty());
+  EXPECT_NE(GetFileAttributesW((music + L"a.mp3").c_str()), INVALID_FILE_ATTRIBUTES) << "nothing was deleted";
+  EXPECT_EQ(GetPrivateProfileIntW(L"ml_ex", L"total", -1, parts.c_str()), 2);
+}
+
 // A drag in progress: the host's own loop runs it, with the view holding
 // the mouse. Quit lets go of the mouse, and a pointer move or a button
 // release that comes after the unload reaches no code of the plugin.
@@ -195,6 +219,175 @@ TEST_F(QuitInsideLoops, ADragInProgress) {
   EXPECT_TRUE(procGivenBack);
   EXPECT_FALSE(windowsLeft);
   EXPECT_EQ(GetPrivateProfileIntW(L"ml_ex", L"total", -1, parts.c_str()), 2);
+}
+
+// ---- loops of the host's own and of the controls' ----
+
+// The host quits and unloads the plugin from inside a loop that runs below
+// the plugin's player hook (the player window's own procedure) or below a
+// control's filter (the control's own procedure). The call returns into the
+// plugin's code after the unload: the process goes on only when the DLL is
+// still there. The plugin gave everything back before the unload, and the
+// reference that kept the DLL loaded goes at the next start, so that the DLL
+// is gone once that start has quit.
+using Clock = devhost::Host::Clock;
+
+class QuitFromTheHost : public QuitInsideLoops {
+ protected:
+  // Songs enough for the list to scroll.
+  void manySongs() {
+    for (int i = 0; i < 60; ++i) file(L"Music\\s" + std::to_wstring(100 + i) + L".mp3");
+  }
+  // Until the host's quit has come, pumping.
+  static bool quitCame(LoadedPlugin& p) {
+    for (int i = 0; i < 250 && !p.host.quitAndUnloadCame(); ++i) p.host.pump(20);
+    return p.host.quitAndUnloadCame();
+  }
+  void expectHeldAndGivenBack(LoadedPlugin& p, const char* what) {
+    // Messages that come after the unload reach no code of the plugin.
+    p.host.pump(100);
+    if (p.host.player()) {
+      EXPECT_TRUE(p.host.procedureGivenBack()) << what;
+      EXPECT_EQ(SendMessageW(p.host.player(), WM_USER, 0, player::kVersion), p.host.settings().version) << what;
+    }
+    EXPECT_TRUE(!p.host.view() || !IsWindow(p.host.view())) << what << ": the view is gone";
+    EXPECT_TRUE(ownWindows(L"#32770", L"Positions editor").empty()) << what;
+    EXPECT_NE(GetModuleHandleW(L"ml_kestrune.dll"), nullptr) << what << ": the code the call returned into is kept";
+    EXPECT_EQ(GetPrivateProfileIntW(L"ml_ex", L"total", -1, parts.c_str()), 2) << what << ": the positions were saved";
+    // The next start gives the reference back; once it has quit, the DLL goes.
+    {
+      devhost::Host again;
+      ASSERT_TRUE(again.load(pluginDll())) << what;
+      again.init();
+      again.quit();
+      again.unload();
+    }
+    EXPECT_EQ(GetModuleHandleW(L"ml_kestrune.dll"), nullptr) << what << ": nothing keeps the DLL any more";
+  }
+};
+
+// The player quits its plugins from its main window's procedure as it
+// closes, or from a loop that procedure runs: the hook's call to it returns
+// after the unload.
+TEST_F(QuitFromTheHost, FromThePlayersOwnWindowProcedure) {
+  struct Case {
+    const char* what;
+    UINT message;  // the player quits while it handles it; 0: from its timer
+    void (*run)(devhost::Host&);
+  };
+  const Case cases[] = {
+      {"WM_CLOSE", WM_CLOSE, [](devhost::Host& h) { SendMessageW(h.player(), WM_CLOSE, 0, 0); }},
+      {"WM_DESTROY", WM_DESTROY, [](devhost::Host& h) { DestroyWindow(h.player()); }},
+      {"WM_ENDSESSION", WM_ENDSESSION, [](devhost::Host& h) { SendMessageW(h.player(), WM_ENDSESSION, TRUE, 0); }},
+      {"its message box", 0, [](devhost::Host& h) { h.playerMessageBox(); }},
+      {"its move loop", 0, [](devhost::Host& h) { h.movePlayer(); }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    devhost::Settings settings = shownHostSettings(root);
+    settings.quitOnPlayerMessage = c.message;
+    LoadedPlugin p(settings);
+    ASSERT_TRUE(p.ok) << c.what;
+    ASSERT_NE(showMusic(p), nullptr) << c.what;
+    if (c.message == 0) p.host.quitAndUnloadAfter(Clock::Player, 200);
+    c.run(p.host);
+    ASSERT_TRUE(quitCame(p)) << c.what;
+    expectHeldAndGivenBack(p, c.what);
+    TearDown();
+  }
+}
+
+// Loops that the controls' own procedures run, below the filters the view
+// puts in front of them: the quit comes from the library window, which the
+// plugin does not hook.
+TEST_F(QuitFromTheHost, FromALoopUnderAControlOfThePlugin) {
+  struct Case {
+    const char* what;
+    HWND (*run)(LoadedPlugin&, HWND list);  // starts the loop; the control that runs it
+    DWORD menuFlags;  // the loop is a menu's; 0: the control holds the mouse
+  };
+  const Case cases[] = {
+      {"a scroll-bar thumb drag",
+       [](LoadedPlugin&, HWND list) {
+         devhost::input::pressScrollThumb(list);
+         return list;
+       },
+       0},
+      {"a right button's drag detection",
+       [](LoadedPlugin& p, HWND list) {
+         // The pointer is put on the row first: a move of it still on its
+         // way would start a drag instead.
+         RECT row{};
+         ListView_GetItemRect(list, 1, &row, LVIR_LABEL);
+         POINT at{row.left + 4, (row.top + row.bottom) / 2};
+         ClientToScreen(list, &at);
+         SetCursorPos(at.x, at.y);
+         p.host.pump(150);
+         devhost::input::holdRightButtonOnRow(list, 1);
+         return list;
+       },
+       0},
+      {"the path box's own menu",
+       [](LoadedPlugin& p, HWND) {
+         HWND box = GetDlgItem(p.host.view(), IDC_PATH0);
+         devhost::input::openContextMenu(box);
+         return box;
+       },
+       GUI_INMENUMODE},
+      {"the positions editor's text box's own menu",
+       [](LoadedPlugin& p, HWND) {
+         HWND editor = openEditor(p);
+         HWND box = editor ? GetDlgItem(editor, IDC_EDITOR_PARTS) : nullptr;
+         devhost::input::openContextMenu(box);
+         return box;
+       },
+       GUI_INMENUMODE},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    manySongs();
+    LoadedPlugin p(shownHostSettings(root));
+    ASSERT_TRUE(p.ok) << c.what;
+    HWND list = showMusic(p);
+    ASSERT_NE(list, nullptr) << c.what;
+    for (int i = 0; i < 50 && ListView_GetItemCount(list) < 62; ++i) p.host.pump(20);
+    p.host.quitAndUnloadAfter(Clock::Library, 400);
+    HWND control = c.run(p, list);
+    ASSERT_NE(control, nullptr) << c.what;
+    ASSERT_TRUE(quitCame(p)) << c.what;
+    const GUITHREADINFO at = p.host.threadAtQuit();
+    if (c.menuFlags)
+      EXPECT_TRUE(at.flags & c.menuFlags) << c.what << ": the quit came inside the menu; flags " << at.flags;
+    else
+      EXPECT_EQ(at.hwndCapture, list) << c.what << ": the quit came while the list held the mouse";
+    expectHeldAndGivenBack(p, c.what);
+    EXPECT_FALSE(IsWindow(control)) << c.what << ": the control went once its loop had returned";
+    TearDown();
+  }
+}
+
+// The counterpart: a quit that comes while nothing of the plugin's runs
+// (the host's own loop) after many calls through the hook and the filters
+// keeps nothing: the DLL goes with the host's unload.
+TEST_F(QuitFromTheHost, WithNothingOfThePluginsUnderWayTheDllGoesAtTheUnload) {
+  manySongs();
+  LoadedPlugin p(shownHostSettings(root));
+  ASSERT_TRUE(p.ok);
+  HWND list = showMusic(p);
+  ASSERT_NE(list, nullptr);
+  for (int i = 0; i < 200; ++i) SendMessageW(p.host.player(), WM_USER, 0, player::kVersion);
+  SendMessageW(list, WM_KEYDOWN, VK_DOWN, 0);
+  SendMessageW(list, WM_KEYUP, VK_DOWN, 0);
+  SendMessageW(GetDlgItem(p.host.view(), IDC_PATH0), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Z:\\"));
+  {
+    MenuDriver dismiss(-1);
+    devhost::input::rightClickRow(list, 1);
+    p.host.pump(300);
+  }
+  p.host.quitAndUnloadAfter(Clock::Library, 50);
+  ASSERT_TRUE(quitCame(p));
+  EXPECT_TRUE(p.host.procedureGivenBack());
+  EXPECT_EQ(GetModuleHandleW(L"ml_kestrune.dll"), nullptr);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class QuitAtTheReplaceQuestion : public ::testing::Test, protected MadeTree {
     writeText(music + L"a.mp3", "the one being moved");
     writeText(sub + L"a.mp3", "the one already there");
     const std::wstring ini = root + L"ml_kestrune_options.ini";
-    WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;d;e;m;n;o;p;q;r;z", ini.c_str());
+    WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;d;e;m;n;o;p;q;r;s;z", ini.c_str());
     WritePrivateProfileStringW(L"ml_ex", L"numofm", L"1", ini.c_str());
     WritePrivateProfileStringW(L"ml_ex", L"mappath0", music.c_str(), ini.c_str());
     WritePrivateProfileStringW(L"ml_ex", L"mapname0", L"Music", ini.c_str());

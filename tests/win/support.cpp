@@ -1,6 +1,10 @@
 #include "support.h"
 
+#include <shellapi.h>
 #include <tlhelp32.h>
+
+#include <fstream>
+#include <iterator>
 
 namespace kestrune::test {
 
@@ -36,6 +40,18 @@ devhost::Settings shownHostSettings(const std::wstring& folder) {
   return s;
 }
 
+void writeMappedFolders(const std::wstring& ini, const std::vector<std::pair<std::wstring, std::wstring>>& folders) {
+  auto set = [&](const std::wstring& key, const std::wstring& value) {
+    WritePrivateProfileStringW(L"ml_ex", key.c_str(), value.c_str(), ini.c_str());
+  };
+  set(L"exclude", L"c;m;n;o;p;q;r;s;z");
+  set(L"numofm", std::to_wstring(folders.size()));
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    set(L"mapname" + std::to_wstring(i), folders[i].first);
+    set(L"mappath" + std::to_wstring(i), folders[i].second);
+  }
+}
+
 INT_PTR nodeIdOf(const LoadedPlugin& p, const wchar_t* title) {
   const devhost::Node* n = p.host.findNode(title);
   return n ? n->id : 0;
@@ -62,6 +78,30 @@ void MadeTree::removeAll() {
   }
   made_.clear();
   if (!root.empty()) RemoveDirectoryW(root.c_str());
+}
+
+NoRecycleBin::NoRecycleBin() {
+  wchar_t value[MAX_PATH] = {};
+  if (!GetEnvironmentVariableW(L"XDG_DATA_HOME", value, MAX_PATH) || value[0] != L'/') return;
+  saved_ = value;
+  const std::wstring unix = saved_ + L"/no-bin-" + std::to_wstring(GetCurrentProcessId());
+  plain_ = L"Z:" + unix;
+  for (wchar_t& c : plain_)
+    if (c == L'/') c = L'\\';
+  CreateDirectoryW((L"Z:" + saved_).c_str(), nullptr);
+  HANDLE file = CreateFileW(plain_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  CloseHandle(file);
+  SetEnvironmentVariableW(L"XDG_DATA_HOME", (unix + L"/data").c_str());
+  SHQUERYRBINFO info{};
+  info.cbSize = sizeof info;
+  ready_ = FAILED(SHQueryRecycleBinW(L"C:\\", &info));
+}
+
+NoRecycleBin::~NoRecycleBin() {
+  if (saved_.empty()) return;
+  SetEnvironmentVariableW(L"XDG_DATA_HOME", saved_.c_str());
+  DeleteFileW(plain_.c_str());
 }
 
 TempPluginFolder::TempPluginFolder() {
@@ -220,6 +260,28 @@ BOOL WINAPI moveFileAsWindows(LPCWSTR from, LPCWSTR to, DWORD flags) {
     return FALSE;
   }
   return MoveFileExW(from, to, flags);
+}
+
+bool takeKeyboardFocus(devhost::Host& host, HWND control) {
+  HWND top = GetAncestor(control, GA_ROOT);
+  SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  auto focused = [&] { return GetFocus() == control || IsChild(control, GetFocus()); };
+  for (int i = 0; i < 50 && (GetForegroundWindow() != top || !focused()); ++i) {
+    SetForegroundWindow(top);
+    SetFocus(control);
+    host.pump(20);
+  }
+  return focused();
+}
+
+std::string fileBytes(const std::wstring& file) {
+  std::ifstream in(file.c_str(), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFileBytes(const std::wstring& file, const std::string& bytes) {
+  std::ofstream out(file.c_str(), std::ios::binary);
+  out << bytes;
 }
 
 }  // namespace kestrune::test

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "base/system_calls_win.h"
+#include "fileops/delete_win.h"
 #include "fileops/fileops_win.h"
 #include "model/loader_win.h"
 #include "positions/positions_file_win.h"
@@ -17,7 +18,8 @@ HANDLE WINAPI refusedCreate(LPCWSTR, DWORD, DWORD, LPSECURITY_ATTRIBUTES, DWORD,
   SetLastError(ERROR_ACCESS_DENIED);
   return INVALID_HANDLE_VALUE;
 }
-ReplaceAnswer alwaysSkip(const ReplaceQuestion&) { return ReplaceAnswer::Skip; }
+ReplaceAnswer alwaysSkip(ReplaceQuestion&) { return ReplaceAnswer::Skip; }
+bool alwaysYes(const ForGoodQuestion&) { return true; }
 bool neverSaved(const std::u16string&, const PositionStore&) {
   return false;
 }
@@ -27,12 +29,14 @@ TEST(SystemCalls, ASavedTablePutsBackTheSystemCallsAndEveryListedLayerTable) {
   ASSERT_EQ(systemCalls.createFile, real.createFile);
   ASSERT_EQ(systemCalls.driveAnswerWait, kDriveAnswerWait);
   const auto askReplace = fileOpsCalls.askReplace;
+  const auto askForGood = deleteCalls.askForGood;
   const auto saveFile = positionsFileCalls.saveFile;
   {
     const SavedSystemCalls outer;
     systemCalls.createFile = &refusedCreate;
     systemCalls.driveAnswerWait = 5;
     fileOpsCalls.askReplace = &alwaysSkip;
+    deleteCalls.askForGood = &alwaysYes;
     loaderFaults.handOverFails = true;
     {
       const SavedSystemCalls inner;
@@ -50,6 +54,7 @@ TEST(SystemCalls, ASavedTablePutsBackTheSystemCallsAndEveryListedLayerTable) {
   EXPECT_EQ(systemCalls.createFile, real.createFile);
   EXPECT_EQ(systemCalls.driveAnswerWait, kDriveAnswerWait);
   EXPECT_EQ(fileOpsCalls.askReplace, askReplace);
+  EXPECT_EQ(deleteCalls.askForGood, askForGood);
   EXPECT_EQ(positionsFileCalls.saveFile, saveFile);
   EXPECT_FALSE(loaderFaults.handOverFails);
   EXPECT_EQ(loaderFaults.listedBeforeFailure, -1);

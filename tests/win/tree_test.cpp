@@ -64,7 +64,8 @@ TEST_F(Tree, DrivesOfEachClassThenTheMappedFoldersThatExist) {
   LoadedPlugin p(settings(0x5031));
   ASSERT_TRUE(p.ok);
   EXPECT_EQ(children(p.host), (std::vector<std::wstring>{L"Fixed Data (M:)", L"Music Disc (N:)", L"Audio CD (O:)",
-                                                         L"P:\\", L"Q:\\", L"Share (R:)", L"One", L"Three"}));
+                                                         L"P:\\", L"Q:\\", L"Share (R:)", L"Small Disk (S:)",
+                                                         L"One", L"Three"}));
   // Each node carries the image registered for its class.
   const std::vector<int> bitmaps = p.host.treeImages();  // bitmap ids in registration order
   auto imageOf = [&](int bitmap) {
@@ -88,7 +89,7 @@ TEST_F(Tree, DrivesOfEachClassThenTheMappedFoldersThatExist) {
 TEST_F(Tree, OldHostsGetEightBitNodesWithoutImages) {
   LoadedPlugin p(settings(0x5030));
   ASSERT_TRUE(p.ok);
-  EXPECT_EQ(children(p.host).size(), 8u);
+  EXPECT_EQ(children(p.host).size(), 9u);
   for (const devhost::Node& n : p.host.nodes()) {
     EXPECT_FALSE(n.wide) << n.title;
     EXPECT_EQ(n.image, -1) << n.title;
@@ -102,7 +103,7 @@ TEST_F(Tree, DriveSettingsChooseTheNodes) {
   set(L"showmp", L"0");
   LoadedPlugin p(settings(0x5031));
   ASSERT_TRUE(p.ok);
-  EXPECT_EQ(children(p.host), (std::vector<std::wstring>{L"M:\\", L"P:\\", L"R:\\"}));
+  EXPECT_EQ(children(p.host), (std::vector<std::wstring>{L"M:\\", L"P:\\", L"R:\\", L"S:\\"}));
 }
 
 TEST_F(Tree, TheThirdMappedFolderOpensTheThirdFolder) {

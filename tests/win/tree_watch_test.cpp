@@ -7,11 +7,11 @@
 
 #include <atomic>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "base/system_calls_win.h"
+#include "base/mutex.h"
 #include "base/text_win.h"
 #include "app/plugin_win.h"
 #include "support.h"
@@ -30,18 +30,18 @@ struct FakeDrive {
   bool hangs = false;  // the volume query waits for `release`
 };
 
-std::mutex drivesLock;
+Mutex drivesLock;
 std::map<std::u16string, FakeDrive> fakeDrives;
 HANDLE release = nullptr;
 
 std::vector<std::u16string> fakeLogicalDrives() {
-  std::lock_guard<std::mutex> hold(drivesLock);
+  MutexHold hold(drivesLock);
   std::vector<std::u16string> roots;
   for (const auto& [root, drive] : fakeDrives) roots.push_back(root);
   return roots;
 }
 FakeDrive fakeDrive(const std::u16string& root) {
-  std::lock_guard<std::mutex> hold(drivesLock);
+  MutexHold hold(drivesLock);
   const auto it = fakeDrives.find(root);
   return it == fakeDrives.end() ? FakeDrive{kDriveNoRoot, false, {}, false} : it->second;
 }
@@ -63,7 +63,7 @@ bool fakeVolume(const std::u16string& root, std::u16string& name) {
 }
 
 void setDrive(const std::u16string& root, FakeDrive drive) {
-  std::lock_guard<std::mutex> hold(drivesLock);
+  MutexHold hold(drivesLock);
   fakeDrives[root] = drive;
 }
 
@@ -72,7 +72,7 @@ class TreeWatch : public ::testing::Test {
   void SetUp() override {
     release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     {
-      std::lock_guard<std::mutex> hold(drivesLock);
+      MutexHold hold(drivesLock);
       fakeDrives = {{u"C:\\", {kDriveFixed, true, u"System", false}}, {u"D:\\", {kDriveCd, false, u"", false}}};
     }
     systemCalls.logicalDrives = fakeLogicalDrives;
@@ -137,7 +137,7 @@ TEST_F(TreeWatch, ADriveThatComesGetsItsNodeWithinOneWatcherPass) {
 // 50 characters, and a medium that comes into it is a change all the same.
 TEST_F(TreeWatch, AMediumInTheFourteenthDriveRebuildsTheTree) {
   {
-    std::lock_guard<std::mutex> hold(drivesLock);
+    MutexHold hold(drivesLock);
     fakeDrives.clear();
     for (char16_t letter = u'C'; letter < u'P'; ++letter)
       fakeDrives[std::u16string{letter, u':', u'\\'}] = {kDriveFixed, true, u"", false};

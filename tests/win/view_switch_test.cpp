@@ -24,7 +24,7 @@ class ViewSwitch : public ::testing::Test {
     first = folder(L"First", {L"a1.mp3", L"a2.txt"});                          // "..", 2 files
     second = folder(L"Second", {L"b1.mp3", L"b2.mp3", L"b3.txt", L"b4.txt"});  // "..", 4 files
     ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;z");
+    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
     set(L"numofm", L"2");
     set(L"mappath0", first.c_str());
     set(L"mapname0", L"First");

@@ -121,17 +121,72 @@ TEST(DialogKit, TheHooksAnswerStandsButTheWindowsEndReachesTheHandlerWhateverItA
   EXPECT_EQ(r.freed, 1);
 }
 
+// ---- a control whose own procedure is under way when its dialog goes ----
+
+// A control of its own class whose procedure, on kCloseInside, destroys
+// its dialog as a loop of a control's would let the host do (a view closed
+// or the plugin quit from inside a scroll-bar drag or a menu), then goes on
+// with its own window, as a list control does when its loop returns.
+constexpr UINT kCloseInside = WM_APP + 7;
+constexpr UINT kAfterTheClose = WM_APP + 8;
+bool controlAliveAfterTheClose = false;
+LRESULT CALLBACK loopingControlProc(HWND control, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kCloseInside) {
+    DestroyWindow(GetParent(control));
+    controlAliveAfterTheClose = IsWindow(control) != FALSE;
+    if (controlAliveAfterTheClose) SendMessageW(control, kAfterTheClose, 0, 0);
+    return 1;
+  }
+  return DefWindowProcW(control, message, wparam, lparam);
+}
+
+struct CountingFilter final : ControlFilter {
+  bool takesKey(HWND, const Keystroke&) override { return false; }
+  void onKey(HWND, const Keystroke&) override {}
+  bool onMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT&) override {
+    if (message == kAfterTheClose) ++seen;
+    return false;
+  }
+  int seen = 0;
+};
+
+TEST(DialogKit, AControlWhoseProcedureIsUnderWayWhenItsDialogGoesOutlivesItUntilTheCallReturns) {
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = &loopingControlProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"KestruneLoopingControl";
+  RegisterClassW(&wc);
+  Record r;
+  HWND dialog = makeProbe(r);
+  ASSERT_NE(dialog, nullptr);
+  HWND control = CreateWindowExW(0, wc.lpszClassName, L"", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, dialog, nullptr,
+                                 wc.hInstance, nullptr);
+  ASSERT_NE(control, nullptr);
+  // The filter goes with its dialog, as a view's key filter does.
+  auto filter = std::make_unique<CountingFilter>();
+  filterControl(control, *filter);
+  controlAliveAfterTheClose = false;
+  EXPECT_EQ(SendMessageW(control, kCloseInside, 0, 0), 1);
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_EQ(r.freed, 1);
+  EXPECT_TRUE(controlAliveAfterTheClose) << "the control's window stays while its procedure runs";
+  EXPECT_FALSE(IsWindow(control)) << "and goes when the call returns";
+  EXPECT_EQ(filter->seen, 0) << "nothing reaches the filter once its dialog has gone";
+  filter.reset();
+  UnregisterClassW(wc.lpszClassName, wc.hInstance);
+}
+
 // ---- payloads posted owned ----
 
 struct Counts {
   int freed = 0;
 };
-struct KindA : Posted {
+struct KindA : PostedOf<KindA> {
   explicit KindA(Counts& c) : counts(c) {}
   ~KindA() override { ++counts.freed; }
   Counts& counts;
 };
-struct KindB : Posted {
+struct KindB : PostedOf<KindB> {
   explicit KindB(Counts& c) : counts(c) {}
   ~KindB() override { ++counts.freed; }
   Counts& counts;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <unordered_map>
@@ -39,6 +40,11 @@ struct Settings {
   // When set, the dialog hook answers WM_CTLCOLORSTATIC with this brush, as
   // a skin that paints the views' static controls does.
   HBRUSH staticBrush = nullptr;
+  // The player quits and unloads its plugin (FreeLibrary) from inside its
+  // main window's handling of this message, as players do when they are
+  // closed: WM_CLOSE (then the window goes, as its default handling does),
+  // WM_DESTROY or WM_ENDSESSION. 0: never.
+  UINT quitOnPlayerMessage = 0;
 };
 
 // The skin's font at a character height in pixels: the lists get it at
@@ -125,12 +131,36 @@ class Host {
   void quit();   // calls quit (once)
   void unload(); // FreeLibrary
 
+  // A quit and unload (quit(), then unload()) from a timer of the player
+  // window, whose messages pass the plugin's hook, or of the library window,
+  // which the plugin does not hook: it fires `milliseconds` from now inside
+  // whatever loop runs then, as a player is closed from its tray or by the
+  // system while a loop runs. Afterwards it ends the player's own message
+  // box or move loop (below) if one is running, as a player that exits would.
+  enum class Clock { Player, Library };
+  void quitAndUnloadAfter(Clock clock, int milliseconds);
+  // That quit has come, and what the player window's procedure was then,
+  // looked at between the quit and the unload.
+  bool quitAndUnloadCame() const;
+  bool procedureGivenBack() const;
+  // The UI thread's state as that quit began: the window holding the mouse
+  // and the loops running (GUI_INMENUMODE, GUI_INMOVESIZE, ...).
+  GUITHREADINFO threadAtQuit() const;
+  // The player window's own loops, each run from inside its window
+  // procedure (so below the plugin's hook) and returning when it ends: a
+  // message box it owns, and the system's move loop on it (the keyboard's
+  // Move of the window menu; the window must be shown).
+  void playerMessageBox();
+  void movePlayer();
+
   // Calls the plugin's message callback, logging it.
   INT_PTR send(INT_PTR type, INT_PTR p1 = 0, INT_PTR p2 = 0, INT_PTR p3 = 0);
 
   HWND player() const;
   HWND library() const;
   HWND tree() const;
+  // The shown item of the tree titled `title`, null when there is none.
+  HTREEITEM treeItem(const std::wstring& title) const;
   HWND content() const;      // the content area
   HWND view() const;         // the window the plugin returned for the selected node
 

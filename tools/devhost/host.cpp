@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cwchar>
 #include <memory>
-#include <mutex>
 #include <type_traits>
 
+#include "base/mutex.h"
 #include "player.h"
 #include "png.h"
 
@@ -28,6 +28,10 @@ constexpr INT_PTR kFirstNodeId = 1000;
 constexpr int kMaxTitle = 259;
 constexpr UINT_PTR kTreeId = 1;
 constexpr UINT_PTR kContentId = 2;
+// The timer of quitAndUnloadAfter, on the player or the library window.
+constexpr UINT_PTR kQuitTimer = 0x5151;
+// Sent to the player window: it shows a message box of its own.
+constexpr UINT kMessageBoxMessage = WM_APP + 0x52;
 
 // Services 0x600 hands out functions for; 0x42 is the font.
 constexpr int kFontService = 0x42;
@@ -323,7 +327,7 @@ bool captureScreen(RECT r, int& width, int& height, std::vector<std::uint8_t>& r
 
 // ---- window classes, shared by every Host of the process ----
 
-std::mutex classMutex;
+kestrune::Mutex classMutex;
 int classUsers = 0;
 
 LRESULT CALLBACK playerProc(HWND, UINT, WPARAM, LPARAM);
@@ -331,7 +335,7 @@ LRESULT CALLBACK libraryProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK contentProc(HWND, UINT, WPARAM, LPARAM);
 
 void registerClasses() {
-  std::lock_guard<std::mutex> lock(classMutex);
+  kestrune::MutexHold lock(classMutex);
   if (classUsers++ > 0) return;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   const struct {
@@ -352,7 +356,7 @@ void registerClasses() {
 }
 
 void unregisterClasses() {
-  std::lock_guard<std::mutex> lock(classMutex);
+  kestrune::MutexHold lock(classMutex);
   if (--classUsers > 0) return;
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   for (const wchar_t* name : {kPlayerClass, kLibraryClass, kContentClass}) UnregisterClassW(name, instance);
@@ -403,6 +407,13 @@ struct Host::Impl {
 
   bool selecting = false;  // our own TreeView_SelectItem is running
   bool closing = false;    // the destructor is destroying the windows
+
+  Host* self = nullptr;
+  bool quitCame = false;       // quitAndUnloadInside ran
+  bool procGivenBack = false;  // the player's own procedure was back after that quit
+  bool inPlayerBox = false;    // the player window's message box is open
+  bool inPlayerMove = false;   // the player window's move loop runs
+  GUITHREADINFO threadAtQuit{};
 
   INT_PTR nextId = kFirstNodeId;
   std::vector<Item> items;
@@ -462,6 +473,9 @@ struct Host::Impl {
   void pump(int milliseconds);
   bool screenshot(const std::wstring& path);
   const char* pluginFolderText();
+  // Quits and unloads the plugin from inside a window procedure of the
+  // host's, then ends the player's own loops that run.
+  void quitAndUnloadInside();
 };
 
 namespace {
@@ -482,6 +496,8 @@ LRESULT CALLBACK playerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
   try {
     Host::Impl* impl = attachImpl(hwnd, message, lparam);
     if (impl != nullptr) {
+      // The player closing: its plugins go first, then its own handling.
+      if (message != 0 && message == impl->settings.quitOnPlayerMessage) impl->quitAndUnloadInside();
       switch (message) {
         case kestrune::kPlayerMessage:
           return impl->onPlayerCode(wparam, lparam);
@@ -499,7 +515,17 @@ LRESULT CALLBACK playerProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpara
             impl->simulated->onClockTimer();
             return 0;
           }
+          if (wparam == kQuitTimer) {
+            KillTimer(hwnd, kQuitTimer);
+            impl->quitAndUnloadInside();
+            return 0;
+          }
           break;
+        case kMessageBoxMessage:
+          impl->inPlayerBox = true;
+          MessageBoxW(hwnd, L"The player asks something.", L"Player", MB_OK);
+          impl->inPlayerBox = false;
+          return 0;
         case WM_NCDESTROY:
           impl->player = nullptr;
           break;
@@ -527,6 +553,11 @@ LRESULT CALLBACK libraryProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
         }
         case WM_SIZE:
           impl->layout();
+          return 0;
+        case WM_TIMER:
+          if (wparam != kQuitTimer) break;
+          KillTimer(hwnd, kQuitTimer);
+          impl->quitAndUnloadInside();
           return 0;
         case WM_DESTROY:
           // Closing the library window by hand ends run() (the demo).
@@ -1286,9 +1317,37 @@ bool captureWindow(Host::Impl& impl, HWND window, const std::wstring& path) {
 
 }  // namespace
 
+namespace {
+
+BOOL CALLBACK endPlayerBox(HWND window, LPARAM player) {
+  wchar_t name[16] = {};
+  if (GetWindow(window, GW_OWNER) == reinterpret_cast<HWND>(player) && GetClassNameW(window, name, 16) &&
+      lstrcmpW(name, L"#32770") == 0)
+    PostMessageW(window, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+}  // namespace
+
+void Host::Impl::quitAndUnloadInside() {
+  if (quitCame) return;
+  quitCame = true;
+  threadAtQuit = GUITHREADINFO{};
+  threadAtQuit.cbSize = sizeof threadAtQuit;
+  GetGUIThreadInfo(GetCurrentThreadId(), &threadAtQuit);
+  self->quit();
+  procGivenBack =
+      player != nullptr && GetWindowLongPtrW(player, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&playerProc);
+  self->unload();
+  if (inPlayerBox && player != nullptr)
+    EnumThreadWindows(GetCurrentThreadId(), &endPlayerBox, reinterpret_cast<LPARAM>(player));
+  if (inPlayerMove && player != nullptr) PostMessageW(player, WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
 // ---- Host ----
 
 Host::Host(Settings settings) : impl_(new Impl) {
+  impl_->self = this;
   impl_->settings = std::move(settings);
   impl_->createWindows();
 }
@@ -1370,9 +1429,45 @@ void Host::unload() {
 
 INT_PTR Host::send(INT_PTR type, INT_PTR p1, INT_PTR p2, INT_PTR p3) { return impl_->send(type, p1, p2, p3); }
 
+void Host::quitAndUnloadAfter(Clock clock, int milliseconds) {
+  HWND window = clock == Clock::Player ? impl_->player : impl_->library;
+  impl_->quitCame = impl_->procGivenBack = false;
+  if (window != nullptr) SetTimer(window, kQuitTimer, static_cast<UINT>(milliseconds < 0 ? 0 : milliseconds), nullptr);
+}
+
+bool Host::quitAndUnloadCame() const { return impl_->quitCame; }
+bool Host::procedureGivenBack() const { return impl_->procGivenBack; }
+GUITHREADINFO Host::threadAtQuit() const { return impl_->threadAtQuit; }
+
+void Host::playerMessageBox() {
+  if (impl_->player != nullptr) SendMessageW(impl_->player, kMessageBoxMessage, 0, 0);
+}
+
+void Host::movePlayer() {
+  if (impl_->player == nullptr) return;
+  impl_->inPlayerMove = true;
+  SendMessageW(impl_->player, WM_SYSCOMMAND, SC_MOVE, 0);
+  impl_->inPlayerMove = false;
+}
+
 HWND Host::player() const { return impl_->player; }
 HWND Host::library() const { return impl_->library; }
 HWND Host::tree() const { return impl_->tree; }
+
+HTREEITEM Host::treeItem(const std::wstring& title) const {
+  HWND tree = impl_->tree;
+  for (HTREEITEM item = TreeView_GetRoot(tree); item != nullptr; item = TreeView_GetNextVisible(tree, item)) {
+    wchar_t text[260] = {};
+    TVITEMW fields{};
+    fields.mask = TVIF_TEXT;
+    fields.hItem = item;
+    fields.pszText = text;
+    fields.cchTextMax = 260;
+    TreeView_GetItem(tree, &fields);
+    if (title == text) return item;
+  }
+  return nullptr;
+}
 HWND Host::content() const { return impl_->content; }
 HWND Host::view() const { return impl_->view != nullptr && IsWindow(impl_->view) ? impl_->view : nullptr; }
 

@@ -68,6 +68,33 @@ void clickControl(HWND control) {
   click(control, POINT{rc.right / 2, rc.bottom / 2}, WM_LBUTTONDOWN, WM_LBUTTONUP, MK_LBUTTON);
 }
 
+void pressScrollThumb(HWND window) {
+  SCROLLBARINFO bar{};
+  bar.cbSize = sizeof bar;
+  if (!GetScrollBarInfo(window, OBJID_VSCROLL, &bar)) return;
+  // The thumb's middle, on the screen.
+  const POINT p{(bar.rcScrollBar.left + bar.rcScrollBar.right) / 2,
+                bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2};
+  SetCursorPos(p.x, p.y);
+  PostMessageW(window, WM_NCLBUTTONDOWN, HTVSCROLL, at(p));
+}
+
+void holdRightButtonOnRow(HWND list, int row) {
+  // The pointer stays where the button went down: no move starts a drag.
+  const POINT p = rowPoint(list, row);
+  POINT screen = p;
+  ClientToScreen(list, &screen);
+  SetCursorPos(screen.x, screen.y);
+  PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at(p));
+}
+
+void openContextMenu(HWND control) {
+  RECT rc{};
+  GetWindowRect(control, &rc);
+  PostMessageW(control, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(control),
+               MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+}
+
 }  // namespace devhost::input
 
 namespace devhost::input {

@@ -30,6 +30,15 @@ void selectAllText(HWND edit);
 // A click on a static control that notifies its clicks, or on a button.
 void clickControl(HWND control);
 
+// Inputs that start a loop of the window's own and leave it running, for
+// as long as the button is held (nothing lets go of it here): the left
+// button pressed on the thumb of the window's vertical scroll bar (a thumb
+// drag), the right button pressed on a row of a report list (its drag
+// detection), and a right click that asks an edit control for its menu.
+void pressScrollThumb(HWND window);
+void holdRightButtonOnRow(HWND list, int row);
+void openContextMenu(HWND control);
+
 }  // namespace devhost::input
 
 namespace devhost::input {

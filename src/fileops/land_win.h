@@ -1,0 +1,61 @@
+// One item of a move or a copy onto the disk, and what the disk shows of
+// it afterwards. An item lands under its name in a folder whose listing the
+// job keeps (the destination, or the tree of a folder being merged into):
+// an item there of its name is asked about, and when it is to be replaced
+// it waits under another name until the new one is there whole, so that a
+// copy that fails never costs the old file. Only what arrived whole moves
+// positions, the player or the tag cache's answers.
+#pragma once
+
+#include <string>
+
+#include "fileops/fileops_win.h"
+
+namespace kestrune {
+
+// What became of one item.
+enum class ItemOutcome {
+  Done,
+  Exists,           // skipped at the question
+  Refused,          // the shell failed it
+  TooLong,          // it, or something inside it, would pass the path limit
+  AlreadyThere,     // a move into the folder it is in, or onto itself
+  CancelRest,       // cancelled at the question, or quit: the job stops
+  DestinationGone,  // the destination folder is not there: the job stops
+  NotDone,          // the shell reported success, the disk shows no change
+  NotWhole,         // what arrived was not whole: removed again
+  InUse,            // the item to be replaced could not be set aside
+  KindClash,        // a file and a folder of one name
+  SourceKept,       // copied, but the original of a move is still there
+  Partly,           // a folder merged, some of its names skipped
+  Unreadable,       // a folder that could not be listed whole
+};
+// Counts the outcome in the report (Done and CancelRest are counted apart).
+void countOutcome(JobReport& report, ItemOutcome outcome);
+
+// Where an item lands: `root` (no final separator, spelled as the disk
+// spells it) and `name` below it ("x.mp3", or "Sub\x.mp3" inside a folder
+// being merged), with `there` listing what is below `root`.
+struct LandingSite {
+  const std::u16string& root;
+  Listing& there;
+};
+
+// A file: `source` lands as site.root\name. `kind` tells whether the
+// player may be playing it.
+ItemOutcome landFile(MoveCopyJob& job, const std::u16string& source, EntryKind kind, const LandingSite& site,
+                     const std::u16string& name);
+// A folder onto a free name, with the tree below it.
+ItemOutcome landFolder(MoveCopyJob& job, const std::u16string& source, const LandingSite& site,
+                       const std::u16string& name);
+// A folder onto a folder of its name: each item inside lands on its own,
+// `into` being the folder there (as the disk spells it), `sourceTree` and
+// `intoTree` their trees, listed when the job started.
+ItemOutcome mergeFolder(MoveCopyJob& job, const std::u16string& source, const std::u16string& into,
+                        const Listing& sourceTree, Listing& intoTree);
+
+// The folder a path lies in (no final separator) and its last part.
+std::u16string folderOf(const std::u16string& path);
+std::u16string lastPart(const std::u16string& path);
+
+}  // namespace kestrune
