@@ -643,6 +643,9 @@ TEST_P(Keys, ThePathBoxOffersTheTypedFoldersSubfoldersAndEscGivesBackThePath) {
   SendMessageW(box, EM_SETSEL, 0, -1);
   input::typeKeys(root);
   ASSERT_TRUE(waitFor([&] { return offered().size() == 2; }));
+  // The root, typed with its final separator, has opened on its way.
+  ASSERT_TRUE(waitFor([&] { return rowOf(pane, L"B") >= 0; }));
+  host->pump(100);
   RECT item{};
   ListBox_GetItemRect(offer.list, 1, &item);
   input::leftClickAt(offer.list, POINT{item.left + 4, (item.top + item.bottom) / 2});
