@@ -68,7 +68,8 @@ void layoutView(BrowserContext& context, HWND dialog, WPARAM sizeType, LPARAM si
 // reload of both panes that a refresh request asks for (timer 499).
 void restoreFolders(BrowserContext& context, HWND dialog);
 void reloadPanes(BrowserContext& context, HWND dialog);
-// The user's input that moves a pane or sorts it (navigation_win.cpp).
+// The user's input that moves a pane (navigation_win.cpp) or sorts it,
+// sizes its columns and searches it (list_order_win.cpp).
 void activateRow(BrowserContext& context, int pane);          // a double-click on a list
 void sortByColumn(BrowserContext& context, int pane, int column);  // a header click
 void captureWidths(BrowserContext& context, int pane);        // a list got the focus
@@ -98,7 +99,7 @@ void onPlaceLooked(BrowserContext& context, int pane, const FolderLook& look);
 void selectAfterLoad(BrowserContext& context, int pane, const std::u16string& key);
 // Sorts the pane's visible list again and shows it (no new filter).
 void sortPane(BrowserContext& context, int pane);
-// menus_win.cpp: a right-click on a list; popup `index` of menu 102 at a
+// item_menus_win.cpp: a right-click on a list; popup `index` of menu 102 at a
 // screen point, the command chosen or 0.
 void showItemMenu(BrowserContext& context, HWND dialog, int pane);
 // The same from the keyboard, at the focused row; and Alt+Enter.
