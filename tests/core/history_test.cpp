@@ -1,9 +1,16 @@
 // A pane's history of folders: opening a folder drops the ones ahead, the
 // same folder again is no new step, back and forward land past the folders
-// found gone and take those out, and the oldest go beyond the limit.
+// found gone and take those out, and the oldest go beyond the limit; and a
+// seeded run of opens, steps and folders going and coming back, checked
+// against a plain list after each.
 #include "model/history.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <set>
+#include <vector>
 
 namespace kestrune {
 namespace {
@@ -120,6 +127,88 @@ TEST(History, TheOldestFoldersGoBeyondTheLimit) {
   ASSERT_EQ(h.folders.size(), FolderHistory::kMaxFolders);
   EXPECT_EQ(h.at, FolderHistory::kMaxFolders - 1);
   EXPECT_EQ(h.folders.front().size(), 3 + 6 + 1u) << "the first five went";
+}
+
+// What a pane's history should hold, kept the plain way: a list and the
+// place in it. A step walks from the folder shown towards the end asked,
+// taking out each folder gone until it meets one that is there.
+struct PlainHistory {
+  std::vector<std::u16string> folders;
+  std::size_t at = 0;
+  bool typed = false;
+
+  void open(const std::u16string& folder, bool byTyping) {
+    if (!folders.empty() && folders[at] == folder) return;
+    if (!folders.empty()) folders.resize(byTyping && typed ? at : at + 1);
+    folders.push_back(folder);
+    while (folders.size() > FolderHistory::kMaxFolders) folders.erase(folders.begin());
+    at = folders.size() - 1;
+    typed = byTyping;
+  }
+  // The folder the step lands on, none when every one that way is gone.
+  std::optional<std::u16string> step(bool back, const std::set<std::u16string>& gone) {
+    while (back ? at > 0 : at + 1 < folders.size()) {
+      const std::size_t next = back ? at - 1 : at + 1;
+      if (!gone.count(folders[next])) {
+        at = next;
+        typed = false;
+        return folders[at];
+      }
+      folders.erase(folders.begin() + static_cast<std::ptrdiff_t>(next));
+      if (back) --at;
+    }
+    return std::nullopt;
+  }
+};
+
+// A step as the view takes it: the folders that way are looked at nearest
+// first, the answer settles the history, and the pane then shows the folder
+// landed on (which is no new step).
+void stepAsTheViewDoes(FolderHistory& h, bool back, const std::set<std::u16string>& gone) {
+  const std::size_t from = h.at;
+  const std::size_t steps = stepCount(h, from, back);
+  std::size_t passed = 0;
+  while (passed < steps && gone.count(h.folders[back ? from - passed - 1 : from + passed + 1])) ++passed;
+  const bool found = passed < steps;
+  const std::u16string landing = found ? h.folders[back ? from - passed - 1 : from + passed + 1] : std::u16string();
+  settleStep(h, from, back, passed, found);
+  if (found) visitFolder(h, landing);
+}
+
+TEST(History, ARandomRunOfOpensStepsAndFoldersGoneMatchesAPlainList) {
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    std::mt19937 random(seed);
+    FolderHistory h;
+    PlainHistory model;
+    std::set<std::u16string> gone;
+    const auto pick = [&] { return f(static_cast<char>('a' + random() % 7)); };
+    for (int i = 0; i < 500; ++i) {
+      const unsigned what = random() % 10;
+      std::string op;
+      if (what < 4) {
+        const std::u16string folder = pick();
+        const bool typed = what == 3;
+        op = typed ? "type " : "open ";
+        op += static_cast<char>(folder[3]);
+        if (gone.count(folder)) continue;  // a folder that is gone does not open
+        visitFolder(h, folder, typed);
+        model.open(folder, typed);
+      } else if (what < 8) {
+        const bool back = what < 6;
+        op = back ? "back" : "forward";
+        if (!h.folders.empty()) stepAsTheViewDoes(h, back, gone);
+        if (!model.folders.empty()) model.step(back, gone);
+      } else {
+        const std::u16string folder = pick();
+        op = "gone or back: ";
+        op += static_cast<char>(folder[3]);
+        if (!gone.erase(folder)) gone.insert(folder);
+      }
+      ASSERT_EQ(h.folders, model.folders) << "seed " << seed << ", step " << i << ": " << op;
+      ASSERT_EQ(h.at, model.at) << "seed " << seed << ", step " << i << ": " << op << " " << shown(h);
+      ASSERT_LE(h.folders.size(), FolderHistory::kMaxFolders);
+    }
+  }
 }
 
 }  // namespace
