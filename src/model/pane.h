@@ -10,6 +10,7 @@
 
 #include "base/limits.h"
 #include "model/entry.h"
+#include "model/history.h"
 #include "model/notice.h"
 
 namespace kestrune {
@@ -51,6 +52,7 @@ struct Pane {
   int dropTargetRow = -1;
   std::uint32_t generation = 0;  // bumped by every load
   std::u16string folder;     // ends with "\"; empty: no folder chosen yet
+  FolderHistory history;     // the folders it showed, for back and forward
   EntryList full;            // every entry of the folder, in load order
   EntryList visible;         // the filtered, sorted entries that the list shows
   std::unique_ptr<EntryStore> entries;  // owns every entry of `full`
@@ -107,6 +109,7 @@ struct Pane {
     notice.clear();
     folder.clear();
     folder.reserve(kMaxPath + 1);
+    history = FolderHistory{};
   }
 };
 
