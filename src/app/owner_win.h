@@ -34,6 +34,7 @@ class PluginOwner : public BrowserOwner, public OptionsOwner {
   void undo(int pane, bool redo) override;
   void copyToClipboard(int pane, bool cut) override;
   void mapFolder(HWND owner, const std::u16string& path) override;
+  void playFolder(const std::u16string& folder, PlayMode mode, int pane) override;
   HWND currentView() const override;
   void viewStarted(HWND view) override;  // also OptionsOwner's
   void browserEnded(HWND view) override;

@@ -90,6 +90,7 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
   e.sortName = EntryText::viewOf(e.path.view().substr(job.folder.size()));
   e.displayName.share(e.sortName);
   e.sizeKiB = sizeInKiB(data);
+  e.sizePartKiB = (data.nFileSizeLow & 1023) != 0;
   e.created = (static_cast<std::uint64_t>(data.ftCreationTime.dwHighDateTime) << 32) |
               data.ftCreationTime.dwLowDateTime;
   e.kind = isFolder ? EntryKind::Folder : EntryKind::Other;

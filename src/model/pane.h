@@ -9,6 +9,7 @@
 
 #include "base/limits.h"
 #include "model/entry.h"
+#include "model/notice.h"
 
 namespace kestrune {
 
@@ -49,11 +50,10 @@ struct Pane {
   // it, not a keystroke: it starts no search.
   bool suppressSearchChange = false;
   std::string statusText;        // 8-bit, as the status control shows it
-  // What a file operation has to say (an item it refused, a destination
-  // that had gone): shown instead of the totals until the pane's next load,
-  // or the one after when the operation's own reload is still to come.
-  std::string notice;
-  bool noticeOutlivesNextLoad = false;
+  // What a file operation has to say (what it did, an item it refused, a
+  // destination that had gone): shown instead of the totals until the
+  // reload it caused has shown (see model/notice.h).
+  PaneNotice notice;
 
   Pane() = default;
   Pane(const Pane&) = delete;
@@ -77,7 +77,6 @@ struct Pane {
     visibleBuilt = false;
     visibleFromLoad = false;
     notice.clear();
-    noticeOutlivesNextLoad = false;
     folder.clear();
     folder.reserve(kMaxPath + 1);
   }

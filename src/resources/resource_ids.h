@@ -51,6 +51,9 @@
 #define IDM_RENAME 40021
 #define IDM_ADD_POSITION 40022
 #define IDM_DELETE_POSITION 40023
+// A folder row's: every song below the folder, subfolders included.
+#define IDM_PLAY_FOLDER 40640
+#define IDM_ENQUEUE_FOLDER 40641
 
 // ---- dialogs ----
 #define IDD_ABOUT 153
@@ -79,6 +82,8 @@
 #define IDC_STATUS1 1074
 #define IDC_PANEL_LINE 1104    // the two-list views' line above the open panel
 #define IDC_LISTS_VLINE 1128   // 223: the line between the lists
+#define IDC_SEARCH_LABEL0 1640  // 223, 224: "Search:" before each pane's search box
+#define IDC_SEARCH_LABEL1 1641
 // The inline edit panel along the bottom edge, hidden until it opens.
 #define IDC_PANEL_OK 1055
 #define IDC_PANEL_CANCEL 1056
@@ -388,3 +393,14 @@
 #define IDS_FOR_GOOD_QUESTION 3228
 #define IDS_ALL_FOR_GOOD 3229
 #define IDS_SOME_FOR_GOOD 3230
+// What the lists and their lines show: sizes, and playing a folder (3600-3699)
+#define IDS_SIZE_KB 3600
+#define IDS_WALK_LOOKING 3601
+#define IDS_WALK_FOUND 3602
+#define IDS_WALK_PLAYING 3603
+#define IDS_WALK_ENQUEUED 3604
+#define IDS_WALK_SONG 3605
+#define IDS_WALK_SONGS 3606
+#define IDS_WALK_NONE 3607
+#define IDS_WALK_NOT_READ_ONE 3608
+#define IDS_WALK_NOT_READ 3609
