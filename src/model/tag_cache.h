@@ -111,9 +111,10 @@ class TagCache {
   // meanwhile; false when the restore is over: cancelled, given up (too
   // much forgotten meanwhile, a clear), the budget full, or the block out of
   // form. endRestore: the file was read to its end. cancelRestore gives a
-  // restore up, and tells whether the cache then lacks some of the file's
-  // answers (a restore under way or given up), so that the file must not be
-  // saved over.
+  // restore up, and tells whether the file must be kept as it is rather
+  // than saved over: true while a restore was under way (the cache lacks
+  // some of the file's answers) unless this run forgot something meanwhile,
+  // which the file may still hold and must not give back.
   std::uint32_t beginRestore();
   bool restoring(std::uint32_t ticket) const { return restore_.load(std::memory_order_acquire) == ticket; }
   bool restoreFolder(std::uint32_t ticket, std::string_view block);

@@ -56,13 +56,12 @@ void startTagCacheRead(TagCacheFile& file, TagCache& cache) {
 }
 
 void saveTagCacheAtQuit(TagCacheFile& file, TagCache& cache) noexcept {
-  const bool lacking = cache.cancelRestore();
-  const bool started = static_cast<bool>(file.reading);
-  if (started) (void)waitPumpingSent(file.reading.get(), kStopWait);
+  const bool keepFile = cache.cancelRestore();
+  if (file.reading) (void)waitPumpingSent(file.reading.get(), kStopWait);
   file.reading.reset();
   try {
     // A cache that holds nothing makes no file, but empties one that is there.
-    if (started && !lacking && !file.path.empty() &&
+    if (!keepFile && !file.path.empty() &&
         (cache.count() > 0 || GetFileAttributesW(asW(file.path)) != INVALID_FILE_ATTRIBUTES))
       (void)replaceFileWithPieces(
           toW(file.path), [&](const ByteWriter& write) { return cache.write(write); }, kMoveTries);

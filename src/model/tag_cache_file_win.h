@@ -19,8 +19,8 @@ struct TagCacheFile {
 // Starts reading the file into `cache` on a thread of its own.
 void startTagCacheRead(TagCacheFile& file, TagCache& cache);
 // Quit: gives a read still under way up, saves the cache over the file
-// when the cache holds the file's answers (a read given up, or never
-// started, leaves the file as it was), and empties the cache.
+// (unless the read was still under way and this run forgot nothing the
+// file holds: then the file is kept as it was), and empties the cache.
 void saveTagCacheAtQuit(TagCacheFile& file, TagCache& cache) noexcept;
 
 }  // namespace kestrune

@@ -131,11 +131,14 @@ void TagCache::endRestore(std::uint32_t ticket) {
 
 bool TagCache::cancelRestore() {
   MutexHold hold(lock_);
-  const bool lacking = restore_.load(std::memory_order_relaxed) != 0 || restoreGivenUp_;
+  // A restore under way: the file holds answers the cache lacks, and unless
+  // this run forgot something, nothing the cache would not also hold.
+  const bool keepFile =
+      restore_.load(std::memory_order_relaxed) != 0 && !restoreGivenUp_ && forgottenMeanwhile_.empty();
   restore_.store(0, std::memory_order_release);
   restoreGivenUp_ = false;
   forgottenMeanwhile_.clear();
-  return lacking;
+  return keepFile;
 }
 
 }  // namespace kestrune

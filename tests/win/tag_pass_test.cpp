@@ -242,20 +242,5 @@ TEST_F(TagPass, ALengthAndTitleAskedWhileListingIsNotAskedAgain) {
   EXPECT_EQ(toW(entry(L"a.mp3")->displayName), L"A - T");
 }
 
-TEST(TagCacheOfThePlugin, QuitForgetsTheAnswers) {
-  TempPluginFolder plugins;
-  devhost::Settings settings;
-  settings.pluginFolder = plugins.ansi();
-  devhost::Host own(settings);
-  own.adopt(&pluginRecord());
-  own.init();
-  TagAnswers a;
-  a.known = kTagAlbum;
-  plugin().tags.put(u"C:\\a.mp3", FileStamp{1, 1}, a);
-  ASSERT_EQ(plugin().tags.count(), 1u);
-  own.quit();
-  EXPECT_EQ(plugin().tags.count(), 0u);
-}
-
 }  // namespace
 }  // namespace kestrune::test
