@@ -68,6 +68,7 @@ void TagCache::dropFolder(std::uint32_t at) {
   charges_ -= f.charge;
   files_ -= f.live;
   f = Folder{};  // an empty block: free
+  if (newest_ == kNone) return clearLocked();  // the last one: the tables go too
   try {
     freeFolders_.push_back(at);
   } catch (const std::bad_alloc&) {

@@ -101,6 +101,7 @@ bool TagCache::restoreFolder(std::uint32_t ticket, std::string_view block) {
   // adding only.
   tag_records::Cursor c{block.data(), block.data() + block.size()};
   Folder f;
+  f.block.reserve(block.size());  // what it takes whole, without spare room
   f.block.assign(c.text());
   std::u16string path;
   tag_records::decodeText(f.block, path);
@@ -118,7 +119,9 @@ bool TagCache::restoreFolder(std::uint32_t ticket, std::string_view block) {
   if (f.live == 0) return true;
   (void)addFolder(std::move(f), false);
   if (bytesLocked() <= budget_) return true;
-  dropFolder(oldest_);  // the one just added: the budget is full
+  // The budget is full: the one just added goes, and older ones if the
+  // tables grew past it.
+  keepWithinBudget(kNone);
   return false;
 }
 

@@ -165,9 +165,10 @@ void decodeText(std::string_view text, std::u16string& out) {
 
 std::uint32_t* probe(std::vector<std::uint32_t>& slots, std::uint64_t key, KeyOf keyOf, const void* context,
                      bool& found) {
-  const std::size_t mask = slots.size() - 1;
+  // The key's high half scaled to the table, whatever its size.
+  const std::size_t n = slots.size();
   std::uint32_t* free = nullptr;
-  for (std::size_t i = static_cast<std::size_t>(key) & mask;; i = (i + 1) & mask) {
+  for (auto i = static_cast<std::size_t>(((key >> 32) * n) >> 32);; i = i + 1 == n ? 0 : i + 1) {
     const std::uint32_t v = slots[i];
     found = v != 0 && v != kNone && keyOf(context, v) == key;
     if (found) return &slots[i];
@@ -176,11 +177,7 @@ std::uint32_t* probe(std::vector<std::uint32_t>& slots, std::uint64_t key, KeyOf
   }
 }
 
-std::size_t slotsFor(std::size_t keys) {
-  std::size_t n = 8;
-  while (n * 3 < (keys + 1) * 4) n *= 2;
-  return n;
-}
+std::size_t slotsFor(std::size_t keys) { return ((keys + 1) * 4 + 2) / 3; }
 
 std::string_view Folder::path() const {
   Cursor c{block.data(), block.data() + block.size()};
@@ -240,7 +237,13 @@ void addFile(Folder& f, const Fields& v) {
   // is counted with its spare room), so that nothing below allocates.
   const std::size_t most = before + group.size() + file.size() + 5;
   if ((f.used + 1) * 4 > f.slots.size() * 3 || most > kMostBlock) throw std::bad_alloc();
-  if (most > b.capacity()) b.reserve(std::max(most, before + before / 4 + 32));
+  if (most > b.capacity()) {
+    // An eighth more, made anew: the library's reserve would double it.
+    std::string grown;
+    grown.reserve(std::max(most, before + before / 8 + 32));
+    grown.append(b);
+    b.swap(grown);
+  }
   // Files that know the same fields of one album share its group.
   if (f.lastGroup == kNone || b.compare(f.lastGroup, group.size(), group) != 0) {
     f.lastGroup = static_cast<std::uint32_t>(before);
@@ -268,11 +271,14 @@ void dropFile(Folder& f, std::uint32_t offset) {
 }
 
 bool rebuild(std::string_view from, Folder& into, std::size_t files) {
-  std::vector<std::uint32_t> slots(slotsFor(files), 0);
-  into.slots.swap(slots);
   Record r;
   Fields v;
   std::uint32_t at = 0;
+  if (files == 0)
+    for (; readRecord(from, at, r); at = r.end) files += !r.isGroup && !r.dead;
+  std::vector<std::uint32_t> slots(slotsFor(files), 0);
+  into.slots.swap(slots);
+  at = 0;
   for (; readRecord(from, at, r); at = r.end) {
     if (r.isGroup || r.dead) continue;
     if (!readFields(from, r.start, v)) return false;
@@ -287,8 +293,9 @@ void compact(Folder& f, bool always) noexcept {
     Folder c;
     c.block.reserve(f.block.size() - std::min<std::size_t>(f.deadBytes, f.block.size()));
     c.block.append(f.path());
-    // Room for as many files again: slots that fill up grow by compacting.
-    (void)rebuild(f.block, c, 2 * f.live + 8);
+    // Room for half as many files again: slots that fill up grow by
+    // compacting.
+    (void)rebuild(f.block, c, f.live + f.live / 2 + 4);
     f.block.swap(c.block);
     f.slots.swap(c.slots);
     f.used = c.used;

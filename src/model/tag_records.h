@@ -66,7 +66,7 @@ void decodeText(std::string_view text, std::u16string& out);
 using KeyOf = std::uint64_t (*)(const void* context, std::uint32_t value);
 std::uint32_t* probe(std::vector<std::uint32_t>& slots, std::uint64_t key, KeyOf keyOf, const void* context,
                      bool& found);
-// How many slots `keys` need, at most three quarters full.
+// How many slots `keys` need, at most three quarters full (and one free).
 std::size_t slotsFor(std::size_t keys);
 
 // One folder of the cache.
@@ -120,7 +120,7 @@ void dropFile(Folder& f, std::uint32_t offset);
 
 // Puts the live files of the block `from` into `into` (which holds a path
 // and no file), each as addFile puts it, into slots made for `files`
-// files. Checks every record as outside input: false when one is out of
+// files (0: for as many as `from` holds). Checks every record as outside input: false when one is out of
 // form. Throws std::bad_alloc.
 bool rebuild(std::string_view from, Folder& into, std::size_t files);
 // Compacts the folder when most of its block is dead, or `always` (its

@@ -158,7 +158,7 @@ TEST(TagCache, ALibraryOfAlbumsCostsAtMost120BytesASongAndAtLeastItsTexts) {
   const std::size_t full = cache.bytes();
   cache.forget({u"D:\\Music"});
   EXPECT_EQ(cache.count(), 0u);
-  EXPECT_LT(cache.bytes(), full / 10) << "only the folder table's own room stays";
+  EXPECT_EQ(cache.bytes(), 0u) << "of " << full;
 }
 
 // Past the budget whole folders go, the one visited least recently first: a
