@@ -289,21 +289,20 @@ void benchLibraryTags(const std::wstring& library) {
     const Load again = timedLoad(big);
     const double revisitEnd = nowMs();
     if (s.tagsFile.reading) WaitForSingleObject(s.tagsFile.reading.get(), INFINITE);
-    const double readEnd = nowMs();
     if (visit.rowsMs <= 0 || again.endMs <= 0) break;
     // And the read alone, with no load beside it.
     saveTagCacheAtQuit(s.tagsFile, s.tags);
     const double aloneStart = nowMs();
     startTagCacheRead(s.tagsFile, s.tags);
     if (s.tagsFile.reading) WaitForSingleObject(s.tagsFile.reading.get(), INFINITE);
-    std::printf("bench restart-read-alone %.0f ms\n", nowMs() - aloneStart);
+    const double readEnd = nowMs();
     std::printf("bench restart-pair-%d first rows %.1f ms, revisit after start %.1f ms, save %.0f ms, "
-                "read %.0f ms (%u songs back)\n",
-                pair, visit.rowsMs, revisitEnd - readStart, readStart - saveStart, readEnd - readStart,
+                "read alone %.0f ms (%u songs back)\n",
+                pair, visit.rowsMs, revisitEnd - readStart, readStart - saveStart, readEnd - aloneStart,
                 static_cast<unsigned>(s.tags.count()));
     restart.push_back((revisitEnd - readStart) / visit.rowsMs);
     saves.push_back(readStart - saveStart);
-    reads.push_back(readEnd - readStart);
+    reads.push_back(readEnd - aloneStart);
   }
   if (!restart.empty()) {
     printSpread("tag-cache-quit-save-ms", saves, "ms");

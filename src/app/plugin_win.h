@@ -69,7 +69,7 @@ struct Plugin {
   UndoList undo;  // the plugin's changes while the player runs
   std::array<Pane, 2> panes;
   IconCache icons;
-  TagCache tags;  // the player's answers for files listed before; emptied at quit
+  TagCache tags;  // the player's answers for files listed before; saved and emptied at quit
   TagCacheFile tagsFile;  // where they are kept from one run to the next
   PassThroughCount titlePasses;
   TrackerState tracker;
