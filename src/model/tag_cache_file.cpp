@@ -22,6 +22,9 @@ bool TagCache::write(const std::function<bool(std::string_view piece)>& write) c
   piece.reserve(kPiece + kPiece / 4);
   // The blocks as they are: their dead records are skipped when read.
   for (std::uint32_t i = newest_; i != kNone; i = folders_[i].older) {
+    // A folder whose first file ran out of memory holds none: a reader
+    // takes a folder without files for damage.
+    if (folders_[i].live == 0) continue;
     const std::string& block = folders_[i].block;
     tag_records::appendVarint(piece, block.size());
     piece.append(block);
