@@ -56,13 +56,14 @@ void startTagCacheRead(TagCacheFile& file, TagCache& cache) {
 }
 
 void saveTagCacheAtQuit(TagCacheFile& file, TagCache& cache) noexcept {
-  const bool keepFile = cache.cancelRestore();
+  const bool readUnderWay = cache.cancelRestore();
   if (file.reading) (void)waitPumpingSent(file.reading.get(), kStopWait);
   file.reading.reset();
   try {
-    // A cache that holds nothing makes no file, but empties one that is there.
-    if (!keepFile && !file.path.empty() &&
-        (cache.count() > 0 || GetFileAttributesW(asW(file.path)) != INVALID_FILE_ATTRIBUTES))
+    // A read still under way keeps the file as it is, if there is one. A
+    // cache that holds nothing makes no file, but empties one that is there.
+    const bool there = !file.path.empty() && GetFileAttributesW(asW(file.path)) != INVALID_FILE_ATTRIBUTES;
+    if (!file.path.empty() && !(readUnderWay && there) && (cache.count() > 0 || there))
       (void)replaceFileWithPieces(
           toW(file.path), [&](const ByteWriter& write) { return cache.write(write); }, kMoveTries);
   } catch (...) {

@@ -124,6 +124,23 @@ std::uint32_t laterAsks(const LoadJob& job, EntryKind kind, std::int32_t lengthS
 
 }  // namespace
 
+LengthTitle lengthTitleOf(const LoadJob& job, const std::u16string& path, FileStamp stamp) {
+  LengthTitle answer;
+  TagAnswers a;
+  if (job.tags && (job.tags->get(path, stamp, kTagLengthTitle, a) & kTagLengthTitle)) {
+    answer.length = a.length;
+    answer.title = std::move(a.title);
+    return answer;
+  }
+  answer = job.host.lengthTitle(path, kTitleRoom);
+  if (!job.tags) return answer;
+  a.known = kTagLengthTitle;
+  a.length = answer.length;
+  a.title = answer.title;
+  job.tags->put(path, stamp, a);
+  return answer;
+}
+
 void askNumber(const LoadJob& job, const std::u16string& path, const char16_t* key, std::int32_t room,
                std::int32_t& value) {
   readNumber(job.host.tag(path, key, room), value);

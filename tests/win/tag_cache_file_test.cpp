@@ -70,6 +70,18 @@ TEST(TagCacheOfThePlugin, QuitSavesTheAnswersAndTheNextStartReadsThemBack) {
   });
 }
 
+// The read after init may not have begun when the player quits at once: with
+// no file to keep, the quit saves what the cache holds all the same.
+TEST(TagCacheOfThePlugin, AQuitBeforeTheReadOfNoFileEndedStillSaves) {
+  TempPluginFolder plugins;
+  run(plugins, [] {
+    (void)plugin().tags.beginRestore();  // a read that has not ended, as if its thread had not run yet
+    plugin().tags.put(u"C:\\m\\a.mp3", kStamp, albumOf(u"Blue"));
+  });
+  EXPECT_EQ(cacheFile(plugins).substr(0, 16), "KestruneTagCache");
+  run(plugins, [] { EXPECT_TRUE(holds(1)); });
+}
+
 TEST(TagCacheOfThePlugin, ADamagedOrForeignFileIsIgnoredAndMadeAgainAtQuit) {
   TempPluginFolder plugins;
   run(plugins, [] { plugin().tags.put(u"C:\\m\\a.mp3", kStamp, albumOf(u"Blue")); });
