@@ -182,16 +182,7 @@ void TagCache::put(std::u16string_view path, FileStamp stamp, const TagAnswers& 
     Folder& f = folders_[at];
     tag_records::Fields kept;
     const std::uint32_t old = tag_records::findFile(f, v.key);
-    if (old != kNone && tag_records::readFields(f.block, old, kept) && kept.stamp == stamp) {
-      const std::uint32_t take = kept.known & ~v.known;
-      if (take & kTagLengthTitle) v.length = kept.length, v.title = kept.title;
-      if (take & kTagTrack) v.track = kept.track;
-      if (take & kTagBitrate) v.bitrate = kept.bitrate;
-      if (take & kTagYear) v.year = kept.year;
-      if (take & kTagAlbum) v.album = kept.album;
-      if (take & kTagGenre) v.genre = kept.genre;
-      v.known |= take;
-    }
+    if (old != kNone && tag_records::readFields(f.block, old, kept) && kept.stamp == stamp) tag_records::join(v, kept);
     const std::uint32_t before = f.live;
     tag_records::addFile(f, v);
     files_ += f.live - before;

@@ -106,11 +106,11 @@ class TagCache {
   // The file's answers come in folder by folder while the loaders run, as
   // the folders visited before any of this run. beginRestore gives the
   // restore's ticket; restoring(ticket) tells the reader to go on.
-  // restoreFolder takes one folder's block (checked as outside input) unless
-  // this run has the folder already, and without what this run forgot
-  // meanwhile; false when the restore is over: cancelled, given up (too
-  // much forgotten meanwhile, a clear), the budget full, or the block out of
-  // form. endRestore: the file was read to its end. cancelRestore gives a
+  // restoreFolder takes one folder's block (checked as outside input),
+  // without what this run forgot meanwhile, and where this run has the
+  // folder already, only the files and fields this run does not know;
+  // false when the restore is over: cancelled, given up (too much forgotten
+  // meanwhile, a clear), the budget full, or the block out of form. endRestore: the file was read to its end. cancelRestore gives a
   // restore up, and tells whether the file must be kept as it is rather
   // than saved over: true while a restore was under way (the cache lacks
   // some of the file's answers) unless this run forgot something meanwhile,
@@ -131,6 +131,7 @@ class TagCache {
   void removeFile(std::uint32_t folder, std::uint32_t offset);
   std::size_t bytesLocked() const;
   void keepWithinBudget(std::uint32_t keep);
+  bool joinFolder(std::uint32_t index, const tag_records::Folder& from);
   void clearLocked();
   void forgetLocked(const std::vector<std::u16string>& sorted);
   void noteForgotten(std::u16string_view path);

@@ -110,19 +110,49 @@ bool TagCache::restoreFolder(std::uint32_t ticket, std::string_view block) {
   if (!c.ok || !tag_records::rebuild(block, f, 0) || f.live == 0) return false;
   MutexHold hold(lock_);
   if (!restoring(ticket) || restoreGivenUp_) return false;
-  if (findFolder(f.key) != kNone) return true;  // this run's answers win
   for (const std::u16string& gone : forgottenMeanwhile_) {
     if (liesIn(path, gone)) return true;
     if (tag_records::pathKey(tag_records::folderOf(gone)) == f.key)
       tag_records::dropFile(f, tag_records::findFile(f, tag_records::pathKey(gone)));
   }
   if (f.live == 0) return true;
+  const std::uint32_t at = findFolder(f.key);
+  if (at != kNone) return joinFolder(at, f);
   (void)addFolder(std::move(f), false);
   if (bytesLocked() <= budget_) return true;
   // The budget is full: the one just added goes, and older ones if the
   // tables grew past it.
   keepWithinBudget(kNone);
   return false;
+}
+
+// This run listed the folder before its block came in: this run's answers
+// win, file by file and field by field, and the file's fill in the rest for
+// files in the same state.
+bool TagCache::joinFolder(std::uint32_t at, const Folder& from) {
+  Folder& into = folders_[at];
+  const std::uint32_t before = into.live;
+  bool whole = true;
+  try {
+    tag_records::Fields v, kept;
+    for (const std::uint32_t slot : from.slots) {
+      if (slot == 0 || slot == kNone || !tag_records::readFields(from.block, slot - 1, v)) continue;
+      const std::uint32_t old = tag_records::findFile(into, v.key);
+      if (old != kNone) {
+        if (!tag_records::readFields(into.block, old, kept) || !(kept.stamp == v.stamp) || !(v.known & ~kept.known))
+          continue;
+        tag_records::join(kept, v);
+        v = kept;
+      }
+      tag_records::addFile(into, v);
+    }
+  } catch (const std::bad_alloc&) {
+    whole = false;
+  }
+  files_ += into.live - before;
+  recharge(at);
+  keepWithinBudget(at);
+  return whole && bytesLocked() <= budget_;
 }
 
 void TagCache::endRestore(std::uint32_t ticket) {

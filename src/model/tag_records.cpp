@@ -202,6 +202,17 @@ bool readFields(std::string_view block, std::uint32_t offset, Fields& out) {
   return true;
 }
 
+void join(Fields& into, const Fields& from) {
+  const std::uint32_t take = from.known & ~into.known;
+  if (take & kTagLengthTitle) into.length = from.length, into.title = from.title;
+  if (take & kTagTrack) into.track = from.track;
+  if (take & kTagBitrate) into.bitrate = from.bitrate;
+  if (take & kTagYear) into.year = from.year;
+  if (take & kTagAlbum) into.album = from.album;
+  if (take & kTagGenre) into.genre = from.genre;
+  into.known |= take;
+}
+
 void decodeFields(const Fields& in, std::uint32_t wanted, TagAnswers& out) {
   const std::uint32_t k = in.known & wanted;
   if (k & kTagLengthTitle) {

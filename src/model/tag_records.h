@@ -103,6 +103,8 @@ struct Fields {
   std::string_view genre;
 };
 
+// The fields that `from` knows and `into` does not, laid over `into`.
+void join(Fields& into, const Fields& from);
 // The offset of the live record of the file, or kNone.
 std::uint32_t findFile(Folder& f, std::uint64_t key);
 // The fields of the file record at `offset` of a folder's block; false

@@ -260,9 +260,10 @@ TEST(TagCacheFile, AFileLargerThanTheBudgetFillsItAndStops) {
   EXPECT_NE(small.get(songs[34].path, songs[34].stamp, kAllTagFields, out), 0u) << "the folder visited last";
 }
 
-// The restore after init runs while the loaders list folders: a folder this
-// run already answered keeps this run's answers, and what this run forgot
-// (a file job, F5) does not come back from the file.
+// The restore after init runs while the loaders list folders: in a folder
+// this run answered in part, this run's answers win file by file and field
+// by field and the file's fill in the rest; what this run forgot (a file
+// job, F5) does not come back from the file.
 TEST(TagCacheFile, TheRestoreKeepsThisRunsAnswersAndWhatItForgot) {
   const std::vector<Song> songs = fixture();
   TagCache before;
@@ -274,6 +275,9 @@ TEST(TagCacheFile, TheRestoreKeepsThisRunsAnswersAndWhatItForgot) {
   fresh.known = kTagAlbum;
   fresh.album = u"this run";
   cache.put(songs[7].path, songs[7].stamp, fresh);             // folder B listed before the file came in
+  TagAnswers newer = fresh;
+  newer.album = u"rewritten";
+  cache.put(songs[9].path, FileStamp{1, 1}, newer);            // a file of B written since the save
   cache.forget({songs[0].path});                               // a file of folder A renamed
   cache.forgetFolder(u"D:\\");                                 // F5 on D:
   cache.forget({u"\\\\server\\share"});                        // a folder moved
@@ -282,14 +286,19 @@ TEST(TagCacheFile, TheRestoreKeepsThisRunsAnswersAndWhatItForgot) {
   cache.endRestore(ticket);
   EXPECT_TRUE(reader.whole());
   TagAnswers out;
-  EXPECT_EQ(cache.get(songs[7].path, songs[7].stamp, kAllTagFields, out), kTagAlbum);
+  EXPECT_EQ(cache.get(songs[7].path, songs[7].stamp, kAllTagFields, out), kAllTagFields);
   EXPECT_EQ(out.album, u"this run");
-  EXPECT_EQ(cache.get(songs[8].path, songs[8].stamp, kAllTagFields, out), 0u) << "this run's folder wins whole";
+  EXPECT_EQ(out.genre, songs[7].answers.genre) << "the file's fields fill in the rest";
+  TagAnswers other;
+  EXPECT_EQ(cache.get(songs[8].path, songs[8].stamp, kAllTagFields, other), songs[8].answers.known);
+  expectSame(other, songs[8].answers);
+  EXPECT_EQ(cache.get(songs[9].path, FileStamp{1, 1}, kAllTagFields, out), kTagAlbum) << "not joined to a stale state";
+  EXPECT_EQ(out.album, u"rewritten");
   EXPECT_EQ(cache.get(songs[0].path, songs[0].stamp, kAllTagFields, out), 0u);
   EXPECT_NE(cache.get(songs[1].path, songs[1].stamp, kAllTagFields, out), 0u);
   for (int i = 14; i < 28; ++i) EXPECT_EQ(cache.get(songs[i].path, songs[i].stamp, kAllTagFields, out), 0u) << i;
   EXPECT_NE(cache.get(songs[28].path, songs[28].stamp, kAllTagFields, out), 0u);
-  EXPECT_EQ(cache.count(), 1u + 6u + 7u);
+  EXPECT_EQ(cache.count(), 7u + 6u + 7u);
 }
 
 // What the quit's save is told: a restore still under way leaves the file as
