@@ -16,9 +16,10 @@
 //   restart-revisit-20k-vs-first-rows
 //                               the cache saved as at quit and read as after
 //                               init, then the 20,000-song folder with every
-//                               tag column until its tags are in, from the
-//                               read's start, against that folder's first
-//                               rows on a visit that asks the player.
+//                               tag column (sorted by size) until its tags
+//                               are in, from the read's start, against that
+//                               folder's first rows on a visit that asks the
+//                               player (and against the revisit's own rows).
 // Each figure is the ratio of one pair of runs taken in turn; min, median
 // and max of the pairs are printed.
 #include <windows.h>
@@ -34,6 +35,7 @@
 #include "base/text_win.h"
 #include "devhost/devhost.h"
 #include "host/host_win.h"
+#include "model/columns.h"
 #include "model/loader_win.h"
 #include "model/tag_cache_file.h"
 #include "model/tag_cache_file_win.h"
@@ -277,8 +279,11 @@ void benchLibraryTags(const std::wstring& library) {
   GetTempPathW(MAX_PATH, temp);
   s.tagsFile.path = toU16(std::wstring(temp) + L"kestrune-bench-" + std::wstring(kTagCacheFileName.begin(), kTagCacheFileName.end()));
   const std::wstring big = library + L"\\Big Folder\\";
-  std::vector<double> restart, reads, saves;
+  std::vector<double> restart, ownRows, reads, saves;
   showTagColumns(true, true);
+  // Sorted by size, no tag is asked before the rows: the rows come first and
+  // the tags follow, from the cache or the player.
+  s.options.sortColumn = sortcolOf(ColumnId::Size);
   for (int pair = 0; pair < kPairs; ++pair) {
     s.tags.forgetFolder(toU16(big));
     const Load visit = timedLoad(big);  // asks the player: the folder is visited last
@@ -301,6 +306,7 @@ void benchLibraryTags(const std::wstring& library) {
                 pair, visit.rowsMs, revisitEnd - readStart, readStart - saveStart, readEnd - aloneStart,
                 static_cast<unsigned>(s.tags.count()));
     restart.push_back((revisitEnd - readStart) / visit.rowsMs);
+    if (again.rowsMs > 0) ownRows.push_back(again.endMs / again.rowsMs);
     saves.push_back(readStart - saveStart);
     reads.push_back(readEnd - aloneStart);
   }
@@ -308,6 +314,7 @@ void benchLibraryTags(const std::wstring& library) {
     printSpread("tag-cache-quit-save-ms", saves, "ms");
     printSpread("tag-cache-start-read-ms", reads, "ms");
     printSpread("restart-revisit-20k-vs-first-rows", restart, "x");
+    if (!ownRows.empty()) printSpread("restart-revisit-20k-vs-its-rows", ownRows, "x");
   }
   saveTagCacheAtQuit(s.tagsFile, s.tags);
   DeleteFileW(asW(s.tagsFile.path));
