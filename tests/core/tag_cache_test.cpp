@@ -227,6 +227,22 @@ TEST(TagCache, AnswersUtf8CannotHoldAreNotKeptAndLeaveNoHalfState) {
   EXPECT_EQ(out.album, std::u16string(odd.c_str()));
 }
 
+TEST(TagCache, AnEntryLargerThanTheBudgetIsNotKeptAndDropsItsOlderState) {
+  TagAnswers small;
+  small.known = kTagTrack;
+  TagCache measure;
+  measure.put(u"C:\\m\\song", kFirst, small);
+  TagCache cache(measure.bytes() + 100);
+  cache.put(u"C:\\m\\song", kFirst, small);
+  ASSERT_EQ(cache.count(), 1u);
+  const std::u16string album(1000, u'a');
+  cache.put(u"C:\\m\\song", kLater, albumAndTitle(album.c_str(), u"", 1));
+  EXPECT_EQ(cache.count(), 0u);
+  TagAnswers out;
+  EXPECT_EQ(cache.get(u"C:\\m\\song", kFirst, kAllTagFields, out), 0u);
+  EXPECT_LE(cache.bytes(), cache.budget());
+}
+
 TEST(TagCache, ClearForgetsEverything) {
   TagCache cache;
   cache.put(u"a", kFirst, albumAndTitle(u"x", u"y", 1));
