@@ -661,11 +661,16 @@ void benchAutoName() {
 
 }  // namespace
 
-namespace kestrune { void benchTags(const std::wstring& library); }  // bench/tags_bench_win.cpp
+namespace kestrune {
+void benchTags(const std::wstring& library);         // bench/tags_bench_win.cpp
+void benchLibraryTags(const std::wstring& library);  // bench/tags_bench_win.cpp
+}  // namespace kestrune
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--editor-only") return kestrune::bench::benchEditor(), 0;
   if (argc > 2 && std::string(argv[2]) == "--tags-only") return kestrune::benchTags(toW(fromAnsi(argv[1]))), 0;
+  if (argc > 2 && std::string(argv[2]) == "--library-tags-only")
+    return kestrune::benchLibraryTags(toW(fromAnsi(argv[1]))), 0;
   if (kestrune::bench_loads::runLoadFigures(argc, argv)) return 0;
   if (argc > 2 && std::string(argv[2]) == "--loads-only") {
     benchLoads(toW(fromAnsi(argv[1])));

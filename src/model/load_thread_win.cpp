@@ -122,7 +122,9 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
     const EagerQueries eager = eagerQueries(o, e.kind);
     std::u16string lastTitle;
     if (eager.lengthAndTitle) {
-      LengthTitle answer = job.host.lengthTitle(e.path, kTitleRoom);
+      // Asked before the rows, as the title names the entry: a file seen
+      // before (this run or the last) is not asked again.
+      LengthTitle answer = lengthTitleOf(job, e.path, built.stamp);
       built.lengthAndTitleAsked = true;
       e.lengthSeconds = answer.length;
       // A player that gives no title leaves the file's name, not a blank row.
