@@ -138,6 +138,10 @@ void quitImpl(Plugin& p) {
   quitStep([&] { p.tags.clear(); });
   quitStep([&] { stopFileJobs(p); });
   quitStep([&] { waitForFileWorkers(p); });
+  quitStep([&] {
+    p.undo.clear();  // it lives while the player runs
+    p.undoRunning = false;
+  });
   quitStep([&] { saveOptionsFile(p.optionsPath, p.options); });
   quitStep([&] { savePositionsAtQuit(p); });
   quitStep([&] { removePlayerHook(p); });

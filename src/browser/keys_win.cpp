@@ -1,8 +1,9 @@
 // The keyboard in the browser view, as in the file managers people know:
 // in a list Enter activates, Backspace and Alt+Up go up, F5 lists the folder
-// again, F2 renames, Delete deletes, Ctrl+A selects every row, Ctrl+Z undoes
-// the plugin's last change and Ctrl+Y (or Ctrl+Shift+Z) redoes it, Ctrl+C
-// and Ctrl+X put the selected items on the clipboard, and letters
+// again, F2 renames, Delete deletes (Shift+Delete for good, after a
+// question), Ctrl+A selects every row, Ctrl+Z undoes the plugin's last
+// change and Ctrl+Y (or Ctrl+Shift+Z) redoes it, Ctrl+C and Ctrl+X put the
+// selected items on the clipboard and Ctrl+V pastes files there, and letters
 // find a row by its name; Tab and Shift+Tab walk the lists and their boxes;
 // in the inline panel Enter is OK and Esc is Cancel. The list or box that
 // has the focus is the one a key acts on. The path boxes keep what the user
@@ -48,12 +49,14 @@ bool listTakes(const Keystroke& k) {
     case VK_BACK:
     case VK_F5:
     case VK_F2:
-    case VK_DELETE:
       return plain(k);
+    case VK_DELETE:
+      return noCtrlAlt(k);  // Shift+Delete deletes for good
     case VK_UP:
       return k.alt && !k.control && !k.shift;
     case 'A':
     case 'C':
+    case 'V':
     case 'X':
     case 'Y':
       return k.control && !k.alt && !k.shift;
@@ -119,7 +122,7 @@ void onListKey(BrowserContext& context, HWND view, HWND list, int pane, const Ke
       renameByKey(context, pane);
       break;
     case VK_DELETE:
-      deleteByKey(context, view, pane);
+      deleteByKey(context, view, pane, k.shift);
       break;
     case 'A':
       ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
@@ -131,6 +134,9 @@ void onListKey(BrowserContext& context, HWND view, HWND list, int pane, const Ke
     case 'C':
     case 'X':
       if (context.owner) context.owner->copyToClipboard(pane, k.key == 'X');
+      break;
+    case 'V':
+      if (context.owner) context.owner->paste(pane, {});
       break;
     case VK_TAB:
       moveFocus(context, view, list, k.shift);

@@ -223,6 +223,11 @@ std::string jobResultText(const JobReport& r) {
     appendGrouped(out, r.done);
     out += kDoneWords[v];
   }
+  appendJobReasons(out, r);
+  return out;
+}
+
+void appendJobReasons(std::string& out, const JobReport& r) {
   appendReason(out, r.exists, kExistsOneText, kExistsText);
   appendReason(out, r.refused, kRefusedText, kRefusedText);
   appendReason(out, r.tooLong, kTooLongText, kTooLongText);
@@ -237,7 +242,6 @@ std::string jobResultText(const JobReport& r) {
     appendReason(out, count, StatusText{id}, StatusText{id});
   appendReason(out, r.cancelled, kCancelledText, kCancelledText);
   appendReason(out, r.leftAlone, kLeftAloneOneText, kLeftAloneText);
-  return out;
 }
 
 namespace {

@@ -144,6 +144,9 @@ struct JobReport {
 // every item was done, else the count done and each reason, as "9,998
 // moved, 2 skipped: names exist".
 std::string jobResultText(const JobReport& report);
+// Each reason an item was not done, as jobResultText tells it after the
+// count done: ", 2 skipped: names exist".
+void appendJobReasons(std::string& out, const JobReport& report);
 
 // A progress post packed into a message's wparam (no payload to lose), with
 // the job's item count in its lparam.

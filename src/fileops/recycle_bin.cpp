@@ -26,11 +26,12 @@ std::u16string pathRoot(std::u16string_view path) {
   return std::u16string(path.substr(0, share)) + u'\\';
 }
 
-std::u16string forGoodQuestionText(std::int32_t count) {
-  if (count == 1) return std::u16string(text(IDS_FOR_GOOD_QUESTION_ONE));
+std::u16string forGoodQuestionText(std::int32_t count, bool chosen) {
+  if (count == 1) return std::u16string(text(chosen ? IDS_DELETE_FOR_GOOD_ONE : IDS_FOR_GOOD_QUESTION_ONE));
   std::string grouped;
   appendGrouped(grouped, count);
-  return formatText(IDS_FOR_GOOD_QUESTION, {std::u16string(grouped.begin(), grouped.end())});
+  return formatText(chosen ? IDS_DELETE_FOR_GOOD : IDS_FOR_GOOD_QUESTION,
+                    {std::u16string(grouped.begin(), grouped.end())});
 }
 
 std::string deleteResultText(const JobReport& report, std::int32_t forGood, bool declined) {

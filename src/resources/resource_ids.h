@@ -33,7 +33,8 @@
 
 // ---- menu 102 and its commands ----
 // Popups by position: 0 the root node, 1 several rows, 2 a folder, 3 the
-// drop menu, 4 a song, 5 another file, 6 no row, 7 a position row.
+// drop menu, 4 a song, 5 another file, 6 no row, 7 a position row, 8 Cut,
+// Copy and Paste (never shown itself).
 #define IDR_POPUPS 102
 #define IDM_ABOUT 40002
 #define IDM_CONFIGURATION 40003
@@ -51,6 +52,9 @@
 #define IDM_RENAME 40021
 #define IDM_ADD_POSITION 40022
 #define IDM_DELETE_POSITION 40023
+#define IDM_CUT 40100  // popup 8: the clipboard's commands, added to the item menus at start
+#define IDM_COPY 40101
+#define IDM_PASTE 40102
 
 // ---- dialogs ----
 #define IDD_ABOUT 153
@@ -382,6 +386,13 @@
 #define IDS_CLIPBOARD_CUT_ONE 3752
 #define IDS_CLIPBOARD_CUT 3753
 #define IDS_CLIPBOARD_BUSY 3754
+#define IDS_NOT_UNDONE 3760  // undo of file changes, paste, Shift+Delete; the status line: ASCII
+#define IDS_NOT_REDONE 3761
+#define IDS_NOTHING_TO_PASTE 3762
+#define IDS_DELETE_FOR_GOOD_ONE 3763  // the question before Shift+Delete
+#define IDS_DELETE_FOR_GOOD 3764
+#define IDS_COPY_NAME 3765  // a copy in its original's folder: "a - Copy.mp3"
+#define IDS_COPY_NAME_N 3766  // "a - Copy (2).mp3"
 #define IDS_FOR_GOOD_QUESTION_ONE 3227
 #define IDS_FOR_GOOD_QUESTION 3228
 #define IDS_ALL_FOR_GOOD 3229

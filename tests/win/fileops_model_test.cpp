@@ -552,7 +552,7 @@ class FileOpsModel : public FileOps, public ::testing::WithParamInterface<unsign
   void deleteItems(int pane, const std::vector<std::wstring>& chosen) {
     shellSeen.clear();
     const std::vector<std::wstring> names = selectItems(pane, chosen);
-    plugin().browserContext.owner->deleteSelected(pane);
+    plugin().browserContext.owner->deleteSelected(pane, false);
     finishStep();
     call = 0;
     for (const std::wstring& name : names) {

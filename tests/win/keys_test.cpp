@@ -48,7 +48,7 @@ std::wstring selectedNames(int pane) {
 
 struct RecordingOwner : PluginOwner {
   using PluginOwner::PluginOwner;
-  void deleteSelected(int pane) override { asked.push_back(L"delete " + std::to_wstring(pane) + L" " + selectedNames(pane)); }
+  void deleteSelected(int pane, bool) override { asked.push_back(L"delete " + std::to_wstring(pane) + L" " + selectedNames(pane)); }
   void createFolder(const std::u16string& path) override { asked.push_back(L"create " + toW(path)); }
   void rename(const std::u16string& from, const std::u16string& to, bool) override {
     asked.push_back(L"rename " + toW(from) + L" -> " + toW(to));

@@ -60,14 +60,16 @@ devhost::Settings shownHostSettings(const std::wstring& folder);
 // The id of the plugin's tree node titled `title`, 0 when there is none.
 INT_PTR nodeIdOf(const LoadedPlugin& p, const wchar_t* title);
 
-// Chooses item `item` (by position; -1 dismisses) of the next popup menu that
-// opens on this thread, and records what it showed.
+// Chooses item `item` (by position; -1 dismisses), or the item of command
+// `command` when one is given, of the next popup menu that opens on this
+// thread, and records what it showed.
 class MenuDriver {
  public:
-  explicit MenuDriver(int item);
+  explicit MenuDriver(int item, UINT command = 0);
   ~MenuDriver();
   bool sawMenu() const;
   std::vector<std::wstring> captions() const;  // items of the menu that opened
+  std::vector<std::wstring> grayed() const;    // those of them that could not be chosen
 };
 
 // Top-level windows of this process (other test processes run beside it)
