@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Draws the pictures of ml_kestrune.dll and writes them to src/resources/art/.
 
-Tree bitmaps (24-bit BMP), icons (32-bit ICO with AND mask), the logo and the
-drop cursor. The logo's large images go into their icons as PNG. Standard
-library only; every run writes the same bytes.
+Tree bitmaps (24-bit BMP), icons (PNG images in ICO), the logo and the
+drop cursor (a 1-bit CUR). Standard library only; every run writes the same
+bytes.
 
 Shapes are signed distance functions on a 16-unit grid (negative inside), so
 one set of coordinates serves every size. At 16x16 a unit is one pixel; put
@@ -156,24 +156,6 @@ def bmp24(c):
     return head + info + bytes(data)
 
 
-def dib32(c):
-    """Icon image: header with doubled height, BGRA rows, then the AND mask."""
-    n = c.n
-    stride = (n + 31) // 32 * 4
-    xor, mask = bytearray(), bytearray()
-    for y in range(n - 1, -1, -1):
-        bits = bytearray(stride)
-        for x in range(n):
-            r, g, b, a = c.rgba(x, y)
-            if a == 0:
-                r = g = b = 0
-                bits[x >> 3] |= 0x80 >> (x & 7)
-            xor += bytes((b, g, r, a))
-        mask += bits
-    info = struct.pack('<IiiHHIIiiII', 40, n, 2 * n, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
-    return info + bytes(xor) + bytes(mask)
-
-
 def dib1(c):
     """Cursor image of black, white and clear pixels only: a 1-bit image
     (palette black, white) with doubled height, then the AND mask."""
@@ -238,14 +220,14 @@ def png(c):
             _png_chunk(b'IDAT', zlib.compress(bytes(raw), 9)) + _png_chunk(b'IEND', b''))
 
 
-# Above this side an icon image is stored as PNG, which Windows (since Vista)
-# and Wine read in icon resources; the list and tree sizes stay DIBs.
-PNG_ABOVE = 48
+# Every icon image is stored as PNG, which Windows (since Vista) and Wine
+# read in icon resources at any size: a fraction of a DIB's bytes. The
+# cursor stays a 1-bit DIB.
 
 
-def icon_file(canvases, hotspot=None, png_above=PNG_ABOVE):
+def icon_file(canvases, hotspot=None):
     """ICO, or CUR when a hotspot is given (planes/bitcount then hold x/y)."""
-    blobs = [dib1(c) if hotspot else png(c) if c.n > png_above else dib32(c) for c in canvases]
+    blobs = [dib1(c) if hotspot else png(c) for c in canvases]
     out = struct.pack('<HHH', 0, 2 if hotspot else 1, len(blobs))
     off = 6 + 16 * len(blobs)
     for c, b in zip(canvases, blobs):
@@ -462,9 +444,7 @@ def main():
             bw, bh = REFRESH_BOX
             assert all(c.rgba(x, y)[3] == 0 for c in cs for y in range(c.n) for x in range(c.n)
                        if x >= bw or y >= bh), 'the refresh arrows leave their box'
-        # The larger sizes of a position mark are PNG, a fraction of a DIB's
-        # bytes; the list's own size stays a DIB.
-        files[name + '.ico'] = icon_file(cs, png_above=16)
+        files[name + '.ico'] = icon_file(cs)
     for name, size, stroke in (('icon113', 207, 3), ('icon114', 103, 2)):
         c = Canvas(size, stroke_px=stroke)
         logo(c)

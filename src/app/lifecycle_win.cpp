@@ -4,6 +4,7 @@
 
 #include "app/message_window_win.h"
 #include "app/fileops_glue_win.h"
+#include "app/folder_play_win.h"
 #include "app/image_list_win.h"
 #include "app/menu_defaults.h"
 #include "app/menu_setup_win.h"
@@ -127,6 +128,7 @@ void quitImpl(Plugin& p) {
   // go of their entries, then the files are saved.
   quitStep([&] { stopDriveWatcher(p.watcher); });
   quitStep([&] { stopPlayingPoller(p); });
+  quitStep([&] { stopFolderWalk(p); });
   // Both panes are emptied, whatever `layout` says now: pane 1 may hold
   // entries from a two-list view opened before the setting changed.
   for (Pane& pane : p.panes) {

@@ -1,6 +1,7 @@
 #include "app/message_window_win.h"
 
 #include "app/fileops_glue_win.h"
+#include "app/folder_play_win.h"
 #include "app/node_actions_win.h"
 #include "app/plugin_win.h"
 #include "app/tracker_win.h"
@@ -85,6 +86,9 @@ LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM
         return 0;
       case kAutoNameEnded:
         onAutoNameEnded(p, wparam);
+        return 0;
+      case kFolderWalkNews:
+        onFolderWalkNews(p, lparam);
         return 0;
       default:
         break;

@@ -35,6 +35,8 @@ enum DispatcherMessage : UINT {
   kFileJobRefused = WM_APP + 13,
   // What a file job changed, or what an undo or a redo did (a ChangeMade).
   kFileJobChanged = WM_APP + 14,
+  // Play folder and Enqueue folder: what the walk found (a FolderWalkNews).
+  kFolderWalkNews = WM_APP + 60,
 };
 constexpr LoadMessages kLoadMessages{kLoadEnumerated, kLoadUpdates, kLoadEnded, kLoadProgress};
 

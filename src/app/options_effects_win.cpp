@@ -17,12 +17,27 @@ void wireDialogs(Plugin& p) {
   p.editor.recorded = [&p](Change change) { recordChange(p, std::move(change)); };
 }
 
+namespace {
+
+// The width the next view's lists share: the content area's, which the view
+// shown now fills (the options page, where the columns and the number of
+// lists are chosen); the last browser view's while none is shown.
+std::int32_t contentWidth(const Plugin& p) {
+  RECT client{};
+  if (p.view && IsWindow(p.view) && GetClientRect(p.view, &client) && client.right > 0) return client.right;
+  return p.browser.cx;
+}
+
+}  // namespace
+
 // The lists show the new column set when a browser view next opens, which
-// builds its own map from the settings.
+// builds its own map from the settings. The widths fit the lists' width in
+// the layout now chosen: switching between one and two lists side by side
+// halves or doubles the name column's room.
 void recomputeDefaultWidths(Plugin& p) {
   ColumnMap map;
   buildColumnMap(map, p.options, p.companion.api != nullptr);
-  resetWidths(map, p.options, p.browser.cx);
+  resetWidths(map, p.options, contentWidth(p));
 }
 
 void openMappedFolders(Plugin& p, HWND owner) {

@@ -57,6 +57,10 @@ void PluginOwner::paste(int pane, const std::u16string& folder) { pasteFiles(plu
 
 void PluginOwner::mapFolder(HWND owner, const std::u16string& path) { openMappedFoldersWith(plugin_, owner, path); }
 
+void PluginOwner::playFolder(const std::u16string& folder, PlayMode mode, int pane) {
+  kestrune::playFolder(plugin_, folder, mode, pane);
+}
+
 HWND PluginOwner::currentView() const { return plugin_.view; }
 
 void PluginOwner::viewStarted(HWND view) { plugin_.view = view; }

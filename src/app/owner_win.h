@@ -35,6 +35,7 @@ class PluginOwner : public BrowserOwner, public OptionsOwner {
   void copyToClipboard(int pane, bool cut) override;
   void paste(int pane, const std::u16string& folder) override;
   void mapFolder(HWND owner, const std::u16string& path) override;
+  void playFolder(const std::u16string& folder, PlayMode mode, int pane) override;
   HWND currentView() const override;
   void viewStarted(HWND view) override;  // also OptionsOwner's
   void browserEnded(HWND view) override;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/folder_play_win.h"
 #include "app/owner_win.h"
 #include "app/tracker_win.h"
 #include "base/handles_win.h"
@@ -81,6 +82,7 @@ struct Plugin {
   // Shared with every file job: quit asks them through it to stop.
   std::shared_ptr<FileJobControl> fileJobControl = std::make_shared<FileJobControl>();
   SeekRetry moveSeek;  // the resume of a moved playing song (tests shorten it)
+  FolderPlay folderPlay;  // Play folder and Enqueue folder
 
   UniqueMenu menu;
   HCURSOR dropCursor = nullptr;  // shared resource cursor: never destroyed

@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "base/numbers.h"
+#include "base/texts.h"
+#include "resources/resource_ids.h"
 
 namespace kestrune {
 namespace {
@@ -27,6 +29,33 @@ struct Scratch {
     char16_t buffer[kDecimalRoom];
     const std::size_t n = writeDecimal(value, buffer, width);
     for (std::size_t i = 0; i < n; ++i) put(buffer[i]);
+  }
+  void append(std::u16string_view t) {
+    for (char16_t c : t) put(c);
+  }
+  // A whole number of at most 19 digits, 0 or more, grouped: the sizes
+  // of `g` from the right, a separator between two groups.
+  void grouped(std::int64_t value, const DigitGrouping& g) {
+    char16_t buffer[kDecimalRoom];
+    const std::size_t n = writeDecimal(value < 0 ? 0 : value, buffer);
+    bool before[kDecimalRoom] = {};  // a separator before digit i
+    std::size_t fromRight = 0;
+    for (std::size_t group = 0;; ++group) {
+      std::size_t size = 0;
+      if (group < g.groupCount && group < DigitGrouping::kMaxGroups)
+        size = g.groups[group];
+      else if (g.repeatLast && g.groupCount > 0)
+        size = g.groups[g.groupCount - 1];
+      if (size == 0) break;
+      fromRight += size;
+      if (fromRight >= n) break;
+      before[n - fromRight] = true;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (before[i])
+        for (std::size_t k = 0; k < g.separatorLength && k < DigitGrouping::kMaxSeparator; ++k) put(g.separator[k]);
+      put(buffer[i]);
+    }
   }
 };
 
@@ -69,6 +98,40 @@ std::size_t copyCut(std::u16string_view text, char16_t* buffer, std::size_t size
 
 }  // namespace
 
+DigitGrouping digitGrouping(std::u16string_view separator, std::u16string_view sizes) {
+  DigitGrouping g;
+  g.separatorLength = 0;
+  for (char16_t c : separator) {
+    if (g.separatorLength == DigitGrouping::kMaxSeparator) break;
+    g.separator[g.separatorLength++] = c;
+  }
+  // Digits, each a group's size, with semicolons between them; a final 0
+  // repeats the size before it. Only Windows' own form is taken.
+  std::uint8_t read[DigitGrouping::kMaxGroups + 1] = {};
+  std::size_t count = 0;
+  bool digitNext = true;
+  for (char16_t c : sizes) {
+    if (digitNext && c >= u'0' && c <= u'9' && count <= DigitGrouping::kMaxGroups) {
+      read[count++] = static_cast<std::uint8_t>(c - u'0');
+      digitNext = false;
+    } else if (!digitNext && c == u';') {
+      digitNext = true;
+    } else {
+      count = 0;  // not the form Windows writes: no grouping
+      break;
+    }
+  }
+  if (digitNext) count = 0;  // empty, or ends in a semicolon
+  g.repeatLast = count >= 2 && read[count - 1] == 0;
+  if (g.repeatLast) --count;
+  g.groupCount = 0;
+  for (std::size_t i = 0; i < count && i < DigitGrouping::kMaxGroups && read[i] != 0; ++i)
+    g.groups[g.groupCount++] = read[i];
+  if (g.groupCount < count) g.repeatLast = false;  // a 0 inside: the grouping ends there
+  if (g.groupCount == 0) g.repeatLast = false;
+  return g;
+}
+
 CalendarTime utcCalendar(std::uint64_t fileTime) {
   constexpr std::uint64_t kTicksPerMinute = 600000000;  // 60 s of 100-ns ticks
   const std::uint64_t minutes = fileTime / kTicksPerMinute;
@@ -91,7 +154,7 @@ CalendarTime utcCalendar(std::uint64_t fileTime) {
 }
 
 std::size_t writeCellText(const FileEntry& e, ColumnId column, bool companionPresent, CalendarFn createdCalendar,
-                          char16_t* buffer, std::size_t size) {
+                          char16_t* buffer, std::size_t size, const DigitGrouping& grouping) {
   const bool plain = !e.isPosition();
   const bool withStats = companionPresent && e.stats != nullptr;
   Scratch s;
@@ -106,7 +169,12 @@ std::size_t writeCellText(const FileEntry& e, ColumnId column, bool companionPre
       if (isSongOrVideo(e) && e.track != -1 && plain) s.number(e.track);
       break;
     case ColumnId::Size:
-      if (isFile(e) && plain) s.number(e.sizeKiB);
+      if (isFile(e) && plain) {
+        // Whole KB rounded up, as Explorer writes them: a file of a few
+        // bytes is "1 KB", only an empty one "0 KB".
+        s.grouped(static_cast<std::int64_t>(e.sizeKiB) + (e.sizePartKiB ? 1 : 0), grouping);
+        s.append(text(IDS_SIZE_KB));
+      }
       break;
     case ColumnId::Length:
       if (e.lengthSeconds > 0 && plain) minutesSeconds(s, e.lengthSeconds);

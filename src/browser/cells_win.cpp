@@ -2,11 +2,25 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "browser/cells_win.h"
+
 #include "base/local_time_win.h"
-#include "browser/cells.h"
+#include "base/text_win.h"
 #include "browser/view_parts_win.h"
 
 namespace kestrune {
+
+ListedCalls<CellCalls> cellCalls{CellCalls{&GetLocaleInfoW}};
+
+DigitGrouping userDigitGrouping() {
+  wchar_t separator[8] = {};
+  wchar_t sizes[16] = {};
+  if (cellCalls.localeInfo(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8) <= 0 ||
+      cellCalls.localeInfo(LOCALE_USER_DEFAULT, LOCALE_SGROUPING, sizes, 16) <= 0)
+    return DigitGrouping{};
+  separator[7] = sizes[15] = L'\0';
+  return digitGrouping(asU16(separator), asU16(sizes));
+}
 
 namespace {
 
@@ -37,7 +51,8 @@ void answerCell(BrowserContext& context, NMLVDISPINFOW& info) {
   if (item.mask & LVIF_INDENT) item.iIndent = e.isPosition() ? kPositionRowIndent : 0;
   if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0)
     writeCellText(e, columnOf(context.view->columns, item.iSubItem), *context.companion != nullptr, localCalendar,
-                  reinterpret_cast<char16_t*>(item.pszText), static_cast<std::size_t>(item.cchTextMax));
+                  reinterpret_cast<char16_t*>(item.pszText), static_cast<std::size_t>(item.cchTextMax),
+                  context.view->grouping);
 }
 
 }  // namespace kestrune

@@ -1,10 +1,12 @@
 // Drag and drop: the selected rows of a pane dragged with either button onto
 // a folder row or ".." of either list, onto the empty part of the other
 // list, onto a drive or mapped-folder node of the library's tree, or out of
-// the view. The view tracks the drag itself with the mouse capture; the
-// moves and copies are the file operations' (through the view's owner),
-// the enqueuing the playback's.
+// the view. The view tracks the drag itself with the mouse capture and
+// lights the row or the tree node a drop would go into; the moves and
+// copies are the file operations' (through the view's owner), the
+// enqueuing the playback's.
 #include <windows.h>
+#include <commctrl.h>
 
 #include "browser/navigation.h"
 #include "browser/view_parts_win.h"
@@ -125,6 +127,42 @@ const NavNode* dropNode(const BrowserContext& context, bool& none) {
   return &(*context.nodes)[static_cast<std::size_t>(index)];
 }
 
+// The tree node the drag lit goes out, when it is still the one lit (the
+// library may have lit a node of its own there since).
+void unlightNode(BrowserView& v) {
+  if (v.litTree && IsWindow(v.litTree) && TreeView_GetDropHilight(v.litTree) == v.litNode)
+    TreeView_SelectDropTarget(v.litTree, nullptr);
+  v.litTree = nullptr;
+  v.litNode = nullptr;
+}
+
+bool isTree(HWND window) {
+  wchar_t name[32] = {};
+  return window && GetClassNameW(window, name, 32) && lstrcmpiW(name, WC_TREEVIEWW) == 0;
+}
+
+// While the pointer is over a node of the library's tree that takes the
+// drop (a drive or mapped-folder node, as the library has just reported),
+// that node is lit as the drop target, as a list's folder row is.
+void lightNode(BrowserContext& context, const DragPoint& d) {
+  BrowserView& v = *context.view;
+  bool none = false;
+  HTREEITEM item = nullptr;
+  if (dropNode(context, none) && isTree(d.under) && IsChild(context.host.library, d.under)) {
+    TVHITTESTINFO hit{};
+    hit.pt = d.screen;
+    ScreenToClient(d.under, &hit.pt);
+    item = TreeView_HitTest(d.under, &hit);
+    if (!(hit.flags & TVHT_ONITEM)) item = nullptr;
+  }
+  if (item && item == v.litNode && d.under == v.litTree) return;
+  unlightNode(v);
+  if (!item) return;
+  TreeView_SelectDropTarget(d.under, item);
+  v.litTree = d.under;
+  v.litNode = item;
+}
+
 void enqueueDragged(BrowserContext& context) {
   const int source = context.view->dragSource;
   const ListControl& list = listOf(context, source);
@@ -186,6 +224,7 @@ void releaseInside(BrowserContext& context, HWND dialog, const DragPoint& d, boo
 }  // namespace
 
 void startDrag(BrowserContext& context, HWND dialog, int pane) {
+  hideLabelTip(context);
   SetCapture(dialog);
   context.view->dragging = GetCapture() == dialog;
   context.view->dragSource = pane;
@@ -197,15 +236,21 @@ void dragMove(BrowserContext& context, HWND dialog, LPARAM point) {
   const DragPoint d = locate(context, dialog, point);
   if (context.owner) context.owner->forgetDropTarget();
   const int source = context.view->dragSource;
-  if (draggedRows(context) == 0) return showNoDrop();
+  const bool outside = d.under && !insideView(dialog, d.under);
+  if (!outside) unlightNode(*context.view);
+  if (draggedRows(context) == 0) {
+    unlightNode(*context.view);
+    return showNoDrop();
+  }
   if (!d.under) {
     clearDropTargets(context);
     return showNoDrop();
   }
-  if (!insideView(dialog, d.under)) {
+  if (outside) {
     clearDropTargets(context);
     DragRecord r = record(context, d, false);
     sendDragOver(context.host, r);
+    lightNode(context, d);
     return;  // the library shows its own cursor
   }
   if (d.target < 0) return showNoDrop();
@@ -249,6 +294,7 @@ void dragRelease(BrowserContext& context, HWND dialog, LPARAM point, bool rightB
     releaseInside(context, dialog, d, rightButton);
   paneAt(context, 0).dropTargetRow = -1;
   paneAt(context, 1).dropTargetRow = -1;
+  unlightNode(*context.view);
 }
 
 void dragLost(BrowserContext& context, HWND) {
@@ -257,6 +303,7 @@ void dragLost(BrowserContext& context, HWND) {
   if (!context.view->dragging) return;
   context.view->dragging = false;
   clearDropTargets(context);
+  unlightNode(*context.view);
 }
 
 }  // namespace kestrune

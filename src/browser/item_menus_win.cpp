@@ -26,6 +26,11 @@ void deleteRows(BrowserContext& context, int pane, bool forGood) {
   if (context.owner) context.owner->deleteSelected(pane, forGood);
 }
 
+// Enqueue, or Enqueue and play when that is the double-click action.
+PlayMode enqueueMode(const BrowserContext& context) {
+  return context.options->doubleClickAction == PlayMode::EnqueueAndPlay ? PlayMode::EnqueueAndPlay : PlayMode::Enqueue;
+}
+
 void carryOut(BrowserContext& context, HWND view, int pane, int command, const FileEntry* row) {
   BrowserOwner* owner = context.owner;
   switch (command) {
@@ -33,8 +38,7 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
       play(context, pane, PlayMode::Play);
       break;
     case IDM_ENQUEUE:
-      play(context, pane,
-           context.options->doubleClickAction == PlayMode::EnqueueAndPlay ? PlayMode::EnqueueAndPlay : PlayMode::Enqueue);
+      play(context, pane, enqueueMode(context));
       break;
     case IDM_DELETE:
       deleteRows(context, pane, false);
@@ -53,6 +57,12 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
       break;
     case IDM_MAP_FOLDER:
       if (row && owner) owner->mapFolder(view, row->path);
+      break;
+    case IDM_PLAY_FOLDER:
+    case IDM_ENQUEUE_FOLDER:
+      // The folder's whole tree, as Enqueue takes the double-click action.
+      if (row && row->kind == EntryKind::Folder && owner)
+        owner->playFolder(row->path, command == IDM_PLAY_FOLDER ? PlayMode::Play : enqueueMode(context), pane);
       break;
     case IDM_FILE_INFO:
       if (row) showFileInfo(context.host, row->path);

@@ -205,6 +205,7 @@ void ViewKeys::onKey(HWND control, const Keystroke& k) {
 }
 
 bool ViewKeys::onMessage(HWND control, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) {
+  if (paneOfList(static_cast<UINT_PTR>(GetDlgCtrlID(control))) >= 0) watchLabelTip(context_, control, message, lparam);
   if (message != WM_SETTEXT || !isPathBox(GetDlgCtrlID(control))) return false;
   result = setPathText(control, wparam, lparam);
   return true;

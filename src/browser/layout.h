@@ -35,14 +35,45 @@ using LayoutTableB = std::array<LayoutRow, 14>;
 LayoutTableA layoutTableA();
 LayoutTableB layoutTableB();
 
-// The numbers the hand layouts are made of, in pixels. The search boxes
-// stand in a row of their own height at the top of each pane; the lists
-// start below it.
-inline constexpr int kSearchBoxWidth = 45;
+// The numbers the hand layouts are made of, in pixels. Each pane has a row
+// of its own height at its top: its path box, its "Search:" label and its
+// search box; the lists start below it.
 inline constexpr int kSearchBoxHeight = 18;
 inline constexpr int kLineThickness = 2;  // the etched lines between the lists and above the panel
 inline constexpr int kPathBoxHeight = 12;
+inline constexpr int kLabelHeight = 13;  // the "Search:" label, on the path box's line
 inline constexpr int kRefreshSize = 16;  // the refresh icon, squeezed to a square
+// A search box takes a quarter of its pane, within these bounds: room for a
+// few words, and never a sliver.
+inline constexpr int kMinSearchBoxWidth = 80;
+inline constexpr int kMaxSearchBoxWidth = 200;
+inline constexpr int kMinPathBoxWidth = 40;
+// The gaps of a pane's row: path box, label, search box, the pane's edge.
+inline constexpr int kPathGap = 6;
+inline constexpr int kLabelGap = 3;
+inline constexpr int kRowMargin = 2;
+// The Config button: its caption and this much room on either side, and
+// never narrower than kMinConfigWidth; kConfigHeight high.
+inline constexpr int kButtonPadding = 8;
+inline constexpr int kMinConfigWidth = 40;
+inline constexpr int kConfigHeight = 15;
+
+// What the two-list views' texts measure in the view's font: the label
+// before each search box and the Config button's caption. The Windows side
+// measures them; the defaults are MS Sans Serif 8's.
+struct TextWidths {
+  int searchLabel = 38;
+  int configCaption = 30;
+};
+
+// The Config button's width for its caption.
+int configWidth(const TextWidths& texts);
+
+// The narrowest and lowest view whose two lists show every control whole
+// and apart from the others. A narrower view is laid out as at this width
+// (its right part cut off); a lower one gives the lists no height.
+int minimumTwoListWidth(Layout layout, const TextWidths& texts);
+inline constexpr int kMinTwoListHeight = 220;
 
 // The room the open inline panel takes from the lists at the bottom of the
 // view: the one list stands cy - kOneListPanelRoom high while the panel is
@@ -69,10 +100,11 @@ struct ControlSize {
 };
 
 // The hand layout of the two-list views for a client area of cx x cy, with
-// the inline panel open or closed. A tiny view gives negative sizes, which
-// the window manager takes as zero.
-std::vector<ControlPlace> sideBySideLayout(int cx, int cy, bool panelOpen);
-std::vector<ControlPlace> stackedLayout(int cx, int cy, bool panelOpen);
+// the inline panel open or closed: nothing overlaps and everything stays in
+// the view from minimumTwoListWidth and kMinTwoListHeight on. A very low
+// view gives negative heights, which the window manager takes as zero.
+std::vector<ControlPlace> sideBySideLayout(int cx, int cy, bool panelOpen, const TextWidths& texts = {});
+std::vector<ControlPlace> stackedLayout(int cx, int cy, bool panelOpen, const TextWidths& texts = {});
 
 // List 1031 of the one-list view: cx x (cy - kOneListPanelRoom) with the
 // panel open, cx x (cy - kOneListClosedRoom) once the panel gives the room

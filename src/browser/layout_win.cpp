@@ -11,6 +11,29 @@ void place(HWND dialog, const ControlPlace& p) {
     SetWindowPos(control, nullptr, p.x, p.y, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The width of a control's own text in the view's font; `fallback` when it
+// cannot be measured.
+int textWidth(HWND dialog, int id, int fallback) {
+  HWND control = GetDlgItem(dialog, id);
+  wchar_t text[32] = {};
+  const int length = control ? GetWindowTextW(control, text, 32) : 0;
+  HDC dc = length > 0 ? GetDC(dialog) : nullptr;
+  if (!dc) return fallback;
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  const bool measured = GetTextExtentPoint32W(dc, text, length, &size) != FALSE;
+  SelectObject(dc, old);
+  ReleaseDC(dialog, dc);
+  return measured ? static_cast<int>(size.cx) : fallback;
+}
+
+// The label and the Config caption measured, so that both show whole.
+TextWidths measureTexts(HWND dialog) {
+  const TextWidths defaults;
+  return {textWidth(dialog, IDC_SEARCH_LABEL0, defaults.searchLabel) + 2,
+          textWidth(dialog, IDC_CONFIG, defaults.configCaption)};
+}
+
 }  // namespace
 
 void layoutView(BrowserContext& context, HWND dialog, WPARAM sizeType, LPARAM size) {
@@ -29,10 +52,10 @@ void layoutView(BrowserContext& context, HWND dialog, WPARAM sizeType, LPARAM si
         }
       break;
     case Layout::SideBySide:
-      for (const ControlPlace& p : sideBySideLayout(v.cx, v.cy, v.panelOpen)) place(dialog, p);
+      for (const ControlPlace& p : sideBySideLayout(v.cx, v.cy, v.panelOpen, measureTexts(dialog))) place(dialog, p);
       break;
     default:
-      for (const ControlPlace& p : stackedLayout(v.cx, v.cy, v.panelOpen)) place(dialog, p);
+      for (const ControlPlace& p : stackedLayout(v.cx, v.cy, v.panelOpen, measureTexts(dialog))) place(dialog, p);
       break;
   }
 }

@@ -4,9 +4,6 @@
 
 namespace kestrune {
 
-namespace {
-}
-
 void ListControl::attach(HWND list, const HostWindows& host) {
   window_ = list;
   host_ = host;
@@ -61,13 +58,14 @@ int ListControl::hitTest(int x, int y) const {
   return -1;
 }
 
-void ListControl::insertColumn(const std::u16string& text, int width) {
+void ListControl::insertColumn(const std::u16string& text, int width, bool right) {
   if (!window_) return;
   HWND header = ListView_GetHeader(window_);
   const int count = header ? Header_GetItemCount(header) : 0;
   std::wstring caption = toW(text);
   LVCOLUMNW column{};
-  column.mask = LVCF_TEXT | (width != 0 ? LVCF_WIDTH : 0);
+  column.mask = LVCF_TEXT | LVCF_FMT | (width != 0 ? LVCF_WIDTH : 0);
+  column.fmt = right && count > 0 ? LVCFMT_RIGHT : LVCFMT_LEFT;  // the first column always stands left
   column.pszText = caption.data();
   column.cx = width;
   ListView_InsertColumn(window_, count, &column);

@@ -30,7 +30,8 @@ class ListControl {
   void select(int row, bool selected);
   // The first row whose rectangle holds the point (client coordinates), -1 none.
   int hitTest(int x, int y) const;
-  void insertColumn(const std::u16string& text, int width);
+  // Appends a column; `right`: its texts stand at its right edge (sizes).
+  void insertColumn(const std::u16string& text, int width, bool right = false);
   // The list now has `count` rows, every one to be drawn anew.
   void showRows(int count);
   void redrawRow(int row);

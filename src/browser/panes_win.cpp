@@ -60,6 +60,7 @@ HWND paneList(const BrowserContext& context, int pane) {
 
 void showPaneRows(BrowserContext& context, int pane) {
   if (pane < 0 || pane > 1) return;
+  if (context.view->tipPane == pane) hideLabelTip(context);  // its row may be another's now
   context.view->lists[static_cast<std::size_t>(pane)].showRows(paneAt(context, pane).visible.count());
   if (context.rowsShown) context.rowsShown(pane);
 }
@@ -94,9 +95,7 @@ void showPaneStatusText(BrowserContext& context, int pane, const std::string& te
 
 void showPaneNotice(BrowserContext& context, int pane, const std::string& notice, bool reloadFollows) {
   if (pane < 0 || pane > 1) return;
-  Pane& p = paneAt(context, pane);
-  p.notice = notice;
-  p.noticeOutlivesNextLoad = reloadFollows;
+  paneAt(context, pane).notice.set(notice, reloadFollows);
   showPaneStatusText(context, pane, notice);
 }
 
@@ -109,7 +108,7 @@ void emptySearchBox(BrowserContext& context, int pane) {
 void showPaneStatus(BrowserContext& context, int pane) {
   if (pane < 0 || pane > 1) return;
   Pane& p = paneAt(context, pane);
-  p.statusText = p.notice.empty() ? statusLine(statusInputs(p, *context.options)) : p.notice;
+  p.statusText = p.notice.empty() ? statusLine(statusInputs(p, *context.options)) : p.notice.text();
   showStatusText(context, pane);
 }
 
@@ -125,6 +124,7 @@ void refreshPane(BrowserContext& context, int pane) {
   const SortSettings sort = sortSettingsOf(*context.options);
   if (!takeLoadedView(p, p.searchText, sort)) refreshEntries(p, sort);
   showPaneRows(context, pane);
+  (void)p.notice.standsAtRefresh(p.generation, p.loading);  // a job's notice may give way to the pane's line
   showPaneStatus(context, pane);
   // The first list keeps its place across the reload a command asked for.
   std::int32_t& pending = context.view->pendingScroll;
@@ -141,10 +141,7 @@ void startPaneLoad(BrowserContext& context, int pane) {
   HWND view = shownBrowserView(context);
   setup.searchText = view ? searchBoxText(view, pane) : p.searchText;
   const bool started = startLoad(p, pane, setup);
-  if (p.noticeOutlivesNextLoad)
-    p.noticeOutlivesNextLoad = false;
-  else
-    p.notice.clear();
+  p.notice.loadStarted(p.generation);
   // The path box names the folder at once, not once its listing is done.
   if (view) SetDlgItemTextW(view, pane == 0 ? IDC_PATH0 : IDC_PATH1, asW(p.folder));
   p.statusText = loadingText(0);

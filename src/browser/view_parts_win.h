@@ -125,5 +125,11 @@ void deleteByKey(BrowserContext& context, HWND dialog, int pane, bool forGood);
 void renameByKey(BrowserContext& context, int pane);
 // panel_win.cpp: whether the focus is in the open panel.
 bool panelHasFocus(const BrowserContext& context, HWND dialog);
+// label_tips_win.cpp: a name cut by its column shows whole in a tip while
+// the mouse rests on it. Every message of a list passes here first; the
+// tip goes when the rows change, a drag starts or the view ends.
+void watchLabelTip(BrowserContext& context, HWND list, UINT message, LPARAM lparam);
+void hideLabelTip(BrowserContext& context);
+void destroyLabelTip(BrowserContext& context);
 
 }  // namespace kestrune

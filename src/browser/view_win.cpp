@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "base/local_time_win.h"
+#include "browser/cells_win.h"
 #include "browser/view_parts_win.h"
 #include "host/dialog_win.h"
 #include "model/columns.h"
@@ -46,7 +47,10 @@ void setUpList(BrowserContext& context, int pane, bool checkImages) {
   for (std::int32_t i = 0; i < static_cast<std::int32_t>(kColumnSlots); ++i) {
     const ColumnId column = columnOf(v.columns, i);
     if (column == ColumnId::None) break;
-    control.insertColumn(columnTitle(v.columns, o, i), i < static_cast<std::int32_t>(kColumnWidthCount) ? o.columnWidths[i] : 0);
+    // Sizes stand right, as Explorer's do, their digits under each other.
+    control.insertColumn(columnTitle(v.columns, o, i),
+                         i < static_cast<std::int32_t>(kColumnWidthCount) ? o.columnWidths[i] : 0,
+                         column == ColumnId::Size);
     if (sortableColumn(column) && sortsBy(o, column)) showSortMark(context.host, list, i, o.sortDirection == 0);
   }
 }
@@ -66,6 +70,7 @@ void initView(BrowserContext& context, HWND dialog) {
     v.layoutInit(dialog, v.tableB.data(), static_cast<int>(v.tableB.size()));
   }
   buildColumnMap(v.columns, *context.options, *context.companion != nullptr);
+  v.grouping = userDigitGrouping();
   const int panes = twoLists(context) ? 2 : 1;
   for (int i = 0; i < panes; ++i) {
     ListControl& list = v.lists[static_cast<std::size_t>(i)];
@@ -85,6 +90,14 @@ void onDisplayChange(BrowserContext& context) {
     applyColours(v, list.window());
     list.refreshFont();
   }
+}
+
+// The user may have changed the digit grouping: the sizes are drawn anew.
+void onLocaleChange(BrowserContext& context) {
+  BrowserView& v = *context.view;
+  v.grouping = userDigitGrouping();
+  for (const ListControl& list : v.lists)
+    if (list.window()) InvalidateRect(list.window(), nullptr, FALSE);
 }
 
 // Pane 0's rows go with the view that shows them; the generation moves on,
@@ -108,6 +121,7 @@ void releasePane0Rows(Pane& pane) {
 void onDestroy(BrowserContext& context, HWND dialog) {
   BrowserView& v = *context.view;
   for (UINT_PTR timer : {kRestoreTimer, kRefreshTimer, kSearchTimer0, kSearchTimer1}) KillTimer(dialog, timer);
+  if (v.tipView == dialog) destroyLabelTip(context);
   for (int i = 0; i < 2; ++i) {
     ListControl& list = v.lists[static_cast<std::size_t>(i)];
     if (!list.window() || !IsChild(dialog, list.window())) continue;
@@ -229,6 +243,7 @@ INT_PTR handle(BrowserContext& context, HWND dialog, UINT message, WPARAM wparam
     case WM_TIMECHANGE:
     case WM_SETTINGCHANGE:
       forgetTimeZones();
+      if (message == WM_SETTINGCHANGE) onLocaleChange(context);
       return FALSE;
     case WM_DESTROY:
       onDestroy(context, dialog);

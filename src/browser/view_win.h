@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/cells.h"
 #include "browser/layout.h"
 #include "browser/list_control_win.h"
 #include "host/companion_win.h"
@@ -62,6 +63,7 @@ struct BrowserView {
   LayoutTableB tableB = layoutTableB();
   std::array<ListControl, 2> lists;
   ColumnMap columns;
+  DigitGrouping grouping;  // the user's, for the Size cells: read at the view's start
   // Rows the next refresh scrolls pane 0's list down by (the commands that
   // reload the panes set it so that the list keeps its place), 0 for none.
   std::int32_t pendingScroll = 0;
@@ -90,6 +92,17 @@ struct BrowserView {
   // pane whose list started it (kept after the drag).
   bool dragging = false;
   int dragSource = 0;
+  // The library tree's node lit as the drop target while rows are dragged
+  // over it, and its tree; none while no node is lit.
+  HWND litTree = nullptr;
+  HTREEITEM litNode = nullptr;
+  // The tip that shows a name its column cuts, whole, over the name while
+  // the mouse rests on it: the view's tooltip (made with the first tip),
+  // and the row whose name it is for, -1 when none.
+  HWND tipWindow = nullptr;
+  HWND tipView = nullptr;  // the view the tip was made for, which destroys it
+  int tipPane = -1;
+  int tipRow = -1;
 };
 
 // What a view asks of the plugin that owns it, and what it reports to it.
@@ -131,6 +144,9 @@ class BrowserOwner {
   // Opens the mapped-folders dialog (or brings the open one forward) with
   // `path` handed over for its path field; owned by `owner`.
   virtual void mapFolder(HWND owner, const std::u16string& path) = 0;
+  // Plays or enqueues every song below `folder`, its subfolders included,
+  // found on a worker thread; the pane's status line tells how far it got.
+  virtual void playFolder(const std::u16string& folder, PlayMode mode, int pane) = 0;
 
   // ---- the views and the navigation ----
   // The browser view or options page created last, or null.

@@ -10,6 +10,7 @@
 #include "base/texts_win.h"
 #include "dialogs/dialog_parts_win.h"
 #include "dialogs/options_controls.h"
+#include "dialogs/page_scroll_win.h"
 #include "host/dialog_win.h"
 #include "resources/resource_ids.h"
 
@@ -39,6 +40,7 @@ struct OptionsPage final : Dialog {
   }};
   bool laidOut = false;  // the library has noted the table's rows
   DialogLook look;
+  PageScroll scroll;  // a page shown smaller than its template scrolls
 
  private:
   DialogHookFn hook() const override { return context->skin.hook; }
@@ -96,6 +98,7 @@ void initPage(OptionsPage& page, HWND dialog) {
   showPicture(page.look, dialog, IDC_OPTIONS_ICON2_PICTURE, c.instance, IDI_CHOICE_PIN);
   makeHeading(page.look, dialog, IDC_OPTIONS_HEADING, 2);
   makeLinks(page.look, dialog, {IDC_OPTIONS_HOME_LINK, IDC_OPTIONS_PLAYER_LINK});
+  page.scroll.start(dialog, page.rows.data(), kOptionsLayoutRows);
   askSkin(page, dialog);
 }
 
@@ -157,9 +160,15 @@ INT_PTR handle(OptionsPage& page, HWND dialog, UINT message, WPARAM wparam, LPAR
     case WM_SIZE:
       // The table is the library's from its set-up on; before it the rows
       // hold nothing to lay out from.
-      if (wparam != SIZE_MINIMIZED && page.laidOut && c.skin.layout)
-        c.skin.layout(dialog, page.rows.data(), kOptionsLayoutRows);
+      if (wparam != SIZE_MINIMIZED && page.scroll.resize(dialog)) {
+        if (page.laidOut && c.skin.layout) c.skin.layout(dialog, page.rows.data(), kOptionsLayoutRows);
+        page.scroll.keepAnchored(dialog);
+      }
       return FALSE;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+    case WM_MOUSEWHEEL:
+      return page.scroll.onScroll(dialog, message, wparam) ? answerWith(dialog, 0) : FALSE;
     case WM_CTLCOLORSTATIC:
       return reinterpret_cast<INT_PTR>(linkColours(page.look, reinterpret_cast<HDC>(wparam), reinterpret_cast<HWND>(lparam)));
     case WM_SETCURSOR:

@@ -22,7 +22,8 @@ struct ColumnInfo {
 constexpr std::array<ColumnInfo, 13> kColumns = {{
     {ColumnId::Name, nullptr, false, 0, 0},
     {ColumnId::Track, &Options::showTrackNumber, false, IDS_COLUMN_TRACK, 25},
-    {ColumnId::Size, &Options::showSize, false, IDS_COLUMN_SIZE, 54},
+    // Wide enough for Explorer's "17,718 KB".
+    {ColumnId::Size, &Options::showSize, false, IDS_COLUMN_SIZE, 72},
     {ColumnId::Length, &Options::showLength, false, IDS_COLUMN_LENGTH, 45},
     {ColumnId::Bitrate, &Options::showBitrate, false, IDS_COLUMN_BITRATE, 45},
     {ColumnId::Album, &Options::showAlbum, false, IDS_COLUMN_ALBUM, 110},

@@ -204,6 +204,7 @@ std::unique_ptr<FileEntry> copyEntry(const FileEntry& e) {
   copy->sortName = e.sortName;
   copy->songTitle = e.songTitle;
   copy->sizeKiB = e.sizeKiB;
+  copy->sizePartKiB = e.sizePartKiB;
   copy->bitrate = e.bitrate;
   copy->kind = e.kind;
   copy->created = e.created;

@@ -98,6 +98,9 @@ struct FileEntry {
   EntryText sortName;
   EntryText songTitle;  // position rows only
   std::int32_t sizeKiB = 0;
+  // The file has bytes past its last whole KiB: its Size cell rounds up, as
+  // Explorer's does ("1 KB" for 100 bytes); sorting and totals take sizeKiB.
+  bool sizePartKiB = false;
   std::int32_t bitrate = -1;
   EntryKind kind = EntryKind::Other;
   std::uint64_t created = 0;  // Windows file time

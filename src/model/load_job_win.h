@@ -51,6 +51,8 @@ struct LoadJob {
   std::u16string searchText;
   std::unique_ptr<EntryStore> store;    // the entries this load makes, until handed over
   std::unique_ptr<EntryStore> retired;  // the previous folder's entries, freed by the thread
+  // Memory ran out: the listing stopped short, or its rows never went.
+  bool outOfMemory = false;
 
   ~LoadJob() {
     if (companionModule) FreeLibrary(companionModule);
@@ -80,6 +82,7 @@ struct EnumeratedPayload : PostedOf<EnumeratedPayload>, Counted {
   std::u16string searchText;
   std::int32_t sortColumn = 0;
   std::int32_t sortDirection = 0;
+  bool cut = false;  // memory ran out: the folder holds more than the lists
 };
 
 enum UpdateField : std::uint32_t {
@@ -158,7 +161,8 @@ inline void post(const LoadJob& job, UINT message, std::unique_ptr<Payload> payl
 // id, which names its pane too, so that it needs no memory: the UI thread
 // learns that the load ended even when memory ran out.
 inline void postEnded(const LoadJob& job) {
-  if (job.current()) PostMessageW(job.target, job.messages.ended, 0, static_cast<LPARAM>(job.id));
+  if (job.current())
+    PostMessageW(job.target, job.messages.ended, job.outOfMemory ? 1 : 0, static_cast<LPARAM>(job.id));
 }
 
 // The enumeration has listed `listed` names so far: no payload, so that it

@@ -38,6 +38,7 @@ void takeEnumerated(Pane& pane, EnumeratedPayload& payload) {
   retireEntries(takeEntries(pane));  // nothing, unless something was put there since the start
   pane.full.swap(payload.full);
   pane.entries = std::move(payload.store);
+  pane.listingCut = payload.cut;
   if (!payload.sorted) return;  // the refresh that shows them sorts them
   pane.visible.swap(payload.visible);
   pane.visibleBuilt = true;
@@ -83,6 +84,7 @@ bool startLoad(Pane& pane, int paneIndex, const LoadSetup& setup) {
   pane.totalSizeKiB = 0;
   pane.totalLengthSeconds = 0;
   pane.folderCount = pane.fileCount = 0;
+  pane.listingCut = false;
   pane.loading = true;
 
   auto job = std::make_unique<loading::LoadJob>();
@@ -161,6 +163,7 @@ LoadOutcome takeLoadMessage(std::array<Pane, 2>& panes, const LoadMessages& mess
       Pane& pane = panes[static_cast<std::size_t>(i)];
       if (!isCurrent(pane, id)) continue;
       abandonLoad(pane);
+      if (wparam != 0) pane.listingCut = true;
       outcome.pane = i;
       outcome.ended = true;
       // A load whose entries never came (memory ran out before they could

@@ -90,6 +90,7 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
   e.sortName = EntryText::viewOf(e.path.view().substr(job.folder.size()));
   e.displayName.share(e.sortName);
   e.sizeKiB = sizeInKiB(data);
+  e.sizePartKiB = (data.nFileSizeLow & 1023) != 0;
   e.created = (static_cast<std::uint64_t>(data.ftCreationTime.dwHighDateTime) << 32) |
               data.ftCreationTime.dwLowDateTime;
   e.kind = isFolder ? EntryKind::Folder : EntryKind::Other;
@@ -238,6 +239,7 @@ bool enumerate(LoadJob& job, Listing& listing) {
     if (job.folder.empty()) return true;
     find = findFirst(searchPattern(job.folder), data);
   } catch (const std::bad_alloc&) {
+    job.outOfMemory = true;
     return true;
   }
   if (!find) return true;  // missing folder, no medium, access denied: an empty folder
@@ -258,6 +260,7 @@ bool enumerate(LoadJob& job, Listing& listing) {
       if (!buildEntry(job, data, built)) return false;
     } catch (const std::bad_alloc&) {
       store.rewind(mark);
+      job.outOfMemory = true;
       continue;  // no partial entry enters the list
     }
     if (!passesFileFilter(job.options, built.entry->kind)) {
@@ -268,6 +271,7 @@ bool enumerate(LoadJob& job, Listing& listing) {
       keep(job, built, listing);
     } catch (const std::bad_alloc&) {
       store.rewind(mark);
+      job.outOfMemory = true;
       return true;  // the lists cannot grow: what they hold is handed over
     }
   } while (FindNextFileW(find.get(), &data));
@@ -298,8 +302,10 @@ void handOver(LoadJob& job, Listing& listing) {
     }
     payload->full.swap(listing.full);
     payload->store = std::move(job.store);
+    payload->cut = job.outOfMemory;
     post(job, job.messages.enumerated, std::move(payload));
   } catch (const std::bad_alloc&) {
+    job.outOfMemory = true;  // the end says why no rows came
   }
 }
 

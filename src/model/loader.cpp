@@ -59,11 +59,12 @@ CompletionQueries completionQueries(const Options& o, EntryKind kind, std::int32
 
 bool statisticsColumnsShown(const Options& o) { return o.showFirstPlayed || o.showLastPlayed || o.showPlayCount || o.showPlayLength; }
 
-bool passesFileFilter(const Options& o, EntryKind kind) {
+bool passesFileFilter(const Options& o, EntryKind kind) { return passesFileFilter(o.audioOnly, o.videoOnly, kind); }
+
+bool passesFileFilter(bool audioOnly, bool videoOnly, EntryKind kind) {
   if (kind == EntryKind::Folder) return true;
-  if (o.audioOnly)
-    return kind == EntryKind::Song || kind == EntryKind::CdTrack || (o.videoOnly && kind == EntryKind::Video);
-  if (o.videoOnly) return kind == EntryKind::Video;
+  if (audioOnly) return kind == EntryKind::Song || kind == EntryKind::CdTrack || (videoOnly && kind == EntryKind::Video);
+  if (videoOnly) return kind == EntryKind::Video;
   return true;
 }
 

@@ -50,6 +50,7 @@ bool statisticsColumnsShown(const Options& options);
 
 // The `audioOnly` / `videoOnly` filter.
 bool passesFileFilter(const Options& options, EntryKind kind);
+bool passesFileFilter(bool audioOnly, bool videoOnly, EntryKind kind);
 
 // A numeric answer of the player: nothing when empty, else read like atoi.
 bool readNumber(std::u16string_view answer, std::int32_t& value);

@@ -9,6 +9,7 @@
 
 #include "base/limits.h"
 #include "model/entry.h"
+#include "model/notice.h"
 
 namespace kestrune {
 
@@ -42,16 +43,17 @@ struct Pane {
   std::int32_t totalLengthSeconds = 0;
   std::int32_t folderCount = 0;
   std::int32_t fileCount = 0;
+  // Memory ran out while the folder was listed: the rows are not all of it.
+  bool listingCut = false;
   std::u16string searchText;     // at most 510 characters
   // The next change of the pane's search box is the view's own emptying of
   // it, not a keystroke: it starts no search.
   bool suppressSearchChange = false;
   std::string statusText;        // 8-bit, as the status control shows it
-  // What a file operation has to say (an item it refused, a destination
-  // that had gone): shown instead of the totals until the pane's next load,
-  // or the one after when the operation's own reload is still to come.
-  std::string notice;
-  bool noticeOutlivesNextLoad = false;
+  // What a file operation has to say (what it did, an item it refused, a
+  // destination that had gone): shown instead of the totals until the
+  // reload it caused has shown (see model/notice.h).
+  PaneNotice notice;
 
   Pane() = default;
   Pane(const Pane&) = delete;
@@ -75,7 +77,6 @@ struct Pane {
     visibleBuilt = false;
     visibleFromLoad = false;
     notice.clear();
-    noticeOutlivesNextLoad = false;
     folder.clear();
     folder.reserve(kMaxPath + 1);
   }

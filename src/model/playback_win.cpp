@@ -6,11 +6,11 @@ namespace kestrune {
 
 namespace {
 
-void sendPath(const HostWindows& host, PassThroughCount& passes, const PlayRequest& request) {
+void sendPath(const HostWindows& host, PassThroughCount& passes, const std::u16string& pathList, std::int32_t enqueue) {
   // The player asks for the file's title as it adds it; that request must
   // reach the player rather than the tracker's position-title answer.
   PassThroughScope pass(passes);
-  PlayRequestRecord record{play_payload::kPathList, request.pathList.c_str(), request.enqueue};
+  PlayRequestRecord record{play_payload::kPathList, pathList.c_str(), enqueue};
   sendPlayRequest(host, record);
 }
 
@@ -34,14 +34,24 @@ void playEntries(const HostWindows& host, PassThroughCount& passes, const Pane& 
   const PlaybackPlan plan = planPanePlayback(pane, selected, mode);
   for (const PlayRequest& request : plan.requests) {
     if (request.kind == PlayRequest::Kind::Path)
-      sendPath(host, passes, request);
+      sendPath(host, passes, request.pathList, request.enqueue);
     else
       sendItem(host, request);
   }
-  if (plan.startPlayback) {
-    setPlaylistPosition(host, askPlaylistLength(host));
-    playerCommand(host, player_command::kPlay);
+  if (plan.startPlayback) playFromEntry(host, askPlaylistLength(host));
+}
+
+void playPathLists(const HostWindows& host, PassThroughCount& passes, const std::vector<std::u16string>& pathLists,
+                   std::int32_t enqueue) {
+  for (const std::u16string& pathList : pathLists) {
+    sendPath(host, passes, pathList, enqueue);
+    enqueue = 1;
   }
+}
+
+void playFromEntry(const HostWindows& host, std::int32_t index) {
+  setPlaylistPosition(host, index);
+  playerCommand(host, player_command::kPlay);
 }
 
 }  // namespace kestrune

@@ -79,6 +79,12 @@ void appendMegabytes(std::string& out, std::int64_t kib) {
 std::string statusLine(const StatusInputs& in) {
   std::string line;
   line.reserve(80);
+  if (in.listingCut) {
+    std::string count;
+    appendGrouped(count, in.fullCount);
+    const std::u16string said = formatText(IDS_LISTING_CUT, {std::u16string(count.begin(), count.end())});
+    for (const char16_t c : said) line.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+  }
   if (in.visibleCount != in.fullCount) line.append(StatusText{IDS_TOTALS_FOUND});
   if (in.folderCount > 0) {
     appendInt(line, in.folderCount);
@@ -114,6 +120,7 @@ std::string statusLine(const StatusInputs& in) {
 StatusInputs statusInputs(const Pane& pane, const Options& options) {
   StatusInputs in;
   in.fullCount = pane.full.count();
+  in.listingCut = pane.listingCut;
   in.visibleCount = pane.visible.count();
   in.folderCount = pane.folderCount;
   in.fileCount = pane.fileCount;

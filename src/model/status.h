@@ -23,9 +23,12 @@ struct StatusInputs {
   bool audioOnly = false;
   bool videoOnly = false;
   bool showLength = false;
+  bool listingCut = false;  // the listing stopped for lack of memory
 };
 
-// For example "Found: 2 folders, 10 audio files (0.9 MB) [0:06:07]".
+// For example "Found: 2 folders, 10 audio files (0.9 MB) [0:06:07]"; a
+// listing that stopped for lack of memory says so first: "Stopped for lack
+// of memory at 504,177 items: 504177 files (...)".
 std::string statusLine(const StatusInputs& in);
 
 // The total size in MB, one MB being 1000 KiB, as "%.1f" prints the double

@@ -16,8 +16,10 @@ struct MappedFolder {
 
 constexpr std::size_t kMaxMappedFolders = 32;
 constexpr std::size_t kColumnWidthCount = 14;
+// The second and third places hold the size ("17,718 KB") and the creation
+// date by default, or the size after the track number: wide enough for both.
 constexpr std::array<std::int32_t, kColumnWidthCount> kDefaultColumnWidths = {
-    300, 60, 45, 120, 120, 100, 100, 100, 100, 100, 100, 100, 100, 100};
+    300, 72, 100, 120, 120, 100, 100, 100, 100, 100, 100, 100, 100, 100};
 
 // How many lists the browser view shows and how: its dialog template. A
 // value the file holds that is none of these is kept as it is (and saved

@@ -6,17 +6,8 @@
 #include <vector>
 
 #include "base/ascii.h"
-#include "persist/text_lines.h"
 
 namespace kestrune {
-
-namespace {
-
-std::u16string songKey(std::size_t i, std::u16string_view tail) {
-  return u"song" + decimalText(static_cast<std::int64_t>(i)) + std::u16string(tail);
-}
-
-}  // namespace
 
 namespace {
 
@@ -113,24 +104,6 @@ void PositionsFileReader::finish(PositionStore& store) {
                     parts ? std::move(parts->value) : std::u16string());
   }
   numbered_.clear();
-}
-
-void readPositions(const IniFile& file, PositionStore& store) {
-  PositionsFileReader reader;
-  for (const std::u16string& line : file.lines()) reader.line(line);
-  reader.finish(store);
-}
-
-IniValues positionValues(const PositionStore& store) {
-  const auto songs = store.snapshot();
-  IniValues v;
-  v.reserve(1 + 2 * songs.size());
-  v.emplace_back(u"total", decimalText(static_cast<std::int64_t>(songs.size())));
-  for (std::size_t i = 0; i < songs.size(); ++i) {
-    v.emplace_back(songKey(i, u"path"), songs[i].first);
-    v.emplace_back(songKey(i, u"parts"), songs[i].second);
-  }
-  return v;
 }
 
 namespace {
@@ -281,17 +254,6 @@ void PositionsFileWriter::finish() {
     out.endLine();
     putUnplaced();
   }
-}
-
-std::string positionsFileBytes(std::u16string_view old, const PositionStore::SongViews& songs) {
-  std::size_t room = 2 + 2 * (old.size() + 2 * 16);
-  for (const auto& [key, parts] : songs) room += 2 * (key.size() + parts.size() + 2 * 24);
-  std::string bytes;
-  bytes.reserve(room);
-  PositionsFileWriter writer(songs, bytes);
-  splitLines(old, [&](std::u16string_view line) { writer.oldLine(line); });
-  writer.finish();
-  return bytes;
 }
 
 }  // namespace kestrune

@@ -55,6 +55,9 @@
 #define IDM_CUT 40100  // popup 8: the clipboard's commands, added to the item menus at start
 #define IDM_COPY 40101
 #define IDM_PASTE 40102
+// A folder row's: every song below the folder, subfolders included.
+#define IDM_PLAY_FOLDER 40640
+#define IDM_ENQUEUE_FOLDER 40641
 
 // ---- dialogs ----
 #define IDD_ABOUT 153
@@ -83,6 +86,8 @@
 #define IDC_STATUS1 1074
 #define IDC_PANEL_LINE 1104    // the two-list views' line above the open panel
 #define IDC_LISTS_VLINE 1128   // 223: the line between the lists
+#define IDC_SEARCH_LABEL0 1640  // 223, 224: "Search:" before each pane's search box
+#define IDC_SEARCH_LABEL1 1641
 // The inline edit panel along the bottom edge, hidden until it opens.
 #define IDC_PANEL_OK 1055
 #define IDC_PANEL_CANCEL 1056
@@ -393,7 +398,20 @@
 #define IDS_DELETE_FOR_GOOD 3764
 #define IDS_COPY_NAME 3765  // a copy in its original's folder: "a - Copy.mp3"
 #define IDS_COPY_NAME_N 3766  // "a - Copy (2).mp3"
+// A listing that memory cut short (the status line: ASCII)
+#define IDS_LISTING_CUT 3800
 #define IDS_FOR_GOOD_QUESTION_ONE 3227
 #define IDS_FOR_GOOD_QUESTION 3228
 #define IDS_ALL_FOR_GOOD 3229
 #define IDS_SOME_FOR_GOOD 3230
+// What the lists and their lines show: sizes, and playing a folder (3600-3699)
+#define IDS_SIZE_KB 3600
+#define IDS_WALK_LOOKING 3601
+#define IDS_WALK_FOUND 3602
+#define IDS_WALK_PLAYING 3603
+#define IDS_WALK_ENQUEUED 3604
+#define IDS_WALK_SONG 3605
+#define IDS_WALK_SONGS 3606
+#define IDS_WALK_NONE 3607
+#define IDS_WALK_NOT_READ_ONE 3608
+#define IDS_WALK_NOT_READ 3609

@@ -99,11 +99,11 @@ TEST(CellText, EachKindShowsItsColumns) {
       {"folder: no size, no song fields, no statistics", [] { return fullEntry(EntryKind::Folder); },
        {"Blue Road", "", "", "4:05", "", "Night Sky", "", "Rock", kDate, "", "", "", ""}},
       {"other file: size, created and the two dates", [] { return fullEntry(EntryKind::Other); },
-       {"Blue Road", "", "4100", "4:05", "", "Night Sky", "", "Rock", kDate, "", "", kFirst, kLast}},
+       {"Blue Road", "", "4,100 KB", "4:05", "", "Night Sky", "", "Rock", kDate, "", "", kFirst, kLast}},
       {"song: every column", [] { return fullEntry(EntryKind::Song); },
-       {"Blue Road", "7", "4100", "4:05", "192", "Night Sky", "1999", "Rock", kDate, "12", "62:05", kFirst, kLast}},
+       {"Blue Road", "7", "4,100 KB", "4:05", "192", "Night Sky", "1999", "Rock", kDate, "12", "62:05", kFirst, kLast}},
       {"video: every column", [] { return fullEntry(EntryKind::Video); },
-       {"Blue Road", "7", "4100", "4:05", "192", "Night Sky", "1999", "Rock", kDate, "12", "62:05", kFirst, kLast}},
+       {"Blue Road", "7", "4,100 KB", "4:05", "192", "Night Sky", "1999", "Rock", kDate, "12", "62:05", kFirst, kLast}},
       {"cd track: no track, size, bitrate, year or statistics", [] { return fullEntry(EntryKind::CdTrack); },
        {"Blue Road", "", "", "4:05", "", "Night Sky", "", "Rock", kDate, "", "", "", ""}},
       {"position row from the loader: its name only", positionRow,
@@ -133,9 +133,6 @@ TEST(CellText, MissingValuesAreEmptyButZeroShows) {
       {"bitrate 0", [](FileEntry& e) { e.bitrate = 0; }, ColumnId::Bitrate, "0"},
       {"year -1", [](FileEntry& e) { e.year = -1; }, ColumnId::Year, ""},
       {"year 0", [](FileEntry& e) { e.year = 0; }, ColumnId::Year, "0"},
-      {"size 0", [](FileEntry& e) { e.sizeKiB = 0; }, ColumnId::Size, "0"},
-      {"largest size", [](FileEntry& e) { e.sizeKiB = std::numeric_limits<std::int32_t>::max(); }, ColumnId::Size,
-       "2147483647"},
       {"no name", [](FileEntry& e) { e.displayName.clear(); }, ColumnId::Name, ""},
       {"no album", [](FileEntry& e) { e.album.clear(); }, ColumnId::Album, ""},
       {"no genre", [](FileEntry& e) { e.genre.clear(); }, ColumnId::Genre, ""},
@@ -172,8 +169,75 @@ TEST(CellText, CompanionAbsentLeavesTheStatisticsEmpty) {
       EXPECT_EQ(cell(e, c, false), u"") << static_cast<int>(kind) << " " << static_cast<int>(c);
     // The other columns do not depend on the companion.
     EXPECT_EQ(cell(e, ColumnId::Created, false), u"03/07/2024  09:05");
-    EXPECT_EQ(cell(e, ColumnId::Size, false), u"4100");
+    EXPECT_EQ(cell(e, ColumnId::Size, false), u"4,100 KB");
   }
+}
+
+// Explorer's details view: whole KB rounded up, grouped as the locale
+// groups digits; sorting and the totals keep the KiB rounded down.
+TEST(CellText, SizesReadAsExplorerWritesThem) {
+  struct Case {
+    const char* what;
+    std::int32_t kib;
+    bool part;  // bytes past the last whole KiB
+    const char16_t* separator;
+    const char16_t* sizes;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"an empty file", 0, false, u",", u"3;0", "0 KB"},
+      {"under 1 KB", 0, true, u",", u"3;0", "1 KB"},
+      {"exactly 1 KiB", 1, false, u",", u"3;0", "1 KB"},
+      {"a byte past 1 KiB rounds up", 1, true, u",", u"3;0", "2 KB"},
+      {"999 and a part becomes a thousand", 999, true, u",", u"3;0", "1,000 KB"},
+      {"a song", 17717, true, u",", u"3;0", "17,718 KB"},
+      {"millions", 1234567, false, u",", u"3;0", "1,234,567 KB"},
+      {"the largest size the loader keeps, and its part", std::numeric_limits<std::int32_t>::max(), true, u",",
+       u"3;0", "2,147,483,648 KB"},
+      {"a dot, as in German", 17717, true, u".", u"3;0", "17.718 KB"},
+      {"a blank, as in French", 1234567, false, u" ", u"3;0", "1 234 567 KB"},
+      {"an apostrophe, as in Swiss German", 1234567, false, u"'", u"3;0", "1'234'567 KB"},
+      {"no separator at all", 1234567, false, u"", u"3;0", "1234567 KB"},
+      {"a separator of three characters", 1234567, false, u"abc", u"3;0", "1abc234abc567 KB"},
+      {"a longer separator is cut to three", 1234, false, u"abcd", u"3;0", "1abc234 KB"},
+      {"India's lakh and crore", 12345678, false, u",", u"3;2;0", "1,23,45,678 KB"},
+      {"the last three only", 1234567, false, u",", u"3", "1234,567 KB"},
+      {"a three, then a two, then no more", 1234567, false, u",", u"3;2", "12,34,567 KB"},
+      {"no grouping", 1234567, false, u",", u"0", "1234567 KB"},
+      {"a grouping text that is not Windows' form", 1234567, false, u",", u"3;x", "1234567 KB"},
+      {"an empty grouping text", 1234567, false, u",", u"", "1234567 KB"},
+      {"a grouping text ending in a semicolon", 1234567, false, u",", u"3;", "1234567 KB"},
+      {"too few digits for one group", 12, false, u",", u"3;0", "12 KB"},
+      {"groups of one", 1234, false, u",", u"1;0", "1,2,3,4 KB"},
+      {"a negative size shows as none", -5, false, u",", u"3;0", "0 KB"},
+  };
+  for (const Case& c : cases) {
+    FileEntry e = fullEntry(EntryKind::Song);
+    e.sizeKiB = c.kib;
+    e.sizePartKiB = c.part;
+    const DigitGrouping g = digitGrouping(c.separator, c.sizes);
+    char16_t buffer[64];
+    const std::size_t n = writeCellText(e, ColumnId::Size, true, utcCalendar, buffer, std::size(buffer), g);
+    EXPECT_EQ(narrow(std::u16string(buffer, n)), c.expected) << c.what;
+  }
+}
+
+// Folders, CD tracks and position rows show no size whatever they hold,
+// and a cut size never writes past the buffer.
+TEST(CellText, ASizeIsCutToTheBufferAndShownOnFilesOnly) {
+  FileEntry e = fullEntry(EntryKind::Other);
+  e.sizeKiB = 17717;
+  e.sizePartKiB = true;
+  for (std::size_t size = 1; size <= 12; ++size) {
+    char16_t buffer[16];
+    std::fill(std::begin(buffer), std::end(buffer), u'#');
+    const std::size_t n = writeCellText(e, ColumnId::Size, true, utcCalendar, buffer, size);
+    EXPECT_EQ(std::u16string(buffer, n), std::u16string(u"17,718 KB").substr(0, size - 1)) << size;
+    EXPECT_EQ(buffer[size], u'#') << "written past the buffer";
+  }
+  for (FileEntry (*make)() : {+[] { return fullEntry(EntryKind::Folder); }, +[] { return fullEntry(EntryKind::CdTrack); },
+                               filledPositionRow, parentRow})
+    EXPECT_EQ(cell(make(), ColumnId::Size), u"");
 }
 
 TEST(CellText, KindsOutsideTheTableAreEmpty) {

@@ -126,10 +126,10 @@ TEST(ResetWidths, ComputesTheNameColumnFromWhatIsLeft) {
     std::vector<std::int32_t> widths;  // by display index, name first
   };
   const Case cases[] = {
-      {"one list", {&Options::showTrackNumber, &Options::showSize, &Options::showLength}, 0, 800, {656, 25, 54, 45}},
+      {"one list", {&Options::showTrackNumber, &Options::showSize, &Options::showLength}, 0, 800, {638, 25, 72, 45}},
       {"side by side, raised to the floor", {&Options::showAlbum, &Options::showGenre}, 1, 700, {160, 110, 93}},
-      {"side by side halves, rounding toward zero", {&Options::showSize}, 1, 1001, {500 - 54 - 20, 54}},
-      {"one above the other keeps the whole width", {&Options::showSize}, 2, 1000, {1000 - 54 - 20, 54}},
+      {"side by side halves, rounding toward zero", {&Options::showSize}, 1, 1001, {500 - 72 - 20, 72}},
+      {"one above the other keeps the whole width", {&Options::showSize}, 2, 1000, {1000 - 72 - 20, 72}},
       {"exactly the floor", {}, 0, 180, {160}},
       {"no window yet", {&Options::showYear}, 0, 0, {160, 36}},
       {"every column",
@@ -138,7 +138,7 @@ TEST(ResetWidths, ComputesTheNameColumnFromWhatIsLeft) {
         &Options::showFirstPlayed, &Options::showLastPlayed},
        0,
        2000,
-       {1182, 25, 54, 45, 45, 110, 36, 93, 100, 40, 50, 100, 100}},
+       {1164, 25, 72, 45, 45, 110, 36, 93, 100, 40, 50, 100, 100}},
   };
   for (const Case& c : cases) {
     Options o = noColumns();
@@ -163,14 +163,14 @@ TEST(ResetWidths, WidthsFollowTheDisplayIndexNotTheColumn) {
   ColumnMap map;
   buildColumnMap(map, o, false);
   resetWidths(map, o, 800);
-  EXPECT_EQ(o.columnWidths[1], 54);
+  EXPECT_EQ(o.columnWidths[1], 72);
 
   o.showTrackNumber = 1;  // now "#" stands second and size third
   buildColumnMap(map, o, false);
   resetWidths(map, o, 800);
   EXPECT_EQ(o.columnWidths[1], 25);
-  EXPECT_EQ(o.columnWidths[2], 54);
-  EXPECT_EQ(o.columnWidths[0], 800 - 25 - 54 - 20);
+  EXPECT_EQ(o.columnWidths[2], 72);
+  EXPECT_EQ(o.columnWidths[0], 800 - 25 - 72 - 20);
 }
 
 }  // namespace

@@ -23,7 +23,6 @@ namespace {
 // ---- the numbers the views are drawn with, each stated once ----
 
 TEST(LayoutNumbers, AreTheOnesTheViewIsDrawnWith) {
-  EXPECT_EQ(kSearchBoxWidth, 45);
   EXPECT_EQ(kSearchBoxHeight, 18);
   EXPECT_EQ(kLineThickness, 2);
   EXPECT_EQ(kPathBoxHeight, 12);
@@ -117,10 +116,21 @@ const std::vector<Size> kSweep = {{800, 600}, {801, 601}, {800, 601}, {801, 600}
                                   {641, 481}, {300, 201}, {120, 90},  {2, 3},     {1, 1},     {0, 0},
                                   {65535, 65535}, {65535, 1}, {1, 65535}};
 
-// Sizes at which every control has room of its own: there nothing may
-// overlap but what is listed, and nothing may stand outside the view.
-const std::vector<Size> kRoomy = {{800, 600}, {801, 601}, {800, 601}, {801, 600}, {301, 401},
-                                  {640, 480}, {641, 481}, {200, 250}, {201, 251}, {65535, 65535}};
+// What the texts may measure: the default font's, a larger font's, and
+// a translation's longer words.
+const std::vector<TextWidths> kTexts = {TextWidths{}, TextWidths{52, 41}, TextWidths{90, 120}, TextWidths{1, 1}};
+
+// Every size the view allows, from its narrowest and lowest on: even and
+// odd, 1,000 (where the search boxes were slivers once), 640, and the largest a
+// size message carries.
+std::vector<Size> allowedSizes(Layout layout, const TextWidths& texts) {
+  const int least = minimumTwoListWidth(layout, texts);
+  std::vector<Size> sizes;
+  for (const int cx : {least, least + 1, least + 2, least + 57, 640, 641, 800, 801, 1000, 1001, 1600, 65535})
+    for (const int cy : {kMinTwoListHeight, kMinTwoListHeight + 1, 300, 480, 481, 600, 1201, 65535})
+      if (cx >= least) sizes.push_back({cx, cy});
+  return sizes;
+}
 
 // A control's edges, right and bottom exclusive.
 struct Box {
@@ -167,71 +177,22 @@ class Boxes {
   std::map<int, Box> byId_;
 };
 
-using LayoutFunction = std::vector<ControlPlace> (*)(int, int, bool);
+using LayoutFunction = std::vector<ControlPlace> (*)(int, int, bool, const TextWidths&);
 
-// Runs `check` for every size of `sizes` with the panel closed and open.
+// Runs `check` at every size the view allows, for every measure of the
+// texts, with the panel closed and open.
 template <typename Check>
-void forEachLayout(LayoutFunction layout, const std::vector<Size>& sizes, Check check) {
-  for (const Size& s : sizes)
-    for (const bool open : {false, true}) {
-      SCOPED_TRACE(testing::Message() << s << (open ? ", panel open" : ", panel closed"));
-      check(s, open, Boxes(layout(s.cx, s.cy, open)));
-    }
+void forEachAllowed(LayoutFunction layout, Layout which, Check check) {
+  for (const TextWidths& t : kTexts)
+    for (const Size& s : allowedSizes(which, t))
+      for (const bool open : {false, true}) {
+        SCOPED_TRACE(testing::Message() << s << (open ? ", panel open" : ", panel closed") << ", label "
+                                        << t.searchLabel << ", caption " << t.configCaption);
+        check(s, open, t, Boxes(layout(s.cx, s.cy, open, t)));
+      }
 }
 
-// The edge of the view that a control's edge keeps its distance from: the
-// view's left or top edge, its middle (half the width or height, rounded
-// down), twice that middle (the far edge of the second pane, which on an odd
-// size stops one pixel short of the view's edge), or its right or bottom
-// edge.
-enum class Anchor { Start, Half, TwiceHalf, End };
-
-int anchorAt(Anchor a, int extent) {
-  switch (a) {
-    case Anchor::Start:
-      return 0;
-    case Anchor::Half:
-      return extent / 2;
-    case Anchor::TwiceHalf:
-      return extent / 2 * 2;
-    case Anchor::End:
-      return extent;
-  }
-  return 0;
-}
-
-struct Anchoring {
-  int id;
-  Anchor left, top, right, bottom;
-};
-
-// Every edge of every control stands at the same distance from its anchor
-// whatever the size of the view; and no control is placed but these.
-void expectAnchored(LayoutFunction layout, bool open, const std::vector<Anchoring>& anchors) {
-  std::set<int> ids;
-  for (const Anchoring& a : anchors) ids.insert(a.id);
-  const Size reference{800, 600};
-  const Boxes first(layout(reference.cx, reference.cy, open));
-  for (const Size& s : kSweep) {
-    SCOPED_TRACE(testing::Message() << s << (open ? ", panel open" : ", panel closed"));
-    const Boxes boxes(layout(s.cx, s.cy, open));
-    EXPECT_EQ(boxes.ids(), ids);
-    EXPECT_EQ(boxes.places().size(), ids.size()) << "a control placed twice";
-    for (const Anchoring& a : anchors) {
-      SCOPED_TRACE(testing::Message() << "control " << a.id);
-      const Box was = first[a.id];
-      const Box is = boxes[a.id];
-      EXPECT_EQ(is.left - anchorAt(a.left, s.cx), was.left - anchorAt(a.left, reference.cx)) << "left edge";
-      EXPECT_EQ(is.right - anchorAt(a.right, s.cx), was.right - anchorAt(a.right, reference.cx)) << "right edge";
-      EXPECT_EQ(is.top - anchorAt(a.top, s.cy), was.top - anchorAt(a.top, reference.cy)) << "top edge";
-      EXPECT_EQ(is.bottom - anchorAt(a.bottom, s.cy), was.bottom - anchorAt(a.bottom, reference.cy))
-          << "bottom edge";
-    }
-  }
-}
-
-// The pairs of controls that overlap at a roomy size, each pair as
-// {smaller id, larger id}.
+// The pairs of controls that overlap, each pair as {smaller id, larger id}.
 std::set<std::pair<int, int>> overlapping(const Boxes& boxes) {
   std::set<std::pair<int, int>> pairs;
   for (const auto& [a, boxA] : boxes.all())
@@ -240,201 +201,170 @@ std::set<std::pair<int, int>> overlapping(const Boxes& boxes) {
   return pairs;
 }
 
-std::pair<int, int> pairOf(int a, int b) { return {std::min(a, b), std::max(a, b)}; }
-
-// ---- two lists side by side ----
-
-using S = Anchor;
-
-TEST(SideBySideLayout, EachEdgeKeepsItsDistanceFromTheEdgeItIsAnchoredTo) {
-  // The left pane hangs from the view's left edge and the half; the right
-  // pane from the half and the far edge of its own width; the search boxes
-  // each from their pane's right edge; the bottom row from the bottom.
-  const std::vector<Anchoring> anchors = {
-      {IDC_LIST0, S::Start, S::Start, S::Half, S::End},
-      {IDC_LISTS_VLINE, S::Half, S::Start, S::Half, S::End},
-      {IDC_LIST1, S::Half, S::Start, S::TwiceHalf, S::End},
-      {IDC_PATH0, S::Start, S::Start, S::Half, S::Start},
-      {IDC_SEARCH0, S::Half, S::Start, S::Half, S::Start},
-      {IDC_PATH1, S::Half, S::Start, S::TwiceHalf, S::Start},
-      {IDC_SEARCH1, S::End, S::Start, S::End, S::Start},
-      {IDC_STATUS0, S::Start, S::End, S::Half, S::End},
-      {IDC_REFRESH, S::Half, S::End, S::Half, S::End},
-      {IDC_CONFIG, S::Half, S::End, S::Half, S::End},
-      {IDC_STATUS1, S::Half, S::End, S::TwiceHalf, S::End},
-  };
-  for (const bool open : {false, true}) expectAnchored(sideBySideLayout, open, anchors);
-}
-
-TEST(SideBySideLayout, TheRightListStartsAtHalfTheWidthRoundedDown) {
-  forEachLayout(sideBySideLayout, kSweep, [](Size s, bool, const Boxes& b) {
-    EXPECT_EQ(b[IDC_LIST1].left, s.cx / 2);
-    EXPECT_EQ(b[IDC_LIST1].width(), s.cx / 2);
-  });
-  for (const bool open : {false, true}) {
-    const Boxes b(sideBySideLayout(301, 300, open));
-    EXPECT_EQ(b[IDC_LIST1].left, 150);
-    EXPECT_EQ(b[IDC_LIST1].width(), 150);
-  }
-}
-
-TEST(SideBySideLayout, TheListsAndTheDividerBetweenThemFillTheWidth) {
-  forEachLayout(sideBySideLayout, kSweep, [](Size s, bool, const Boxes& b) {
-    const Box left = b[IDC_LIST0], divider = b[IDC_LISTS_VLINE], right = b[IDC_LIST1];
-    EXPECT_EQ(left.left, 0);
-    EXPECT_EQ(left.right, divider.left);
-    EXPECT_EQ(divider.width(), kLineThickness);
-    EXPECT_EQ(divider.right, right.left);
-    // On an odd width the last column of pixels stays empty.
-    EXPECT_EQ(s.cx - right.right, s.cx % 2);
-    EXPECT_EQ(left.top, right.top);
-    EXPECT_EQ(left.bottom, right.bottom);
-    // The divider starts a pixel above the lists.
-    EXPECT_EQ(divider.top, left.top - 1);
-  });
-}
-
-TEST(SideBySideLayout, EachPaneHasItsPathBoxAndSearchBoxInARowAboveItsList) {
-  forEachLayout(sideBySideLayout, kSweep, [](Size s, bool, const Boxes& b) {
-    const Box list0 = b[IDC_LIST0], list1 = b[IDC_LIST1];
-    const Box search0 = b[IDC_SEARCH0], search1 = b[IDC_SEARCH1];
-    const Box path0 = b[IDC_PATH0], path1 = b[IDC_PATH1];
-    for (const Box& search : {search0, search1}) {
-      EXPECT_EQ(search.top, 0);
-      EXPECT_EQ(search.width(), kSearchBoxWidth);
-      EXPECT_EQ(search.height(), kSearchBoxHeight);
-    }
-    // Each search box ends where its pane ends: the half, and the view's edge.
-    EXPECT_EQ(search0.right, list1.left);
-    EXPECT_EQ(search1.right, s.cx);
-    // The path box fills its pane's row up to the search box, centred in the row.
-    EXPECT_EQ(path0.left, list0.left);
-    EXPECT_EQ(path0.right, search0.left);
-    EXPECT_EQ(path1.left, list1.left + 2);
-    EXPECT_EQ(path1.right, list1.right - kSearchBoxWidth);
-    for (const Box& path : {path0, path1}) {
-      EXPECT_EQ(path.height(), kPathBoxHeight);
-      EXPECT_EQ(path.top - search0.top, search0.bottom - path.bottom);
-    }
-    // The lists start right under the row.
-    EXPECT_EQ(list0.top, search0.bottom);
-    EXPECT_EQ(list1.top, search1.bottom);
-  });
-}
-
-TEST(SideBySideLayout, TheBottomRowRunsStatusRefreshConfigStatusAcrossTheDivider) {
-  forEachLayout(sideBySideLayout, kSweep, [](Size s, bool, const Boxes& b) {
-    const Box status0 = b[IDC_STATUS0], refresh = b[IDC_REFRESH], config = b[IDC_CONFIG];
-    const Box status1 = b[IDC_STATUS1], right = b[IDC_LIST1];
-    // The refresh icon stands on the view's bottom edge; the others end a pixel above it.
-    EXPECT_EQ(refresh.bottom, s.cy);
-    EXPECT_EQ(refresh.width(), kRefreshSize);
-    EXPECT_EQ(refresh.height(), kRefreshSize);
-    EXPECT_EQ(config.top, refresh.top);
-    EXPECT_EQ(config.bottom, s.cy - 1);
-    EXPECT_EQ(config.width(), 36);
-    for (const Box& status : {status0, status1}) {
-      EXPECT_EQ(status.bottom, config.bottom);
-      EXPECT_EQ(status.top, config.top + 1);
-    }
-    // From the left: status 0, refresh, config, status 1, a few pixels apart.
-    EXPECT_EQ(status0.left, 0);
-    EXPECT_EQ(refresh.left - status0.right, 2);
-    EXPECT_EQ(config.left - refresh.right, 2);
-    EXPECT_EQ(status1.left - config.right, 3);
-    // The config button stands across the divider, 17 pixels of it left of the half.
-    EXPECT_EQ(config.left, right.left - 17);
-    // Status 1 runs 4 pixels past the right list; the view clips it.
-    EXPECT_EQ(status1.right, right.right + 4);
-  });
-}
-
-TEST(SideBySideLayout, TheListsEndAPixelAboveTheBottomRowOrGiveThePanelItsRoom) {
-  forEachLayout(sideBySideLayout, kSweep, [](Size, bool open, const Boxes& b) {
-    const Box list = b[IDC_LIST0], divider = b[IDC_LISTS_VLINE];
-    const int rowTop = b[IDC_REFRESH].top;
-    if (open) {
-      EXPECT_EQ(list.bottom, rowTop - 1 - kSideBySidePanelRoom);
-      EXPECT_EQ(divider.bottom, list.bottom);
-    } else {
-      EXPECT_EQ(list.bottom, rowTop - 1);
-      // The divider reaches down to the status lines.
-      EXPECT_EQ(divider.bottom, b[IDC_STATUS0].top);
-    }
-  });
-}
-
-TEST(SideBySideLayout, OpeningThePanelShortensOnlyTheListsAndTheDivider) {
-  for (const Size& s : kSweep) {
-    SCOPED_TRACE(testing::Message() << s);
-    const Boxes closed(sideBySideLayout(s.cx, s.cy, false));
-    const Boxes open(sideBySideLayout(s.cx, s.cy, true));
-    ASSERT_EQ(closed.ids(), open.ids());
-    for (const auto& [id, box] : closed.all()) {
-      SCOPED_TRACE(testing::Message() << "control " << id);
-      Box expected = box;
-      if (id == IDC_LIST0 || id == IDC_LIST1) expected.bottom -= kSideBySidePanelRoom;
-      if (id == IDC_LISTS_VLINE) expected.bottom = open[IDC_LIST0].bottom;
-      EXPECT_EQ(open[id], expected);
-    }
-    // The line above the panel belongs to the panel, which shows it where it stands.
-    EXPECT_FALSE(open.has(IDC_PANEL_LINE));
-  }
-}
-
-TEST(SideBySideLayout, NothingOverlapsButTheDividerWithTheRowsItReachesInto) {
-  forEachLayout(sideBySideLayout, kRoomy, [](Size, bool open, const Boxes& b) {
-    // The divider runs a pixel into the search box above it, and while the
-    // panel is closed a pixel into the config button below it.
-    std::set<std::pair<int, int>> expected = {pairOf(IDC_LISTS_VLINE, IDC_SEARCH0)};
-    if (!open) expected.insert(pairOf(IDC_LISTS_VLINE, IDC_CONFIG));
-    EXPECT_EQ(overlapping(b), expected);
-  });
-}
-
-TEST(SideBySideLayout, EverythingStaysInsideTheViewButTheRightStatusLinesEnd) {
-  forEachLayout(sideBySideLayout, kRoomy, [](Size s, bool, const Boxes& b) {
+// At every width and height the view allows, no
+// control lies on another, none leaves the view, each has room, and the
+// search boxes, their labels and the Config button are whole.
+void expectWholeAndApart(LayoutFunction layout, Layout which) {
+  forEachAllowed(layout, which, [](Size s, bool, const TextWidths& t, const Boxes& b) {
+    EXPECT_EQ(overlapping(b), (std::set<std::pair<int, int>>{}));
     for (const auto& [id, box] : b.all()) {
       SCOPED_TRACE(testing::Message() << "control " << id << " at " << box);
       EXPECT_GE(box.left, 0);
       EXPECT_GE(box.top, 0);
       EXPECT_GT(box.width(), 0);
       EXPECT_GT(box.height(), 0);
+      EXPECT_LE(box.right, s.cx);
       EXPECT_LE(box.bottom, s.cy);
-      if (id != IDC_STATUS1) {
-        EXPECT_LE(box.right, s.cx);
-      }
+    }
+    for (const int id : {IDC_SEARCH0, IDC_SEARCH1}) EXPECT_GE(b[id].width(), kMinSearchBoxWidth) << id;
+    for (const int id : {IDC_PATH0, IDC_PATH1}) EXPECT_GE(b[id].width(), kMinPathBoxWidth) << id;
+    for (const int id : {IDC_SEARCH_LABEL0, IDC_SEARCH_LABEL1}) EXPECT_EQ(b[id].width(), t.searchLabel) << id;
+    EXPECT_EQ(b[IDC_CONFIG].width(), configWidth(t));
+    EXPECT_GE(b[IDC_CONFIG].width(), t.configCaption + 2 * kButtonPadding);
+  });
+}
+
+// A pane's row across [left, right): the path box from `pathLeft`, then
+// the label, then the search box a quarter of the row wide (within its
+// bounds) ending 2 pixels short of the pane's edge, all on one line above
+// the pane's list.
+void expectPaneRow(const Boxes& b, const TextWidths& t, int path, int label, int search, int left, int right,
+                   int top, int pathLeft) {
+  const Box p = b[path], l = b[label], s = b[search];
+  EXPECT_EQ(s.top, top);
+  EXPECT_EQ(s.height(), kSearchBoxHeight);
+  EXPECT_EQ(s.width(), std::clamp((right - left) / 4, kMinSearchBoxWidth, kMaxSearchBoxWidth));
+  EXPECT_EQ(s.right, right - kRowMargin);
+  EXPECT_EQ(l.right + kLabelGap, s.left);
+  EXPECT_EQ(l.width(), t.searchLabel);
+  EXPECT_EQ(p.left, pathLeft);
+  EXPECT_EQ(p.height(), kPathBoxHeight);
+  // The path box and the label share the line, centred in the row.
+  EXPECT_EQ(p.top, top + 3);
+  EXPECT_EQ(l.top, p.top);
+  EXPECT_EQ(l.height(), kLabelHeight);
+}
+
+// A view narrower than the least the layout needs is laid out as at that
+// width: the part past the view's edge is cut off, nothing is squeezed.
+void expectNarrowerIsTheLeast(LayoutFunction layout, Layout which) {
+  for (const TextWidths& t : kTexts) {
+    const int least = minimumTwoListWidth(which, t);
+    for (const int cx : {0, 1, 120, least - 1})
+      for (const bool open : {false, true})
+        EXPECT_EQ(layout(cx, 480, open, t), layout(least, 480, open, t)) << cx;
+  }
+}
+
+// ---- two lists side by side ----
+
+TEST(SideBySideLayout, NothingOverlapsOrLeavesTheViewAndTheSearchBoxesAndConfigAreWhole) {
+  expectWholeAndApart(sideBySideLayout, Layout::SideBySide);
+}
+
+TEST(SideBySideLayout, ANarrowerViewIsLaidOutAsTheNarrowestAllowed) {
+  expectNarrowerIsTheLeast(sideBySideLayout, Layout::SideBySide);
+  // Each half holds a row of its least widths and the line.
+  const TextWidths t;
+  EXPECT_EQ(minimumTwoListWidth(Layout::SideBySide, t),
+            2 * (2 + kMinPathBoxWidth + kPathGap + t.searchLabel + kLabelGap + kMinSearchBoxWidth + kRowMargin +
+                 kLineThickness));
+}
+
+TEST(SideBySideLayout, TheListsAndTheDividerBetweenThemFillTheWidth) {
+  forEachAllowed(sideBySideLayout, Layout::SideBySide, [](Size s, bool open, const TextWidths&, const Boxes& b) {
+    const Box left = b[IDC_LIST0], divider = b[IDC_LISTS_VLINE], right = b[IDC_LIST1];
+    EXPECT_EQ(right.left, s.cx / 2);
+    EXPECT_EQ(right.width(), s.cx / 2);
+    EXPECT_EQ(left.left, 0);
+    EXPECT_EQ(left.right, divider.left);
+    EXPECT_EQ(divider.width(), kLineThickness);
+    EXPECT_EQ(divider.right, right.left);
+    // On an odd width the last column of pixels stays empty.
+    EXPECT_EQ(s.cx - right.right, s.cx % 2);
+    // The lists and the divider run from under the rows to a pixel above
+    // the bottom row, or above the open panel's room.
+    for (const Box& box : {left, divider, right}) {
+      EXPECT_EQ(box.top, kSearchBoxHeight);
+      EXPECT_EQ(box.bottom, b[IDC_REFRESH].top - 1 - (open ? kSideBySidePanelRoom : 0));
     }
   });
+  const Boxes b(sideBySideLayout(701, 400, false));
+  EXPECT_EQ(b[IDC_LIST1].left, 350);
+  EXPECT_EQ(b[IDC_LIST1].width(), 350);
+}
+
+TEST(SideBySideLayout, EachPaneHasItsPathBoxLabelAndSearchBoxInARowAboveItsList) {
+  forEachAllowed(sideBySideLayout, Layout::SideBySide, [](Size s, bool, const TextWidths& t, const Boxes& b) {
+    const int h = s.cx / 2;
+    expectPaneRow(b, t, IDC_PATH0, IDC_SEARCH_LABEL0, IDC_SEARCH0, 0, h - kLineThickness, 0, 0);
+    expectPaneRow(b, t, IDC_PATH1, IDC_SEARCH_LABEL1, IDC_SEARCH1, h, s.cx, 0, h + 2);
+    EXPECT_EQ(b[IDC_PATH0].right + kPathGap, b[IDC_SEARCH_LABEL0].left);
+    EXPECT_EQ(b[IDC_PATH1].right + kPathGap, b[IDC_SEARCH_LABEL1].left);
+  });
+  // At 1,000 pixels each search box takes a quarter of its pane.
+  const Boxes b(sideBySideLayout(1000, 600, false));
+  EXPECT_EQ(b[IDC_SEARCH0].width(), 124);
+  EXPECT_EQ(b[IDC_SEARCH1].width(), 125);
+  EXPECT_EQ(Boxes(sideBySideLayout(4000, 600, false))[IDC_SEARCH0].width(), kMaxSearchBoxWidth);
+}
+
+TEST(SideBySideLayout, TheBottomRowRunsStatusRefreshConfigStatusAcrossTheMiddle) {
+  forEachAllowed(sideBySideLayout, Layout::SideBySide, [](Size s, bool, const TextWidths& t, const Boxes& b) {
+    const Box status0 = b[IDC_STATUS0], refresh = b[IDC_REFRESH], config = b[IDC_CONFIG];
+    const Box status1 = b[IDC_STATUS1];
+    // The refresh icon stands on the view's bottom edge; the others end a pixel above it.
+    EXPECT_EQ(refresh.bottom, s.cy);
+    EXPECT_EQ(refresh.width(), kRefreshSize);
+    EXPECT_EQ(refresh.height(), kRefreshSize);
+    EXPECT_EQ(config.top, refresh.top);
+    EXPECT_EQ(config.bottom, s.cy - 1);
+    EXPECT_EQ(config.height(), kConfigHeight);
+    for (const Box& status : {status0, status1}) {
+      EXPECT_EQ(status.bottom, config.bottom);
+      EXPECT_EQ(status.top, config.top + 1);
+    }
+    // The Config button's middle is the view's.
+    EXPECT_EQ(config.left, s.cx / 2 - configWidth(t) / 2);
+    // From the left: status 0, refresh, config, status 1, a few pixels apart.
+    EXPECT_EQ(status0.left, 0);
+    EXPECT_EQ(refresh.left - status0.right, 2);
+    EXPECT_EQ(config.left - refresh.right, 2);
+    EXPECT_EQ(status1.left - config.right, 3);
+    EXPECT_EQ(status1.right, s.cx);
+  });
+}
+
+TEST(SideBySideLayout, OpeningThePanelShortensOnlyTheListsAndTheDivider) {
+  for (const TextWidths& t : kTexts)
+    for (const Size& s : allowedSizes(Layout::SideBySide, t)) {
+      SCOPED_TRACE(testing::Message() << s);
+      const Boxes closed(sideBySideLayout(s.cx, s.cy, false, t));
+      const Boxes open(sideBySideLayout(s.cx, s.cy, true, t));
+      ASSERT_EQ(closed.ids(), open.ids());
+      for (const auto& [id, box] : closed.all()) {
+        SCOPED_TRACE(testing::Message() << "control " << id);
+        Box expected = box;
+        if (id == IDC_LIST0 || id == IDC_LIST1 || id == IDC_LISTS_VLINE) expected.bottom -= kSideBySidePanelRoom;
+        EXPECT_EQ(open[id], expected);
+      }
+      // The line above the panel belongs to the panel, which shows it where it stands.
+      EXPECT_FALSE(open.has(IDC_PANEL_LINE));
+    }
 }
 
 // ---- two lists one above the other ----
 
-TEST(StackedLayout, EachEdgeKeepsItsDistanceFromTheEdgeItIsAnchoredTo) {
-  // Pane 0 hangs from the top and the half, pane 1 from the half and the far
-  // edge of its own height, the config button and pane 1's status line from
-  // the bottom; everything spans the width or keeps to its right edge.
-  const std::vector<Anchoring> shared = {
-      {IDC_PATH0, S::Start, S::Start, S::End, S::Start},
-      {IDC_SEARCH0, S::End, S::Start, S::End, S::Start},
-      {IDC_LIST0, S::Start, S::Start, S::End, S::Half},
-      {IDC_STATUS0, S::Start, S::Half, S::End, S::Half},
-      {IDC_LISTS_HLINE, S::Start, S::Half, S::End, S::Half},
-      {IDC_PATH1, S::Start, S::Half, S::End, S::Half},
-      {IDC_REFRESH, S::End, S::Half, S::End, S::Half},
-      {IDC_SEARCH1, S::End, S::Half, S::End, S::Half},
-      {IDC_LIST1, S::Start, S::Half, S::End, S::TwiceHalf},
-      {IDC_STATUS1, S::Start, S::End, S::End, S::End},
-      {IDC_CONFIG, S::End, S::End, S::End, S::End},
-  };
-  expectAnchored(stackedLayout, false, shared);
-  std::vector<Anchoring> open = shared;
-  open.push_back({IDC_PANEL_LINE, S::Start, S::End, S::End, S::End});
-  expectAnchored(stackedLayout, true, open);
+TEST(StackedLayout, NothingOverlapsOrLeavesTheViewAndTheSearchBoxesAndConfigAreWhole) {
+  expectWholeAndApart(stackedLayout, Layout::Stacked);
+}
+
+TEST(StackedLayout, ANarrowerViewIsLaidOutAsTheNarrowestAllowed) {
+  expectNarrowerIsTheLeast(stackedLayout, Layout::Stacked);
 }
 
 TEST(StackedLayout, TheLineBetweenThePanesEndsAtHalfTheHeightRoundedDown) {
-  forEachLayout(stackedLayout, kSweep, [](Size s, bool, const Boxes& b) {
+  forEachAllowed(stackedLayout, Layout::Stacked, [](Size s, bool, const TextWidths&, const Boxes& b) {
     const Box line = b[IDC_LISTS_HLINE];
     EXPECT_EQ(line.bottom, s.cy / 2);
     EXPECT_EQ(line.height(), kLineThickness);
@@ -448,46 +378,31 @@ TEST(StackedLayout, TheLineBetweenThePanesEndsAtHalfTheHeightRoundedDown) {
   }
 }
 
-TEST(StackedLayout, EachPaneHasItsPathBoxAndSearchBoxInARowAboveItsList) {
-  forEachLayout(stackedLayout, kSweep, [](Size s, bool, const Boxes& b) {
-    const Box line = b[IDC_LISTS_HLINE];
-    const Box search0 = b[IDC_SEARCH0], path0 = b[IDC_PATH0], list0 = b[IDC_LIST0];
-    const Box search1 = b[IDC_SEARCH1], path1 = b[IDC_PATH1], list1 = b[IDC_LIST1];
-    const Box refresh = b[IDC_REFRESH];
+TEST(StackedLayout, EachPaneHasItsPathBoxLabelAndSearchBoxInARowAboveItsList) {
+  forEachAllowed(stackedLayout, Layout::Stacked, [](Size s, bool, const TextWidths& t, const Boxes& b) {
+    const Box line = b[IDC_LISTS_HLINE], refresh = b[IDC_REFRESH];
     // Pane 0's row at the top of the view, pane 1's on the line between them.
-    EXPECT_EQ(search0.top, 0);
-    EXPECT_EQ(search1.top, line.bottom);
+    expectPaneRow(b, t, IDC_PATH0, IDC_SEARCH_LABEL0, IDC_SEARCH0, 0, s.cx, 0, 0);
+    expectPaneRow(b, t, IDC_PATH1, IDC_SEARCH_LABEL1, IDC_SEARCH1, 0, s.cx, line.bottom, 2);
+    EXPECT_EQ(b[IDC_PATH0].right + kPathGap, b[IDC_SEARCH_LABEL0].left);
+    // Pane 1's refresh icon stands between its path box and its label.
     EXPECT_EQ(refresh.top, line.bottom);
-    for (const Box& search : {search0, search1}) {
-      EXPECT_EQ(search.right, s.cx);
-      EXPECT_EQ(search.width(), kSearchBoxWidth);
-      EXPECT_EQ(search.height(), kSearchBoxHeight);
-    }
-    // Pane 1's refresh icon stands just left of its search box.
     EXPECT_EQ(refresh.width(), kRefreshSize);
     EXPECT_EQ(refresh.height(), kRefreshSize);
-    EXPECT_EQ(search1.left - refresh.right, 2);
-    // The path boxes fill their rows up to what stands right of them, centred in the row.
-    EXPECT_EQ(path0.left, 0);
-    EXPECT_EQ(path0.right, search0.left);
-    EXPECT_EQ(path1.left, 2);
-    EXPECT_EQ(path1.right, refresh.left);
-    for (const auto& [path, search] : {std::pair{path0, search0}, std::pair{path1, search1}}) {
-      EXPECT_EQ(path.height(), kPathBoxHeight);
-      EXPECT_EQ(path.top - search.top, search.bottom - path.bottom);
-    }
+    EXPECT_EQ(refresh.left - b[IDC_PATH1].right, 2);
+    EXPECT_EQ(b[IDC_SEARCH_LABEL1].left - refresh.right, kPathGap + 2);
     // The lists span the width under their rows.
-    for (const Box& list : {list0, list1}) {
-      EXPECT_EQ(list.left, 0);
-      EXPECT_EQ(list.right, s.cx);
+    for (const int id : {IDC_LIST0, IDC_LIST1}) {
+      EXPECT_EQ(b[id].left, 0);
+      EXPECT_EQ(b[id].right, s.cx);
     }
-    EXPECT_EQ(list0.top, search0.bottom);
-    EXPECT_EQ(list1.top, search1.bottom + 2);
+    EXPECT_EQ(b[IDC_LIST0].top, kSearchBoxHeight);
+    EXPECT_EQ(b[IDC_LIST1].top, line.bottom + kSearchBoxHeight + 2);
   });
 }
 
 TEST(StackedLayout, PaneZerosStatusLineSitsBetweenItsListAndTheLine) {
-  forEachLayout(stackedLayout, kSweep, [](Size s, bool, const Boxes& b) {
+  forEachAllowed(stackedLayout, Layout::Stacked, [](Size s, bool, const TextWidths&, const Boxes& b) {
     const Box status = b[IDC_STATUS0];
     EXPECT_EQ(status.left, 0);
     EXPECT_EQ(status.right, s.cx);
@@ -498,30 +413,30 @@ TEST(StackedLayout, PaneZerosStatusLineSitsBetweenItsListAndTheLine) {
 }
 
 TEST(StackedLayout, PaneOnesListAndStatusLineGiveThePanelItsRoom) {
-  forEachLayout(stackedLayout, kSweep, [](Size s, bool open, const Boxes& b) {
+  forEachAllowed(stackedLayout, Layout::Stacked, [](Size s, bool open, const TextWidths& t, const Boxes& b) {
     const Box list0 = b[IDC_LIST0], list1 = b[IDC_LIST1], status = b[IDC_STATUS1], config = b[IDC_CONFIG];
     // The config button keeps to the bottom right corner.
     EXPECT_EQ(config.right, s.cx);
     EXPECT_EQ(config.bottom, s.cy - 1);
-    EXPECT_EQ(config.width(), 40);
-    EXPECT_EQ(config.height(), 15);
+    EXPECT_EQ(config.width(), configWidth(t));
+    EXPECT_EQ(config.height(), kConfigHeight);
     EXPECT_EQ(status.left, 2);
     EXPECT_EQ(status.height(), 12);
     if (!open) {
       // Pane 1's list is 3 pixels shorter than pane 0's; its status line
-      // runs 2 pixels under the config button.
+      // ends 3 pixels before the config button.
       EXPECT_EQ(list1.height(), list0.height() - 3);
       EXPECT_EQ(status.top, config.top + 1);
-      EXPECT_EQ(status.right, config.left + 2);
+      EXPECT_EQ(config.left - status.right, 3);
       EXPECT_FALSE(b.has(IDC_PANEL_LINE));
     } else {
       EXPECT_EQ(list1.height(), list0.height() - 3 - kStackedPanelRoom);
       // The status line moves up to 85 pixels above the bottom, right under
-      // the list (a pixel lower on an odd height), and ends well short of the
-      // config button; the line above the panel lies under it.
+      // the list (a pixel lower on an odd height), and spans the pane; the
+      // line above the panel lies under it.
       EXPECT_EQ(status.top, s.cy - 85);
       EXPECT_EQ(status.top - list1.bottom, s.cy % 2);
-      EXPECT_EQ(status.right, config.left - 18);
+      EXPECT_EQ(status.right, s.cx - 2);
       const Box line = b[IDC_PANEL_LINE];
       EXPECT_EQ(line.top - status.bottom, 2);
       EXPECT_EQ(line.height(), kLineThickness);
@@ -532,7 +447,7 @@ TEST(StackedLayout, PaneOnesListAndStatusLineGiveThePanelItsRoom) {
 }
 
 TEST(StackedLayout, OpeningThePanelMovesOnlyPaneOnesListAndStatusLineAndShowsTheLine) {
-  for (const Size& s : kSweep) {
+  for (const Size& s : allowedSizes(Layout::Stacked, TextWidths{})) {
     SCOPED_TRACE(testing::Message() << s);
     const Boxes closed(stackedLayout(s.cx, s.cy, false));
     const Boxes open(stackedLayout(s.cx, s.cy, true));
@@ -548,26 +463,20 @@ TEST(StackedLayout, OpeningThePanelMovesOnlyPaneOnesListAndStatusLineAndShowsThe
   }
 }
 
-TEST(StackedLayout, NothingOverlapsButPaneOnesStatusLineWithTheConfigButton) {
-  forEachLayout(stackedLayout, kRoomy, [](Size, bool open, const Boxes& b) {
-    std::set<std::pair<int, int>> expected;
-    if (!open) expected.insert(pairOf(IDC_STATUS1, IDC_CONFIG));
-    EXPECT_EQ(overlapping(b), expected);
-  });
-}
-
-TEST(StackedLayout, EverythingStaysInsideTheView) {
-  forEachLayout(stackedLayout, kRoomy, [](Size s, bool, const Boxes& b) {
-    for (const auto& [id, box] : b.all()) {
-      SCOPED_TRACE(testing::Message() << "control " << id << " at " << box);
-      EXPECT_GE(box.left, 0);
-      EXPECT_GE(box.top, 0);
-      EXPECT_GT(box.width(), 0);
-      EXPECT_GT(box.height(), 0);
-      EXPECT_LE(box.right, s.cx);
-      EXPECT_LE(box.bottom, s.cy);
+// Tiny and odd sizes never place a control twice or leave one out.
+TEST(TwoListLayouts, EverySizePlacesEachControlOnce) {
+  for (const Size& s : kSweep)
+    for (const bool open : {false, true}) {
+      SCOPED_TRACE(testing::Message() << s);
+      for (LayoutFunction layout : {&sideBySideLayout, &stackedLayout}) {
+        const std::vector<ControlPlace> places = layout(s.cx, s.cy, open, TextWidths{});
+        const Boxes b(places);
+        EXPECT_EQ(b.ids().size(), places.size()) << "a control placed twice";
+        for (const int id : {IDC_LIST0, IDC_LIST1, IDC_PATH0, IDC_PATH1, IDC_SEARCH0, IDC_SEARCH1, IDC_SEARCH_LABEL0,
+                             IDC_SEARCH_LABEL1, IDC_REFRESH, IDC_CONFIG, IDC_STATUS0, IDC_STATUS1})
+          EXPECT_TRUE(b.has(id)) << id;
+      }
     }
-  });
 }
 
 // ---- the one list ----

@@ -37,6 +37,11 @@ StatusInputs with(StatusInputs in, bool songs, bool vids, bool length) {
   return in;
 }
 
+StatusInputs cut(StatusInputs in) {
+  in.listingCut = true;
+  return in;
+}
+
 TEST(StatusLine, BuildsEachPartInOrder) {
   const Case cases[] = {
       {"empty folder", counts(0, 0, 0, 0), "0 files "},
@@ -57,6 +62,9 @@ TEST(StatusLine, BuildsEachPartInOrder) {
       {"audio and video", with(counts(5, 5, 0, 5, 999), true, true, false), "5 audio/video files (1.0 MB)"},
       {"a filter word with no files", with(counts(1, 0, 0, 0), true, false, false), "Found: 0 audio files "},
       {"sizes past 32 bits", counts(1, 1, 0, 1, 5000000000LL), "1 file (5000000.0 MB)"},
+      {"a listing memory cut short", cut(counts(504178, 504178, 0, 504177, 874)),
+       "Stopped for lack of memory at 504,178 items: 504177 files (0.9 MB)"},
+      {"and nothing listed", cut(counts(0, 0, 0, 0)), "Stopped for lack of memory at 0 items: 0 files "},
   };
   for (const Case& c : cases) EXPECT_EQ(statusLine(c.in), c.expected) << c.what;
 }

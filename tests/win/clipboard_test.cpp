@@ -83,7 +83,7 @@ class Clipboard : public ::testing::Test, public MadeTree {
     file(L"Music\\b \u66F2.mp3");
     ini = root + L"ml_kestrune_options.ini";
     parts = root + L"ml_kestrune_parts.ini";
-    set(ini, L"exclude", L"c;m;n;o;p;q;r;z");
+    set(ini, L"exclude", L"c;m;n;o;p;q;r;s;z");
     set(ini, L"numofm", L"1");
     set(ini, L"mappath0", music.c_str());
     set(ini, L"mapname0", L"Music");
@@ -129,14 +129,7 @@ class Clipboard : public ::testing::Test, public MadeTree {
     }
   }
   void press(WORD key, unsigned modifiers) {
-    HWND top = GetAncestor(list(), GA_ROOT);
-    SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    for (int i = 0; i < 50 && (GetForegroundWindow() != top || GetFocus() != list()); ++i) {
-      SetForegroundWindow(top);
-      SetFocus(list());
-      host->pump(20);
-    }
-    ASSERT_EQ(GetFocus(), list());
+    ASSERT_TRUE(takeKeyboardFocus(*host, list()));
     input::pressKey(key, modifiers);
     host->pump(100);
   }

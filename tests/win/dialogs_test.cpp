@@ -333,9 +333,13 @@ TEST_F(Dialogs, EveryCheckBoxWritesItsSettingAndCarriesOutItsEffect) {
       {IDC_OPTIONS_SHOW_POSITIONS, &Options::showPositions, Effect::None},
   };
   Options& o = plugin().options;
-  plugin().browser.cx = 900;
+  plugin().browser.cx = 900;  // a browser view's width from before: the page's own is the one that counts
   HWND page = openPage();
   ASSERT_NE(page, nullptr);
+  RECT client{};
+  GetClientRect(page, &client);
+  ASSERT_GT(client.right, 0);
+  ASSERT_NE(client.right, 900);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "control " << c.id);
     for (int round = 0; round < 2; ++round) {
@@ -362,7 +366,7 @@ TEST_F(Dialogs, EveryCheckBoxWritesItsSettingAndCarriesOutItsEffect) {
         EXPECT_EQ(o.columnWidths[static_cast<std::size_t>(i)], resetWidthOf(columnOf(map, i))) << "display index " << i;
         sum += resetWidthOf(columnOf(map, i));
       }
-      EXPECT_EQ(o.columnWidths[0], std::max(900 - sum - 20, 160));
+      EXPECT_EQ(o.columnWidths[0], std::max<std::int32_t>(client.right - sum - 20, 160));
     }
   }
 }
@@ -402,17 +406,24 @@ TEST_F(Dialogs, RadioButtonsWriteTheirValueAndCheckOnlyThemselves) {
 TEST_F(Dialogs, RadioEffectsWidthsMenusAndPositionIcon) {
   Plugin& p = plugin();
   Options& o = p.options;
-  p.browser.cx = 800;
+  p.browser.cx = 0;  // no browser view yet: the page's width is the lists'
   HWND page = openPage();
   ASSERT_NE(page, nullptr);
+  SetWindowPos(page, nullptr, 0, 0, 1001, 700, SWP_NOMOVE | SWP_NOZORDER);
+  RECT client{};
+  GetClientRect(page, &client);
+  ASSERT_EQ(client.right, 1001) << "the whole page in view: no scroll bar";
 
-  // Two lists side by side: the name column gets half the width.
+  // Two lists side by side: the name column gets half the width, rounded
+  // down; one above the other, and one list, the whole width.
   o.widthsChanged = false;
   click(page, IDC_OPTIONS_TWO_VERTICALLY);
   EXPECT_TRUE(o.widthsChanged);
-  EXPECT_EQ(o.columnWidths[0], 400 - (54 + 100) - 20);  // size and created shown by default
+  EXPECT_EQ(o.columnWidths[0], 500 - (72 + 100) - 20);  // size and created shown by default
+  click(page, IDC_OPTIONS_TWO_HORIZONTALLY);
+  EXPECT_EQ(o.columnWidths[0], 1001 - (72 + 100) - 20);
   click(page, IDC_OPTIONS_ONE_WINDOW);
-  EXPECT_EQ(o.columnWidths[0], 800 - (54 + 100) - 20);
+  EXPECT_EQ(o.columnWidths[0], 1001 - (72 + 100) - 20);
 
   // The double-click action: popups 1, 4 and 7 default to Enqueue and say
   // "Enqueue&&play" for the action 2.

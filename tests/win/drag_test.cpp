@@ -65,12 +65,7 @@ class Drag : public ::testing::Test, protected MadeTree {
     b = dir(L"B\\");
     for (const wchar_t* f : {L"A\\a1.mp3", L"A\\a2.mp3", L"A\\sub\\s.mp3", L"B\\b1.mp3"}) file(f);
     ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
-    set(L"numofm", L"2");
-    set(L"mappath0", a.c_str());
-    set(L"mapname0", L"A");
-    set(L"mappath1", b.c_str());
-    set(L"mapname1", L"B");
+    writeMappedFolders(ini, {{L"A", a}, {L"B", b}});
     set(L"showcreated", L"0");
   }
   void TearDown() override {
@@ -171,23 +166,11 @@ class Drag : public ::testing::Test, protected MadeTree {
     host->pump(50);
   }
   POINT treeNodePoint(const wchar_t* title) {
-    HWND tree = host->tree();
-    for (HTREEITEM item = TreeView_GetRoot(tree); item; item = TreeView_GetNextVisible(tree, item)) {
-      wchar_t text[64] = {};
-      TVITEMW tv{};
-      tv.mask = TVIF_TEXT;
-      tv.hItem = item;
-      tv.pszText = text;
-      tv.cchTextMax = 64;
-      TreeView_GetItem(tree, &tv);
-      if (std::wstring(text) != title) continue;
-      RECT rc{};
-      TreeView_GetItemRect(tree, item, &rc, TRUE);
-      POINT p{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-      ClientToScreen(tree, &p);
-      return p;
-    }
-    return POINT{-1, -1};
+    RECT rc{};
+    if (!TreeView_GetItemRect(host->tree(), host->treeItem(title), &rc, TRUE)) return POINT{-1, -1};
+    POINT p{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    ClientToScreen(host->tree(), &p);
+    return p;
   }
   static HCURSOR noDrop() { return LoadCursorW(nullptr, IDC_NO); }
   // A point on the player's window, which stands below the library's.

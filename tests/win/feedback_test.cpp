@@ -11,6 +11,7 @@
 
 #include "browser/view_parts_win.h"
 #include "fileops/disk_win.h"
+#include "devhost/input.h"
 #include "fileops_fixture.h"
 
 namespace kestrune::test {
@@ -160,6 +161,42 @@ TEST_F(Feedback, AMoveOf2000FilesShowsItsProgressAndItsEnd) {
   startPaneLoad(plugin().browserContext, 0);
   ASSERT_TRUE(settled());
   EXPECT_EQ(statusLine(), L"0 files ");
+}
+
+// The job's line gives way to the pane's own once the reload the job caused
+// has shown: a search typed after a move says what it found, in the
+// one-list view and both two-list views, on the pane that started the job. A search typed while the job's line stands (its reload
+// still to come) keeps it.
+TEST_F(Feedback, AJobsResultGivesWayToThePanesLineAfterItsReload) {
+  for (const wchar_t* multiple : {L"0", L"1", L"2"}) {
+    SCOPED_TRACE(testing::Message() << "multiple=" << multiple);
+    const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3", c = L"c" + tag + L".mp3";
+    for (const std::wstring& name : {a, b, c}) song(name);
+    set(L"multiple", multiple);
+    open();
+    showMusic();
+    const int statusId = statusControlId(0, multiple[0] != L'0');
+    select({a});
+    moveTo(dest);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(status(statusId), L"Moved 1 file") << "the job's reload shows its line";
+    HWND search = GetDlgItem(host->view(), IDC_SEARCH0);
+    devhost::input::typeText(search, L"b" + tag);
+    for (int i = 0; i < 100 && status(statusId) == L"Moved 1 file"; ++i) host->pump(10);
+    EXPECT_EQ(status(statusId), L"Found: 1 file (0.0 MB)") << "the search's line";
+    SetWindowTextW(search, L"");
+    for (int i = 0; i < 100 && status(statusId).rfind(L"Found", 0) == 0; ++i) host->pump(10);
+    EXPECT_EQ(status(statusId), L"2 files (0.0 MB)");
+    // A job's line with its reload still to come stands through a search.
+    showPaneNotice(plugin().browserContext, 0, "Moving 1 of 2 files", true);
+    devhost::input::typeText(search, L"c");
+    host->pump(200);
+    EXPECT_EQ(status(statusId), L"Moving 1 of 2 files");
+    host->quit();
+    host.reset();
+    for (const std::wstring& name : {b, c}) DeleteFileW((music + name).c_str());
+    DeleteFileW((dest + a).c_str());
+  }
 }
 
 // Items the person skips at the replace question, and items the shell

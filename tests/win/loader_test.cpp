@@ -606,12 +606,14 @@ TEST_F(Loader, OutOfMemoryWhileListingKeepsWhatWasListed) {
     std::int32_t kept;    // entries of the full list at the end
     const char* status;
   };
+  // The status line says that the listing stopped short, with what it
+  // holds: it must not read as the whole folder.
   const Case cases[] = {
-      {0, 0, "0 files "},  // not even the parent entry
-      {1, 1, "0 files "},
-      {3, 1, "0 files "},  // a song and its two rows need three
-      {4, 4, "1 file (0.0 MB)"},
-      {9, 7, "2 files (0.0 MB)"},
+      {0, 0, "Stopped for lack of memory at 0 items: 0 files "},  // not even the parent entry
+      {1, 1, "Stopped for lack of memory at 1 items: 0 files "},
+      {3, 1, "Stopped for lack of memory at 1 items: 0 files "},  // a song and its two rows need three
+      {4, 4, "Stopped for lack of memory at 4 items: 1 file (0.0 MB)"},
+      {9, 7, "Stopped for lack of memory at 7 items: 2 files (0.0 MB)"},
       {-1, 10, "3 files (0.0 MB)"},
   };
   for (const Case& c : cases) {
@@ -629,8 +631,8 @@ TEST_F(Loader, OutOfMemoryWhileListingKeepsWhatWasListed) {
 }
 
 // When not even the batch that carries the entries can be made, the UI
-// thread still learns that the load ended: no rows, and the status line of
-// an empty folder instead of "Loading folder contents...".
+// thread still learns that the load ended: no rows, and a status line that
+// says why instead of "Loading folder contents..." or an empty folder's.
 TEST_F(Loader, OutOfMemoryForTheHandOverEndsTheLoadWithNoRows) {
   ASSERT_TRUE(file(L"a.mp3"));
   ASSERT_TRUE(file(L"b.avi"));
@@ -639,7 +641,7 @@ TEST_F(Loader, OutOfMemoryForTheHandOverEndsTheLoadWithNoRows) {
   const Pane& pane = plugin().panes[0];
   EXPECT_EQ(pane.full.count(), 0);
   EXPECT_EQ(pane.visible.count(), 0);
-  EXPECT_EQ(pane.statusText, "0 files ");
+  EXPECT_EQ(pane.statusText, "Stopped for lack of memory at 0 items: 0 files ");
   ASSERT_GE(saw.rebuilds[0].size(), 2u) << "the rows (none) were shown";
   EXPECT_TRUE(saw.rebuilds[0].back().empty());
   // The next load of the pane is not held back by the failed one.

@@ -214,7 +214,7 @@ TEST_F(Panel, RenameActsOnTheRowItWasOpenedForOnly) {
   EXPECT_EQ(renamed, (std::vector<std::wstring>{a + L"a1.mp3 -> " + a + L"one.mp3"}));
   // A folder's rename says so; a refused name leaves the panel open.
   renamed.clear();
-  menu(rowOf(L"sub"), 3);  // Play, Enqueue, Map folder, Rename
+  menu(rowOf(L"sub"), 5);  // Play, Enqueue, Play folder, Enqueue folder, Map folder, Rename
   type(IDC_PANEL_NAME, L"bad/name");
   click(IDC_PANEL_OK);
   EXPECT_TRUE(renamed.empty());

@@ -61,16 +61,6 @@ struct TempFolder {
   std::wstring path;
 };
 
-std::string bytesOf(const std::wstring& file) {
-  std::ifstream in(file.c_str(), std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::wstring& file, const std::string& bytes) {
-  std::ofstream out(file.c_str(), std::ios::binary);
-  out << bytes;
-}
-
 std::string utf16File(std::wstring_view text) {
   std::string bytes = "\xFF\xFE";
   for (wchar_t c : text) {
@@ -108,7 +98,7 @@ TEST(Settings, FirstStartWritesTheDefaultsAsUtf16) {
     ASSERT_TRUE(p.ok);
   }
   const std::wstring options = folder.file(L"ml_kestrune_options.ini");
-  EXPECT_EQ(bytesOf(options).substr(0, 2), "\xFF\xFE");
+  EXPECT_EQ(fileBytes(options).substr(0, 2), "\xFF\xFE");
   EXPECT_EQ(profile(options, L"showhd"), L"1");
   EXPECT_EQ(profile(options, L"showlength"), L"0");
   EXPECT_EQ(profile(options, L"multiple"), L"0");
@@ -123,7 +113,7 @@ TEST(Settings, FirstStartWritesTheDefaultsAsUtf16) {
 TEST(Settings, HandWrittenValuesComeBackNormalisedAndSkippedKeysStay) {
   TempFolder folder;
   const std::wstring options = folder.file(L"ml_kestrune_options.ini");
-  writeBytes(options,
+  writeFileBytes(options,
              "[other]\r\nx=1\r\n[ml_ex]\r\nmultiple=5\r\nshowhd=7\r\ncwids0=222\r\nnumofm=1\r\n"
              "mappath0=D:\\Music\\\r\nmapname0=Music\r\nmappath1=D:\\Old\\\r\nfuture=keep\r\n");
   {
@@ -138,7 +128,7 @@ TEST(Settings, HandWrittenValuesComeBackNormalisedAndSkippedKeysStay) {
   EXPECT_EQ(profile(options, L"mappath1"), L"D:\\Old\\");
   EXPECT_EQ(profile(options, L"future"), L"keep");
   EXPECT_EQ(profile(options, L"x", L"other"), L"1");
-  EXPECT_EQ(bytesOf(options).substr(0, 2), "\xFF\xFE");  // an ANSI file comes back as UTF-16
+  EXPECT_EQ(fileBytes(options).substr(0, 2), "\xFF\xFE");  // an ANSI file comes back as UTF-16
 }
 
 TEST(Settings, OldHostsAndAbsurdFoldersWriteNothing) {
@@ -177,7 +167,7 @@ TEST(Settings, NonAnsiTextSurvivesASaveAndARead) {
   EXPECT_EQ(readIniFile(path).section(u"ml_ex").text(u"song0path", u"", 260), song);
   // A UTF-16 file that another program wrote reads the same.
   const std::wstring other = folder.file(L"other.ini");
-  writeBytes(other, utf16File(L"[ml_ex]\r\nsong0path=" + toW(song) + L"\r\n"));
+  writeFileBytes(other, utf16File(L"[ml_ex]\r\nsong0path=" + toW(song) + L"\r\n"));
   EXPECT_EQ(readIniFile(toU16(other)).section(u"ml_ex").text(u"song0path", u"", 260), song);
 }
 
@@ -187,8 +177,8 @@ TEST(Settings, SaveReadsBackAsTheKeyByKeyWritesWould) {
       "; kept\r\n[ML_EX]\r\n sortdir = 4 \r\nsortdir=5\r\nunknown=\"quoted\"\r\nexclude=old\r\n\r\n"
       "[other]\r\nsortdir=9\r\n[ml_ex]\r\nlate=1\r\n";
   const std::wstring ours = folder.file(L"ours.ini"), theirs = folder.file(L"theirs.ini");
-  writeBytes(ours, messy);
-  writeBytes(theirs, messy);
+  writeFileBytes(ours, messy);
+  writeFileBytes(theirs, messy);
   const std::vector<std::pair<std::u16string, std::u16string>> values = {
       {u"sortdir", u"1"}, {u"exclude", u""}, {u"path", u"C:\\a b\\c.mp3"}, {u"inner", u"a \"q\" b"},
       {u"total", u"0"}};
@@ -287,12 +277,12 @@ BOOL WINAPI diskFullWrite(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED)
 TEST(Settings, AFailedSaveLeavesTheOldFile) {
   TempFolder folder;
   const std::wstring file = folder.file(L"ml_kestrune_options.ini");
-  writeBytes(file, "[ml_ex]\r\nsortdir=1\r\n");
-  const std::string before = bytesOf(file);
+  writeFileBytes(file, "[ml_ex]\r\nsortdir=1\r\n");
+  const std::string before = fileBytes(file);
 
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
   EXPECT_FALSE(saveIniSection(toU16(file), u"ml_ex", {{u"sortdir", u"2"}}));
-  EXPECT_EQ(bytesOf(file), before);
+  EXPECT_EQ(fileBytes(file), before);
   SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
 
   // A full disk: the write of the temporary file fails half-way.
@@ -301,7 +291,7 @@ TEST(Settings, AFailedSaveLeavesTheOldFile) {
     systemCalls.writeFile = &diskFullWrite;
     EXPECT_FALSE(saveIniSection(toU16(file), u"ml_ex", {{u"sortdir", u"3"}}));
   }
-  EXPECT_EQ(bytesOf(file), before);
+  EXPECT_EQ(fileBytes(file), before);
   EXPECT_EQ(folder.count(), 1);  // the temporary file is gone
 
   EXPECT_TRUE(saveIniSection(toU16(file), u"ml_ex", {{u"sortdir", u"4"}}));
@@ -320,14 +310,14 @@ TEST(Positions, UnchangedStoreLeavesTheFileAndAChangedOneKeepsStaleKeys) {
   const std::string original =
       "[ml_ex]\r\ntotal=99999999\r\nsong0path=Music\\a.mp3\r\nsong0parts=90|Intro|330|Drop\r\n"
       "song1path=Music\\b.mp3\r\nsong1parts=60|b\r\nsong2path=Music\\c.mp3\r\nsong2parts=5|c\r\n";
-  writeBytes(parts, original);
+  writeFileBytes(parts, original);
   {
     devhost::Settings settings;
     settings.pluginFolder = folder.ansi();
     LoadedPlugin p(settings);
     ASSERT_TRUE(p.ok);
   }
-  EXPECT_EQ(bytesOf(parts), original);  // read, not changed, not written
+  EXPECT_EQ(fileBytes(parts), original);  // read, not changed, not written
 
   PositionStore store;
   readPositions(readIniFile(toU16(parts)), store);
@@ -382,7 +372,7 @@ TEST(Settings, FilesInEveryCommonEncodingLoadTheirSettings) {
   for (const Case& c : cases) {
     TempFolder folder;
     const std::wstring options = folder.file(L"ml_kestrune_options.ini");
-    writeBytes(options, c.bytes(L"[ml_ex]\r\nshowhd=0\r\nnumofm=1\r\nmappath0=" + folder.path + L"\\\r\nmapname0=" +
+    writeFileBytes(options, c.bytes(L"[ml_ex]\r\nshowhd=0\r\nnumofm=1\r\nmappath0=" + folder.path + L"\\\r\nmapname0=" +
                                 name + L"\r\n[other]\r\nx=1\r\n"));
     {
       devhost::Settings settings;
@@ -392,7 +382,7 @@ TEST(Settings, FilesInEveryCommonEncodingLoadTheirSettings) {
       EXPECT_NE(p.host.findNode(name), nullptr) << c.encoding << ": the mapped folder has its node under its own name";
     }
     // Saved as UTF-16LE with a mark, which the profile functions read.
-    EXPECT_EQ(bytesOf(options).substr(0, 2), "\xFF\xFE") << c.encoding;
+    EXPECT_EQ(fileBytes(options).substr(0, 2), "\xFF\xFE") << c.encoding;
     EXPECT_EQ(profile(options, L"showhd"), L"0") << c.encoding;
     EXPECT_EQ(profile(options, L"mapname0"), name) << c.encoding;
     EXPECT_EQ(profile(options, L"x", L"other"), L"1") << c.encoding;
@@ -492,7 +482,7 @@ class Refusals {
 TEST(Settings, TellsAMissingFileFromOneThatCannotBeRead) {
   TempFolder folder;
   const std::wstring file = folder.file(L"ml_kestrune_options.ini");
-  writeBytes(file, "[ml_ex]\r\nsortdir=1\r\n");
+  writeFileBytes(file, "[ml_ex]\r\nsortdir=1\r\n");
   struct Case {
     const char* why;
     std::wstring path;
@@ -531,7 +521,7 @@ TEST(Settings, TellsAMissingFileFromOneThatCannotBeRead) {
 TEST(Settings, AFileLetGoWhileTheReadWaitsIsRead) {
   TempFolder folder;
   const std::wstring options = folder.file(L"ml_kestrune_options.ini");
-  writeBytes(options, "[ml_ex]\r\nmultiple=2\r\n");
+  writeFileBytes(options, "[ml_ex]\r\nmultiple=2\r\n");
   static Refusals* refusals = nullptr;
   Refusals r;
   refusals = &r;
@@ -551,7 +541,7 @@ TEST(Settings, AFileLetGoWhileTheReadWaitsIsRead) {
 TEST(PositionsImport, ReadsItsFileAsTheSettingsFilesAreRead) {
   TempFolder folder;
   const std::wstring text = folder.file(L"positions.txt");
-  writeBytes(text, "a\r\n1|a\r\n");
+  writeFileBytes(text, "a\r\n1|a\r\n");
   struct Case {
     const char* why;
     std::wstring path;
@@ -611,8 +601,8 @@ TEST(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
         "[ml_ex]\r\nmultiple=1\r\ncwids0=222\r\nnumofm=1\r\nmappath0=D:\\Music\\\r\nmapname0=Music\r\n"
         "[other]\r\nx=1\r\n";
     const std::string partsBefore = "[ml_ex]\r\ntotal=1\r\nsong0path=Music\\a.mp3\r\nsong0parts=90|Intro\r\n";
-    writeBytes(options, optionsBefore);
-    writeBytes(parts, partsBefore);
+    writeFileBytes(options, optionsBefore);
+    writeFileBytes(parts, partsBefore);
     {
       Refusals refusals;
       devhost::Settings settings;
@@ -632,8 +622,8 @@ TEST(Settings, AFileThatCannotBeReadIsNeverOverwritten) {
       refusals.apply(c.atQuit, {options, parts});
       host.quit();
     }
-    EXPECT_EQ(bytesOf(options) != optionsBefore, c.saved) << c.why;
-    EXPECT_EQ(bytesOf(parts) != partsBefore, c.saved) << c.why;
+    EXPECT_EQ(fileBytes(options) != optionsBefore, c.saved) << c.why;
+    EXPECT_EQ(fileBytes(parts) != partsBefore, c.saved) << c.why;
     if (c.saved) {
       EXPECT_EQ(profile(options, L"multiple"), L"2");
       EXPECT_EQ(profile(parts, L"total"), L"2");
@@ -766,8 +756,8 @@ TEST(Settings, ASaveThatFailsAfterItsTemporaryFileWasMadeLeavesNoTrace) {
     TempFolder plugins;
     const std::wstring options = plugins.file(L"ml_kestrune_options.ini");
     const std::wstring parts = plugins.file(L"ml_kestrune_parts.ini");
-    writeBytes(options, optionsBefore);
-    writeBytes(parts, partsBefore);
+    writeFileBytes(options, optionsBefore);
+    writeFileBytes(parts, partsBefore);
     devhost::Settings settings;
     settings.pluginFolder = plugins.ansi();
     {
@@ -783,8 +773,8 @@ TEST(Settings, ASaveThatFailsAfterItsTemporaryFileWasMadeLeavesNoTrace) {
       systemCalls.sleep = &noSleep;
       host.quit();
     }
-    EXPECT_EQ(bytesOf(options), optionsBefore) << c.why;
-    EXPECT_EQ(bytesOf(parts), partsBefore) << c.why;
+    EXPECT_EQ(fileBytes(options), optionsBefore) << c.why;
+    EXPECT_EQ(fileBytes(parts), partsBefore) << c.why;
     EXPECT_EQ(plugins.count(), 2) << c.why << ": no temporary file is left";
   }
 }

@@ -19,14 +19,7 @@ class ReplaceQuestionKeys : public FileOps {
     host->adopt(&pluginRecord());
     host->init();
     showMusic();
-    HWND top = GetAncestor(list(), GA_ROOT);
-    SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    for (int i = 0; i < 50 && (GetForegroundWindow() != top || GetFocus() != list()); ++i) {
-      SetForegroundWindow(top);
-      SetFocus(list());
-      host->pump(20);
-    }
-    ASSERT_EQ(GetFocus(), list());
+    ASSERT_TRUE(takeKeyboardFocus(*host, list()));
   }
 };
 

@@ -56,7 +56,8 @@ TEST_F(Resources, Menu102PopupsItemsAndCommandIds) {
   const std::vector<std::vector<Item>> expected = {
       {{L"About Kestrune", IDM_ABOUT}, {L"Configuration", IDM_CONFIGURATION}},
       {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"Auto-Name", IDM_AUTO_NAME}, sep, {L"Delete", IDM_DELETE}},
-      {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"Map folder", IDM_MAP_FOLDER}, sep, {L"Rename", IDM_RENAME},
+      {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, {L"Play folder", IDM_PLAY_FOLDER},
+       {L"Enqueue folder", IDM_ENQUEUE_FOLDER}, sep, {L"Map folder", IDM_MAP_FOLDER}, sep, {L"Rename", IDM_RENAME},
        {L"Delete", IDM_DELETE}},
       {{L"Move here", IDM_MOVE_HERE}, {L"Copy here", IDM_COPY_HERE}, sep, {L"Cancel", IDM_CANCEL_DROP}},
       {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"View file info", IDM_FILE_INFO}, {L"Auto-Name", IDM_AUTO_NAME},

@@ -3,6 +3,9 @@
 #include <shellapi.h>
 #include <tlhelp32.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace kestrune::test {
 
 std::wstring exeFolder() {
@@ -35,6 +38,18 @@ devhost::Settings shownHostSettings(const std::wstring& folder) {
   s.visible = true;
   s.pluginFolder = std::string(folder.begin(), folder.end() - 1);
   return s;
+}
+
+void writeMappedFolders(const std::wstring& ini, const std::vector<std::pair<std::wstring, std::wstring>>& folders) {
+  auto set = [&](const std::wstring& key, const std::wstring& value) {
+    WritePrivateProfileStringW(L"ml_ex", key.c_str(), value.c_str(), ini.c_str());
+  };
+  set(L"exclude", L"c;m;n;o;p;q;r;s;z");
+  set(L"numofm", std::to_wstring(folders.size()));
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    set(L"mapname" + std::to_wstring(i), folders[i].first);
+    set(L"mappath" + std::to_wstring(i), folders[i].second);
+  }
 }
 
 INT_PTR nodeIdOf(const LoadedPlugin& p, const wchar_t* title) {
@@ -254,6 +269,28 @@ BOOL WINAPI moveFileAsWindows(LPCWSTR from, LPCWSTR to, DWORD flags) {
     return FALSE;
   }
   return MoveFileExW(from, to, flags);
+}
+
+bool takeKeyboardFocus(devhost::Host& host, HWND control) {
+  HWND top = GetAncestor(control, GA_ROOT);
+  SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  auto focused = [&] { return GetFocus() == control || IsChild(control, GetFocus()); };
+  for (int i = 0; i < 50 && (GetForegroundWindow() != top || !focused()); ++i) {
+    SetForegroundWindow(top);
+    SetFocus(control);
+    host.pump(20);
+  }
+  return focused();
+}
+
+std::string fileBytes(const std::wstring& file) {
+  std::ifstream in(file.c_str(), std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void writeFileBytes(const std::wstring& file, const std::string& bytes) {
+  std::ofstream out(file.c_str(), std::ios::binary);
+  out << bytes;
 }
 
 }  // namespace kestrune::test

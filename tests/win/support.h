@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devhost/devhost.h"
@@ -57,6 +58,10 @@ struct LoadedPlugin {
 // Settings of a host whose windows are shown, with `folder` (ending in a
 // backslash) as its plugin folder.
 devhost::Settings shownHostSettings(const std::wstring& folder);
+// Writes into the options file `ini` the mapped folders (each a name and a
+// path ending in "\") that the tree shows, and leaves out every drive, so
+// that a test's tree holds its own folders alone.
+void writeMappedFolders(const std::wstring& ini, const std::vector<std::pair<std::wstring, std::wstring>>& folders);
 // The id of the plugin's tree node titled `title`, 0 when there is none.
 INT_PTR nodeIdOf(const LoadedPlugin& p, const wchar_t* title);
 
@@ -102,6 +107,16 @@ class NoRecycleBin {
   std::wstring plain_;  // the plain file, as a Windows path
   bool ready_ = false;
 };
+
+// The keyboard's focus on `control`, as a click there gives it: its
+// top-level window brought to the front (and kept on top) and the control
+// focused, the host's messages pumped meanwhile. False when it could not
+// be had.
+bool takeKeyboardFocus(devhost::Host& host, HWND control);
+
+// A whole file's bytes, and a file made of bytes.
+std::string fileBytes(const std::wstring& file);
+void writeFileBytes(const std::wstring& file, const std::string& bytes);
 
 // Threads of this process right now.
 int threadCount();

@@ -103,6 +103,8 @@ const std::vector<Template>& templates() {
                 {IDC_PATH1, Kind::PathEdit, L"", kShown},
                 {IDC_SEARCH0, Kind::Edit, L"", kShown},
                 {IDC_SEARCH1, Kind::Edit, L"", kShown},
+                {IDC_SEARCH_LABEL0, Kind::Text, L"Search:", kShown},
+                {IDC_SEARCH_LABEL1, Kind::Text, L"Search:", kShown},
                 {IDC_LISTS_VLINE, Kind::VertLine, L"", kShown},
                 {IDC_REFRESH, Kind::Icon, nullptr, kShown},
                 {IDC_CONFIG, Kind::OwnerButton, L"Config", kShown},
@@ -119,6 +121,8 @@ const std::vector<Template>& templates() {
                 {IDC_PATH1, Kind::PathEdit, L"", kShown},
                 {IDC_SEARCH0, Kind::Edit, L"", kShown},
                 {IDC_SEARCH1, Kind::Edit, L"", kShown},
+                {IDC_SEARCH_LABEL0, Kind::Text, L"Search:", kShown},
+                {IDC_SEARCH_LABEL1, Kind::Text, L"Search:", kShown},
                 {IDC_LISTS_HLINE, Kind::HorzLine, L"", kShown},
                 {IDC_REFRESH, Kind::Icon, nullptr, kShown},
                 {IDC_CONFIG, Kind::OwnerButton, L"Config", kShown},
@@ -227,7 +231,7 @@ RECT pixelsOf(HWND dialog, int x, int y, int width, int height) {
   return r;
 }
 
-using LayoutFunction = std::vector<ControlPlace> (*)(int, int, bool);
+using LayoutFunction = std::vector<ControlPlace> (*)(int, int, bool, const TextWidths&);
 
 std::string describe(const RECT& r) {
   std::string text = "[" + std::to_string(r.left) + ", " + std::to_string(r.right) + ") x [";
@@ -387,7 +391,7 @@ TEST_F(Templates, EveryControlTheLayoutAddressesIsInItsTemplate) {
   const auto placed = [](LayoutFunction layout) {
     std::set<int> ids;
     for (const bool open : {false, true})
-      for (const ControlPlace& p : layout(800, 600, open)) ids.insert(p.id);
+      for (const ControlPlace& p : layout(800, 600, open, TextWidths{})) ids.insert(p.id);
     return ids;
   };
   expectIn(IDD_BROWSER_SIDE, placed(sideBySideLayout));
@@ -567,7 +571,7 @@ TEST_F(Templates, TheOpenPanelFitsTheRoomTheLayoutLeavesIt) {
       continue;
     }
     const bool side = t.id == IDD_BROWSER_SIDE;
-    const std::vector<ControlPlace> places = (side ? sideBySideLayout : stackedLayout)(size.cx, size.cy, true);
+    const std::vector<ControlPlace> places = (side ? sideBySideLayout : stackedLayout)(size.cx, size.cy, true, TextWidths{});
     LONG lowest = 0;  // the lowest bottom edge of anything above the panel
     RECT line = view.at(IDC_PANEL_LINE);  // side by side, the line is shown where it stands
     for (const ControlPlace& p : places) {

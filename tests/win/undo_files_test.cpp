@@ -2,7 +2,7 @@
 // the table is made as the view's commands make it, undone with Ctrl+Z and
 // redone with Ctrl+Y pressed on the list (SendInput), and the disk, the
 // Recycle Bin, the positions and the status line are checked after each;
-// the positions file written at quit holds what the last step lef Then a
+// the positions file written at quit holds what the last step left. Then a
 // file list that another program put on the clipboard is pasted with Ctrl+V,
 // Ctrl+X and Ctrl+V move items into the other list, and Shift+Delete
 // deletes for good after its question.
@@ -97,7 +97,7 @@ class UndoFiles : public FileOps {
     return !plugin().undoRunning && workersEnded() && settled();
   }
   std::wstring paneStatus(int pane = 0) { return status(statusControlId(pane, true)); }
-  // Both folders and what the bin holds of them, by path below the roo
+  // Both folders and what the bin holds of them, by path below the root.
   Files disk() {
     Files out;
     for (const auto& [name, content] : treeOf(music)) out[L"Music\\" + name] = content;
@@ -362,8 +362,11 @@ TEST_F(UndoFiles, TheMenusCutCopyAndPasteWhereExplorersDo) {
     MenuDriver menu(0, IDM_PASTE);
     input::rightClickRow(list(), rowOf(sub));
     host->pump(200);
-    EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"Play", L"Enqueue", L"", L"Map folder", L"", L"Rename",
-                                                         L"Delete", L"", L"Cut", L"Copy", L"Paste"}));
+    // The clipboard's commands close the menu, whatever else it offers.
+    const std::vector<std::wstring> captions = menu.captions();
+    ASSERT_GE(captions.size(), 4u);
+    EXPECT_EQ(std::vector<std::wstring>(captions.end() - 4, captions.end()),
+              (std::vector<std::wstring>{L"", L"Cut", L"Copy", L"Paste"}));
     ASSERT_TRUE(jobsDone());
     EXPECT_EQ(treeOf(music + sub + L"\\"), (Files{{a, contentOf(a)}}));
   }

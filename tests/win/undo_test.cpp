@@ -56,7 +56,7 @@ class Undo : public ::testing::Test, public MadeTree {
     file(L"Music\\b.mp3");
     ini = root + L"ml_kestrune_options.ini";
     parts = root + L"ml_kestrune_parts.ini";
-    set(ini, L"exclude", L"c;m;n;o;p;q;r;z");
+    set(ini, L"exclude", L"c;m;n;o;p;q;r;s;z");
     set(ini, L"numofm", L"1");
     set(ini, L"mappath0", music.c_str());
     set(ini, L"mapname0", L"Music");
@@ -110,19 +110,8 @@ class Undo : public ::testing::Test, public MadeTree {
     GetDlgItemTextW(host->view(), statusControlId(0, false), text, 300);
     return text;
   }
-  // The keyboard's focus on the list, as a click there gives it.
-  void focusList() {
-    HWND top = GetAncestor(list(), GA_ROOT);
-    SetWindowPos(top, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    for (int i = 0; i < 50 && (GetForegroundWindow() != top || GetFocus() != list()); ++i) {
-      SetForegroundWindow(top);
-      SetFocus(list());
-      host->pump(20);
-    }
-    ASSERT_EQ(GetFocus(), list());
-  }
   void press(WORD key, unsigned modifiers) {
-    focusList();
+    ASSERT_TRUE(takeKeyboardFocus(*host, list()));
     input::pressKey(key, modifiers);
     host->pump(100);
   }

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/plugin_win.h"
+#include "base/system_calls_win.h"
+#include "browser/cells_win.h"
 #include "resources/resource_ids.h"
 #include "support.h"
 
@@ -93,7 +96,7 @@ TEST_F(View, TheListShowsEveryColumnsText) {
   EXPECT_EQ(columnTitles(list), (std::vector<std::wstring>{L"Filename", L"#", L"Size", L"Length"}));
   ASSERT_EQ(ListView_GetItemCount(list), 4);
   const std::vector<std::vector<std::wstring>> expected{
-      {L"..", L"", L"", L""}, {L"Sub", L"", L"", L""}, {L"a.txt", L"", L"2", L""}, {L"b.mp3", L"4", L"5", L"2:05"}};
+      {L"..", L"", L"", L""}, {L"Sub", L"", L"", L""}, {L"a.txt", L"", L"2 KB", L""}, {L"b.mp3", L"4", L"5 KB", L"2:05"}};
   for (int row = 0; row < 4; ++row)
     for (int column = 0; column < 4; ++column)
       EXPECT_EQ(cell(list, row, column), expected[row][column]) << row << "," << column;
@@ -105,6 +108,98 @@ TEST_F(View, TheListShowsEveryColumnsText) {
   EXPECT_FALSE(p.host.logOf(LogEntry::Library, 0x500).empty());
   EXPECT_FALSE(p.host.logOf(LogEntry::Library, 0x504).empty());
   EXPECT_EQ(p.host.logOf(LogEntry::Library, 0x505).size(), 1u);
+}
+
+// A file of `bytes` bytes that takes no room: its end is set, nothing written.
+void sparseFile(const std::wstring& path, LONGLONG bytes) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  LARGE_INTEGER at{};
+  at.QuadPart = bytes;
+  SetFilePointerEx(h, at, nullptr, FILE_BEGIN);
+  SetEndOfFile(h);
+  CloseHandle(h);
+}
+
+// The Size column as Explorer's details view writes it: whole KB rounded
+// up, grouped as the user's locale groups digits, standing right.
+TEST_F(View, SizesReadAsExplorerWritesThem) {
+  wchar_t separator[8] = {}, sizes[16] = {};
+  ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_STHOUSAND, separator, 8), 0);
+  ASSERT_GT(GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SGROUPING, sizes, 16), 0);
+  if (std::wstring(sizes) != L"3;0") GTEST_SKIP() << "the user's locale does not group in threes";
+  const std::wstring names[] = {L"c.mp3", L"d.mp3", L"e.mp3", L"f.mp3"};
+  sparseFile(music + names[0], 17717 * 1024 + 300);
+  sparseFile(music + names[1], 100);
+  sparseFile(music + names[2], 0);
+  sparseFile(music + names[3], 1234567LL * 1024);
+  set(L"shownumber", L"0");
+  set(L"showlength", L"0");
+  {
+    LoadedPlugin p(shownHostSettings(root));
+    ASSERT_TRUE(p.ok);
+    HWND list = open(p, 8);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(columnTitles(list), (std::vector<std::wstring>{L"Filename", L"Size"}));
+    const std::wstring s(separator);
+    const std::vector<std::pair<std::wstring, std::wstring>> expected{
+        {L"a.txt", L"2 KB"}, {L"b.mp3", L"5 KB"},       {L"c.mp3", L"17" + s + L"718 KB"},
+        {L"d.mp3", L"1 KB"}, {L"e.mp3", L"0 KB"}, {L"f.mp3", L"1" + s + L"234" + s + L"567 KB"}};
+    for (const auto& [name, size] : expected) {
+      int row = -1;
+      for (int r = 0; r < ListView_GetItemCount(list); ++r)
+        if (cell(list, r, 0) == name) row = r;
+      ASSERT_GE(row, 0) << std::string(name.begin(), name.end());
+      EXPECT_EQ(cell(list, row, 1), size) << std::string(name.begin(), name.end());
+    }
+    LVCOLUMNW column{};
+    column.mask = LVCF_FMT;
+    ASSERT_TRUE(ListView_GetColumn(list, 1, &column));
+    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_RIGHT) << "sizes stand right";
+    // The status line keeps its total in MB of 1000 KiB, rounded down per file.
+    wchar_t status[128] = {};
+    GetDlgItemTextW(p.host.view(), IDC_STATUS, status, 128);
+    EXPECT_STREQ(status, L"1 folder, 6 files (1252.3 MB)");
+  }
+  for (const std::wstring& name : names) DeleteFileW((music + name).c_str());
+}
+
+// Another locale's grouping, and a change of it while the view is open:
+// the sizes follow at once.
+wchar_t kLocaleSeparator[4] = L".";
+wchar_t kLocaleSizes[8] = L"3;0";
+int WINAPI standInLocale(LCID, LCTYPE type, LPWSTR out, int room) {
+  const wchar_t* text = type == LOCALE_STHOUSAND ? kLocaleSeparator : type == LOCALE_SGROUPING ? kLocaleSizes : L"";
+  const int n = static_cast<int>(wcslen(text)) + 1;
+  if (room < n) return 0;
+  wcscpy(out, text);
+  return n;
+}
+
+TEST_F(View, SizesFollowAChangeOfTheUsersLocale) {
+  sparseFile(music + L"c.mp3", 12345678LL * 1024);
+  set(L"shownumber", L"0");
+  set(L"showlength", L"0");
+  {
+    const SavedSystemCalls saved;
+    wcscpy(kLocaleSeparator, L".");
+    wcscpy(kLocaleSizes, L"3;0");
+    cellCalls.localeInfo = standInLocale;
+    devhost::Host host(shownHostSettings(root));
+    host.adopt(&pluginRecord());
+    host.init();
+    ASSERT_TRUE(host.selectNode(host.findNode(L"Music")->id));
+    HWND list = GetDlgItem(host.view(), IDC_LIST0);
+    for (int i = 0; i < 200 && ListView_GetItemCount(list) != 5; ++i) host.pump(20);
+    ASSERT_EQ(ListView_GetItemCount(list), 5);
+    ASSERT_EQ(cell(list, 4, 0), L"c.mp3");
+    EXPECT_EQ(cell(list, 4, 1), L"12.345.678 KB");
+    wcscpy(kLocaleSeparator, L",");
+    wcscpy(kLocaleSizes, L"3;2;0");
+    SendMessageW(host.view(), WM_SETTINGCHANGE, 0, reinterpret_cast<LPARAM>(L"intl"));
+    EXPECT_EQ(cell(list, 4, 1), L"1,23,45,678 KB");
+    host.quit();
+  }
+  DeleteFileW((music + L"c.mp3").c_str());
 }
 
 TEST_F(View, TheCreatedColumnShowsLocalTime) {
@@ -196,7 +291,7 @@ TEST_F(View, SideBySideListsAreLaidOutByHand) {
   ASSERT_TRUE(p.ok);
   ASSERT_NE(open(p, 4), nullptr);
   HWND v = p.host.view();
-  SetWindowPos(v, nullptr, 0, 0, 301 + 0, 400, SWP_NOMOVE | SWP_NOZORDER);
+  SetWindowPos(v, nullptr, 0, 0, 701, 400, SWP_NOMOVE | SWP_NOZORDER);
   RECT client{};
   GetClientRect(v, &client);
   const int h = client.right / 2;
@@ -214,6 +309,69 @@ TEST_F(View, SideBySideListsAreLaidOutByHand) {
   MapWindowPoints(nullptr, v, reinterpret_cast<POINT*>(&again), 2);
   EXPECT_EQ(again.left, right.left);
   EXPECT_EQ(again.right, right.right);
+}
+
+// The two-list views at the widths where they once failed, and more: the
+// real controls, in the view's own font, lie on no other control, stay in
+// the view, and the search boxes, their labels and Config show whole.
+TEST_F(View, TheTwoListViewsShowEveryControlWholeAndApartAtEveryWidth) {
+  for (const wchar_t* multiple : {L"1", L"2"}) {
+    SCOPED_TRACE(testing::Message() << "multiple=" << multiple);
+    set(L"multiple", multiple);
+    LoadedPlugin p(shownHostSettings(root));
+    ASSERT_TRUE(p.ok);
+    ASSERT_NE(open(p, 4), nullptr);
+    HWND v = p.host.view();
+    auto place = [&](int id) {
+      RECT rc{};
+      GetWindowRect(GetDlgItem(v, id), &rc);
+      MapWindowPoints(nullptr, v, reinterpret_cast<POINT*>(&rc), 2);
+      return rc;
+    };
+    auto inkWidth = [&](int id) {
+      HWND control = GetDlgItem(v, id);
+      wchar_t text[32] = {};
+      const int n = GetWindowTextW(control, text, 32);
+      HDC dc = GetDC(control);
+      HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+      SIZE size{};
+      GetTextExtentPoint32W(dc, text, n, &size);
+      SelectObject(dc, old);
+      ReleaseDC(control, dc);
+      return size.cx;
+    };
+    const int ids[] = {IDC_LIST0,     IDC_LIST1,         IDC_PATH0,         IDC_PATH1,  IDC_SEARCH0,
+                       IDC_SEARCH1,   IDC_SEARCH_LABEL0, IDC_SEARCH_LABEL1, IDC_CONFIG, IDC_REFRESH,
+                       IDC_STATUS0,   IDC_STATUS1,       multiple[0] == L'1' ? IDC_LISTS_VLINE : IDC_LISTS_HLINE};
+    for (const int width : {380, 420, 640, 1000, 1600}) {
+      SCOPED_TRACE(testing::Message() << "width " << width);
+      SetWindowPos(v, nullptr, 0, 0, width, 480, SWP_NOMOVE | SWP_NOZORDER);
+      RECT client{};
+      GetClientRect(v, &client);
+      for (const int a : ids) {
+        const RECT ra = place(a);
+        EXPECT_TRUE(ra.left >= 0 && ra.top >= 0 && ra.right <= client.right && ra.bottom <= client.bottom)
+            << "control " << a << " leaves the view";
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(v, a))) << a;
+        for (const int b : ids) {
+          RECT both{};
+          const RECT rb = place(b);
+          if (a < b) {
+            EXPECT_FALSE(IntersectRect(&both, &ra, &rb)) << "control " << a << " lies on " << b;
+          }
+        }
+      }
+      for (const int id : {IDC_SEARCH0, IDC_SEARCH1}) EXPECT_GE(place(id).right - place(id).left, 80) << id;
+      for (const int id : {IDC_SEARCH_LABEL0, IDC_SEARCH_LABEL1}) {
+        wchar_t text[16] = {};
+        GetDlgItemTextW(v, id, text, 16);
+        EXPECT_STREQ(text, L"Search:");
+        EXPECT_LE(inkWidth(id), place(id).right - place(id).left) << "the label is cut";
+        EXPECT_LT(place(id).right, place(id == IDC_SEARCH_LABEL0 ? IDC_SEARCH0 : IDC_SEARCH1).left);
+      }
+      EXPECT_LE(inkWidth(IDC_CONFIG) + 16, place(IDC_CONFIG).right - place(IDC_CONFIG).left) << "Config is cut";
+    }
+  }
 }
 
 TEST_F(View, ANewViewShowsPane1AsItWas) {

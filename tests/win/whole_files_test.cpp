@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 
@@ -18,16 +16,6 @@
 
 namespace kestrune::test {
 namespace {
-
-std::string bytesOf(const std::wstring& file) {
-  std::ifstream in(file.c_str(), std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void writeBytes(const std::wstring& file, const std::string& bytes) {
-  std::ofstream out(file.c_str(), std::ios::binary);
-  out << bytes;
-}
 
 bool exists(const std::wstring& file) { return GetFileAttributesW(file.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -101,7 +89,7 @@ TEST(WholeFiles, APositionsFileLargerThanAnyBoundIsReadAndSavedWhole) {
   const std::wstring parts = plugins.path + L"\\ml_kestrune_parts.ini";
   const std::string before = positionsFile(kBigSongs);
   ASSERT_GT(before.size(), std::size_t{64} << 20);
-  writeBytes(parts, before);
+  writeFileBytes(parts, before);
   {
     devhost::Settings settings;
     settings.pluginFolder = plugins.ansi();
@@ -128,7 +116,7 @@ TEST(WholeFiles, AnOptionsFileLargerThanAnyBoundIsReadAndSavedWhole) {
   const std::string line = "key=" + std::string(120, 'v') + "\r\n";
   while (before.size() < (std::size_t{65} << 20)) before += line;
   before += "[ml_ex]\r\nmultiple=2\r\nlast=kept\r\n";
-  writeBytes(options, before);
+  writeFileBytes(options, before);
   {
     devhost::Settings settings;
     settings.pluginFolder = plugins.ansi();
@@ -138,7 +126,7 @@ TEST(WholeFiles, AnOptionsFileLargerThanAnyBoundIsReadAndSavedWhole) {
   }
   EXPECT_EQ(profile(options, L"multiple"), L"1");
   EXPECT_EQ(profile(options, L"last"), L"kept");
-  EXPECT_GE(bytesOf(options).size(), 2 * before.size()) << "saved as UTF-16, every line kept";
+  EXPECT_GE(fileBytes(options).size(), 2 * before.size()) << "saved as UTF-16, every line kept";
 }
 
 // A read that fails part of the way, after so many successful reads.
@@ -182,9 +170,9 @@ TEST(WholeFiles, APositionsFileThatCannotBeReadToItsEndIsNeverSavedOver) {
     // Three pieces of a mebibyte and more.
     const std::string before = positionsFile(12000);
     ASSERT_GT(before.size(), std::size_t{2} << 20);
-    writeBytes(parts, before);
+    writeFileBytes(parts, before);
     const std::string earlier = "[ml_ex]\r\ntotal=1\r\nsong0path=a\r\nsong0parts=1|a\r\n";
-    if (c.unsavedThere) writeBytes(unsaved, earlier);
+    if (c.unsavedThere) writeFileBytes(unsaved, earlier);
     int count = 0;
     {
       const SavedSystemCalls saved;
@@ -221,9 +209,9 @@ TEST(WholeFiles, APositionsFileThatCannotBeReadToItsEndIsNeverSavedOver) {
       EXPECT_FALSE(exists(unsaved));
       continue;
     }
-    EXPECT_EQ(bytesOf(parts), before) << "the file it could not read is as it was";
+    EXPECT_EQ(fileBytes(parts), before) << "the file it could not read is as it was";
     if (c.unsavedThere) {
-      EXPECT_EQ(bytesOf(unsaved), earlier) << "an earlier run's changes are kept";
+      EXPECT_EQ(fileBytes(unsaved), earlier) << "an earlier run's changes are kept";
     }
     const std::wstring mine = c.unsavedThere ? unsaved2 : unsaved;
     if (!c.changed) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <unordered_map>
@@ -158,6 +159,8 @@ class Host {
   HWND player() const;
   HWND library() const;
   HWND tree() const;
+  // The shown item of the tree titled `title`, null when there is none.
+  HTREEITEM treeItem(const std::wstring& title) const;
   HWND content() const;      // the content area
   HWND view() const;         // the window the plugin returned for the selected node
 

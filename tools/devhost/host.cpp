@@ -1453,6 +1453,21 @@ void Host::movePlayer() {
 HWND Host::player() const { return impl_->player; }
 HWND Host::library() const { return impl_->library; }
 HWND Host::tree() const { return impl_->tree; }
+
+HTREEITEM Host::treeItem(const std::wstring& title) const {
+  HWND tree = impl_->tree;
+  for (HTREEITEM item = TreeView_GetRoot(tree); item != nullptr; item = TreeView_GetNextVisible(tree, item)) {
+    wchar_t text[260] = {};
+    TVITEMW fields{};
+    fields.mask = TVIF_TEXT;
+    fields.hItem = item;
+    fields.pszText = text;
+    fields.cchTextMax = 260;
+    TreeView_GetItem(tree, &fields);
+    if (title == text) return item;
+  }
+  return nullptr;
+}
 HWND Host::content() const { return impl_->content; }
 HWND Host::view() const { return impl_->view != nullptr && IsWindow(impl_->view) ? impl_->view : nullptr; }
 

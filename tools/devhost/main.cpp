@@ -30,6 +30,7 @@ struct Options {
   std::wstring play;      // a file (or folder) the player plays from the start
   std::wstring activate;  // the name of a row of the first list to double-click
   std::wstring moveTo;    // a tree node to drag every row of the first list onto
+  std::wstring hover;     // a row of the first list (or "longest") to rest the mouse on before the screenshot
   int waitMs = 3000;      // how long to run before the screenshot
 };
 
@@ -45,6 +46,7 @@ void usage() {
               L"               [--library <folder>] [--layout one-list|side-by-side|stacked]\n"
               L"               [--select <node title>] [--play <file>] [--activate <row name>]\n"
               L"               [--move-all-to <node title>] [--open about|mapped|editor]\n"
+              L"               [--hover <row name>|longest]\n"
               L"               [--screenshot <file.png>] [--wait <ms>] [--seconds <n>]\n",
               stderr);
 }
@@ -120,6 +122,8 @@ bool parse(int argc, wchar_t** argv, Options& options) {
       options.activate = value;
     } else if (name == L"--move-all-to") {
       options.moveTo = value;
+    } else if (name == L"--hover") {
+      options.hover = value;
     } else if (name == L"--wait") {
       if (!parseNumber(value, options.waitMs) || options.waitMs < 0) return false;
     } else {
@@ -219,6 +223,8 @@ int wmain(int argc, wchar_t** argv) {
   int status = 0;
   if (!options.screenshot.empty()) {
     runFor(host, options.waitMs);
+    if (!options.hover.empty() && !devhost::scenes::restOnName(host, options.hover))
+      std::fwprintf(stderr, L"devhost: no tip over the row %ls\n", options.hover.c_str());
     // A playing song's mark blinks: the picture waits for its on phase.
     if (dialog == nullptr && options.moveTo.empty() && host.model().playingStatus == 1)
       devhost::scenes::waitForPlayingMark(host, 2500);

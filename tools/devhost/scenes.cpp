@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "devhost/input.h"
+#include "devhost/mouse.h"
 #include "resources/resource_ids.h"
 
 namespace devhost::scenes {
@@ -60,22 +61,11 @@ void dragTo(Host& host, POINT screen, UINT message) {
 }
 
 bool nodePoint(Host& host, const std::wstring& title, POINT& out) {
-  HWND tree = host.tree();
-  for (HTREEITEM item = TreeView_GetRoot(tree); item != nullptr; item = TreeView_GetNextVisible(tree, item)) {
-    wchar_t text[260] = {};
-    TVITEMW fields{};
-    fields.mask = TVIF_TEXT;
-    fields.hItem = item;
-    fields.pszText = text;
-    fields.cchTextMax = 260;
-    TreeView_GetItem(tree, &fields);
-    if (title != text) continue;
-    RECT rc{};
-    TreeView_GetItemRect(tree, item, &rc, TRUE);
-    out = screenPoint(tree, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-    return true;
-  }
-  return false;
+  const HTREEITEM item = host.treeItem(title);
+  RECT rc{};
+  if (item == nullptr || !TreeView_GetItemRect(host.tree(), item, &rc, TRUE)) return false;
+  out = screenPoint(host.tree(), POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+  return true;
 }
 
 }  // namespace
@@ -132,6 +122,61 @@ bool dragAllOntoNode(Host& host, const std::wstring& node) {
   dragTo(host, target, WM_MOUSEMOVE);
   dragTo(host, target, WM_LBUTTONUP);
   return true;
+}
+
+namespace {
+
+BOOL CALLBACK findShownTip(HWND window, LPARAM found) {
+  wchar_t name[32] = {};
+  GetClassNameW(window, name, 32);
+  if (lstrcmpiW(name, TOOLTIPS_CLASSW) == 0 && IsWindowVisible(window)) {
+    *reinterpret_cast<bool*>(found) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+bool restOnName(Host& host, const std::wstring& name) {
+  HWND list = firstList(host);
+  const int count = list != nullptr ? ListView_GetItemCount(list) : 0;
+  int row = -1, widest = -1;
+  for (int r = 0; r < count && (row < 0 || name == L"longest"); ++r) {
+    const std::wstring text = rowText(list, r);
+    if (name != L"longest") {
+      if (text == name) row = r;
+      continue;
+    }
+    const int width = ListView_GetStringWidth(list, text.c_str());
+    if (text != L".." && width > widest) {
+      widest = width;
+      row = r;
+    }
+  }
+  if (row < 0) return false;
+  ListView_EnsureVisible(list, row, FALSE);
+  host.pump(50);
+  RECT rc{};
+  ListView_GetItemRect(list, row, &rc, LVIR_LABEL);
+  // Nothing may stand over the list, and the mouse comes to rest as a
+  // hand brings it: a few steps, then still.
+  SetWindowPos(host.library(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  for (int i = 0; i < 20 && GetForegroundWindow() != host.library(); ++i) {
+    SetForegroundWindow(host.library());
+    host.pump(20);
+  }
+  const POINT at = mouse::onScreen(list, POINT{rc.left + 8, (rc.top + rc.bottom) / 2});
+  for (int step = 3; step >= 0; --step) {
+    mouse::moveTo(POINT{at.x + step * 6, at.y + step * 4});
+    host.pump(40);
+  }
+  bool shown = false;
+  for (int waited = 0; waited < 2000 && !shown; waited += 50) {
+    host.pump(50);
+    EnumThreadWindows(GetCurrentThreadId(), findShownTip, reinterpret_cast<LPARAM>(&shown));
+  }
+  return shown;
 }
 
 bool waitForPlayingMark(Host& host, int milliseconds) {

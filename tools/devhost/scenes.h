@@ -28,6 +28,12 @@ bool activateRow(Host& host, const std::wstring& name);
 // took the drag.
 bool dragAllOntoNode(Host& host, const std::wstring& node);
 
+// Rests the mouse (real input) on the name of the first row of the view's
+// first list that reads `name`, or on the longest name there for
+// "longest", and runs the loop until a tip shows, for two seconds at most.
+// True when a tip of this process showed.
+bool restOnName(Host& host, const std::wstring& name);
+
 // Runs the loop until the view's first list shows the playing song's row
 // with the blinking playing mark just come on (its icon, the same as that of
 // another row of its kind a moment before, now differs from it), or for

@@ -16,8 +16,25 @@ def ids_of(header):
     return ids
 
 
+def without_comments(line):
+    """The line without a // comment; a // inside a string stays."""
+    inside = False
+    i = 0
+    while i < len(line):
+        ch = line[i]
+        if inside and ch == '\\':
+            i += 2
+            continue
+        if ch == '"':
+            inside = not inside
+        elif not inside and line.startswith('//', i):
+            return line[:i]
+        i += 1
+    return line
+
+
 def texts_of(script, ids):
-    body = re.sub(r'//[^\n]*', '', open(script, encoding='utf-8').read())
+    body = '\n'.join(without_comments(line) for line in open(script, encoding='utf-8').read().split('\n'))
     texts = {}
     for m in re.finditer(r'^\s*(IDS_\w+)\s*,?\s*"((?:[^"\\]|\\.)*)"', body, re.M):
         name, value = m.group(1), re.sub(r'\\(.)', r'\1', m.group(2))

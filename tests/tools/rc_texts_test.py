@@ -1,0 +1,36 @@
+#!/usr/bin/env python3
+"""The native tests' table of texts is made from the string table as the
+resource compiler reads it: a // comment is left out, but a // inside a
+string (a web address, a text that speaks of one) is the text's own."""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "texts", "rc_texts.py")
+
+
+class RcTexts(unittest.TestCase):
+    def texts(self, rc, header):
+        with tempfile.TemporaryDirectory() as d:
+            paths = [os.path.join(d, n) for n in ("t.rc", "t.h", "t.cpp")]
+            open(paths[0], "w", encoding="utf-8").write(rc)
+            open(paths[1], "w", encoding="utf-8").write(header)
+            subprocess.run([sys.executable, SCRIPT, *paths], check=True)
+            return open(paths[2], encoding="utf-8").read()
+
+    def test_comments_go_and_strings_keep_their_slashes(self):
+        out = self.texts(
+            'STRINGTABLE\nBEGIN\n'
+            '  // a comment with "quotes" and IDS_C "not a text"\n'
+            '  IDS_A "see http://example.com" // after the text\n'
+            '  IDS_B "a \\"quoted\\" // text"\n'
+            'END\n',
+            "#define IDS_A 1\n#define IDS_B 2\n")
+        self.assertIn('{1, u"see http://example.com"}', out)
+        self.assertIn('{2, u"a \\"quoted\\" // text"}', out)
+
+
+if __name__ == "__main__":
+    unittest.main()
