@@ -122,13 +122,18 @@ bool RecycleBin::restore(const std::u16string& path, std::uint64_t deletedAt, co
   const std::u16string_view bare = name.substr(0, std::min(name.size(), name.rfind(u'.')));
   // The deletion began at `deletedAt`, and may have ended in the next minute.
   const std::u16string at = minuteDigits(deletedAt), next = minuteDigits(deletedAt + 600000000ull);
-  for (int pass = 0; pass < 2; ++pass)
+  // Its own name first, then (where Windows hides the extension) without
+  // it; each time those deleted then first.
+  for (int pass = 0; pass < 4; ++pass)
     for (Item& item : items_) {
-      if (!item.child || (!equalsFolded(item.name, name) && !equalsFolded(item.name, bare))) continue;
+      if (!item.child || !equalsFolded(item.name, pass < 2 ? name : bare) || (pass >= 2 && bare == name)) continue;
       std::u16string from = column(item.child, from_);
       while (!from.empty() && from.back() == u'\\') from.pop_back();
       const std::u16string when = digitsOf(column(item.child, when_));
-      if (!equalsFolded(from, place) || (pass == 0) != (when == at || when == next)) continue;
+      if (!equalsFolded(from, place) || (pass % 2 == 0) != (when == at || when == next)) continue;
+      // Where it comes back when it is another item of the name shown.
+      const std::u16string elsewhere = from + u'\\' + item.name;
+      const bool taken = diskFacts(elsewhere).present;
       IContextMenu* menu = nullptr;
       PCUITEMID_CHILD one = item.child;
       if (FAILED(folder_->GetUIObjectOf(nullptr, 1, &one, kContextMenu, nullptr, reinterpret_cast<void**>(&menu))))
@@ -149,10 +154,12 @@ bool RecycleBin::restore(const std::u16string& path, std::uint64_t deletedAt, co
       CoTaskMemFree(item.child);
       item.child = nullptr;
       const DiskFacts back = diskFacts(path);
-      if (!back.present) continue;
-      if (back.folder == was.folder && back.writeTime == was.writeTime && (was.folder || back.size == was.size))
+      if (back.present && back.folder == was.folder && back.writeTime == was.writeTime &&
+          (was.folder || back.size == was.size))
         return true;
-      shellCall(FO_DELETE, path, nullptr, FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT);
+      // Another item came back: it goes to the bin again.
+      if (back.present || (!taken && diskFacts(elsewhere).present))
+        shellCall(FO_DELETE, back.present ? path : elsewhere, nullptr, FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT);
     }
   return false;
 }

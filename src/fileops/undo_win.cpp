@@ -198,7 +198,14 @@ void sendToBin(Pass& pass) {
       continue;
     }
     keep(pass, pass.toBin[k], {});
-    if (job.redo) job.change.items.back().deletedAt = went.items[w].deletedAt;
+    // Deleted again: found in the bin by this time, and as it went now (a
+    // folder's time changes with what it holds).
+    if (job.redo) {
+      ChangedItem& now = job.change.items.back();
+      now.deletedAt = went.items[w].deletedAt;
+      now.size = went.items[w].size;
+      now.writeTime = went.items[w].writeTime;
+    }
     ++w;
     ++pass.report.done;
   }
@@ -225,6 +232,24 @@ void bringBack(Pass& pass, std::size_t i) {
     there.remove(lastPart(item.from));
     there.add(std::move(named));
   }
+}
+
+// An undo keeps the items as it goes through them, the last first: the
+// change it leaves to be redone has them (and their edits) turned back to
+// the order they were done in, which a redo follows (a folder emptied by a
+// merge goes only once its items have).
+void inOrderDone(Change& c) {
+  std::vector<PositionEdit> edits;
+  edits.reserve(c.positions.size());
+  // The last item's edits are at the end: the blocks are taken from the back.
+  std::size_t stop = c.positions.size();
+  for (std::size_t k = c.items.size(); k-- > 0;) {
+    const std::size_t n = std::min<std::size_t>(c.items[k].edits, stop);
+    for (std::size_t e = stop - n; e < stop; ++e) edits.push_back(std::move(c.positions[e]));
+    stop -= n;
+  }
+  std::reverse(c.items.begin(), c.items.end());
+  c.positions = std::move(edits);
 }
 
 }  // namespace
@@ -277,6 +302,7 @@ void runUndo(UndoJob& job) {
     pass.report.cancelled = pass.report.total - at;
     sendToBin(pass);
     for (std::size_t i : pass.replaced) bringBack(pass, i);
+    if (!job.redo) inOrderDone(job.change);
   } catch (const std::bad_alloc&) {
     // What was done is said and kept; the rest stays as it is.
   }
