@@ -14,7 +14,6 @@
 #include "fileops/land_win.h"
 #include "fileops/recycle_bin.h"
 #include "fileops/rename_win.h"
-#include "fileops/undo_win.h"
 #include "positions/positions_file_win.h"
 #include "resources/resource_ids.h"
 #include "tree/drives_win.h"
@@ -202,12 +201,13 @@ void startMoveCopyJob(Plugin& p, int pane, const std::u16string& destination, st
 
 bool startFileUndo(Plugin& p, int pane, Change&& change, bool redo) {
   if (!validPane(pane) || !browserOpen(p)) return false;
-  auto job = std::make_unique<UndoJob>();
+  auto job = std::make_unique<MoveCopyJob>();
   job->taken = std::move(change);
+  job->undo = true;
   job->redo = redo;
   job->pane = pane;
   fillBase(p, *job);
-  return startKept(p, &startUndoWorker, std::move(job));
+  return startKept(p, &startMoveCopyWorker, std::move(job));
 }
 
 void onChangeMade(Plugin& p, LPARAM payload) {

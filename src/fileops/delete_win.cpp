@@ -168,44 +168,45 @@ DeleteResult deleteItems(const std::vector<DeleteItem>& items, const DeleteSetup
   const auto total = static_cast<std::int32_t>(items.size());
   std::int32_t at = 0;
   std::vector<std::u16string> paths;
-  std::vector<std::uint64_t> when;
-  std::vector<DiskFacts> was;  // for an undo: the item as it went
+  std::vector<ChangedItem> went;  // for an undo: each item as it went, and when
   for (const DeleteItem& item : items) {
     if (setup.progress) setup.progress(++at, total);
-    if (setup.record) was.push_back(diskFacts(item.path));
+    if (setup.record) {
+      const DiskFacts was = diskFacts(item.path);
+      went.push_back(ChangedItem{item.path, {}, item.kind == EntryKind::Folder, ItemRole::Item, fileTimeNow(), was.size,
+                                 was.writeTime});
+    }
     // The shell's answer is not what happened (it reports success for work
     // it did not do): the disk afterwards is.
-    when.push_back(fileTimeNow());
     (void)shellCall(FO_DELETE, item.path, nullptr, setup.forGood ? FOF_NOCONFIRMATION : FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
     paths.push_back(item.path);
   }
   const std::vector<char> gone = goneFromDisk(paths);
   std::vector<std::u16string> deleted;
-  std::vector<std::size_t> recorded;  // for each deleted item, its place in the record, or none
-  constexpr std::size_t kNone = ~std::size_t{0};
+  // The record's items from here are the deleted ones the bin took, in order.
+  std::size_t recorded = setup.record ? setup.record->items.size() : 0;
   result.forGood = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (!gone[i]) continue;
     deleted.push_back(items[i].path);
-    recorded.push_back(kNone);
-    if (refused[i]) {
+    if (refused[i])
       ++result.forGood;
-    } else if (setup.record) {
-      recorded.back() = setup.record->items.size();
-      setup.record->items.push_back(ChangedItem{items[i].path, {}, items[i].kind == EntryKind::Folder, ItemRole::Item,
-                                                when[i], was[i].size, was[i].writeTime});
-    }
+    else if (setup.record)
+      setup.record->items.push_back(std::move(went[i]));
   }
   result.done = static_cast<std::int32_t>(deleted.size());
   if (!setup.positions || deleted.empty()) return result;
   const std::vector<bool> wanted = copiesElsewhere(deleted, setup);
   for (std::size_t i = 0; i < deleted.size(); ++i) {
+    ChangedItem* item = nullptr;
+    if (setup.record && recorded < setup.record->items.size() && setup.record->items[recorded].from == deleted[i])
+      item = &setup.record->items[recorded++];
     const std::u16string key = positionKey(deleted[i]);
     if (key.empty() || wanted[i]) continue;
     PositionEdit edit = editBefore(*setup.positions, key);
     setup.positions->remove(key);
-    if (recorded[i] == kNone || !editAfter(*setup.positions, edit)) continue;
-    setup.record->items[recorded[i]].edits = 1;
+    if (!item || !editAfter(*setup.positions, edit)) continue;
+    item->edits = 1;
     setup.record->positions.push_back(std::move(edit));
   }
   return result;

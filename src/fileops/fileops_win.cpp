@@ -12,6 +12,7 @@
 #include "fileops/fileops.h"
 #include "fileops/land_win.h"
 #include "fileops/shell_win.h"
+#include "fileops/undo_win.h"
 #include "positions/positions_file_win.h"
 #include "tree/drives_win.h"
 
@@ -163,6 +164,7 @@ void finishJob(FileJobBase& job) {
 }
 
 void runMoveCopy(MoveCopyJob& job) {
+  if (job.undo) return runUndo(job);
   // The shell's file operation wants COM on its thread.
   ComApartment com;
   post(job, job.messages.started, job.copy ? 1 : 0, 0);

@@ -207,6 +207,11 @@ struct MoveCopyJob : FileJobBase {
   // thread never waits for it), and an item pasted into its own folder is
   // copied under the name Explorer gives a copy.
   bool pasted = false;
+  // An undo (or a redo) of a file change: the worker runs runUndo instead
+  // (fileops/undo_win.h), on the change taken from the undo list.
+  bool undo = false;
+  bool redo = false;
+  Change taken;
 };
 
 // Whether a job has been asked to stop.

@@ -22,14 +22,14 @@ namespace {
 
 // What an undo keeps while it goes through the change's items.
 struct Pass {
-  explicit Pass(UndoJob& undo) : job(undo) {}
-  UndoJob& job;
+  explicit Pass(MoveCopyJob& undo) : job(undo) {}
+  MoveCopyJob& job;
   JobReport report;
   std::uint32_t leftAlone = 0;         // items and songs that changed since
-  std::vector<std::size_t> firstEdit;  // of each item, in the change's edits
+  std::vector<int> firstEdit;  // of each item, in the change's edits
   std::unique_ptr<RecycleBin> bin;     // listed when an item first needs it
-  std::vector<std::size_t> toBin;      // items that go to the bin together, at the end
-  std::vector<std::size_t> replaced;   // items a job replaced, back once the rest is done
+  std::vector<int> toBin;      // items that go to the bin together, at the end
+  std::vector<int> replaced;   // items a job replaced, back once the rest is done
 };
 
 JobVerb verbOf(ChangeKind kind, bool redo) {
@@ -56,15 +56,12 @@ std::nullopt_t leftAlone(Pass& pass) {
 
 // A folder and the folders it lies in, made where they are missing.
 bool makeFolders(const std::u16string& folder) {
-  if (folderExists(folder + u'\\')) return true;
-  const std::u16string parent = folderOf(folder);
-  if (parent.size() > 2 && parent.size() < folder.size()) makeFolders(parent);
-  return CreateDirectoryW(asW(folder), nullptr) != FALSE;
+  return folderExists(folder + u'\\') || SHCreateDirectoryExW(nullptr, asW(folder), nullptr) == ERROR_SUCCESS;
 }
 
 // The job's site in `folder`, made where it has gone: the folder is listed
 // once, and again only for another folder.
-bool siteIn(UndoJob& job, const std::u16string& folder) {
+bool siteIn(MoveCopyJob& job, const std::u16string& folder) {
   if (!makeFolders(folder)) return false;
   if (!job.onDisk.empty() && equalsFolded(job.onDisk, folder)) return true;
   job.onDisk = diskSpelling(folder);
@@ -77,7 +74,7 @@ bool siteIn(UndoJob& job, const std::u16string& folder) {
 // and it is kept, with them, for the other side, as the disk shows it at
 // `at` now (where it was not moved, it keeps its facts).
 void keep(Pass& pass, std::size_t i, const std::u16string& at) {
-  UndoJob& job = pass.job;
+  MoveCopyJob& job = pass.job;
   const ChangedItem& was = job.taken.items[i];
   const PositionEdit* edits = job.taken.positions.data() + pass.firstEdit[i];
   if (job.positions && was.edits) {
@@ -86,19 +83,20 @@ void keep(Pass& pass, std::size_t i, const std::u16string& at) {
   }
   job.touched.push_back(was.from);
   job.touched.push_back(was.to);
-  job.change.items.push_back(was);
+  ChangedItem kept = was;
   if (!at.empty()) {
     const DiskFacts now = diskFacts(at);
-    job.change.items.back().size = now.size;
-    job.change.items.back().writeTime = now.writeTime;
+    kept.size = now.size;
+    kept.writeTime = now.writeTime;
   }
-  job.change.positions.insert(job.change.positions.end(), edits, edits + was.edits);
+  job.change.items.push_back(std::move(kept));
+  for (std::uint32_t k = 0; k < was.edits; ++k) job.change.positions.push_back(PositionEdit(edits[k]));
   job.editsTaken = job.change.positions.size();
 }
 
 // The item at `source` lands as `target`, through the same landing as a move
 // or a copy (its folder made again when it has gone since).
-ItemOutcome landAt(UndoJob& job, const ChangedItem& item, const std::u16string& source, const std::u16string& target) {
+ItemOutcome landAt(MoveCopyJob& job, const ChangedItem& item, const std::u16string& source, const std::u16string& target) {
   if (!siteIn(job, folderOf(target))) return ItemOutcome::Unreadable;
   // A change of letter case only is the shell's rename: the landing would
   // take the item for the one in its way.
@@ -114,7 +112,7 @@ ItemOutcome landAt(UndoJob& job, const ChangedItem& item, const std::u16string& 
 // A deleted item back from the bin at `path`, room made for it as for any
 // item that lands; nothing when the bin no longer holds it.
 std::optional<ItemOutcome> restore(Pass& pass, const ChangedItem& item, const std::u16string& path) {
-  UndoJob& job = pass.job;
+  MoveCopyJob& job = pass.job;
   if (!pass.bin) pass.bin = std::make_unique<RecycleBin>();
   if (!siteIn(job, folderOf(path))) return ItemOutcome::Unreadable;
   const LandingSite site{job.onDisk, job.there};
@@ -133,7 +131,7 @@ std::optional<ItemOutcome> restore(Pass& pass, const ChangedItem& item, const st
 // One item of the change undone or redone; nothing when it is left alone or
 // goes to the bin with the others at the end.
 std::optional<ItemOutcome> step(Pass& pass, std::size_t i) {
-  UndoJob& job = pass.job;
+  MoveCopyJob& job = pass.job;
   const ChangedItem& item = job.taken.items[i];
   const bool redo = job.redo;
   // Where the item is now, and where it goes.
@@ -155,7 +153,7 @@ std::optional<ItemOutcome> step(Pass& pass, std::size_t i) {
     case ChangeKind::Copied:
       if (job.taken.kind == ChangeKind::Deleted || !redo) {
         if (!unchanged(item, now)) return leftAlone(pass);
-        pass.toBin.push_back(i);
+        pass.toBin.push_back(static_cast<int>(i));
         return std::nullopt;
       }
       [[fallthrough]];
@@ -178,10 +176,10 @@ std::optional<ItemOutcome> step(Pass& pass, std::size_t i) {
 // delete: the question before items it cannot take is asked once.
 void sendToBin(Pass& pass) {
   if (pass.toBin.empty()) return;
-  UndoJob& job = pass.job;
+  MoveCopyJob& job = pass.job;
   std::vector<DeleteItem> items;
-  for (std::size_t i : pass.toBin) {
-    const ChangedItem& item = job.taken.items[i];
+  for (int i : pass.toBin) {
+    const ChangedItem& item = job.taken.items[static_cast<std::size_t>(i)];
     items.push_back({job.redo ? item.from : item.to, item.folder ? EntryKind::Folder : EntryKind::Other, item.size});
   }
   Change went;
@@ -197,7 +195,7 @@ void sendToBin(Pass& pass) {
       ++pass.report.refused;
       continue;
     }
-    keep(pass, pass.toBin[k], {});
+    keep(pass, static_cast<std::size_t>(pass.toBin[k]), {});
     // Deleted again: found in the bin by this time, and as it went now (a
     // folder's time changes with what it holds).
     if (job.redo) {
@@ -254,7 +252,7 @@ void inOrderDone(Change& c) {
 
 }  // namespace
 
-void runUndo(UndoJob& job) {
+void runUndo(MoveCopyJob& job) {
   // The shell's calls and the bin's folder want COM on their thread.
   ComApartment com;
   Change& c = job.taken;
@@ -269,7 +267,7 @@ void runUndo(UndoJob& job) {
     std::size_t edit = 0;
     for (ChangedItem& item : c.items) {
       item.edits = static_cast<std::uint32_t>(std::min<std::size_t>(item.edits, c.positions.size() - edit));
-      pass.firstEdit.push_back(edit);
+      pass.firstEdit.push_back(static_cast<int>(edit));
       edit += item.edits;
       if (item.role != ItemRole::Item) continue;
       ++pass.report.total;
@@ -282,7 +280,7 @@ void runUndo(UndoJob& job) {
       const std::size_t i = job.redo ? k : n - 1 - k;
       const ChangedItem& item = c.items[i];
       if (item.role == ItemRole::Replaced) {
-        if (!job.redo) pass.replaced.push_back(i);
+        if (!job.redo) pass.replaced.push_back(static_cast<int>(i));
         continue;
       }
       // Quit waits for the item under way, no more.
@@ -301,7 +299,7 @@ void runUndo(UndoJob& job) {
     }
     pass.report.cancelled = pass.report.total - at;
     sendToBin(pass);
-    for (std::size_t i : pass.replaced) bringBack(pass, i);
+    for (int i : pass.replaced) bringBack(pass, static_cast<std::size_t>(i));
     if (!job.redo) inOrderDone(job.change);
   } catch (const std::bad_alloc&) {
     // What was done is said and kept; the rest stays as it is.
@@ -313,11 +311,8 @@ void runUndo(UndoJob& job) {
   made->redo = job.redo;
   made->report = pass.report;
   made->leftAlone = pass.leftAlone;
-  job.change = Change{};
   finishJob(job);
   if (job.dispatcher) (void)postOwned(job.dispatcher, job.report.changed, 0, std::move(made));
 }
-
-UniqueHandle startUndoWorker(std::unique_ptr<UndoJob> job) { return startPinnedThread(&runUndo, std::move(job)); }
 
 }  // namespace kestrune

@@ -7,23 +7,13 @@
 // alone. A deleted item comes back from the Recycle Bin; a copy goes there.
 #pragma once
 
-#include <memory>
-
-#include "base/handles_win.h"
 #include "fileops/fileops_win.h"
 #include "model/undo.h"
 
 namespace kestrune {
 
-struct UndoJob : MoveCopyJob {
-  Change taken;  // the change to undo, or to redo
-  bool redo = false;
-};
-
-// Starts the worker; no handle (and the job is freed) when the thread could
-// not be started. The worker posts a ChangeMade of what it undid or redid.
-UniqueHandle startUndoWorker(std::unique_ptr<UndoJob> job);
-// The worker's body, on the calling thread.
-void runUndo(UndoJob& job);
+// The worker's body for a job that undoes (redoes) its `taken` change: it
+// posts a ChangeMade of what it undid or redid.
+void runUndo(MoveCopyJob& job);
 
 }  // namespace kestrune

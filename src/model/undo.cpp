@@ -158,7 +158,7 @@ std::string undoText(const Change* change, bool redo, std::size_t leftAlone, std
   std::u16string out = !storeOnly(change->kind) && change->items.empty()
                            ? std::u16string(text(redo ? IDS_NOT_REDONE : IDS_NOT_UNDONE))
                            : formatText(redo ? IDS_REDONE : IDS_UNDONE, {changeWords(*change, redo)});
-  out.append(reasons.begin(), reasons.end());
+  for (char c : reasons) out.push_back(static_cast<char16_t>(c));
   if (leftAlone > 0) out += counted({IDS_CHANGE_LEFT_ALONE_ONE, IDS_CHANGE_LEFT_ALONE}, leftAlone);
   return ascii(out);
 }

@@ -761,6 +761,7 @@ class FileOpsModel : public FileOps, public ::testing::WithParamInterface<unsign
     plugin().browserContext.owner->undo(0, redo);
     for (int i = 0; i < 2000 && plugin().undoRunning; ++i) host->pump(10);
     EXPECT_FALSE(plugin().undoRunning);
+    EXPECT_TRUE(workersEnded() && bothSettled());
     // In order, with nothing touched since, all of it is undone (redone).
     const std::wstring said = status(statusControlId(0, true));
     finishStep();
