@@ -64,7 +64,8 @@ void layoutView(BrowserContext& context, HWND dialog, WPARAM sizeType, LPARAM si
 // reload of both panes that a refresh request asks for (timer 499).
 void restoreFolders(BrowserContext& context, HWND dialog);
 void reloadPanes(BrowserContext& context, HWND dialog);
-// The user's input that moves a pane or sorts it (navigation_win.cpp).
+// The user's input that moves a pane (navigation_win.cpp) or sorts it,
+// sizes its columns and searches it (list_order_win.cpp).
 void activateRow(BrowserContext& context, int pane);          // a double-click on a list
 void sortByColumn(BrowserContext& context, int pane, int column);  // a header click
 void captureWidths(BrowserContext& context, int pane);        // a list got the focus
@@ -79,7 +80,7 @@ void openFolder(BrowserContext& context, int pane, const FileEntry& row);
 void moveUp(BrowserContext& context, int pane);
 // Sorts the pane's visible list again and shows it (no new filter).
 void sortPane(BrowserContext& context, int pane);
-// menus_win.cpp: a right-click on a list; popup `index` of menu 102 at a
+// item_menus_win.cpp: a right-click on a list; popup `index` of menu 102 at a
 // screen point, the command chosen or 0.
 void showItemMenu(BrowserContext& context, HWND dialog, int pane);
 int trackPopup(const BrowserContext& context, HWND owner, int index, POINT at);

@@ -9,7 +9,7 @@
 #include "base/local_time_win.h"
 #include "browser/cells_win.h"
 #include "browser/view_parts_win.h"
-#include "host/dialog_win.h"
+#include "kit/dialog_win.h"
 #include "model/columns.h"
 #include "resources/resource_ids.h"
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "dialogs/dialog_parts_win.h"
-#include "host/dialog_win.h"
+#include "kit/dialog_win.h"
 #include "resources/resource_ids.h"
 
 namespace kestrune {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/handles_win.h"
-#include "host/dialog_win.h"
+#include "kit/dialog_win.h"
 
 namespace kestrune {
 

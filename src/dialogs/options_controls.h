@@ -1,7 +1,7 @@
 // The options page's check boxes and radio buttons: the setting each one
 // shows and writes, and what else a change of it sets off (a tree rebuild,
 // new columns or widths, the menus' defaults, the position icon). The page
-// (options_win.cpp) reads and writes the controls; this table says what
+// (options_page_win.cpp) reads and writes the controls; this table says what
 // they mean.
 #pragma once
 

@@ -11,7 +11,7 @@
 #include "dialogs/dialog_parts_win.h"
 #include "dialogs/options_controls.h"
 #include "dialogs/page_scroll_win.h"
-#include "host/dialog_win.h"
+#include "kit/dialog_win.h"
 #include "resources/resource_ids.h"
 
 namespace kestrune {

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "host/dialog_win.h"
+#include "kit/dialog_win.h"
 #include "host/host_win.h"
 #include "dialogs/options_controls.h"
 #include "host/records.h"

@@ -23,7 +23,9 @@ def run(files):
 
 GOOD = {
     "base/ascii.h": "#pragma once\n#include <string_view>\n",
+    "kit/dialog_win.h": '#include <windows.h>\n#include "base/ascii.h"\n',
     "host/host_win.h": '#include <windows.h>\n#include "base/ascii.h"\n',
+    "host/host_win.cpp": '#include "host/host_win.h"\n#include "kit/dialog_win.h"\n',
     "model/entry.h": '#include "base/ascii.h"\n#include "resources/resource_ids.h"\n',
     "browser/view_win.cpp": '#include "browser/view_win.h"\n#include "model/entry.h"\n#include "tree/nodes.h"\n',
     "app/plugin_win.h": '#include "browser/view_win.h"\n#include "dialogs/about_win.h"\n',
@@ -41,6 +43,7 @@ class CheckLayers(unittest.TestCase):
     def test_each_broken_rule_fails(self):
         cases = {
             "an include from the layer above": ("model/sorting.h", '#include "browser/pane.h"\n'),
+            "the window kit including the host": ("kit/dialog_win.cpp", '#include "host/host_win.h"\n'),
             "an include of a peer": ("fileops/delete_win.cpp", '#include "dialogs/options_page_win.h"\n'),
             "the plugin object outside app": ("browser/cells_win.cpp", '#include "app/plugin_win.h"\n'),
             "windows.h in a core file": ("model/status.cpp", "#include <windows.h>\n"),

@@ -265,6 +265,8 @@ TEST_P(ListsInput, TheTreeNodeUnderDraggedRowsIsLit) {
   mouse::press(row);  // on a selected row, which keeps the selection
   glide(row, POINT{row.x + 30, row.y + 30}, 3);  // the list begins the drag
   ASSERT_TRUE(waitFor([&] { return GetCapture() == view(); }, 3000)) << "the view holds the mouse for the drag";
+  // The mapped folders' nodes come in as their checks end, on threads.
+  ASSERT_TRUE(waitFor([&] { return treeItem(L"A") && treeItem(L"B"); })) << "both nodes in the tree";
   const POINT nodeB = onTreeNode(L"B");
   glide(POINT{row.x + 30, row.y + 30}, nodeB);
   EXPECT_TRUE(waitFor([&] { return litNode() == treeItem(L"B"); }, 3000)) << "B is lit";

@@ -322,7 +322,9 @@ TEST_F(Navigation, DeletePositionTakesEveryPositionAtItsSecondAndReloadsBothPane
     ASSERT_TRUE(menu.sawMenu());
     EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"Play", L"Enqueue", L"", L"View file info", L"",
                                                           L"Delete position"}));
-    for (int i = 0; i < 100 && rowOf(p, L"00:30 - a") >= 0; ++i) p.host.pump(20);
+    // Each pane reloads on its own: wait for both.
+    auto reloaded = [&](int listId) { return rowOf(p, L"00:30 - a", listId) < 0 && rowOf(p, L"01:00 - c", listId) >= 0; };
+    for (int i = 0; i < 150 && !(reloaded(IDC_LIST0) && reloaded(IDC_LIST1)); ++i) p.host.pump(20);
     for (int listId : {IDC_LIST0, IDC_LIST1}) {
       EXPECT_LT(rowOf(p, L"00:30 - a", listId), 0) << listId;
       EXPECT_LT(rowOf(p, L"00:30 - b", listId), 0) << listId;

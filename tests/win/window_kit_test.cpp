@@ -12,7 +12,7 @@
 
 #include "base/posted_win.h"
 #include "base/thread_win.h"
-#include "host/dialog_win.h"
+#include "kit/dialog_win.h"
 #include "resources/resource_ids.h"
 
 namespace kestrune::test {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "devhost/devhost.h"
+#include "devhost/text.h"
 
 namespace devhost {
 namespace {
@@ -20,12 +21,6 @@ constexpr int kUnknownLengthMs = 180 * 1000;
 constexpr std::size_t kMaxFolderFiles = 4096;
 constexpr int kMaxFolderDepth = 8;
 
-std::wstring folded(std::wstring s) {
-  for (wchar_t& c : s)
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
-  return s;
-}
-
 std::wstring nameOf(const std::wstring& path) {
   const std::size_t slash = path.find_last_of(L"\\/");
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
@@ -37,7 +32,7 @@ bool isMediaFile(const std::wstring& name) {
                                                L".mov", L".wmv", L".mpg", L".flv"};
   const std::size_t dot = name.rfind(L'.');
   if (dot == std::wstring::npos) return false;
-  const std::wstring ext = folded(name.substr(dot));
+  const std::wstring ext = foldedPath(name.substr(dot));
   return std::any_of(std::begin(kExtensions), std::end(kExtensions), [&](const wchar_t* e) { return ext == e; });
 }
 
@@ -286,7 +281,7 @@ void SimulatedPlayer::start(std::size_t index) {
   if (item.title.empty()) {
     // The player's formatted title: "Artist - Title" from the tags, or the
     // file's name without its extension.
-    const auto tag = m.tags.find(folded(item.path));
+    const auto tag = m.tags.find(foldedPath(item.path));
     if (tag != m.tags.end() && !tag->second.title.empty()) {
       item.title = tag->second.artist.empty() ? tag->second.title : tag->second.artist + L" - " + tag->second.title;
     } else {
@@ -314,7 +309,7 @@ int SimulatedPlayer::lengthMsOf(std::size_t index) const {
   if (index >= m.playlist.size()) return 0;
   const Model::PlaylistItem& item = m.playlist[index];
   if (item.length > 0) return std::min(item.length, INT_MAX / 1000) * 1000;
-  const auto tag = m.tags.find(folded(item.path));
+  const auto tag = m.tags.find(foldedPath(item.path));
   if (tag != m.tags.end() && tag->second.length > 0) return std::min(tag->second.length, INT_MAX / 1000) * 1000;
   return kUnknownLengthMs;
 }

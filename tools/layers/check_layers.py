@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the include rules of the source tree's layers.
 
-    base -> host -> persist -> positions -> model -> tree -> {browser, fileops, dialogs} -> app
+    base -> kit -> host -> persist -> positions -> model -> tree -> {browser, fileops, dialogs} -> app
 
 A file may include headers of its own folder and of the folders below it;
 the three peers browser, fileops and dialogs do not include each other (they
@@ -19,15 +19,16 @@ import sys
 
 RANKS = {
     "base": 0,
-    "host": 1,
-    "persist": 2,
-    "positions": 3,
-    "model": 4,
-    "tree": 5,
-    "browser": 6,
-    "fileops": 6,
-    "dialogs": 6,
-    "app": 7,
+    "kit": 1,
+    "host": 2,
+    "persist": 3,
+    "positions": 4,
+    "model": 5,
+    "tree": 6,
+    "browser": 7,
+    "fileops": 7,
+    "dialogs": 7,
+    "app": 8,
 }
 SHARED = {"resources"}  # the id header, usable from every layer
 PLUGIN_OBJECT = "app/plugin_win.h"

@@ -1,4 +1,4 @@
-#include "host/dialog_win.h"
+#include "kit/dialog_win.h"
 
 #include <memory>
 #include <new>
