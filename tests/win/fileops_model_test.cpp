@@ -724,6 +724,18 @@ class FileOpsModel : public FileOps, public ::testing::WithParamInterface<unsign
     }
   }
 
+  // The fixture on disk and in the store, the seams, and both lists shown.
+  void begin(std::mt19937& rng) {
+    chance = &rng;
+    makeFixture();
+    open();
+    addFixturePositions();
+    holdFiles();
+    systemCalls.shellOperation = modelShell;
+    fileOpsCalls.askReplace = modelAnswer;
+    showBoth();
+  }
+
   // ---- undo and redo, as the plugin's undo list holds the changes ----
   // A change the plugin recorded: the model before and after it, what it
   // put in the bin (an undo takes it out again) and, of a copy, the files
@@ -798,14 +810,7 @@ TEST_P(FileOpsModel, EveryFileEverySongsPositionsAndThePlayerAreWhereTheModelSay
   const unsigned seed = GetParam();
   std::printf("seed %u\n", seed);
   std::mt19937 rng(seed);
-  chance = &rng;
-  makeFixture();
-  open();
-  addFixturePositions();
-  holdFiles();
-  systemCalls.shellOperation = modelShell;
-  fileOpsCalls.askReplace = modelAnswer;
-  showBoth();
+  begin(rng);
   playSong(musicPath + L"\\" + song(2));
   check();
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -937,14 +942,7 @@ TEST_P(FileOpsModel, UndoingEveryChangeGivesBackTheFirstState) {
   const unsigned seed = GetParam();
   std::printf("seed %u\n", seed);
   std::mt19937 rng(seed);
-  chance = &rng;
-  makeFixture();
-  open();
-  addFixturePositions();
-  holdFiles();
-  systemCalls.shellOperation = modelShell;
-  fileOpsCalls.askReplace = modelAnswer;
-  showBoth();
+  begin(rng);
   check();
   const Model first = model;
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };

@@ -4,11 +4,13 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "devhost/devhost.h"
+#include "positions/positions.h"
 
 namespace kestrune::test {
 
@@ -129,5 +131,13 @@ bool waitForThreadCount(int count, int milliseconds);
 HANDLE WINAPI createFileAsWindows(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                                   DWORD disposition, DWORD flags, HANDLE templateFile);
 BOOL WINAPI moveFileAsWindows(LPCWSTR from, LPCWSTR to, DWORD flags);
+
+// Every song's positions in a store, by key, to compare whole.
+using Songs = std::map<std::u16string, std::u16string>;
+inline Songs songsOf(const PositionStore& store) {
+  Songs out;
+  for (const auto& [key, parts] : store.snapshot()) out[key] = parts;
+  return out;
+}
 
 }  // namespace kestrune::test

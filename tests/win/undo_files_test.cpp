@@ -18,14 +18,6 @@ namespace {
 
 namespace input = devhost::input;
 
-using Songs = std::map<std::u16string, std::u16string>;
-
-Songs songsOf(const PositionStore& store) {
-  Songs out;
-  for (const auto& [k, parts] : store.snapshot()) out[k] = parts;
-  return out;
-}
-
 // Another program's side of the clipboard (tools/clipfiles).
 bool runClipfiles(const std::wstring& arguments) {
   STARTUPINFOW start{};
