@@ -32,6 +32,9 @@ void copyToClipboard(Plugin& p, int pane, bool cut) {
 void pasteFiles(Plugin& p, int pane, const std::u16string& folder) {
   if (!validPane(pane) || !browserOpen(p)) return;
   BrowserContext& context = p.browserContext;
+  // A list of drives has no folder to paste into.
+  const std::u16string into = folder.empty() ? p.panes[static_cast<std::size_t>(pane)].folder : folder;
+  if (into.empty()) return;
   auto job = std::make_unique<MoveCopyJob>();
   std::vector<std::u16string> paths;
   bool move = false;
@@ -53,7 +56,7 @@ void pasteFiles(Plugin& p, int pane, const std::u16string& folder) {
   if (move) emptyClipboard(p.view);
   job->pasted = true;
   job->copy = !move;
-  startMoveCopyJob(p, pane, folder.empty() ? p.panes[static_cast<std::size_t>(pane)].folder : folder, std::move(job));
+  startMoveCopyJob(p, pane, into, std::move(job));
 }
 
 }  // namespace kestrune

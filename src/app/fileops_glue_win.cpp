@@ -74,14 +74,19 @@ std::vector<std::unique_ptr<FileEntry>> copyTakenRows(BrowserContext& context, i
 
 // Starts a worker and keeps its handle for quit, which waits for it. Room
 // comes first: a worker once started must be in the list that quit waits for.
-template <typename Job>
-bool startKept(Plugin& p, UniqueHandle (*start)(std::unique_ptr<Job>), std::unique_ptr<Job> job) {
+void roomForWorker(Plugin& p) {
   forgetEndedWorkers(p.fileWorkers);
   p.fileWorkers.reserve(p.fileWorkers.size() + 1);
-  UniqueHandle worker = start(std::move(job));
+}
+bool keepWorker(Plugin& p, UniqueHandle worker) {
   if (!worker) return false;
   p.fileWorkers.push_back(std::move(worker));
   return true;
+}
+template <typename Job>
+bool startKept(Plugin& p, UniqueHandle (*start)(std::unique_ptr<Job>), std::unique_ptr<Job> job) {
+  roomForWorker(p);
+  return keepWorker(p, start(std::move(job)));
 }
 
 }  // namespace

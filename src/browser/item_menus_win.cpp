@@ -89,7 +89,7 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
 }
 
 // Cut and Copy have something to act on when a row of an item is selected;
-// Paste, when the clipboard holds files.
+// Paste, when the clipboard holds files and there is a folder to put them.
 void enableClipboardCommands(BrowserContext& context, int popup, int pane) {
   HMENU menu = context.menu ? GetSubMenu(context.menu, popup) : nullptr;
   if (!menu) return;
@@ -103,7 +103,10 @@ void enableClipboardCommands(BrowserContext& context, int popup, int pane) {
   const auto state = [](bool on) { return MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED); };
   EnableMenuItem(menu, IDM_CUT, state(items));
   EnableMenuItem(menu, IDM_COPY, state(items));
-  EnableMenuItem(menu, IDM_PASTE, state(IsClipboardFormatAvailable(CF_HDROP)));
+  // A folder row's Paste pastes into it; the others, into the pane's folder
+  // (which a list of drives does not have).
+  const bool into = popup == kPopupFolder || !paneAt(context, pane).folder.empty();
+  EnableMenuItem(menu, IDM_PASTE, state(into && IsClipboardFormatAvailable(CF_HDROP)));
 }
 
 }  // namespace

@@ -117,9 +117,9 @@ std::u16string RecycleBin::column(PCUITEMID_CHILD child, int index) const {
 bool RecycleBin::restore(const std::u16string& path, std::uint64_t deletedAt, const DiskFacts& was) {
   const std::size_t cut = path.rfind(u'\\');
   if (!folder_ || cut == std::u16string::npos) return false;
-  const std::u16string_view place(path.data(), cut), name = std::u16string_view(path).substr(cut + 1);
+  const std::u16string_view place(path.data(), cut), name(path.data() + cut + 1, path.size() - cut - 1);
   // Windows may show a name without its extension.
-  const std::u16string_view bare = name.substr(0, std::min(name.size(), name.rfind(u'.')));
+  const std::u16string_view bare(name.data(), std::min(name.size(), name.rfind(u'.')));
   // The deletion began at `deletedAt`, and may have ended in the next minute.
   const std::u16string at = minuteDigits(deletedAt), next = minuteDigits(deletedAt + 600000000ull);
   // Its own name first, then (where Windows hides the extension) without

@@ -150,8 +150,7 @@ void finishJob(FileJobBase& job) {
   if (job.tags && !job.touched.empty()) job.tags->forget(foldedOrder(std::move(job.touched)));
   if (job.dispatcher && job.report.changed && !job.change.items.empty()) {
     try {
-      auto made = std::make_unique<ChangeMade>();
-      made->change = std::move(job.change);
+      auto made = std::make_unique<ChangeMade>(std::move(job.change));
       (void)postOwned(job.dispatcher, job.report.changed, 0, std::move(made));
     } catch (const std::bad_alloc&) {
       // The change stands; it cannot be undone.

@@ -134,6 +134,7 @@ struct JobReported : PostedOf<JobReported> {
 // it ends; or what an undo (redo) of a change could undo (redo), with why
 // the rest could not be.
 struct ChangeMade : PostedOf<ChangeMade> {
+  explicit ChangeMade(Change&& made) : change(std::move(made)) {}
   Change change;
   int pane = 0;
   bool undo = false;  // an undo or a redo...

@@ -223,13 +223,9 @@ void bringBack(Pass& pass, std::size_t i) {
     ++pass.leftAlone;
     return;
   }
-  Listing& there = pass.job.there;
-  if (const Listed* was = there.find(lastPart(item.from))) {
-    Listed named = *was;
-    named.name = lastPart(item.to);
-    there.remove(lastPart(item.from));
-    there.add(std::move(named));
-  }
+  // The listing knows it by its own name again.
+  pass.job.there.remove(lastPart(item.from));
+  pass.job.there.add(Listed{lastPart(item.to), item.folder, item.size, item.writeTime});
 }
 
 // An undo keeps the items as it goes through them, the last first: the
@@ -304,8 +300,7 @@ void runUndo(MoveCopyJob& job) {
   } catch (const std::bad_alloc&) {
     // What was done is said and kept; the rest stays as it is.
   }
-  auto made = std::make_unique<ChangeMade>();
-  made->change = std::move(job.change);
+  auto made = std::make_unique<ChangeMade>(std::move(job.change));
   made->pane = job.pane;
   made->undo = true;
   made->redo = job.redo;

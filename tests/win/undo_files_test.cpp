@@ -266,6 +266,13 @@ TEST_F(UndoFiles, CtrlVPastesAFileListFromAnotherProgram) {
   // Nothing on the clipboard: nothing to paste, and said so.
   press('V', input::kCtrl);
   EXPECT_EQ(paneStatus(), L"The clipboard holds no files to paste");
+  // A list with no folder (no folder chosen yet) has nowhere to paste: the
+  // files do not land in the root of the current drive.
+  ASSERT_TRUE(runClipfiles(L"set copy \"" + elsewhere + x + L"\""));
+  paneAt(plugin().browserContext, 1).folder.clear();
+  press('V', input::kCtrl, 1);
+  EXPECT_EQ(GetFileAttributesW((L"\\" + x).c_str()), INVALID_FILE_ATTRIBUTES);
+  DeleteFileW((L"\\" + x).c_str());
   removeTree(elsewhere);
 }
 
