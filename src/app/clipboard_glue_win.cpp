@@ -21,7 +21,7 @@ void copyToClipboard(Plugin& p, int pane, bool cut) {
     return;
   }
   if (!putFilesOnClipboard(p.view, paths, cut)) {
-    showPaneNotice(context, pane, asciiText(IDS_CLIPBOARD_BUSY), false);
+    showPaneNotice(context, pane, utf8Text(IDS_CLIPBOARD_BUSY), false);
     return;
   }
   std::string notice = clipboardNotice(static_cast<std::int32_t>(paths.size()), cut);
@@ -39,7 +39,7 @@ void pasteFiles(Plugin& p, int pane, const std::u16string& folder) {
   std::vector<std::u16string> paths;
   bool move = false;
   if (!filesOnClipboard(p.view, paths, move) || paths.empty()) {
-    showPaneNotice(context, pane, asciiText(IDS_NOTHING_TO_PASTE), false);
+    showPaneNotice(context, pane, utf8Text(IDS_NOTHING_TO_PASTE), false);
     return;
   }
   // The paths may be on a slow share: what each item is, the worker finds.

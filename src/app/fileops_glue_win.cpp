@@ -223,7 +223,7 @@ void onChangeMade(Plugin& p, LPARAM payload) {
     return;
   }
   p.undoRunning = false;
-  std::string reasons;
+  std::u16string reasons;
   appendJobReasons(reasons, made->report);
   const std::string said = undoText(&made->change, made->redo, made->leftAlone, reasons);
   // What could not be undone (redone) is not offered again.

@@ -10,6 +10,12 @@ std::u16string decimalText(std::int64_t value) {
   return text;
 }
 
+std::u16string groupedText(std::int64_t value) {
+  std::u16string text;
+  appendGrouped(text, value);
+  return text;
+}
+
 std::int32_t parseInteger(std::u16string_view text) {
   std::size_t i = 0;
   auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };

@@ -42,6 +42,23 @@ void appendDecimal(String& out, std::int64_t value, std::size_t minWidth = 1) {
 
 std::u16string decimalText(std::int64_t value);
 
+// Appends `value` with a comma between each group of three digits
+// ("12,000", "-1,234"), whatever the locale: the status line's counts.
+template <typename String>
+void appendGrouped(String& out, std::int64_t value) {
+  typename String::value_type digits[kDecimalRoom];
+  const std::size_t n = writeDecimal(value, digits);
+  const std::size_t sign = digits[0] == '-' ? 1 : 0;
+  if (sign) out.push_back(digits[0]);
+  for (std::size_t i = sign; i < n; ++i) {
+    if (i > sign && (n - i) % 3 == 0) out.push_back(static_cast<typename String::value_type>(','));
+    out.push_back(digits[i]);
+  }
+}
+
+// A grouped count as text, for a template's argument.
+std::u16string groupedText(std::int64_t value);
+
 // C's atoi over UTF-16: blanks, a sign, digits up to the first other
 // character; no digits give 0; out of range saturates.
 std::int32_t parseInteger(std::u16string_view text);

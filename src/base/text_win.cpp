@@ -5,14 +5,21 @@
 
 namespace kestrune {
 
-std::u16string fromAnsi(std::string_view text) {
+namespace {
+
+std::u16string fromCodePage(UINT codePage, std::string_view text) {
   if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  const int n = MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   if (n <= 0) return {};
   std::u16string out(static_cast<std::size_t>(n), u'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), asW(out.data()), n);
+  MultiByteToWideChar(codePage, 0, text.data(), static_cast<int>(text.size()), asW(out.data()), n);
   return out;
 }
+
+}  // namespace
+
+std::u16string fromAnsi(std::string_view text) { return fromCodePage(CP_ACP, text); }
+std::u16string fromUtf8(std::string_view text) { return fromCodePage(CP_UTF8, text); }
 
 std::string toAnsi(std::u16string_view text) {
   if (text.empty()) return {};

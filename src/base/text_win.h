@@ -23,6 +23,8 @@ inline std::wstring toW(std::u16string_view s) { return {asW(s.data()), s.size()
 // 8-bit text of the host, in the ANSI code page.
 std::u16string fromAnsi(std::string_view text);
 std::string toAnsi(std::u16string_view text);
+// The status line's UTF-8 texts, to be shown.
+std::u16string fromUtf8(std::string_view text);
 
 // Reads a terminated 8-bit string that the host handed over, stopping after
 // `limit` characters if it has no terminator within them.

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "base/utf8.h"
+
 namespace kestrune {
 
 namespace {
@@ -17,11 +19,9 @@ std::u16string_view text(int id) {
   return lookup ? lookup(id) : std::u16string_view{};
 }
 
-std::string asciiText(int id) {
-  const std::u16string_view wide = text(id);
-  std::string out(wide.size(), '?');
-  for (std::size_t i = 0; i < wide.size(); ++i)
-    if (wide[i] < 0x80) out[i] = static_cast<char>(wide[i]);
+std::string utf8Text(int id) {
+  std::string out;
+  (void)encodeUtf8(text(id), out);
   return out;
 }
 
@@ -46,6 +46,12 @@ std::u16string formatText(int id, std::initializer_list<std::u16string_view> arg
       out.push_back(next);
     }
   }
+  return out;
+}
+
+std::string formatUtf8(int id, std::initializer_list<std::u16string_view> args) {
+  std::string out;
+  (void)encodeUtf8(formatText(id, args), out);
   return out;
 }
 

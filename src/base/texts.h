@@ -25,15 +25,16 @@ std::u16string_view text(int id);
 // a number past the arguments is left out).
 std::u16string formatText(int id, std::initializer_list<std::u16string_view> args);
 
-// The status line is 8-bit text: its texts keep to ASCII in the table, and
-// anything past it shows as "?".
-std::string asciiText(int id);
+// The status line's texts are carried as UTF-8 (std::string) and shown as
+// UTF-16: the text of `id`, and the text of `id` with its arguments put in.
+std::string utf8Text(int id);
+std::string formatUtf8(int id, std::initializer_list<std::u16string_view> args);
 
 // A text of the status line by its id, that reads as the std::string it
 // stands for wherever one is wanted.
 struct StatusText {
   int id;
-  operator std::string() const { return asciiText(id); }
+  operator std::string() const { return utf8Text(id); }
 };
 
 }  // namespace kestrune

@@ -35,7 +35,23 @@ using LayoutTableB = std::array<LayoutRow, 14>;
 LayoutTableA layoutTableA();
 LayoutTableB layoutTableB();
 
-// The numbers the hand layouts are made of, in pixels. Each pane has a row
+// The hand layouts' numbers are pixels of the templates' font at 96 DPI as
+// they were measured (under Wine, whose MS Sans Serif 8 has these dialog
+// base units: what MapDialogRect makes of 4 x 8 dialog units). At another
+// DPI or text size the view measures its own base units, and every number
+// grows or shrinks with them, as the templates' own controls do.
+inline constexpr int kReferenceBaseX = 7;
+inline constexpr int kReferenceBaseY = 13;
+struct LayoutScale {
+  int baseX = kReferenceBaseX;
+  int baseY = kReferenceBaseY;
+  // A horizontal or a vertical number of reference pixels in the view's
+  // pixels, rounded to the nearest.
+  int x(int pixels) const;
+  int y(int pixels) const;
+};
+
+// The numbers the hand layouts are made of, in reference pixels. Each pane has a row
 // of its own height at its top: its path box, its "Search:" label and its
 // search box; the lists start below it.
 inline constexpr int kSearchBoxHeight = 18;
@@ -67,12 +83,12 @@ struct TextWidths {
 };
 
 // The Config button's width for its caption.
-int configWidth(const TextWidths& texts);
+int configWidth(const TextWidths& texts, const LayoutScale& scale = {});
 
 // The narrowest and lowest view whose two lists show every control whole
 // and apart from the others. A narrower view is laid out as at this width
 // (its right part cut off); a lower one gives the lists no height.
-int minimumTwoListWidth(Layout layout, const TextWidths& texts);
+int minimumTwoListWidth(Layout layout, const TextWidths& texts, const LayoutScale& scale = {});
 inline constexpr int kMinTwoListHeight = 220;
 
 // The room the open inline panel takes from the lists at the bottom of the
@@ -105,10 +121,15 @@ struct ControlSize {
 // view gives negative heights, which the window manager takes as zero.
 std::vector<ControlPlace> sideBySideLayout(int cx, int cy, bool panelOpen, const TextWidths& texts = {});
 std::vector<ControlPlace> stackedLayout(int cx, int cy, bool panelOpen, const TextWidths& texts = {});
+// The same at the view's scale (the two above are at the reference one).
+std::vector<ControlPlace> sideBySideLayoutAt(int cx, int cy, bool panelOpen, const TextWidths& texts,
+                                             const LayoutScale& scale);
+std::vector<ControlPlace> stackedLayoutAt(int cx, int cy, bool panelOpen, const TextWidths& texts,
+                                          const LayoutScale& scale);
 
 // List 1031 of the one-list view: cx x (cy - kOneListPanelRoom) with the
 // panel open, cx x (cy - kOneListClosedRoom) once the panel gives the room
 // back.
-ControlSize oneListLayout(int cx, int cy, bool panelOpen);
+ControlSize oneListLayout(int cx, int cy, bool panelOpen, const LayoutScale& scale = {});
 
 }  // namespace kestrune

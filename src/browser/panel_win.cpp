@@ -48,7 +48,7 @@ void layOut(BrowserContext& context, HWND view, bool open) {
   BrowserView& v = *context.view;
   v.panelOpen = open;
   if (!twoLists(context)) {
-    const ControlSize s = oneListLayout(v.cx, v.cy, open);
+    const ControlSize s = oneListLayout(v.cx, v.cy, open, viewScale(view));
     if (HWND list = GetDlgItem(view, s.id))
       SetWindowPos(list, nullptr, 0, 0, s.width, s.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     return;

@@ -17,7 +17,7 @@ namespace {
 
 void showStatusText(BrowserContext& context, int pane) {
   if (HWND view = shownBrowserView(context))
-    SetDlgItemTextA(view, statusControlId(pane, twoLists(context)), paneAt(context, pane).statusText.c_str());
+    SetDlgItemTextW(view, statusControlId(pane, twoLists(context)), asW(fromUtf8(paneAt(context, pane).statusText)));
 }
 
 LoadSetup loadSetup(const BrowserContext& context) {
@@ -129,7 +129,7 @@ void refreshPane(BrowserContext& context, int pane) {
   // The first list keeps its place across the reload a command asked for.
   std::int32_t& pending = context.view->pendingScroll;
   if (pending > 0) {
-    if (HWND first = paneList(context, 0)) ListView_Scroll(first, 0, pending * kPendingScrollRowPixels);
+    if (HWND first = paneList(context, 0)) ListView_Scroll(first, 0, pending * listRowHeight(first));
     pending = 0;
   }
 }

@@ -50,7 +50,8 @@ void forgetListedTags(BrowserContext& context, int pane);
 // The first list's vertical scroll position, in rows: what a reload that a
 // command asks for keeps (BrowserView::pendingScroll).
 std::int32_t firstListScroll(const BrowserContext& context);
-// The pending scroll is carried out as this many pixels per row.
+// The pending scroll is carried out in rows of the list's height
+// (listRowHeight); this many pixels when it cannot be measured.
 constexpr int kPendingScrollRowPixels = 20;
 // A delete keeps the first list this many rows above where it was, so the
 // rows after the deleted ones stay in sight.
@@ -60,6 +61,10 @@ constexpr std::int32_t kRowsBackAfterDelete = 3;
 void answerCell(BrowserContext& context, NMLVDISPINFOW& info);
 // layout_win.cpp
 void layoutView(BrowserContext& context, HWND dialog, WPARAM sizeType, LPARAM size);
+// The view's dialog base units, which the hand layout grows with.
+LayoutScale viewScale(HWND dialog);
+// The height of a list's rows, in its font.
+int listRowHeight(HWND list);
 // navigation_win.cpp: the folders a new view opens with (timer 32), and the
 // reload of both panes that a refresh request asks for (timer 499).
 void restoreFolders(BrowserContext& context, HWND dialog);

@@ -31,7 +31,7 @@ void folderLookMain(FolderLook& look) {
   PostMessageW(look.dialog, kFolderLooked, there ? 1 : 0, static_cast<LPARAM>(look.number));
 }
 
-void showMessage(HWND dialog, const std::string& text) { SetDlgItemTextA(dialog, IDC_MAPPED_MESSAGE, text.c_str()); }
+void showMessage(HWND dialog, const std::string& text) { SetDlgItemTextW(dialog, IDC_MAPPED_MESSAGE, asW(fromUtf8(text))); }
 
 LRESULT send(HWND dialog, int id, UINT message, WPARAM wparam = 0, LPARAM lparam = 0) {
   return SendDlgItemMessageW(dialog, id, message, wparam, lparam);

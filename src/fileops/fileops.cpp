@@ -9,6 +9,7 @@
 
 #include "base/ascii.h"
 #include "base/numbers.h"
+#include "base/utf8.h"
 #include "model/status.h"
 #include "positions/positions.h"
 
@@ -16,37 +17,28 @@ namespace kestrune {
 
 namespace {
 
-constexpr StatusText kProgressVerbs[] = {{IDS_PROGRESS_VERBS_0}, {IDS_PROGRESS_VERBS_1}, {IDS_PROGRESS_VERBS_2}, {IDS_PROGRESS_VERBS_3}};
-constexpr StatusText kDoneVerbs[] = {{IDS_DONE_VERBS_0}, {IDS_DONE_VERBS_1}, {IDS_DONE_VERBS_2}, {IDS_DONE_VERBS_3}};
-constexpr StatusText kDoneWords[] = {{IDS_DONE_WORDS_0}, {IDS_DONE_WORDS_1}, {IDS_DONE_WORDS_2}, {IDS_DONE_WORDS_3}};
-constexpr StatusText kOfText{IDS_OF};
-constexpr StatusText kFileText{IDS_FILE};
-constexpr StatusText kFilesText{IDS_FILES};
-constexpr StatusText kItemText{IDS_ITEM};
-constexpr StatusText kItemsText{IDS_ITEMS};
-constexpr StatusText kNothingTexts[] = {{IDS_NOTHING_TEXTS_0}, {IDS_NOTHING_TEXTS_1}, {IDS_NOTHING_TEXTS_2}, {IDS_NOTHING_TEXTS_3}};
-constexpr StatusText kExistsOneText{IDS_EXISTS_ONE};
-constexpr StatusText kExistsText{IDS_EXISTS};
-constexpr StatusText kRefusedText{IDS_REFUSED};
-constexpr StatusText kTooLongText{IDS_TOO_LONG};
-constexpr StatusText kAlreadyThereText{IDS_ALREADY_THERE};
-constexpr StatusText kCancelledText{IDS_CANCELLED};
-constexpr StatusText kLeftAloneOneText{IDS_LEFT_ALONE_ONE};
-constexpr StatusText kLeftAloneText{IDS_LEFT_ALONE};
-constexpr StatusText kNotSongsText{IDS_NOT_SONGS};
-constexpr StatusText kNoTitleText{IDS_NO_TITLE};
-constexpr StatusText kSameNameText{IDS_SAME_NAME};
+// Each verb's texts, by what the job took: files only, or folders among its
+// items; one form for one and one for more.
+struct JobTexts {
+  int files, file, items, item;
+  int form(std::int32_t count, bool folders) const {
+    return folders ? (count == 1 ? item : items) : (count == 1 ? file : files);
+  }
+};
+constexpr JobTexts kProgressTexts[] = {
+    {IDS_PROGRESS_VERBS_0, IDS_PROGRESS_FILE_0, IDS_PROGRESS_ITEMS_0, IDS_PROGRESS_ITEM_0},
+    {IDS_PROGRESS_VERBS_1, IDS_PROGRESS_FILE_1, IDS_PROGRESS_ITEMS_1, IDS_PROGRESS_ITEM_1},
+    {IDS_PROGRESS_VERBS_2, IDS_PROGRESS_FILE_2, IDS_PROGRESS_ITEMS_2, IDS_PROGRESS_ITEM_2},
+    {IDS_PROGRESS_VERBS_3, IDS_PROGRESS_FILE_3, IDS_PROGRESS_ITEMS_3, IDS_PROGRESS_ITEM_3}};
+constexpr JobTexts kDoneTexts[] = {
+    {IDS_DONE_VERBS_0, IDS_DONE_FILE_0, IDS_DONE_ITEMS_0, IDS_DONE_ITEM_0},
+    {IDS_DONE_VERBS_1, IDS_DONE_FILE_1, IDS_DONE_ITEMS_1, IDS_DONE_ITEM_1},
+    {IDS_DONE_VERBS_2, IDS_DONE_FILE_2, IDS_DONE_ITEMS_2, IDS_DONE_ITEM_2},
+    {IDS_DONE_VERBS_3, IDS_DONE_FILE_3, IDS_DONE_ITEMS_3, IDS_DONE_ITEM_3}};
+constexpr int kDoneWords[] = {IDS_DONE_WORDS_0, IDS_DONE_WORDS_1, IDS_DONE_WORDS_2, IDS_DONE_WORDS_3};
+constexpr int kNothingTexts[] = {IDS_NOTHING_TEXTS_0, IDS_NOTHING_TEXTS_1, IDS_NOTHING_TEXTS_2, IDS_NOTHING_TEXTS_3};
 constexpr StatusText kRenameExistsText{IDS_RENAME_EXISTS};
 constexpr StatusText kRenameRefusedText{IDS_RENAME_REFUSED};
-constexpr StatusText kFolderNotMadeText{IDS_FOLDER_NOT_MADE};
-constexpr StatusText kFolderExistsText{IDS_FOLDER_EXISTS};
-constexpr StatusText kFolderDeniedText{IDS_FOLDER_DENIED};
-constexpr StatusText kFolderPathGoneText{IDS_FOLDER_PATH_GONE};
-constexpr StatusText kFolderBadNameText{IDS_FOLDER_BAD_NAME};
-constexpr StatusText kFolderTooLongText{IDS_FOLDER_TOO_LONG};
-constexpr StatusText kFolderDiskFullText{IDS_FOLDER_DISK_FULL};
-constexpr StatusText kFolderWriteProtectedText{IDS_FOLDER_WRITE_PROTECTED};
-constexpr StatusText kFolderErrorText{IDS_FOLDER_ERROR};
 
 // The system's error codes that a folder not made is told by.
 constexpr std::uint32_t kErrorAccessDenied = 5, kErrorPathNotFound = 3, kErrorWriteProtect = 19,
@@ -153,95 +145,79 @@ MoveCopyEnd unpackMoveCopyEnd(std::uintptr_t packed) {
 }
 
 std::string unreachableNotice(std::int32_t count) {
-  std::string out;
-  appendDecimal(out, count);
-  out += count == 1 ? StatusText{IDS_UNREACHABLE_ONE}
-                    : StatusText{IDS_UNREACHABLE};
-  return out;
+  return formatUtf8(count == 1 ? IDS_UNREACHABLE_ONE : IDS_UNREACHABLE, {groupedText(count)});
 }
 
 std::string clipboardNotice(std::int32_t items, bool cut) {
-  if (items == 1) return asciiText(cut ? IDS_CLIPBOARD_CUT_ONE : IDS_CLIPBOARD_COPIED_ONE);
-  std::string count;
-  appendGrouped(count, items);
-  const std::u16string wide(count.begin(), count.end());
-  const std::u16string text = formatText(cut ? IDS_CLIPBOARD_CUT : IDS_CLIPBOARD_COPIED, {wide});
-  return std::string(text.begin(), text.end());
+  if (items == 1) return utf8Text(cut ? IDS_CLIPBOARD_CUT_ONE : IDS_CLIPBOARD_COPIED_ONE);
+  return formatUtf8(cut ? IDS_CLIPBOARD_CUT : IDS_CLIPBOARD_COPIED, {groupedText(items)});
 }
 
-std::string destinationGoneNotice(bool copy, std::int32_t done) {
-  if (done == 0) return copy ? StatusText{IDS_DESTINATION_GONE_COPIED_NOTHING}
-                              : StatusText{IDS_DESTINATION_GONE_MOVED_NOTHING};
-  return copy ? StatusText{IDS_DESTINATION_GONE_COPIED_SOME}
-              : StatusText{IDS_DESTINATION_GONE_MOVED_SOME};
+namespace {
+
+int destinationGoneText(bool copy, std::int32_t done) {
+  if (done == 0) return copy ? IDS_DESTINATION_GONE_COPIED_NOTHING : IDS_DESTINATION_GONE_MOVED_NOTHING;
+  return copy ? IDS_DESTINATION_GONE_COPIED_SOME : IDS_DESTINATION_GONE_MOVED_SOME;
 }
+
+}  // namespace
+
+std::string destinationGoneNotice(bool copy, std::int32_t done) { return utf8Text(destinationGoneText(copy, done)); }
 
 namespace {
 
 std::size_t verbIndex(JobVerb verb) {
   const auto i = static_cast<std::size_t>(verb);
-  return i < std::size(kDoneVerbs) ? i : 0;
+  return i < std::size(kDoneTexts) ? i : 0;
 }
 
-void appendReason(std::string& out, std::int32_t count, StatusText one, StatusText many) {
+// Adds "2 skipped: names exist" to a report's parts, when there are any.
+void addReason(std::u16string& out, std::int32_t count, int one, int many) {
   if (count <= 0) return;
-  out += ", ";
-  appendGrouped(out, count);
-  out += count == 1 ? one : many;
+  const std::u16string part = formatText(count == 1 ? one : many, {groupedText(count)});
+  out = formatText(IDS_REPORT_JOIN, {out, part});
 }
 
 }  // namespace
 
 std::string jobProgressText(JobVerb verb, std::int32_t at, std::int32_t total, bool folders) {
-  std::string out = kProgressVerbs[verbIndex(verb)];
-  appendGrouped(out, at);
-  out += kOfText;
-  appendGrouped(out, total);
-  if (folders)
-    out += total == 1 ? kItemText : kItemsText;
-  else
-    out += total == 1 ? kFileText : kFilesText;
-  return out;
+  return formatUtf8(kProgressTexts[verbIndex(verb)].form(total, folders), {groupedText(at), groupedText(total)});
 }
 
-std::string jobResultText(const JobReport& r) {
+std::u16string jobResultWords(const JobReport& r) {
   const std::size_t v = verbIndex(r.verb);
-  std::string out;
+  std::u16string out;
   if (r.destinationGone) {
-    out = destinationGoneNotice(r.verb == JobVerb::Copy, r.done);
+    out = text(destinationGoneText(r.verb == JobVerb::Copy, r.done));
   } else if (r.total == 0) {
-    return r.leftAlone == 0 ? std::string(kNothingTexts[v]) : unreachableNotice(r.leftAlone);
+    if (r.leftAlone == 0) return std::u16string(text(kNothingTexts[v]));
+    return formatText(r.leftAlone == 1 ? IDS_UNREACHABLE_ONE : IDS_UNREACHABLE, {groupedText(r.leftAlone)});
   } else if (r.done == r.total && r.leftAlone == 0) {
-    out = kDoneVerbs[v];
-    appendGrouped(out, r.done);
-    if (r.folders)
-      out += r.done == 1 ? kItemText : kItemsText;
-    else
-      out += r.done == 1 ? kFileText : kFilesText;
-    return out;
+    return formatText(kDoneTexts[v].form(r.done, r.folders), {groupedText(r.done)});
   } else {
-    appendGrouped(out, r.done);
-    out += kDoneWords[v];
+    out = formatText(kDoneWords[v], {groupedText(r.done)});
   }
   appendJobReasons(out, r);
   return out;
 }
 
-void appendJobReasons(std::string& out, const JobReport& r) {
-  appendReason(out, r.exists, kExistsOneText, kExistsText);
-  appendReason(out, r.refused, kRefusedText, kRefusedText);
-  appendReason(out, r.tooLong, kTooLongText, kTooLongText);
-  appendReason(out, r.alreadyThere, kAlreadyThereText, kAlreadyThereText);
-  appendReason(out, r.notSongs, kNotSongsText, kNotSongsText);
-  appendReason(out, r.noTitle, kNoTitleText, kNoTitleText);
-  appendReason(out, r.sameName, kSameNameText, kSameNameText);
-  for (const auto& [count, id] : {std::pair{r.notDone, IDS_NOT_DONE}, std::pair{r.notWhole, IDS_NOT_WHOLE},
+void appendJobReasons(std::u16string& out, const JobReport& r) {
+  addReason(out, r.exists, IDS_EXISTS_ONE, IDS_EXISTS);
+  for (const auto& [count, id] : {std::pair{r.refused, IDS_REFUSED}, std::pair{r.tooLong, IDS_TOO_LONG},
+                                   std::pair{r.alreadyThere, IDS_ALREADY_THERE}, std::pair{r.notSongs, IDS_NOT_SONGS},
+                                   std::pair{r.noTitle, IDS_NO_TITLE}, std::pair{r.sameName, IDS_SAME_NAME},
+                                   std::pair{r.notDone, IDS_NOT_DONE}, std::pair{r.notWhole, IDS_NOT_WHOLE},
                                    std::pair{r.inUse, IDS_IN_USE}, std::pair{r.kindClash, IDS_KIND_CLASH},
                                    std::pair{r.sourceKept, IDS_SOURCE_KEPT}, std::pair{r.partly, IDS_PARTLY},
-                                   std::pair{r.unreadable, IDS_UNREADABLE}})
-    appendReason(out, count, StatusText{id}, StatusText{id});
-  appendReason(out, r.cancelled, kCancelledText, kCancelledText);
-  appendReason(out, r.leftAlone, kLeftAloneOneText, kLeftAloneText);
+                                   std::pair{r.unreadable, IDS_UNREADABLE}, std::pair{r.cancelled, IDS_CANCELLED}})
+    addReason(out, count, id, id);
+  addReason(out, r.leftAlone, IDS_LEFT_ALONE_ONE, IDS_LEFT_ALONE);
+}
+
+std::string jobResultText(const JobReport& report) {
+  std::string utf8;
+  (void)encodeUtf8(jobResultWords(report), utf8);
+  return utf8;
 }
 
 namespace {
@@ -274,21 +250,19 @@ std::string panelRefusalText(PanelRefusal why, std::uint32_t error) {
     case PanelRefusal::FolderNotMade:
       break;
   }
-  std::string out = kFolderNotMadeText;
+  int reasonId = IDS_FOLDER_ERROR;
   switch (error) {
-    case kErrorAlreadyExists: case kErrorFileExists: out += kFolderExistsText; break;
-    case kErrorAccessDenied: out += kFolderDeniedText; break;
-    case kErrorPathNotFound: out += kFolderPathGoneText; break;
-    case kErrorInvalidName: out += kFolderBadNameText; break;
-    case kErrorNameTooLong: out += kFolderTooLongText; break;
-    case kErrorDiskFull: out += kFolderDiskFullText; break;
-    case kErrorWriteProtect: out += kFolderWriteProtectedText; break;
-    default:
-      out += kFolderErrorText;
-      appendDecimal(out, error);
-      break;
+    case kErrorAlreadyExists: case kErrorFileExists: reasonId = IDS_FOLDER_EXISTS; break;
+    case kErrorAccessDenied: reasonId = IDS_FOLDER_DENIED; break;
+    case kErrorPathNotFound: reasonId = IDS_FOLDER_PATH_GONE; break;
+    case kErrorInvalidName: reasonId = IDS_FOLDER_BAD_NAME; break;
+    case kErrorNameTooLong: reasonId = IDS_FOLDER_TOO_LONG; break;
+    case kErrorDiskFull: reasonId = IDS_FOLDER_DISK_FULL; break;
+    case kErrorWriteProtect: reasonId = IDS_FOLDER_WRITE_PROTECTED; break;
+    default: break;
   }
-  return out;
+  const std::u16string reason = formatText(reasonId, {decimalText(error)});
+  return formatUtf8(IDS_FOLDER_NOT_MADE, {reason});
 }
 
 bool progressDue(std::int32_t at, std::uint32_t now, std::uint32_t lastPost) {

@@ -19,18 +19,6 @@
 
 namespace kestrune {
 
-// Appends `value` (0 when negative) with a comma between each three digits:
-// "10,000".
-template <typename String>
-void appendGroupedCount(String& out, std::int64_t value) {
-  String digits;
-  appendDecimal(digits, value < 0 ? 0 : value);
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-}
-
 // The text both status lines show while a move or a copy runs.
 constexpr StatusText kMovingText{IDS_MOVING};
 
@@ -144,9 +132,12 @@ struct JobReport {
 // every item was done, else the count done and each reason, as "9,998
 // moved, 2 skipped: names exist".
 std::string jobResultText(const JobReport& report);
-// Each reason an item was not done, as jobResultText tells it after the
-// count done: ", 2 skipped: names exist".
-void appendJobReasons(std::string& out, const JobReport& report);
+// The same as UTF-16, for a text that puts it in a sentence of its own.
+std::u16string jobResultWords(const JobReport& report);
+// Each reason an item was not done, joined to `out` as jobResultWords
+// joins them after the count done (", 2 skipped: names exist" after an
+// empty `out`).
+void appendJobReasons(std::u16string& out, const JobReport& report);
 
 // A progress post packed into a message's wparam (no payload to lose), with
 // the job's item count in its lparam.

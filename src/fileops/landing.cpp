@@ -154,7 +154,7 @@ void applyKeyChange(PositionStore& store, const KeyChange& c) {
 
 std::u16string factsLine(std::uint64_t size, const Calendar& t, bool newer) {
   std::u16string out;
-  appendGroupedCount(out, static_cast<std::int64_t>(size));
+  appendGrouped(out, static_cast<std::int64_t>(size));
   out += text(IDS_REPLACE_BYTES);
   appendDecimal(out, t.year, 4);
   out += u'-';

@@ -1,5 +1,6 @@
 #include "fileops/recycle_bin.h"
 
+#include "base/numbers.h"
 #include "base/texts.h"
 #include "model/status.h"
 #include "resources/resource_ids.h"
@@ -28,21 +29,16 @@ std::u16string pathRoot(std::u16string_view path) {
 
 std::u16string forGoodQuestionText(std::int32_t count, bool chosen) {
   if (count == 1) return std::u16string(text(chosen ? IDS_DELETE_FOR_GOOD_ONE : IDS_FOR_GOOD_QUESTION_ONE));
-  std::string grouped;
-  appendGrouped(grouped, count);
-  return formatText(chosen ? IDS_DELETE_FOR_GOOD : IDS_FOR_GOOD_QUESTION,
-                    {std::u16string(grouped.begin(), grouped.end())});
+  return formatText(chosen ? IDS_DELETE_FOR_GOOD : IDS_FOR_GOOD_QUESTION, {groupedText(count)});
 }
 
 std::string deleteResultText(const JobReport& report, std::int32_t forGood, bool declined) {
   if (declined) return StatusText{IDS_NOTHING_TEXTS_2};
-  std::string out = jobResultText(report);
-  if (forGood <= 0 || report.done <= 0) return out;
+  if (forGood <= 0 || report.done <= 0) return jobResultText(report);
   const bool allDone = report.done == report.total && report.leftAlone == 0;
-  if (allDone && forGood >= report.done) return out + std::string(StatusText{IDS_ALL_FOR_GOOD});
-  out += ", ";
-  appendGrouped(out, forGood);
-  return out + std::string(StatusText{IDS_SOME_FOR_GOOD});
+  const std::u16string done = jobResultWords(report);
+  if (allDone && forGood >= report.done) return formatUtf8(IDS_ALL_FOR_GOOD, {done});
+  return formatUtf8(IDS_REPORT_JOIN, {done, formatText(IDS_SOME_FOR_GOOD, {groupedText(forGood)})});
 }
 
 }  // namespace kestrune

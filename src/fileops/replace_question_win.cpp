@@ -36,7 +36,7 @@ INT_PTR onInit(HWND dialog, ReplaceQuestion& question) {
   SetDlgItemTextW(dialog, IDC_REPLACE_COMING, asW(factsText(question.coming, coming > there)));
   if (question.others > 0) {
     std::u16string count;
-    appendGroupedCount(count, question.others);
+    appendGrouped(count, question.others);
     const std::u16string all =
         question.others == 1 ? std::u16string(text(IDS_REPLACE_ALL_ONE)) : formatText(IDS_REPLACE_ALL, {count});
     SetDlgItemTextW(dialog, IDC_REPLACE_ALL_TEXT, asW(all));

@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "base/limits.h"
+#include "base/numbers.h"
 #include "base/texts.h"
+#include "base/utf8.h"
 #include "model/loader.h"
 #include "model/sorting.h"
 #include "model/status.h"
@@ -81,28 +83,25 @@ WalkCounts walkSongs(const std::u16string& folder, WalkFilter filter, WalkSource
   return walk.counts;
 }
 
-std::string walkProgressText(std::int64_t found) {
-  std::string out = asciiText(IDS_WALK_LOOKING);
-  appendGrouped(out, found);
-  out += asciiText(IDS_WALK_FOUND);
-  return out;
-}
+std::string walkProgressText(std::int64_t found) { return formatUtf8(IDS_WALK_LOOKING, {groupedText(found)}); }
 
 std::string walkEndText(PlayMode mode, const WalkCounts& counts) {
-  std::string out;
+  std::u16string out;
   if (counts.songs == 0) {
-    out = asciiText(IDS_WALK_NONE);
+    out = text(IDS_WALK_NONE);
   } else {
-    out = asciiText(mode == PlayMode::Play ? IDS_WALK_PLAYING : IDS_WALK_ENQUEUED);
-    appendGrouped(out, counts.songs);
-    out += asciiText(counts.songs == 1 ? IDS_WALK_SONG : IDS_WALK_SONGS);
+    const bool one = counts.songs == 1;
+    const int id = mode == PlayMode::Play ? (one ? IDS_WALK_PLAYING_ONE : IDS_WALK_PLAYING)
+                                          : (one ? IDS_WALK_ENQUEUED_ONE : IDS_WALK_ENQUEUED);
+    out = formatText(id, {groupedText(counts.songs)});
   }
   if (counts.unreadable > 0) {
-    out += "; ";
-    appendGrouped(out, counts.unreadable);
-    out += asciiText(counts.unreadable == 1 ? IDS_WALK_NOT_READ_ONE : IDS_WALK_NOT_READ);
+    const int id = counts.unreadable == 1 ? IDS_WALK_NOT_READ_ONE : IDS_WALK_NOT_READ;
+    out = formatText(IDS_WALK_JOIN, {out, formatText(id, {groupedText(counts.unreadable)})});
   }
-  return out;
+  std::string utf8;
+  (void)encodeUtf8(out, utf8);
+  return utf8;
 }
 
 }  // namespace kestrune

@@ -49,7 +49,7 @@ struct Pane {
   // The next change of the pane's search box is the view's own emptying of
   // it, not a keystroke: it starts no search.
   bool suppressSearchChange = false;
-  std::string statusText;        // 8-bit, as the status control shows it
+  std::string statusText;        // UTF-8; the status control shows it as UTF-16
   // What a file operation has to say (what it did, an item it refused, a
   // destination that had gone): shown instead of the totals until the
   // reload it caused has shown (see model/notice.h).

@@ -1,24 +1,20 @@
 #include "model/status.h"
 
+#include "base/numbers.h"
 #include "base/texts.h"
 #include "resources/resource_ids.h"
 
 #include "base/limits.h"
 
 #include <bit>
-#include <charconv>
-#include <system_error>
 
 namespace kestrune {
 
 namespace {
 
 constexpr StatusText kLoadingText{IDS_LOADING};
-constexpr StatusText kLoadedItemText{IDS_LOADED_ITEM};
-constexpr StatusText kLoadedItemsText{IDS_LOADED_ITEMS};
 constexpr StatusText kDotNameText{IDS_DOT_NAME};
 constexpr StatusText kNameEndText{IDS_NAME_END};
-constexpr StatusText kNameCharactersText{IDS_NAME_CHARACTERS};
 constexpr StatusText kNameControlText{IDS_NAME_CONTROL};
 constexpr StatusText kNameTooLongText{IDS_NAME_TOO_LONG};
 constexpr StatusText kPositionSeparatorText{IDS_POSITION_SEPARATOR};
@@ -28,17 +24,6 @@ constexpr StatusText kPathTooLongText{IDS_PATH_TOO_LONG};
 constexpr StatusText kPathCheckingText{IDS_PATH_CHECKING};
 constexpr StatusText kPathUnreachableText{IDS_PATH_UNREACHABLE};
 constexpr char16_t kForbiddenInNames[] = u"\\/:*?\"<>|";
-
-// std::to_chars never consults the locale, unlike printf, which would write
-// "0,9" under a German C locale.
-void appendInt(std::string& out, std::int64_t value, int minDigits = 1) {
-  char buf[24];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  if (ec != std::errc{}) return;
-  const auto digits = static_cast<int>(end - buf);
-  if (digits < minDigits) out.append(static_cast<std::size_t>(minDigits - digits), '0');
-  out.append(buf, end);
-}
 
 }  // namespace
 
@@ -71,7 +56,7 @@ void appendMegabytes(std::string& out, std::int64_t kib) {
     if (rest > half || (rest == half && (tenths & 1) != 0)) ++tenths;
   }  // else ten times the quotient is below 2^57 * 2^-64, far under a half: 0
   if (negative) out.push_back('-');  // as printf: "-0.0" for a small negative
-  appendInt(out, static_cast<std::int64_t>(tenths / 10));
+  appendDecimal(out, static_cast<std::int64_t>(tenths / 10));
   out.push_back('.');
   out.push_back(static_cast<char>('0' + tenths % 10));
 }
@@ -80,17 +65,14 @@ std::string statusLine(const StatusInputs& in) {
   std::string line;
   line.reserve(80);
   if (in.listingCut) {
-    std::string count;
-    appendGrouped(count, in.fullCount);
-    const std::u16string said = formatText(IDS_LISTING_CUT, {std::u16string(count.begin(), count.end())});
-    for (const char16_t c : said) line.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+    line = formatUtf8(IDS_LISTING_CUT, {groupedText(in.fullCount)});
   }
   if (in.visibleCount != in.fullCount) line.append(StatusText{IDS_TOTALS_FOUND});
   if (in.folderCount > 0) {
-    appendInt(line, in.folderCount);
+    appendDecimal(line, in.folderCount);
     line.append(in.folderCount == 1 ? StatusText{IDS_TOTALS_FOLDER} : StatusText{IDS_TOTALS_FOLDERS});
   }
-  appendInt(line, in.fileCount);
+  appendDecimal(line, in.fileCount);
   if (in.audioOnly && in.videoOnly)
     line.append(StatusText{IDS_TOTALS_AUDIO_VIDEO});
   else if (in.audioOnly)
@@ -107,11 +89,11 @@ std::string statusLine(const StatusInputs& in) {
   if (in.showLength && in.fileCount > 0 && in.totalLengthSeconds > 0) {
     const std::int64_t total = in.totalLengthSeconds;
     line.append(" [");
-    appendInt(line, total / 3600);  // hours are not limited to two digits
+    appendDecimal(line, total / 3600);  // hours are not limited to two digits
     line.append(":");
-    appendInt(line, (total / 60) % 60, 2);
+    appendDecimal(line, (total / 60) % 60, 2);
     line.append(":");
-    appendInt(line, total % 60, 2);
+    appendDecimal(line, total % 60, 2);
     line.append("]");
   }
   return line;
@@ -132,25 +114,9 @@ StatusInputs statusInputs(const Pane& pane, const Options& options) {
   return in;
 }
 
-void appendGrouped(std::string& out, std::int64_t value) {
-  std::string digits;
-  appendInt(digits, value);
-  const std::size_t sign = !digits.empty() && digits[0] == '-' ? 1 : 0;
-  const std::size_t n = digits.size() - sign;
-  out.append(digits, 0, sign);
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[sign + i]);
-  }
-}
-
 std::string loadingText(std::int64_t listed) {
-  std::string out = kLoadingText;
-  if (listed <= 0) return out;
-  out.push_back(' ');
-  appendGrouped(out, listed);
-  out.append(listed == 1 ? kLoadedItemText : kLoadedItemsText);
-  return out;
+  if (listed <= 0) return kLoadingText;
+  return formatUtf8(listed == 1 ? IDS_LOADED_ITEM : IDS_LOADED_ITEMS, {groupedText(listed)});
 }
 
 std::string refusedNameText(std::u16string_view name) {
@@ -163,12 +129,11 @@ std::string refusedNameText(std::u16string_view name) {
       if (c == *f && bad.find(static_cast<char>(c)) == std::string::npos) bad.push_back(static_cast<char>(c));
   }
   if (!bad.empty()) {
-    std::string out = kNameCharactersText;
-    for (std::size_t i = 0; i < bad.size(); ++i) {
-      if (i > 0) out.append(i + 1 == bad.size() ? " or " : " ");
-      out.push_back(bad[i]);
-    }
-    return out;
+    // "A name cannot contain : * or ?": each character told once, in the order typed.
+    std::u16string list(1, static_cast<char16_t>(bad[0]));
+    for (std::size_t i = 1; i < bad.size(); ++i)
+      list = formatText(i + 1 == bad.size() ? IDS_LIST_OR : IDS_LIST_AND, {list, std::u16string(1, static_cast<char16_t>(bad[i]))});
+    return formatUtf8(IDS_NAME_CHARACTERS, {list});
   }
   if (control) return kNameControlText;
   if (!name.empty() && (name.back() == u'.' || name.back() == u' ')) return kNameEndText;

@@ -1,13 +1,14 @@
 // The status line under each list: folder and file counts, whether a search
 // hides entries, the file filter in force, the total size and, with the
-// length column shown, the total play length. 8-bit ASCII text, formatted
-// the same whatever the C locale says.
+// length column shown, the total play length. UTF-8 text (shown as UTF-16),
+// formatted the same whatever the C locale says.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "base/numbers.h"
 #include "model/pane.h"
 #include "persist/options.h"
 
@@ -39,9 +40,8 @@ void appendMegabytes(std::string& out, std::int64_t kib);
 // The inputs of a pane's line: its list counts and totals, and the settings.
 StatusInputs statusInputs(const Pane& pane, const Options& options);
 
-// A count with a comma between each group of three digits ("12,000"),
-// appended to out; locale-free, as the rest of the line.
-void appendGrouped(std::string& out, std::int64_t value);
+// Counts are grouped with commas ("12,000") by appendGrouped of
+// base/numbers.h, locale-free, as the rest of the line.
 
 // The line while a load lists its folder: "Loading folder contents..." and,
 // once it has listed some, their count ("... 12,000 items").

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "base/numbers.h"
 #include "base/texts.h"
+#include "base/utf8.h"
 #include "model/status.h"
 #include "resources/resource_ids.h"
 
@@ -48,14 +50,8 @@ const FileTexts* fileTexts(ChangeKind kind) {
   }
 }
 
-std::u16string grouped(std::size_t n) {
-  std::string digits;
-  appendGrouped(digits, static_cast<std::int64_t>(n));
-  return std::u16string(digits.begin(), digits.end());
-}
-
 std::u16string counted(Forms forms, std::size_t n) {
-  return n == 1 ? std::u16string(text(forms.one)) : formatText(forms.many, {grouped(n)});
+  return n == 1 ? std::u16string(text(forms.one)) : formatText(forms.many, {groupedText(static_cast<std::int64_t>(n))});
 }
 
 // The change itself, as the status line names it after "Undone: ".
@@ -86,10 +82,9 @@ std::u16string changeWords(const Change& c, bool redo) {
   return counted(forms, n);
 }
 
-std::string ascii(std::u16string_view text) {
-  std::string out(text.size(), '?');
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] < 0x80) out[i] = static_cast<char>(text[i]);
+std::string utf8(std::u16string_view text) {
+  std::string out;
+  (void)encodeUtf8(text, out);
   return out;
 }
 
@@ -153,14 +148,14 @@ void UndoList::clear() {
   redo_.clear();
 }
 
-std::string undoText(const Change* change, bool redo, std::size_t leftAlone, std::string_view reasons) {
-  if (!change) return asciiText(redo ? IDS_NOTHING_TO_REDO : IDS_NOTHING_TO_UNDO);
+std::string undoText(const Change* change, bool redo, std::size_t leftAlone, std::u16string_view reasons) {
+  if (!change) return utf8Text(redo ? IDS_NOTHING_TO_REDO : IDS_NOTHING_TO_UNDO);
   std::u16string out = !storeOnly(change->kind) && change->items.empty()
                            ? std::u16string(text(redo ? IDS_NOT_REDONE : IDS_NOT_UNDONE))
                            : formatText(redo ? IDS_REDONE : IDS_UNDONE, {changeWords(*change, redo)});
-  for (char c : reasons) out.push_back(static_cast<char16_t>(c));
+  out += reasons;
   if (leftAlone > 0) out += counted({IDS_CHANGE_LEFT_ALONE_ONE, IDS_CHANGE_LEFT_ALONE}, leftAlone);
-  return ascii(out);
+  return utf8(out);
 }
 
 }  // namespace kestrune

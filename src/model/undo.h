@@ -110,6 +110,6 @@ class UndoList {
 // undone" / "Not redone" for a file change of which nothing could be done.
 // The items a job replaced are not counted. `reasons` (", 1 skipped: names
 // exist") follow what was done.
-std::string undoText(const Change* change, bool redo, std::size_t leftAlone, std::string_view reasons = {});
+std::string undoText(const Change* change, bool redo, std::size_t leftAlone, std::u16string_view reasons = {});
 
 }  // namespace kestrune

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/utf8.h"
+
 namespace kestrune {
 
 enum class TextEncoding { Utf16Le, Utf16Be, Utf8, Ansi };
@@ -38,9 +40,7 @@ std::u16string decodeUtf16(std::string_view bytes, bool bigEndian);
 // UTF-16. Each ill-formed sequence, cut at its first wrong byte, becomes one
 // U+FFFD. True when there was none.
 bool decodeUtf8(std::string_view bytes, std::u16string& out);
-// UTF-16 to UTF-8; false when the text held a lone surrogate (written as
-// U+FFFD).
-bool encodeUtf8(std::u16string_view text, std::string& out);
+// UTF-16 to UTF-8: encodeUtf8, in base/utf8.h.
 
 using AnsiDecoder = std::u16string (*)(std::string_view bytes);
 

@@ -239,7 +239,7 @@
 // The options page
 #define IDS_COMPANION_FOUND 3030
 #define IDS_COMPANION_MISSING 3031
-// The status line (8-bit text)
+// The status line
 #define IDS_LOADING 3100
 #define IDS_LOADED_ITEM 3101
 #define IDS_LOADED_ITEMS 3102
@@ -254,11 +254,6 @@
 #define IDS_PATH_TOO_LONG 3111
 #define IDS_PATH_CHECKING 3112
 #define IDS_PATH_UNREACHABLE 3113
-#define IDS_OF 3114
-#define IDS_FILE 3115
-#define IDS_FILES 3116
-#define IDS_ITEM 3117
-#define IDS_ITEMS 3118
 #define IDS_EXISTS_ONE 3119
 #define IDS_EXISTS 3120
 #define IDS_REFUSED 3121
@@ -298,6 +293,8 @@
 #define IDS_NOTHING_TEXTS_2 3155
 #define IDS_NOTHING_TEXTS_3 3156
 #define IDS_MOVING 3157
+// Whole sentences of the status line (3860-3899): sentence_ids.h
+#include "sentence_ids.h"
 // What the disk showed after a file job's shell call, and the replace question
 #define IDS_NOT_DONE 3400
 #define IDS_NOT_WHOLE 3401
@@ -344,7 +341,7 @@
 #define IDS_POSITIONS_TITLE 3420
 #define IDS_POSITIONS_NOT_WHOLE 3421
 #define IDS_POSITIONS_NOT_WHOLE_NOT_SAVED 3422
-// Undo and redo (the status line: ASCII)
+// Undo and redo (the status line)
 #define IDS_NOTHING_TO_UNDO 3700
 #define IDS_NOTHING_TO_REDO 3701
 #define IDS_UNDONE 3702
@@ -385,20 +382,20 @@
 #define IDS_REDO_AUTONAMED 3737
 #define IDS_UNDO_FOLDER_MADE 3738
 #define IDS_REDO_FOLDER_MADE 3739
-// The clipboard (the status line: ASCII)
+// The clipboard (the status line)
 #define IDS_CLIPBOARD_COPIED_ONE 3750
 #define IDS_CLIPBOARD_COPIED 3751
 #define IDS_CLIPBOARD_CUT_ONE 3752
 #define IDS_CLIPBOARD_CUT 3753
 #define IDS_CLIPBOARD_BUSY 3754
-#define IDS_NOT_UNDONE 3760  // undo of file changes, paste, Shift+Delete; the status line: ASCII
+#define IDS_NOT_UNDONE 3760  // undo of file changes, paste, Shift+Delete; the status line
 #define IDS_NOT_REDONE 3761
 #define IDS_NOTHING_TO_PASTE 3762
 #define IDS_DELETE_FOR_GOOD_ONE 3763  // the question before Shift+Delete
 #define IDS_DELETE_FOR_GOOD 3764
 #define IDS_COPY_NAME 3765  // a copy in its original's folder: "a - Copy.mp3"
 #define IDS_COPY_NAME_N 3766  // "a - Copy (2).mp3"
-// A listing that memory cut short (the status line: ASCII)
+// A listing that memory cut short (the status line)
 #define IDS_LISTING_CUT 3800
 #define IDS_FOR_GOOD_QUESTION_ONE 3227
 #define IDS_FOR_GOOD_QUESTION 3228
@@ -407,11 +404,8 @@
 // What the lists and their lines show: sizes, and playing a folder (3600-3699)
 #define IDS_SIZE_KB 3600
 #define IDS_WALK_LOOKING 3601
-#define IDS_WALK_FOUND 3602
 #define IDS_WALK_PLAYING 3603
 #define IDS_WALK_ENQUEUED 3604
-#define IDS_WALK_SONG 3605
-#define IDS_WALK_SONGS 3606
 #define IDS_WALK_NONE 3607
 #define IDS_WALK_NOT_READ_ONE 3608
 #define IDS_WALK_NOT_READ 3609

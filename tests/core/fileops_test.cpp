@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
+
 namespace kestrune {
 namespace {
 
@@ -141,6 +143,45 @@ TEST(FileJobTexts, ProgressNamesTheVerbTheItemAndTheTotal) {
   EXPECT_EQ(jobProgressText(JobVerb::Copy, 1, 1, false), "Copying 1 of 1 file");
   EXPECT_EQ(jobProgressText(JobVerb::Delete, 3, 20, true), "Deleting 3 of 20 items");
   EXPECT_EQ(jobProgressText(JobVerb::AutoName, 2, 2, false), "Renaming 2 of 2 files");
+}
+
+// A translated table: each text is a whole sentence whose numbers stand
+// where that language puts them, and every character of it reaches the
+// line (carried as UTF-8, shown as UTF-16).
+TextLookup scriptTexts = nullptr;
+std::u16string_view translated(int id) {
+  switch (id) {
+    case IDS_PROGRESS_VERBS_0: return u"%2 Dateien: %1. wird verschoben";
+    case IDS_PROGRESS_FILE_0: return u"Eine Datei: %1. wird verschoben";
+    case IDS_DONE_ITEMS_2: return u"%1 Objekte gelöscht";
+    case IDS_DONE_WORDS_0: return u"%1 verschoben";
+    case IDS_EXISTS: return u"%1 übersprungen: Namen gibt es schon";
+    case IDS_REPORT_JOIN: return u"%1 · %2";
+    default: return scriptTexts(id);
+  }
+}
+
+std::string utf8(std::u16string_view text) {
+  std::string out;
+  (void)encodeUtf8(text, out);
+  return out;
+}
+
+TEST(FileJobTexts, ATranslationPutsTheNumbersWhereItsSentencesHaveThem) {
+  scriptTexts = installTexts(&translated);
+  JobReport skipped;
+  skipped.total = 10000;
+  skipped.done = 9998;
+  skipped.exists = 2;
+  JobReport deleted;
+  deleted.verb = JobVerb::Delete;
+  deleted.total = deleted.done = 3;
+  deleted.folders = true;
+  EXPECT_EQ(jobProgressText(JobVerb::Move, 1234, 10000, false), "10,000 Dateien: 1,234. wird verschoben");
+  EXPECT_EQ(jobProgressText(JobVerb::Move, 1, 1, false), "Eine Datei: 1. wird verschoben");
+  EXPECT_EQ(jobResultText(deleted), utf8(u"3 Objekte gelöscht"));
+  EXPECT_EQ(jobResultText(skipped), utf8(u"9,998 verschoben · 2 übersprungen: Namen gibt es schon"));
+  installTexts(scriptTexts);
 }
 
 TEST(FileJobTexts, TheEndSaysWhatWasDoneAndWhyTheRestWasNot) {

@@ -496,6 +496,54 @@ TEST(OneListLayout, TheListSpansTheWidthAndLeavesThePanelItsRoomAtTheBottom) {
 
 // ---- the template for the setting ----
 
+// ---- at the system's text size ----
+
+// The view's dialog base units: Windows' own at 96 DPI, Wine's at 96 (the
+// reference), at 120 and 144 DPI, and a very large text size.
+const LayoutScale kScales[] = {{6, 13}, {7, 13}, {8, 15}, {10, 19}, {14, 27}};
+
+TEST(ScaledLayout, TheReferenceUnitsChangeNothing) {
+  const LayoutScale reference;
+  for (const int n : {0, 1, 2, 7, 18, 95, 200}) {
+    EXPECT_EQ(reference.x(n), n);
+    EXPECT_EQ(reference.y(n), n);
+  }
+  for (const bool open : {false, true}) {
+    EXPECT_EQ(sideBySideLayoutAt(801, 601, open, {}, reference), sideBySideLayout(801, 601, open));
+    EXPECT_EQ(stackedLayoutAt(801, 601, open, {}, reference), stackedLayout(801, 601, open));
+  }
+}
+
+// At every text size both two-list views keep each control apart from the
+// others and in the view, from their least width (which grows with the
+// text) and a height that holds them on; the rows, the boxes and the panel's
+// room grow with the units.
+TEST(ScaledLayout, NothingOverlapsOrLeavesTheViewAtAnyTextSize) {
+  for (const LayoutScale& scale : kScales) {
+    const TextWidths t{scale.x(38), scale.x(30)};  // the texts measure larger too
+    for (const bool side : {true, false}) {
+      const Layout which = side ? Layout::SideBySide : Layout::Stacked;
+      const int least = minimumTwoListWidth(which, t, scale);
+      for (const int cx : {least, least + 1, 801, 1600})
+        for (const int cy : {scale.y(kMinTwoListHeight), scale.y(kMinTwoListHeight) + 1, 601, 1201})
+          for (const bool open : {false, true}) {
+            SCOPED_TRACE(testing::Message() << scale.baseX << " x " << scale.baseY << (side ? " side" : " stacked")
+                                            << ", " << cx << " x " << cy << (open ? ", panel open" : ""));
+            const Boxes b(side ? sideBySideLayoutAt(cx, cy, open, t, scale) : stackedLayoutAt(cx, cy, open, t, scale));
+            EXPECT_EQ(overlapping(b), (std::set<std::pair<int, int>>{}));
+            for (const auto& [id, box] : b.all()) {
+              EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= cx && box.bottom <= cy) << id << " at " << box;
+              EXPECT_TRUE(box.width() > 0 && box.height() > 0) << id << " at " << box;
+            }
+            for (const int id : {IDC_SEARCH0, IDC_SEARCH1}) EXPECT_EQ(b[id].height(), scale.y(kSearchBoxHeight));
+            for (const int id : {IDC_PATH0, IDC_PATH1}) EXPECT_EQ(b[id].height(), scale.y(kPathBoxHeight));
+          }
+    }
+    EXPECT_EQ(oneListLayout(800, 600, true, scale).height, 600 - scale.y(kOneListPanelRoom));
+    EXPECT_EQ(oneListLayout(800, 600, false, scale).height, 600 - scale.y(kOneListClosedRoom));
+  }
+}
+
 TEST(BrowserTemplate, ByLayout) {
   EXPECT_EQ(browserTemplate(Layout::OneList), IDD_BROWSER_ONE);
   EXPECT_EQ(browserTemplate(Layout::SideBySide), IDD_BROWSER_SIDE);

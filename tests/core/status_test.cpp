@@ -204,6 +204,19 @@ TEST(StatusTexts, CountsAreGroupedInThrees) {
   }
 }
 
+// One formatter groups the counts of every text, UTF-8 or UTF-16, from the
+// least to the largest count there is.
+TEST(StatusTexts, OneFormatterGroupsBothKindsOfText) {
+  std::u16string wide = u"x";
+  appendGrouped(wide, 1234567);
+  EXPECT_TRUE(wide == u"x1,234,567");
+  EXPECT_TRUE(groupedText(std::numeric_limits<std::int64_t>::min()) == u"-9,223,372,036,854,775,808");
+  EXPECT_TRUE(groupedText(-999) == u"-999");
+  std::string narrow;
+  appendGrouped(narrow, std::numeric_limits<std::int64_t>::min());
+  EXPECT_EQ(narrow, "-9,223,372,036,854,775,808");
+}
+
 TEST(StatusTexts, ALoadCountsWhatItHasListed) {
   EXPECT_EQ(loadingText(0), "Loading folder contents...");
   EXPECT_EQ(loadingText(1), "Loading folder contents... 1 item");

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
+
 namespace kestrune {
 namespace {
 
@@ -106,8 +108,19 @@ TEST(Undo, TheStatusLineSaysWhatWasUndone) {
   };
   for (const Case& c : cases) EXPECT_EQ(undoText(c.change, c.redo, c.leftAlone), c.text);
   // What could not be done follows what was, and what changed since comes last.
-  EXPECT_EQ(undoText(&moved, false, 1, ", 2 skipped: names exist"),
+  EXPECT_EQ(undoText(&moved, false, 1, u", 2 skipped: names exist"),
             "Undone: 12 files moved back, 2 skipped: names exist; 1 left alone: it changed since");
+}
+
+// A position's name keeps every character on the status line (carried as
+// UTF-8, shown as UTF-16), not only those of ASCII.
+TEST(Undo, ThePositionsNameIsSaidWhole) {
+  Change deleted;
+  deleted.kind = ChangeKind::PositionDeleted;
+  deleted.label = u"01:35 - Café \u266B \U0001F3B5";
+  std::string expected;
+  (void)encodeUtf8(u"Undone: position 01:35 - Café \u266B \U0001F3B5 deleted", expected);
+  EXPECT_EQ(undoText(&deleted, false, 0), expected);
 }
 
 // Random adds and deletes of positions, each recorded, with undos and redos

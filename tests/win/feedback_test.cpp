@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/utf8.h"
 #include "browser/view_parts_win.h"
 #include "fileops/disk_win.h"
 #include "devhost/input.h"
@@ -228,6 +229,18 @@ TEST_F(Feedback, TheJobsLineStaysOnItsPaneWhileTheOtherPaneBrowses) {
   ASSERT_TRUE(workersEnded());
   EXPECT_EQ(status(IDC_STATUS0), L"Copied 3 files");
   EXPECT_NE(status(IDC_STATUS1).find(L"file"), std::wstring::npos) << "pane 1 shows its own folder";
+}
+
+// The status line shows every character of its text (UTF-8 in the pane,
+// UTF-16 on the screen): a position's name, a translated sentence.
+TEST_F(Feedback, TheStatusLineShowsEveryCharacterOfItsText) {
+  open();
+  showMusic();
+  const std::u16string line = u"Undone: position 01:35 - Caf\u00E9 \u266B \u0416 deleted";
+  std::string utf8;
+  ASSERT_TRUE(encodeUtf8(line, utf8));
+  showPaneStatusText(plugin().browserContext, 0, utf8);
+  EXPECT_EQ(statusLine(), toW(line));
 }
 
 // Each refusal and failure of the file operations says why on the pane's

@@ -13,14 +13,20 @@
 
 #include "devhost/devhost.h"
 #include "devhost/scenes.h"
+#include "devhost/text.h"
 #include "resources/resource_ids.h"
 
 namespace {
+
+using devhost::exeFolder;
+using devhost::fromAnsi;
+using devhost::toAnsi;
 
 struct Options {
   std::wstring plugin;
   std::wstring libraryFolder;
   std::wstring screenshot;
+  std::wstring controls;  // a file for the view's controls' places (writeControls)
   std::wstring select;  // title of the node to open; none: the root
   std::wstring open;    // a dialog to open: about, mapped or editor
   std::string pluginFolder;
@@ -47,34 +53,8 @@ void usage() {
               L"               [--select <node title>] [--play <file>] [--activate <row name>]\n"
               L"               [--move-all-to <node title>] [--open about|mapped|editor]\n"
               L"               [--hover <row name>|longest]\n"
-              L"               [--screenshot <file.png>] [--wait <ms>] [--seconds <n>]\n",
+              L"               [--screenshot <file.png>] [--controls <file>] [--wait <ms>] [--seconds <n>]\n",
               stderr);
-}
-
-std::wstring exeFolder() {
-  wchar_t path[MAX_PATH * 4] = {};
-  const DWORD n = GetModuleFileNameW(nullptr, path, static_cast<DWORD>(std::size(path)));
-  std::wstring folder(path, n < std::size(path) ? n : 0);
-  const auto slash = folder.find_last_of(L"\\/");
-  return slash == std::wstring::npos ? std::wstring(L".") : folder.substr(0, slash);
-}
-
-std::wstring fromAnsi(const std::string& text) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  if (n <= 1) return {};
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, out.data(), n);
-  out.resize(static_cast<std::size_t>(n - 1));
-  return out;
-}
-
-std::string toAnsi(const std::wstring& text) {
-  const int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return {};
-  std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out.data(), n, nullptr, nullptr);
-  out.resize(static_cast<std::size_t>(n - 1));
-  return out;
 }
 
 // A whole decimal or 0x-prefixed hexadecimal number.
@@ -111,6 +91,8 @@ bool parse(int argc, wchar_t** argv, Options& options) {
       options.open = value;
     } else if (name == L"--screenshot") {
       options.screenshot = value;
+    } else if (name == L"--controls") {
+      options.controls = value;
     } else if (name == L"--seconds") {
       if (!parseNumber(value, options.seconds) || options.seconds < 0) return false;
     } else if (name == L"--layout") {
@@ -180,7 +162,7 @@ int wmain(int argc, wchar_t** argv) {
   settings.visible = true;
   if (options.layout >= 0) {
     const std::wstring folder =
-        options.pluginFolder.empty() ? exeFolder() + L"\\Plugins" : fromAnsi(options.pluginFolder);
+        options.pluginFolder.empty() ? exeFolder() + L"\\Plugins" : fromAnsi(options.pluginFolder.c_str());
     if (!devhost::scenes::setLayout(folder, options.layout))
       std::fwprintf(stderr, L"devhost: cannot write the layout into %ls\n", folder.c_str());
   }
@@ -221,7 +203,13 @@ int wmain(int argc, wchar_t** argv) {
   }
 
   int status = 0;
-  if (!options.screenshot.empty()) {
+  if (!options.controls.empty()) {
+    runFor(host, options.waitMs);
+    if (!devhost::scenes::writeControls(host, options.controls)) {
+      std::fwprintf(stderr, L"devhost: cannot write the controls to %ls\n", options.controls.c_str());
+      status = 1;
+    }
+  } else if (!options.screenshot.empty()) {
     runFor(host, options.waitMs);
     if (!options.hover.empty() && !devhost::scenes::restOnName(host, options.hover))
       std::fwprintf(stderr, L"devhost: no tip over the row %ls\n", options.hover.c_str());

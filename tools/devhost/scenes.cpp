@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <cwctype>
+#include <string>
 #include <vector>
 
 #include "devhost/input.h"
@@ -209,6 +210,39 @@ bool waitForPlayingMark(Host& host, int milliseconds) {
     host.pump(kSlice);
   }
   return false;
+}
+
+bool writeControls(Host& host, const std::wstring& file) {
+  HWND view = host.view();
+  if (view == nullptr) return false;
+  std::string out;
+  auto line = [&out](const char* what, std::initializer_list<long> values) {
+    out += what;
+    for (long v : values) out += " " + std::to_string(v);
+    out += "\n";
+  };
+  HDC dc = GetDC(view);
+  line("dpi", {dc ? GetDeviceCaps(dc, LOGPIXELSY) : 0});
+  if (dc) ReleaseDC(view, dc);
+  RECT units{0, 0, 4, 8};
+  MapDialogRect(view, &units);
+  line("units", {units.right, units.bottom});
+  RECT client{};
+  GetClientRect(view, &client);
+  line("view", {client.right, client.bottom});
+  for (HWND c = GetWindow(view, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(c)) continue;
+    RECT r{};
+    GetWindowRect(c, &r);
+    MapWindowPoints(nullptr, view, reinterpret_cast<POINT*>(&r), 2);
+    line(std::to_string(GetDlgCtrlID(c)).c_str(), {r.left, r.top, r.right, r.bottom});
+  }
+  HANDLE f = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (f == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool whole = WriteFile(f, out.data(), static_cast<DWORD>(out.size()), &written, nullptr) && written == out.size();
+  CloseHandle(f);
+  return whole;
 }
 
 }  // namespace devhost::scenes

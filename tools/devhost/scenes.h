@@ -40,4 +40,11 @@ bool restOnName(Host& host, const std::wstring& name);
 // `milliseconds` at most. True when the mark was seen coming on.
 bool waitForPlayingMark(Host& host, int milliseconds);
 
+// Writes what the shown view is made of at this DPI into `file`, a line
+// each: "dpi <n>", "units <x> <y>" (its dialog base units), "view <width>
+// <height>" (its client area), then "<id> <left> <top> <right> <bottom>"
+// for each of its visible controls, in its client coordinates. False when
+// no view shows or the file cannot be written.
+bool writeControls(Host& host, const std::wstring& file);
+
 }  // namespace devhost::scenes

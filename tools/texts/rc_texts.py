@@ -5,14 +5,19 @@ carries.
 
     rc_texts.py strings.rc resource_ids.h out.cpp
 """
+import os
 import re
 import sys
 
 
 def ids_of(header):
+    """The string ids of the header and of the headers beside it that it includes."""
+    text = open(header, encoding='utf-8').read()
     ids = {}
-    for m in re.finditer(r'^#define\s+(IDS_\w+)\s+(\d+)', open(header, encoding='utf-8').read(), re.M):
+    for m in re.finditer(r'^#define\s+(IDS_\w+)\s+(\d+)', text, re.M):
         ids[m.group(1)] = int(m.group(2))
+    for m in re.finditer(r'^#include\s+"([^"/]+)"', text, re.M):
+        ids.update(ids_of(os.path.join(os.path.dirname(header), m.group(1))))
     return ids
 
 
