@@ -1,6 +1,7 @@
 #include "fileops/bin_win.h"
 
 #include "base/ascii.h"
+#include "base/local_time_win.h"
 #include "base/text_win.h"
 #include "fileops/disk_win.h"
 #include "fileops/shell_win.h"
@@ -38,11 +39,9 @@ std::u16string digitsOf(std::u16string_view text) {
 // the time without seconds, in the user's format (whatever marks and
 // separators each system puts between them).
 std::u16string minuteDigits(std::uint64_t fileTime) {
-  const FILETIME utc{static_cast<DWORD>(fileTime), static_cast<DWORD>(fileTime >> 32)};
-  FILETIME local;
   SYSTEMTIME t;
   wchar_t date[80] = {}, time[80] = {};
-  if (!FileTimeToLocalFileTime(&utc, &local) || !FileTimeToSystemTime(&local, &t)) return {};
+  if (!localSystemTime(fileTime, t)) return {};
   GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &t, nullptr, date, 80);
   GetTimeFormatW(LOCALE_USER_DEFAULT, TIME_NOSECONDS, &t, nullptr, time, 80);
   return digitsOf(asU16(date)) + digitsOf(asU16(time));
