@@ -1,10 +1,10 @@
 // The Recycle Bin as its shell folder shows it, for an undo of a delete: an
 // item is found by the path it was deleted from and the time it went, and
 // restored with the bin's own command. Windows' bin and Wine's both show
-// the original place and the time as columns, and both offer the restore on
-// the item's menu; Wine's answers neither the columns' properties nor the
-// menu's verbs, so the columns are found by what they show and the command
-// by its verb where the bin tells it ("undelete"), else as the menu's first.
+// the original place and the time as columns, found by the properties they
+// show, and both offer the restore on the item's menu; Wine's menu tells no
+// command's verb, so the command is the one whose verb is "undelete" where
+// the bin tells verbs, else the menu's first.
 #pragma once
 
 #include <windows.h>
