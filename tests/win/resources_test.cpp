@@ -63,7 +63,7 @@ TEST_F(Resources, Menu102PopupsItemsAndCommandIds) {
       {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"View file info", IDM_FILE_INFO}, {L"Auto-Name", IDM_AUTO_NAME},
        {L"Add position", IDM_ADD_POSITION}, sep, {L"Rename", IDM_RENAME}, {L"Delete", IDM_DELETE}},
       {{L"Open", IDM_OPEN}, sep, {L"Rename", IDM_RENAME}, {L"Delete", IDM_DELETE}},
-      {{L"New folder", IDM_NEW_FOLDER}},
+      {{L"New folder", IDM_NEW_FOLDER}, sep, {L"Go to playing song", IDM_GO_TO_PLAYING}},
       {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"View file info", IDM_FILE_INFO}, sep,
        {L"Delete position", IDM_DELETE_POSITION}},
       {{L"Cut", IDM_CUT}, {L"Copy", IDM_COPY}, {L"Paste", IDM_PASTE}},
