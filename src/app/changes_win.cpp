@@ -3,6 +3,7 @@
 #include <new>
 #include <utility>
 
+#include "app/fileops_glue_win.h"
 #include "app/plugin_win.h"
 #include "browser/view_win.h"
 
@@ -59,9 +60,17 @@ void recordChange(Plugin& p, Change change) {
 
 void undoChange(Plugin& p, int pane, bool redo) {
   BrowserContext& context = p.browserContext;
+  // One at a time: the one under way shows its progress.
+  if (p.undoRunning) return;
   std::optional<Change> change = redo ? p.undo.takeRedo() : p.undo.takeUndo();
   if (!change) {
     showPaneNotice(context, pane, undoText(nullptr, redo, 0), false);
+    return;
+  }
+  if (!storeOnly(change->kind)) {
+    // A file job like any other; its end puts what it did on the other
+    // side. (A worker that cannot start takes the change with it.)
+    p.undoRunning = startFileUndo(p, pane, std::move(*change), redo);
     return;
   }
   const std::size_t leftAlone = p.positions.applyEdits(change->positions, !redo);

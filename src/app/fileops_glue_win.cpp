@@ -3,14 +3,15 @@
 #include <memory>
 #include <vector>
 
+#include "app/changes_win.h"
 #include "app/message_window_win.h"
 #include "app/plugin_win.h"
 #include "base/system_loops_win.h"
 #include "base/thread_win.h"
-#include "fileops/clipboard_win.h"
 #include "fileops/delete_win.h"
 #include "fileops/fileops.h"
 #include "fileops/fileops_win.h"
+#include "fileops/land_win.h"
 #include "fileops/recycle_bin.h"
 #include "fileops/rename_win.h"
 #include "model/sorting.h"
@@ -20,12 +21,12 @@
 
 namespace kestrune {
 
-namespace {
-
 bool validPane(int pane) { return pane == 0 || pane == 1; }
 
 // The options page is a view too, but it has no lists to act on.
 bool browserOpen(const Plugin& p) { return p.view && GetDlgItem(p.view, IDC_LIST0); }
+
+namespace {
 
 RowChoice chooseRows(BrowserContext& context, int pane) {
   const Pane& source = (*context.panes)[static_cast<std::size_t>(pane)];
@@ -50,7 +51,7 @@ void fillBase(Plugin& p, FileJobBase& job) {
   job.player = PlayerSide{hostWindows(), &p.titlePasses, p.moveSeek, &p.trackStarts};
   job.positions = &p.positions;
   job.tags = &p.tags;
-  job.report = JobMessages{kFileJobProgress, kFileJobReported};
+  job.report = JobMessages{kFileJobProgress, kFileJobReported, kFileJobChanged};
   holdCompanion(job, p.companion.api);
 }
 
@@ -60,6 +61,36 @@ void fillPanelJob(Plugin& p, PanelJob& job) {
   // The panel's jobs tell their refusals on the pane whose panel asked.
   job.pane = p.browserContext.view ? p.browserContext.view->panelPane & 1 : 0;
 }
+
+// Copies of the rows a job takes (the job outlives the pane's entries). The
+// refused rows are told in the pane's status line; `reloadFollows`: the
+// job's end reloads the pane when it took anything.
+std::vector<std::unique_ptr<FileEntry>> copyTakenRows(BrowserContext& context, int pane, bool reloadFollows,
+                                                      std::int32_t& refused) {
+  std::vector<std::unique_ptr<FileEntry>> copies;
+  for (const FileEntry* e : takenRows(context, pane, refused)) copies.push_back(copyEntry(*e));
+  if (refused > 0) showPaneNotice(context, pane, unreachableNotice(refused), reloadFollows && !copies.empty());
+  return copies;
+}
+
+// Starts a worker and keeps its handle for quit, which waits for it. Room
+// comes first: a worker once started must be in the list that quit waits for.
+void roomForWorker(Plugin& p) {
+  forgetEndedWorkers(p.fileWorkers);
+  p.fileWorkers.reserve(p.fileWorkers.size() + 1);
+}
+bool keepWorker(Plugin& p, UniqueHandle worker) {
+  if (!worker) return false;
+  p.fileWorkers.push_back(std::move(worker));
+  return true;
+}
+template <typename Job>
+bool startKept(Plugin& p, UniqueHandle (*start)(std::unique_ptr<Job>), std::unique_ptr<Job> job) {
+  roomForWorker(p);
+  return keepWorker(p, start(std::move(job)));
+}
+
+}  // namespace
 
 // The rows an operation takes: the pane's qualifying rows, less those whose
 // names a plain path cannot reach (the call would act on a sibling), which
@@ -81,29 +112,7 @@ std::vector<const FileEntry*> takenRows(BrowserContext& context, int pane, std::
   return taken;
 }
 
-// Copies of the rows a job takes (the job outlives the pane's entries). The
-// refused rows are told in the pane's status line; `reloadFollows`: the
-// job's end reloads the pane when it took anything.
-std::vector<std::unique_ptr<FileEntry>> copyTakenRows(BrowserContext& context, int pane, bool reloadFollows,
-                                                      std::int32_t& refused) {
-  std::vector<std::unique_ptr<FileEntry>> copies;
-  for (const FileEntry* e : takenRows(context, pane, refused)) copies.push_back(copyEntry(*e));
-  if (refused > 0) showPaneNotice(context, pane, unreachableNotice(refused), reloadFollows && !copies.empty());
-  return copies;
-}
-
-// Starts a worker and keeps its handle for quit, which waits for it. Room
-// comes first: a worker once started must be in the list that quit waits for.
-template <typename Job>
-void startKept(Plugin& p, UniqueHandle (*start)(std::unique_ptr<Job>), std::unique_ptr<Job> job) {
-  forgetEndedWorkers(p.fileWorkers);
-  p.fileWorkers.reserve(p.fileWorkers.size() + 1);
-  if (UniqueHandle worker = start(std::move(job))) p.fileWorkers.push_back(std::move(worker));
-}
-
-}  // namespace
-
-void deleteSelected(Plugin& p, int pane) {
+void deleteSelected(Plugin& p, int pane, bool forGood) {
   if (!validPane(pane) || !browserOpen(p)) return;
   BrowserContext& context = p.browserContext;
   // The shell pumps messages while it works, and a load that ends meanwhile
@@ -131,6 +140,10 @@ void deleteSelected(Plugin& p, int pane) {
   setup.answerWait = systemCalls.driveAnswerWait;
   setup.owner = p.view;
   setup.instance = hostWindows().instance;
+  setup.forGood = forGood;
+  Change change;
+  change.kind = ChangeKind::Deleted;
+  setup.record = &change;
   // The shell pumps this thread's messages between its items, which paints
   // the line.
   DWORD lastProgress = 0;
@@ -154,6 +167,7 @@ void deleteSelected(Plugin& p, int pane) {
     }
     if (loop.endedByQuit()) return;
   }
+  if (!change.items.empty()) recordChange(p, std::move(change));
   report.done = result.done;
   report.refused = report.total - report.done;
   // A No at the question changed nothing: no reload follows.
@@ -178,12 +192,51 @@ void startMoveCopy(Plugin& p, const std::u16string& destination, bool copy, int 
   if (job->entries.empty() && refused > 0) return;
   job->leftAlone = refused;
   job->copy = copy;
+  startMoveCopyJob(p, pane, destination, std::move(job));
+}
+
+void startMoveCopyJob(Plugin& p, int pane, const std::u16string& destination, std::unique_ptr<MoveCopyJob> job) {
   job->pane = pane;
   job->generation = p.panes[static_cast<std::size_t>(pane)].generation;
   job->destination = jobDestination(destination);
   job->messages = MoveCopyMessages{kMoveCopyStarted, kMoveCopyEnded};
+  job->change.kind = job->copy ? ChangeKind::Copied : ChangeKind::Moved;
   fillBase(p, *job);
   startKept(p, &startMoveCopyWorker, std::move(job));
+}
+
+bool startFileUndo(Plugin& p, int pane, Change&& change, bool redo) {
+  if (!validPane(pane) || !browserOpen(p)) return false;
+  auto job = std::make_unique<MoveCopyJob>();
+  job->taken = std::move(change);
+  job->undo = true;
+  job->redo = redo;
+  job->pane = pane;
+  fillBase(p, *job);
+  return startKept(p, &startMoveCopyWorker, std::move(job));
+}
+
+void onChangeMade(Plugin& p, LPARAM payload) {
+  std::unique_ptr<ChangeMade> made = takePosted<ChangeMade>(payload);
+  if (!made) return;
+  if (!made->undo) {
+    recordChange(p, std::move(made->change));
+    return;
+  }
+  p.undoRunning = false;
+  std::u16string reasons;
+  appendJobReasons(reasons, made->report);
+  const std::string said = undoText(&made->change, made->redo, made->leftAlone, reasons);
+  // What could not be undone (redone) is not offered again.
+  if (!made->change.items.empty()) {
+    if (made->redo)
+      p.undo.redone(std::move(made->change));
+    else
+      p.undo.undone(std::move(made->change));
+  }
+  if (!browserOpen(p) || !validPane(made->pane)) return;
+  showPaneNotice(p.browserContext, made->pane, said, true);
+  requestRefresh(p.browserContext);
 }
 
 void createFolder(Plugin& p, const std::u16string& path) {
@@ -191,6 +244,8 @@ void createFolder(Plugin& p, const std::u16string& path) {
   auto job = std::make_unique<NewFolderJob>();
   fillPanelJob(p, *job);
   job->path = path;
+  job->change.kind = ChangeKind::FolderMade;
+  job->change.label = lastPart(path);
   startKept(p, &startNewFolderWorker, std::move(job));
 }
 
@@ -206,6 +261,8 @@ void renameItem(Plugin& p, const std::u16string& from, const std::u16string& to,
   job->from = from;
   job->to = to;
   job->isFolder = isFolder;
+  job->change.kind = ChangeKind::Renamed;
+  job->change.label = lastPart(from);
   startKept(p, &startRenameWorker, std::move(job));
 }
 
@@ -217,6 +274,7 @@ void startAutoName(Plugin& p, int pane) {
   fillPanelJob(p, *job);
   job->pane = pane;
   job->leftAlone = refused;
+  job->change.kind = ChangeKind::AutoNamed;
   job->generation = p.panes[static_cast<std::size_t>(pane)].generation;
   startKept(p, &startAutoNameWorker, std::move(job));
 }
@@ -328,25 +386,6 @@ void savePositionsAtQuit(Plugin& p) {
   }
   // Jobs started after a new start run under a control of their own.
   p.fileJobControl = std::make_shared<FileJobControl>();
-}
-
-void copyToClipboard(Plugin& p, int pane, bool cut) {
-  if (!validPane(pane) || !browserOpen(p)) return;
-  BrowserContext& context = p.browserContext;
-  std::int32_t refused = 0;
-  std::vector<std::u16string> paths;
-  for (const FileEntry* e : takenRows(context, pane, refused)) paths.push_back(e->path);
-  if (paths.empty()) {
-    if (refused > 0) showPaneNotice(context, pane, unreachableNotice(refused), false);
-    return;
-  }
-  if (!putFilesOnClipboard(p.view, paths, cut)) {
-    showPaneNotice(context, pane, utf8Text(IDS_CLIPBOARD_BUSY), false);
-    return;
-  }
-  std::string notice = clipboardNotice(static_cast<std::int32_t>(paths.size()), cut);
-  if (refused > 0) notice += "; " + unreachableNotice(refused);
-  showPaneNotice(context, pane, notice, false);
 }
 
 }  // namespace kestrune

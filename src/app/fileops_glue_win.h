@@ -6,15 +6,28 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "browser/view_win.h"
+#include "fileops/fileops_win.h"
+#include "model/undo.h"
 
 namespace kestrune {
 
 struct Plugin;
 
-// Delete and move/copy. Both do nothing while no browser view is open.
-void deleteSelected(Plugin& p, int pane);
+// Delete (to the bin, or for good after a yes) and move/copy. Both do
+// nothing while no browser view is open.
+void deleteSelected(Plugin& p, int pane, bool forGood);
 void startMoveCopy(Plugin& p, const std::u16string& destination, bool copy, int pane);
+// Pastes the file list on the clipboard into `folder` (empty: the pane's
+// own), as a copy or, when the list says so, a move: the job of a drop.
+void pasteFiles(Plugin& p, int pane, const std::u16string& folder);
+// Undoes (redoes) a file change on a worker; false when it could not start.
+bool startFileUndo(Plugin& p, int pane, Change&& change, bool redo);
 
 // The inline panel's file operations and auto-name, each on a worker of
 // its own.
@@ -31,10 +44,24 @@ void onFileJobProgress(Plugin& p, WPARAM wparam, LPARAM lparam);
 void onFileJobReported(Plugin& p, LPARAM payload);
 void onAutoNamed(Plugin& p, LPARAM payload);
 void onAutoNameEnded(Plugin& p, WPARAM pane);
+// A job's change for the undo list, or an undo's (redo's) end.
+void onChangeMade(Plugin& p, LPARAM payload);
 
 // Puts the pane's qualifying rows on the clipboard as a file list, to be
 // copied or (cut) moved by whoever pastes them, and says so.
 void copyToClipboard(Plugin& p, int pane, bool cut);
+
+// ---- what the app's glue of the file jobs shares ----
+bool validPane(int pane);
+// A browser view, not the options page, is open.
+bool browserOpen(const Plugin& p);
+// The pane's qualifying rows, less those whose names a plain path cannot
+// reach (the call would act on a sibling), which `refused` counts; the
+// selected rows that do not qualify are deselected.
+std::vector<const FileEntry*> takenRows(BrowserContext& context, int pane, std::int32_t& refused);
+// Starts a move (the job's `copy` false) or a copy of the job's entries
+// into `destination` on a worker, the source pane `pane`, kept for quit.
+void startMoveCopyJob(Plugin& p, int pane, const std::u16string& destination, std::unique_ptr<MoveCopyJob> job);
 
 // Quit: returns once every file worker has ended, or after kQuitWaitMs,
 // answering the messages they send meanwhile.

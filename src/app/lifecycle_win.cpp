@@ -146,6 +146,10 @@ void quitImpl(Plugin& p) {
   // did changes positions that must be saved.
   quitStep([&] { stopFileJobs(p); });
   quitStep([&] { waitForFileWorkers(p); });
+  quitStep([&] {
+    p.undo.clear();  // it lives while the player runs
+    p.undoRunning = false;
+  });
   // After the file jobs, which make it forget what they wrote.
   quitStep([&] { saveTagCacheAtQuit(p.tagsFile, p.tags); });
   quitStep([&] { saveOptionsFile(p.optionsPath, p.options); });

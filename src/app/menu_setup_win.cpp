@@ -11,6 +11,7 @@ namespace kestrune {
 
 void loadPopupMenu(Plugin& p) {
   p.menu.reset(LoadMenuW(hostWindows().instance, MAKEINTRESOURCEW(IDR_POPUPS)));
+  if (p.menu) addClipboardCommands(p.menu.get());
   p.browserContext.menu = p.menu.get();
 }
 

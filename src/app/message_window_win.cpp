@@ -81,6 +81,9 @@ LRESULT CALLBACK dispatcherProc(HWND window, UINT message, WPARAM wparam, LPARAM
       case kAutoNamed:
         onAutoNamed(p, lparam);
         return 0;
+      case kFileJobChanged:
+        onChangeMade(p, lparam);
+        return 0;
       case kAutoNameEnded:
         onAutoNameEnded(p, wparam);
         return 0;

@@ -33,6 +33,8 @@ enum DispatcherMessage : UINT {
   // A new folder or a rename ended with a refusal (wparam the pane, lparam
   // the reason); the reload follows with kFileJobDone.
   kFileJobRefused = WM_APP + 13,
+  // What a file job changed, or what an undo or a redo did (a ChangeMade).
+  kFileJobChanged = WM_APP + 14,
   // Play folder and Enqueue folder: what the walk found (a FolderWalkNews).
   kFolderWalkNews = WM_APP + 60,
 };

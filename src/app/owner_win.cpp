@@ -27,7 +27,7 @@ const NavNode* currentNodeOf(const Plugin& p) {
 
 }  // namespace
 
-void PluginOwner::deleteSelected(int pane) { kestrune::deleteSelected(plugin_, pane); }
+void PluginOwner::deleteSelected(int pane, bool forGood) { kestrune::deleteSelected(plugin_, pane, forGood); }
 
 void PluginOwner::startMoveCopy(const std::u16string& destination, bool copy, int pane) {
   kestrune::startMoveCopy(plugin_, destination, copy, pane);
@@ -52,6 +52,8 @@ void PluginOwner::deletePosition(const std::u16string& songPath, std::int32_t se
 void PluginOwner::undo(int pane, bool redo) { undoChange(plugin_, pane, redo); }
 
 void PluginOwner::copyToClipboard(int pane, bool cut) { kestrune::copyToClipboard(plugin_, pane, cut); }
+
+void PluginOwner::paste(int pane, const std::u16string& folder) { pasteFiles(plugin_, pane, folder); }
 
 void PluginOwner::mapFolder(HWND owner, const std::u16string& path) { openMappedFoldersWith(plugin_, owner, path); }
 

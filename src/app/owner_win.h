@@ -24,7 +24,7 @@ class PluginOwner : public BrowserOwner, public OptionsOwner {
   virtual ~PluginOwner() = default;
 
   // BrowserOwner
-  void deleteSelected(int pane) override;
+  void deleteSelected(int pane, bool forGood) override;
   void startMoveCopy(const std::u16string& destination, bool copy, int pane) override;
   void startAutoName(int pane) override;
   void createFolder(const std::u16string& path) override;
@@ -33,6 +33,7 @@ class PluginOwner : public BrowserOwner, public OptionsOwner {
   void deletePosition(const std::u16string& songPath, std::int32_t seconds, std::u16string_view rowText) override;
   void undo(int pane, bool redo) override;
   void copyToClipboard(int pane, bool cut) override;
+  void paste(int pane, const std::u16string& folder) override;
   void mapFolder(HWND owner, const std::u16string& path) override;
   void playFolder(const std::u16string& folder, PlayMode mode, int pane) override;
   HWND currentView() const override;

@@ -67,6 +67,7 @@ struct Plugin {
   std::u16string positionsPath;
   PositionStore positions;
   UndoList undo;  // the plugin's changes while the player runs
+  bool undoRunning = false;  // an undo or a redo of a file change is under way
   std::array<Pane, 2> panes;
   IconCache icons;
   TagCache tags;  // the player's answers for files listed before; saved and emptied at quit

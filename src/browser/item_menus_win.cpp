@@ -22,6 +22,12 @@ void play(BrowserContext& context, int pane, PlayMode mode) {
               [&list](std::int32_t r) { return list.isSelected(r); }, mode);
 }
 
+// Delete, to the bin or (forGood) for good after a question.
+void deleteRows(BrowserContext& context, int pane, bool forGood) {
+  context.view->pendingScroll = firstListScroll(context) - kRowsBackAfterDelete;
+  if (context.owner) context.owner->deleteSelected(pane, forGood);
+}
+
 // Enqueue, or Enqueue and play when that is the double-click action.
 PlayMode enqueueMode(const BrowserContext& context) {
   return context.options->doubleClickAction == PlayMode::EnqueueAndPlay ? PlayMode::EnqueueAndPlay : PlayMode::Enqueue;
@@ -37,8 +43,15 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
       play(context, pane, enqueueMode(context));
       break;
     case IDM_DELETE:
-      context.view->pendingScroll = firstListScroll(context) - kRowsBackAfterDelete;
-      if (owner) owner->deleteSelected(pane);
+      deleteRows(context, pane, false);
+      break;
+    case IDM_CUT:
+    case IDM_COPY:
+      if (owner) owner->copyToClipboard(pane, command == IDM_CUT);
+      break;
+    case IDM_PASTE:
+      // Into the folder row the menu is for, or the pane's own folder.
+      if (owner) owner->paste(pane, row && row->kind == EntryKind::Folder ? std::u16string(row->path.view()) : u"");
       break;
     case IDM_AUTO_NAME:
       context.view->pendingScroll = firstListScroll(context);
@@ -77,6 +90,27 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
   }
 }
 
+// Cut and Copy have something to act on when a row of an item is selected;
+// Paste, when the clipboard holds files and there is a folder to put them.
+void enableClipboardCommands(BrowserContext& context, int popup, int pane) {
+  HMENU menu = context.menu ? GetSubMenu(context.menu, popup) : nullptr;
+  if (!menu) return;
+  const ListControl& list = context.view->lists[static_cast<std::size_t>(pane)];
+  const EntryList& rows = paneRows(paneAt(context, pane));
+  bool items = false;
+  for (int row = list.nextSelected(-1); row >= 0 && !items; row = list.nextSelected(row)) {
+    const FileEntry* e = rows.at(row);
+    items = e && e->kind != EntryKind::Parent && !e->isPosition();
+  }
+  const auto state = [](bool on) { return MF_BYCOMMAND | (on ? MF_ENABLED : MF_GRAYED); };
+  EnableMenuItem(menu, IDM_CUT, state(items));
+  EnableMenuItem(menu, IDM_COPY, state(items));
+  // A folder row's Paste pastes into it; the others, into the pane's folder
+  // (which a list of drives does not have).
+  const bool into = popup == kPopupFolder || !paneAt(context, pane).folder.empty();
+  EnableMenuItem(menu, IDM_PASTE, state(into && IsClipboardFormatAvailable(CF_HDROP)));
+}
+
 }  // namespace
 
 int trackPopup(const BrowserContext& context, HWND owner, int index, POINT at) {
@@ -89,6 +123,24 @@ int trackPopup(const BrowserContext& context, HWND owner, int index, POINT at) {
   return loop.endedByQuit() ? 0 : command;
 }
 
+void addClipboardCommands(HMENU menu) {
+  constexpr int kPopupClipboard = 8;
+  HMENU clipboard = GetSubMenu(menu, kPopupClipboard);
+  for (int popup : {kPopupRows, kPopupFolder, kPopupSong, kPopupOther, kPopupNoRow}) {
+    HMENU m = GetSubMenu(menu, popup);
+    if (!m || !clipboard) continue;
+    AppendMenuW(m, MF_SEPARATOR, 0, nullptr);
+    for (UINT id : {IDM_CUT, IDM_COPY, IDM_PASTE}) {
+      // A folder's menu pastes into it; the empty list's offers Paste alone.
+      const bool offered = id == IDM_PASTE ? popup == kPopupFolder || popup == kPopupNoRow : popup != kPopupNoRow;
+      if (!offered) continue;
+      wchar_t caption[32] = {};
+      GetMenuStringW(clipboard, id, caption, 32, MF_BYCOMMAND);
+      AppendMenuW(m, MF_STRING, id, caption);
+    }
+  }
+}
+
 namespace {
 
 void showItemMenuAt(BrowserContext& context, HWND dialog, int pane, POINT at) {
@@ -96,12 +148,16 @@ void showItemMenuAt(BrowserContext& context, HWND dialog, int pane, POINT at) {
   if (!list) return;
   const int selected = ListView_GetSelectedCount(list);
   if (selected <= 0) {
-    switch (trackPopup(context, dialog, kPopupNoRow, at)) {
+    enableClipboardCommands(context, kPopupNoRow, pane);
+    switch (const int command = trackPopup(context, dialog, kPopupNoRow, at)) {
       case IDM_NEW_FOLDER:
         openNewFolderPanel(context, pane);
         break;
       case IDM_GO_TO_PLAYING:
         goToPlaying(context, dialog, pane);
+        break;
+      case IDM_PASTE:
+        carryOut(context, dialog, pane, command, nullptr);
         break;
       default:
         break;
@@ -112,6 +168,7 @@ void showItemMenuAt(BrowserContext& context, HWND dialog, int pane, POINT at) {
   const FileEntry* first = paneRows(paneAt(context, pane)).at(firstRow);
   const int popup = popupFor(selected, first);
   if (popup == kNoMenu) return;
+  enableClipboardCommands(context, popup, pane);
   const std::uint32_t generation = paneAt(context, pane).generation;
   const int command = trackPopup(context, dialog, popup, at);
   // The menu runs its own message loop: a load may have released the pane's
@@ -180,14 +237,14 @@ int selectionPopup(BrowserContext& context, int pane, const FileEntry*& first) {
 
 }  // namespace
 
-void deleteByKey(BrowserContext& context, HWND dialog, int pane) {
+void deleteByKey(BrowserContext& context, HWND dialog, int pane, bool forGood) {
   const FileEntry* first = nullptr;
   switch (selectionPopup(context, pane, first)) {
     case kPopupRows:
     case kPopupFolder:
     case kPopupSong:
     case kPopupOther:
-      carryOut(context, dialog, pane, IDM_DELETE, first);
+      deleteRows(context, pane, forGood);
       break;
     case kPopupPosition:
       carryOut(context, dialog, pane, IDM_DELETE_POSITION, first);

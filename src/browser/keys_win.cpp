@@ -1,17 +1,18 @@
 // The keyboard in the browser view, as in the file managers people know:
 // in a list Enter activates, Backspace and Alt+Up go up, F5 lists the folder
-// again, F2 renames, Delete deletes, Ctrl+A selects every row, Ctrl+Z undoes
-// the plugin's last change and Ctrl+Y (or Ctrl+Shift+Z) redoes it, Ctrl+C
-// and Ctrl+X put the selected items on the clipboard, letters (blanks among
-// them) find a row by its name, Shift+F10 and the menu key open the item
-// menu, Ctrl+Shift+N makes a new folder, Alt+Enter shows the shell's
-// properties; in a list or either of its boxes Alt+Left and Alt+Right go
-// back and forward, Ctrl+F and Ctrl+E go to the search box, Ctrl+L, Alt+D
-// and F4 to the path box, Ctrl+J to the playing song; Esc in a box gives
-// back its text, then the focus to the list; Tab and Shift+Tab walk the
-// lists and their boxes; in the inline panel Enter is OK and Esc is Cancel.
-// The list or box that has the focus is the one a key acts on. The path
-// boxes keep what the user types: the view never writes over it.
+// again, F2 renames, Delete deletes (Shift+Delete for good, after a
+// question), Ctrl+A selects every row, Ctrl+Z undoes the plugin's last
+// change and Ctrl+Y (or Ctrl+Shift+Z) redoes it, Ctrl+C and Ctrl+X put the
+// selected items on the clipboard and Ctrl+V pastes files there, letters
+// (blanks among them) find a row by its name, Shift+F10 and the menu key
+// open the item menu, Ctrl+Shift+N makes a new folder, Alt+Enter shows the
+// shell's properties; in a list or either of its boxes Alt+Left and
+// Alt+Right go back and forward, Ctrl+F and Ctrl+E go to the search box,
+// Ctrl+L, Alt+D and F4 to the path box, Ctrl+J to the playing song; Esc in
+// a box gives back its text, then the focus to the list; Tab and Shift+Tab
+// walk the lists and their boxes; in the inline panel Enter is OK and Esc
+// is Cancel. The list or box that has the focus is the one a key acts on.
+// The path boxes keep what the user types: the view never writes over it.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -76,9 +77,10 @@ bool listTakes(const BrowserContext& context, int pane, const Keystroke& k) {
     case VK_BACK:
     case VK_F5:
     case VK_F2:
-    case VK_DELETE:
     case VK_APPS:
       return plain(k);
+    case VK_DELETE:
+      return noCtrlAlt(k);  // Shift+Delete deletes for good
     case VK_F10:
       return only(k, false, false, true);
     case 'A':
@@ -86,6 +88,7 @@ bool listTakes(const BrowserContext& context, int pane, const Keystroke& k) {
     case 'N':
       return only(k, true, false, true);
     case 'C':
+    case 'V':
     case 'X':
     case 'Y':
       return only(k, true, false, false);
@@ -199,7 +202,7 @@ void onListKey(BrowserContext& context, HWND view, HWND list, int pane, const Ke
       renameByKey(context, pane);
       break;
     case VK_DELETE:
-      deleteByKey(context, view, pane);
+      deleteByKey(context, view, pane, k.shift);
       break;
     case VK_APPS:
     case VK_F10:
@@ -218,6 +221,9 @@ void onListKey(BrowserContext& context, HWND view, HWND list, int pane, const Ke
     case 'C':
     case 'X':
       if (context.owner) context.owner->copyToClipboard(pane, k.key == 'X');
+      break;
+    case 'V':
+      if (context.owner) context.owner->paste(pane, {});
       break;
     case VK_TAB:
       moveFocus(context, view, list, k.shift);

@@ -160,8 +160,9 @@ void restoreKeptRows(BrowserContext& context, int pane);
 // navigation_win.cpp: Enter in a path box.
 void onPathEnter(BrowserContext& context, HWND dialog, int pane);
 // item_menus_win.cpp: the menus' Delete (or Delete position) and Rename,
-// from the keyboard, when the pane's selection's menu offers them.
-void deleteByKey(BrowserContext& context, HWND dialog, int pane);
+// from the keyboard, when the pane's selection's menu offers them; a Delete
+// with Shift deletes for good, after a question.
+void deleteByKey(BrowserContext& context, HWND dialog, int pane, bool forGood);
 void renameByKey(BrowserContext& context, int pane);
 // panel_win.cpp: whether the focus is in the open panel.
 bool panelHasFocus(const BrowserContext& context, HWND dialog);

@@ -143,8 +143,9 @@ struct BrowserView {
 class BrowserOwner {
  public:
   // ---- the file jobs and the dialogs beside the view ----
-  // Deletes the pane's qualifying rows to the Recycle Bin (UI thread).
-  virtual void deleteSelected(int pane) = 0;
+  // Deletes the pane's qualifying rows to the Recycle Bin, or for good
+  // once the person has said yes to it (UI thread).
+  virtual void deleteSelected(int pane, bool forGood) = 0;
   // Moves (copy false) or copies the source pane's qualifying rows into a
   // folder on a worker thread; returns at once.
   virtual void startMoveCopy(const std::u16string& destination, bool copy, int pane) = 0;
@@ -168,6 +169,9 @@ class BrowserOwner {
   // Puts the pane's qualifying rows on the clipboard as a file list, to be
   // copied or (cut) moved by the program that pastes them.
   virtual void copyToClipboard(int pane, bool cut) = 0;
+  // Pastes the file list another program (or the plugin) put on the
+  // clipboard into `folder` (empty: the pane's own), as a drop does.
+  virtual void paste(int pane, const std::u16string& folder) = 0;
   // Opens the mapped-folders dialog (or brings the open one forward) with
   // `path` handed over for its path field; owned by `owner`.
   virtual void mapFolder(HWND owner, const std::u16string& path) = 0;
@@ -225,6 +229,10 @@ struct BrowserContext {
   void (*rowsShown)(int pane) = nullptr;
   void (*rowShown)(int pane, std::int32_t row) = nullptr;
 };
+
+// Adds Cut, Copy and Paste to the item menus of menu 102 where Explorer's
+// have them (and Paste to the empty list's), after their last item.
+void addClipboardCommands(HMENU menu);
 
 // Creates the browser dialog for the `layout` setting, a child of `parent`;
 // null when it could not be made. The context must outlive every view; the

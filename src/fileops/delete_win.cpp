@@ -9,6 +9,8 @@
 #include "base/text_win.h"
 #include "base/thread_win.h"
 #include "fileops/fileops.h"
+#include "fileops/disk_win.h"
+#include "fileops/fileops_win.h"
 #include "fileops/shell_win.h"
 #include "tree/drives_win.h"
 
@@ -155,9 +157,10 @@ std::vector<char> goneFromDisk(const std::vector<std::u16string>& paths) {
 
 DeleteResult deleteItems(const std::vector<DeleteItem>& items, const DeleteSetup& setup) {
   DeleteResult result;
-  const std::vector<char> refused = binRefuses(items);
+  const std::vector<char> refused = setup.forGood ? std::vector<char>(items.size(), 1) : binRefuses(items);
   result.forGood = static_cast<std::int32_t>(std::count(refused.begin(), refused.end(), 1));
-  if (result.forGood > 0 && !deleteCalls.askForGood(ForGoodQuestion{setup.owner, setup.instance, result.forGood})) {
+  if (result.forGood > 0 &&
+      !deleteCalls.askForGood(ForGoodQuestion{setup.owner, setup.instance, result.forGood, setup.forGood})) {
     result.forGood = 0;
     result.declined = true;
     return result;
@@ -165,27 +168,46 @@ DeleteResult deleteItems(const std::vector<DeleteItem>& items, const DeleteSetup
   const auto total = static_cast<std::int32_t>(items.size());
   std::int32_t at = 0;
   std::vector<std::u16string> paths;
+  std::vector<ChangedItem> went;  // for an undo: each item as it went, and when
   for (const DeleteItem& item : items) {
     if (setup.progress) setup.progress(++at, total);
+    if (setup.record) {
+      const DiskFacts was = diskFacts(item.path);
+      went.push_back(ChangedItem{item.path, {}, item.kind == EntryKind::Folder, ItemRole::Item, fileTimeNow(), was.size,
+                                 was.writeTime});
+    }
     // The shell's answer is not what happened (it reports success for work
     // it did not do): the disk afterwards is.
-    (void)shellCall(FO_DELETE, item.path, nullptr, FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
+    (void)shellCall(FO_DELETE, item.path, nullptr, setup.forGood ? FOF_NOCONFIRMATION : FOF_ALLOWUNDO | FOF_NOCONFIRMATION);
     paths.push_back(item.path);
   }
   const std::vector<char> gone = goneFromDisk(paths);
   std::vector<std::u16string> deleted;
+  // The record's items from here are the deleted ones the bin took, in order.
+  std::size_t recorded = setup.record ? setup.record->items.size() : 0;
   result.forGood = 0;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (!gone[i]) continue;
     deleted.push_back(items[i].path);
-    if (refused[i]) ++result.forGood;
+    if (refused[i])
+      ++result.forGood;
+    else if (setup.record)
+      setup.record->items.push_back(std::move(went[i]));
   }
   result.done = static_cast<std::int32_t>(deleted.size());
   if (!setup.positions || deleted.empty()) return result;
   const std::vector<bool> wanted = copiesElsewhere(deleted, setup);
   for (std::size_t i = 0; i < deleted.size(); ++i) {
+    ChangedItem* item = nullptr;
+    if (setup.record && recorded < setup.record->items.size() && setup.record->items[recorded].from == deleted[i])
+      item = &setup.record->items[recorded++];
     const std::u16string key = positionKey(deleted[i]);
-    if (!key.empty() && !wanted[i]) setup.positions->remove(key);
+    if (key.empty() || wanted[i]) continue;
+    PositionEdit edit = editBefore(*setup.positions, key);
+    setup.positions->remove(key);
+    if (!item || !editAfter(*setup.positions, edit)) continue;
+    item->edits = 1;
+    setup.record->positions.push_back(std::move(edit));
   }
   return result;
 }

@@ -13,6 +13,7 @@
 
 #include "base/system_calls_win.h"
 #include "model/entry.h"
+#include "model/undo.h"
 #include "positions/positions.h"
 
 namespace kestrune {
@@ -29,6 +30,7 @@ struct ForGoodQuestion {
   HWND owner = nullptr;
   HINSTANCE instance = nullptr;
   std::int32_t count = 0;
+  bool chosen = false;  // the person asked for a delete for good (Shift+Delete)
 };
 
 // The delete's entries of the calls that tests replace: the bin of a volume
@@ -67,6 +69,11 @@ struct DeleteSetup {
   // The question's owner (the browser view) and the module of its template.
   HWND owner = nullptr;
   HINSTANCE instance = nullptr;
+  // Deletes for good, not to the bin, once the person has said yes to it.
+  bool forGood = false;
+  // Each item that went to the bin is added here (with when it went, and the
+  // edit of its positions), for an undo.
+  Change* record = nullptr;
 };
 struct DeleteResult {
   std::int32_t done = 0;     // items gone from the disk

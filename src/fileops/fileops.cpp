@@ -197,6 +197,11 @@ std::u16string jobResultWords(const JobReport& r) {
   } else {
     out = formatText(kDoneWords[v], {groupedText(r.done)});
   }
+  appendJobReasons(out, r);
+  return out;
+}
+
+void appendJobReasons(std::u16string& out, const JobReport& r) {
   addReason(out, r.exists, IDS_EXISTS_ONE, IDS_EXISTS);
   for (const auto& [count, id] : {std::pair{r.refused, IDS_REFUSED}, std::pair{r.tooLong, IDS_TOO_LONG},
                                    std::pair{r.alreadyThere, IDS_ALREADY_THERE}, std::pair{r.notSongs, IDS_NOT_SONGS},
@@ -207,7 +212,6 @@ std::u16string jobResultWords(const JobReport& r) {
                                    std::pair{r.unreadable, IDS_UNREADABLE}, std::pair{r.cancelled, IDS_CANCELLED}})
     addReason(out, count, id, id);
   addReason(out, r.leftAlone, IDS_LEFT_ALONE_ONE, IDS_LEFT_ALONE);
-  return out;
 }
 
 std::string jobResultText(const JobReport& report) {

@@ -134,6 +134,10 @@ struct JobReport {
 std::string jobResultText(const JobReport& report);
 // The same as UTF-16, for a text that puts it in a sentence of its own.
 std::u16string jobResultWords(const JobReport& report);
+// Each reason an item was not done, joined to `out` as jobResultWords
+// joins them after the count done (", 2 skipped: names exist" after an
+// empty `out`).
+void appendJobReasons(std::u16string& out, const JobReport& report);
 
 // A progress post packed into a message's wparam (no payload to lose), with
 // the job's item count in its lparam.

@@ -12,6 +12,7 @@
 #include "fileops/fileops.h"
 #include "fileops/land_win.h"
 #include "fileops/shell_win.h"
+#include "fileops/undo_win.h"
 #include "positions/positions_file_win.h"
 #include "tree/drives_win.h"
 
@@ -57,22 +58,18 @@ bool readDestination(MoveCopyJob& job) {
 
 ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry, bool readable) {
   const std::u16string& source = entry.path;
-  // A move into the folder the item is already in is no move, and a copy
-  // there would be a copy onto itself.
-  if (alreadyInFolder(source, job.destination)) return ItemOutcome::AlreadyThere;
   // The shell moves an item into a folder that is not there under the
   // folder's name, as a file: the destination is looked at before each item.
+  const bool inPlace = alreadyInFolder(source, job.destination);
+  // A move into the folder the item is already in is no move; a copy there
+  // would be one onto itself, unless pasted: then it is a copy of another name.
+  if (inPlace && !(job.pasted && job.copy)) return ItemOutcome::AlreadyThere;
   if (!folderExists(job.destination + u'\\')) return ItemOutcome::DestinationGone;
   if (!readable) return ItemOutcome::Unreadable;
   const LandingSite site{job.onDisk, job.there};
-  const std::u16string name = lastPart(source);
-  if (entry.kind != EntryKind::Folder) return landFile(job, source, entry.kind, site, name);
-  const Listed* there = job.there.find(name);
-  if (!there) return landFolder(job, source, site, name);
-  if (!there->folder) return ItemOutcome::KindClash;
-  Listing from, into;
-  if (!listTrees(job, source, *there, from, into)) return ItemOutcome::Unreadable;
-  return mergeFolder(job, source, job.onDisk + u'\\' + there->name, from, into);
+  const bool folder = entry.kind == EntryKind::Folder;
+  const std::u16string name = inPlace ? copyName(lastPart(source), folder, job.there) : lastPart(source);
+  return landItem(job, source, entry.kind, site, name);
 }
 
 void post(const MoveCopyJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -119,8 +116,46 @@ void holdCompanion(FileJobBase& job, CompanionApi* companion) {
   job.companion = companion;
 }
 
+void changeKeys(FileJobBase& job, const KeyChange& change) {
+  if (!job.positions || job.undoing) return;
+  applyKeyChange(*job.positions, change, &job.change.positions);
+  job.positionsChanged = true;
+}
+
+void recordItem(FileJobBase& job, ChangedItem item, const DiskFacts& now) {
+  if (job.undoing) return;
+  item.size = now.size;
+  item.writeTime = now.writeTime;
+  item.edits = static_cast<std::uint32_t>(job.change.positions.size() - job.editsTaken);
+  job.editsTaken = job.change.positions.size();
+  try {
+    job.change.items.push_back(std::move(item));
+  } catch (const std::bad_alloc&) {
+    forgetEdits(job);  // the item stands; it cannot be undone
+  }
+}
+
+void forgetEdits(FileJobBase& job) {
+  std::vector<PositionEdit>& edits = job.change.positions;
+  edits.erase(edits.begin() + static_cast<std::ptrdiff_t>(job.editsTaken), edits.end());
+}
+
+std::uint64_t fileTimeNow() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return (std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
+}
+
 void finishJob(FileJobBase& job) {
   if (job.tags && !job.touched.empty()) job.tags->forget(foldedOrder(std::move(job.touched)));
+  if (job.dispatcher && job.report.changed && !job.change.items.empty()) {
+    try {
+      auto made = std::make_unique<ChangeMade>(std::move(job.change));
+      (void)postOwned(job.dispatcher, job.report.changed, 0, std::move(made));
+    } catch (const std::bad_alloc&) {
+      // The change stands; it cannot be undone.
+    }
+  }
   if (!job.positionsChanged || !job.control || !job.positions) return;
   // After quit's save, the job's own changes would be lost with the process.
   MutexHold hold(job.control->saveLock);
@@ -128,6 +163,7 @@ void finishJob(FileJobBase& job) {
 }
 
 void runMoveCopy(MoveCopyJob& job) {
+  if (job.undo) return runUndo(job);
   // The shell's file operation wants COM on its thread.
   ComApartment com;
   post(job, job.messages.started, job.copy ? 1 : 0, 0);
@@ -139,8 +175,10 @@ void runMoveCopy(MoveCopyJob& job) {
   report.pane = job.pane;
   report.total = static_cast<std::int32_t>(job.entries.size());
   report.leftAlone = job.leftAlone;
-  for (const std::unique_ptr<FileEntry>& entry : job.entries)
+  for (const std::unique_ptr<FileEntry>& entry : job.entries) {
+    if (entry && job.pasted) entry->kind = diskFacts(entry->path).folder ? EntryKind::Folder : EntryKind::Other;
     if (entry && entry->kind == EntryKind::Folder) report.folders = true;
+  }
   const bool readable = !folderExists(job.destination + u'\\') || readDestination(job);
   std::int32_t at = 0;
   for (std::size_t i = 0; i < job.entries.size(); ++i) {

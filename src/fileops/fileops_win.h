@@ -25,6 +25,7 @@
 #include "fileops/landing.h"
 #include "model/entry.h"
 #include "model/tag_cache.h"
+#include "model/undo.h"
 #include "positions/positions.h"
 
 namespace kestrune {
@@ -120,12 +121,26 @@ PlayingNow askPlayingNow(const PlayerSide& player, PlayingWatch& watch, EntryKin
 struct JobMessages {
   UINT progress = 0;  // wparam packJobProgress, lparam the job's items
   UINT reported = 0;
+  UINT changed = 0;   // a ChangeMade payload
 };
 
 // A job's end, posted owned to the dispatcher.
 struct JobReported : PostedOf<JobReported> {
   JobReport report;
   std::uint32_t generation = 0;  // of the job's pane when the job was made
+};
+
+// What a job changed, for the undo list, posted owned to the dispatcher as
+// it ends; or what an undo (redo) of a change could undo (redo), with why
+// the rest could not be.
+struct ChangeMade : PostedOf<ChangeMade> {
+  explicit ChangeMade(Change&& made) : change(std::move(made)) {}
+  Change change;
+  int pane = 0;
+  bool undo = false;  // an undo or a redo...
+  bool redo = false;  // ... and which
+  JobReport report;
+  std::uint32_t leftAlone = 0;  // songs and items that changed since
 };
 
 // What every file job shares: where it reports, the player, the store, the
@@ -146,10 +161,27 @@ struct FileJobBase {
   std::vector<std::u16string> touched;  // those paths, each with what is below it
   PlayingWatch playing;
   bool positionsChanged = false;
+  // What the job did, item by item, for the undo list (its maker sets the
+  // kind): posted as the job ends.
+  Change change;
+  std::size_t editsTaken = 0;  // the change's edits that belong to its items
+  // An undo: the items' positions go back by the change's own edits, not
+  // with the items, and nothing is recorded.
+  bool undoing = false;
 };
-// The end of every job: the tag cache forgets what the job touched, and a
-// job that outlived quit's wait writes the positions file itself.
+// The end of every job: the tag cache forgets what the job touched, a job
+// that outlived quit's wait writes the positions file itself, and what the
+// job changed is posted for the undo list.
 void finishJob(FileJobBase& job);
+// The job's key change, its edits kept for the item it is part of.
+void changeKeys(FileJobBase& job, const KeyChange& change);
+// An item the job did, with the edits made since the last one, and the
+// facts of the file where it is now.
+void recordItem(FileJobBase& job, ChangedItem item, const DiskFacts& now);
+// The edits made since the last item belong to none: that item was not done.
+void forgetEdits(FileJobBase& job);
+// The system's time now, as a file time.
+std::uint64_t fileTimeNow();
 // Posts the job's progress on item `at` of `total` when one is due (the
 // first item, then a few times a second).
 void postJobProgress(FileJobBase& job, JobVerb verb, int pane, std::int32_t at, std::int32_t total, bool folders);
@@ -172,6 +204,15 @@ struct MoveCopyJob : FileJobBase {
   Listing there;                  // its items, kept up to date as items land
   std::int32_t conflicts = 0;     // the job's names that meet an item there, still to come
   int answerForAll = -1;          // a ReplaceAnswer the person gave for the rest; -1 none
+  // A paste: each item's kind is read from the disk on the worker (the UI
+  // thread never waits for it), and an item pasted into its own folder is
+  // copied under the name Explorer gives a copy.
+  bool pasted = false;
+  // An undo (or a redo) of a file change: the worker runs runUndo instead
+  // (fileops/undo_win.h), on the change taken from the undo list.
+  bool undo = false;
+  bool redo = false;
+  Change taken;
 };
 
 // Whether a job has been asked to stop.

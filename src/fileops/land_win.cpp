@@ -29,24 +29,9 @@ ReplaceAnswer answerFor(MoveCopyJob& job, const std::u16string& existing, const 
   return answer;
 }
 
-// The item set aside goes back to its name: what was to replace it did not
-// arrive.
-void putBack(Listing& there, const std::u16string& parked, const std::u16string& parkedName,
-             const std::u16string& path, const Listed& was) {
-  if (!systemCalls.moveFile(asW(parked), asW(path), 0)) return;
-  there.remove(parkedName);
-  there.add(was);
-}
-
 void notify(const MoveCopyJob& job, const std::u16string& source, const std::u16string& folder, EntryKind kind) {
   if (!job.copy && job.companion && job.companion->fileChanged)
     job.companion->fileChanged(source.c_str(), folder.c_str(), static_cast<std::int32_t>(kind));
-}
-
-void changeKeys(MoveCopyJob& job, const KeyChange& change) {
-  if (!job.positions) return;
-  applyKeyChange(*job.positions, change);
-  job.positionsChanged = true;
 }
 
 }  // namespace
@@ -61,6 +46,46 @@ std::u16string lastPart(const std::u16string& path) {
   return cut == std::u16string::npos ? path : path.substr(cut + 1);
 }
 
+ItemOutcome makeRoom(MoveCopyJob& job, const LandingSite& site, const std::u16string& name, const DiskFacts& coming,
+                     SetAside& aside) {
+  const Listed* existing = site.there.find(name);
+  if (!existing) return ItemOutcome::Done;
+  const Listed was = *existing;
+  switch (answerFor(job, site.root + u'\\' + name, was, coming)) {
+    case ReplaceAnswer::Skip: return ItemOutcome::Exists;
+    case ReplaceAnswer::CancelRest: return ItemOutcome::CancelRest;
+    case ReplaceAnswer::Replace: break;
+  }
+  const std::u16string parkedName = asideName(name, site.there);
+  const std::u16string parked = site.root + u'\\' + parkedName;
+  if (parked.size() > kMaxPath) return ItemOutcome::TooLong;
+  // A file held open without sharing cannot be renamed: it stays.
+  if (!systemCalls.moveFile(asW(site.root + u'\\' + name), asW(parked), 0)) return ItemOutcome::InUse;
+  site.there.remove(name);
+  site.there.add(Listed{parkedName, was.folder, was.size, was.writeTime});
+  aside = SetAside{parked, parkedName, was};
+  return ItemOutcome::Done;
+}
+
+void settleAside(MoveCopyJob& job, const LandingSite& site, SetAside& aside, bool arrived) {
+  if (aside.parked.empty()) return;
+  // Back under its own spelling, or recorded under it.
+  const std::u16string own = site.root + u'\\' + aside.was.name;
+  if (!arrived) {
+    if (!systemCalls.moveFile(asW(aside.parked), asW(own), 0)) return;
+    site.there.remove(aside.parkedName);
+    site.there.add(aside.was);
+    return;
+  }
+  // The replaced item goes to the Recycle Bin under the name it waited in.
+  const std::uint64_t at = fileTimeNow();
+  shellCall(FO_DELETE, aside.parked, nullptr, FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT);
+  if (diskFacts(aside.parked).present) return;
+  site.there.remove(aside.parkedName);
+  recordItem(job, ChangedItem{aside.parked, own, aside.was.folder, ItemRole::Replaced, at},
+             DiskFacts{true, aside.was.folder, aside.was.size, aside.was.writeTime});
+}
+
 ItemOutcome landFile(MoveCopyJob& job, const std::u16string& source, EntryKind kind, const LandingSite& site,
                      const std::u16string& name) {
   const std::u16string path = site.root + u'\\' + name;
@@ -72,27 +97,14 @@ ItemOutcome landFile(MoveCopyJob& job, const std::u16string& source, EntryKind k
   if (!before.present) return ItemOutcome::NotDone;  // gone since it was listed
   // Wine's shell replaces an item of the same name without asking, and
   // without the bin: the person is asked first, whatever the shell would do.
-  const Listed* existing = site.there.find(name);
-  Listed replaced;
-  std::u16string parkedName, parked;
-  if (existing) {
+  if (const Listed* existing = site.there.find(name)) {
     if (existing->folder) return ItemOutcome::KindClash;
     // The same file under another spelling is no other item.
     if (sameIdentity(identifiedFacts(source), identifiedFacts(path))) return ItemOutcome::AlreadyThere;
-    replaced = *existing;
-    switch (answerFor(job, path, replaced, before)) {
-      case ReplaceAnswer::Skip: return ItemOutcome::Exists;
-      case ReplaceAnswer::CancelRest: return ItemOutcome::CancelRest;
-      case ReplaceAnswer::Replace: break;
-    }
-    parkedName = asideName(name, site.there);
-    parked = site.root + u'\\' + parkedName;
-    if (parked.size() > kMaxPath) return ItemOutcome::TooLong;
-    // A file held open without sharing cannot be renamed: it stays.
-    if (!systemCalls.moveFile(asW(path), asW(parked), 0)) return ItemOutcome::InUse;
-    site.there.remove(name);
-    site.there.add(Listed{parkedName, false, replaced.size, replaced.writeTime});
   }
+  SetAside aside;
+  const ItemOutcome room = makeRoom(job, site, name, before, aside);
+  if (room != ItemOutcome::Done) return room;
   // The song playing when the item is reached, not when the job was made.
   // The player holds the playing file open: it is copied, the player moved
   // on to the copy once it is whole, and only then the source removed.
@@ -101,7 +113,10 @@ ItemOutcome landFile(MoveCopyJob& job, const std::u16string& source, EntryKind k
   const bool copying = job.copy || playing;
   const int positionMs = playing ? askPlaybackPosition(job.player.host) : 0;
   const std::u16string folder = folderOf(path);
-  const std::u16string to = shellDestination(folder);
+  // An item that takes another name (a copy beside its original, a rename
+  // undone) is given the whole path; otherwise it keeps the source's name.
+  const bool named = lastPart(name) != lastPart(source);
+  const std::u16string to = named ? path : shellDestination(folder);
   const bool said = shellCall(copying ? FO_COPY : FO_MOVE, source, &to, FOF_ALLOWUNDO);
   // What happened is read from the disk.
   const DiskFacts after = copying ? diskFacts(path) : identifiedFacts(path);
@@ -113,14 +128,13 @@ ItemOutcome landFile(MoveCopyJob& job, const std::u16string& source, EntryKind k
     // set aside then takes its name back.
     const bool sourceWhole = stillWhole(source, before);
     if (arrival == Arrival::NotWhole && sourceWhole) DeleteFileW(asW(path));
-    if (!parked.empty() && (arrival == Arrival::NotThere || sourceWhole))
-      putBack(site.there, parked, parkedName, path, replaced);
+    if (arrival == Arrival::NotThere || sourceWhole) settleAside(job, site, aside, false);
     if (arrival == Arrival::NotWhole) return ItemOutcome::NotWhole;
     return said ? ItemOutcome::NotDone : ItemOutcome::Refused;
   }
   // Onto a name that was free (the one replaced waits under another), the
   // item has the name the source has: the disk's spelling, for its key.
-  const std::u16string landed = folder + u'\\' + lastPart(source);
+  const std::u16string landed = named ? path : folder + u'\\' + lastPart(source);
   site.there.add(Listed{landed.substr(site.root.size() + 1), false, after.size, after.writeTime});
   bool kept = arrival == Arrival::SourceKept;
   if (playing) {
@@ -130,18 +144,19 @@ ItemOutcome landFile(MoveCopyJob& job, const std::u16string& source, EntryKind k
     shellCall(FO_DELETE, source, nullptr, FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT);
     kept = diskFacts(source).present;
   }
-  // The replaced item goes to the Recycle Bin under the name it waited in.
-  if (!parked.empty()) {
-    shellCall(FO_DELETE, parked, nullptr, FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT);
-    if (!diskFacts(parked).present) site.there.remove(parkedName);
-  }
+  settleAside(job, site, aside, true);
   if (!kept) notify(job, source, folder, kind);
   changeKeys(job, KeyChange{positionKey(source), positionKey(landed),
-                            parked.empty() ? std::u16string() : positionKey(folder + u'\\' + lastPart(replaced.name)),
+                            aside.parked.empty() ? std::u16string() : positionKey(folder + u'\\' + lastPart(aside.was.name)),
                             false, job.copy || kept});
   job.touched.push_back(landed);
   if (!job.copy && !kept) job.touched.push_back(source);
-  return kept ? ItemOutcome::SourceKept : ItemOutcome::Done;
+  if (kept) {
+    forgetEdits(job);  // a copy left beside its original: no move to undo
+    return ItemOutcome::SourceKept;
+  }
+  recordItem(job, ChangedItem{source, landed, false}, after);
+  return ItemOutcome::Done;
 }
 
 ItemOutcome landFolder(MoveCopyJob& job, const std::u16string& source, const LandingSite& site,
@@ -152,7 +167,10 @@ ItemOutcome landFolder(MoveCopyJob& job, const std::u16string& source, const Lan
   // Its songs, not only the folder, must stay within the path limit.
   if (path.size() + (tree.items().empty() ? 0 : 1 + tree.longest()) > kMaxPath) return ItemOutcome::TooLong;
   const DiskFacts before = job.copy ? diskFacts(source) : identifiedFacts(source);
-  const std::u16string folder = folderOf(path), to = shellDestination(folder);
+  // Under another name (a copy beside its original, a rename undone) it is
+  // given its whole path.
+  const std::u16string folder = folderOf(path);
+  const std::u16string to = lastPart(name) != lastPart(source) ? path : shellDestination(folder);
   const bool said = shellCall(job.copy ? FO_COPY : FO_MOVE, source, &to, FOF_ALLOWUNDO);
   const DiskFacts after = job.copy ? diskFacts(path) : identifiedFacts(path);
   if (!after.present || !after.folder) return said ? ItemOutcome::NotDone : ItemOutcome::Refused;
@@ -177,6 +195,7 @@ ItemOutcome landFolder(MoveCopyJob& job, const std::u16string& source, const Lan
     changeKeys(job, KeyChange{positionKey(source), positionKey(path), {}, true, job.copy});
     job.touched.push_back(path);
     if (!job.copy) job.touched.push_back(source);
+    recordItem(job, ChangedItem{source, path, true}, after);
     return ItemOutcome::Done;
   }
   // Not all of it arrived: the songs that did take their positions along;
@@ -200,6 +219,7 @@ ItemOutcome landFolder(MoveCopyJob& job, const std::u16string& source, const Lan
   if (RemoveDirectoryW(asW(path))) site.there.remove(name);
   job.touched.push_back(path);
   if (!job.copy) job.touched.push_back(source);
+  forgetEdits(job);  // what arrived of it cannot be undone as one item
   return ItemOutcome::NotWhole;
 }
 

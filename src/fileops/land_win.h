@@ -41,8 +41,29 @@ struct LandingSite {
   Listing& there;
 };
 
-// A file: `source` lands as site.root\name. `kind` tells whether the
-// player may be playing it.
+// An item of another name that was at site.root\name, set aside to make
+// room: it waits under another name until the item taking its place is
+// there whole.
+struct SetAside {
+  std::u16string parked;      // its path meanwhile; empty: nothing was set aside
+  std::u16string parkedName;  // the same below the site's root
+  Listed was;                 // it, as the listing had it
+};
+// Room at site.root\name for an item of `coming`'s facts: an item there is
+// asked about (or the answer given for all holds), and set aside on Replace.
+// Done when there is room.
+ItemOutcome makeRoom(MoveCopyJob& job, const LandingSite& site, const std::u16string& name, const DiskFacts& coming,
+                     SetAside& aside);
+// Once the new item has arrived, the one set aside goes to the Recycle Bin
+// (recorded as replaced); otherwise it takes its name back.
+void settleAside(MoveCopyJob& job, const LandingSite& site, SetAside& aside, bool arrived);
+
+// An item (a folder when `kind` says so) lands as site.root\name: a file,
+// a folder onto a free name, or a folder merging into one of its name.
+ItemOutcome landItem(MoveCopyJob& job, const std::u16string& source, EntryKind kind, const LandingSite& site,
+                     const std::u16string& name);
+// A file: `source` lands as site.root\name (under the source's name, or
+// another one). `kind` tells whether the player may be playing it.
 ItemOutcome landFile(MoveCopyJob& job, const std::u16string& source, EntryKind kind, const LandingSite& site,
                      const std::u16string& name);
 // A folder onto a free name, with the tree below it.

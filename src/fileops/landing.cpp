@@ -6,6 +6,7 @@
 #include "base/numbers.h"
 #include "base/texts.h"
 #include "fileops/fileops.h"
+#include "model/undo.h"
 #include "positions/positions.h"
 #include "resources/resource_ids.h"
 
@@ -76,6 +77,20 @@ std::u16string asideName(std::u16string_view name, const Listing& there) {
   }
 }
 
+std::u16string copyName(std::u16string_view name, bool folder, const Listing& there) {
+  // The extension stays last; a folder, or a name that is all extension, has none.
+  const std::size_t dot = folder ? 0 : name.rfind(u'.');
+  const std::size_t cut = dot == 0 || dot == std::u16string_view::npos ? name.size() : dot;
+  for (int n = 1;; ++n) {
+    std::u16string number;
+    appendDecimal(number, n);
+    std::u16string copy(name.substr(0, cut));
+    copy += n == 1 ? std::u16string(text(IDS_COPY_NAME)) : formatText(IDS_COPY_NAME_N, {number});
+    copy += name.substr(cut);
+    if (!there.find(copy)) return copy;
+  }
+}
+
 Arrival fileArrival(bool copy, const DiskFacts& before, const DiskFacts& after, SourceNow source) {
   if (!after.present) return Arrival::NotThere;
   if (!copy && sameIdentity(before, after)) return Arrival::Whole;
@@ -97,6 +112,28 @@ std::vector<bool> wholeFiles(const Listing& before, const Listing& after) {
                there->writeTime == item.writeTime;
   }
   return whole;
+}
+
+void applyKeyChange(PositionStore& store, const KeyChange& c, std::vector<PositionEdit>* edits) {
+  if (c.oldKey.empty() || c.newKey.empty()) return;
+  std::vector<PositionEdit> touched;
+  if (edits) {
+    // The keys it may change: its own, the replaced one, and a folder's
+    // songs at both places.
+    for (const std::u16string* key : {&c.oldKey, &c.newKey, &c.replacedKey})
+      if (!key->empty() && (key == &c.oldKey || *key != c.oldKey) && (key != &c.replacedKey || *key != c.newKey))
+        touched.push_back(editBefore(store, *key));
+    const std::size_t n = c.oldKey.size();
+    if (c.tree)
+      for (const std::u16string& key : store.keys())
+        if (key.size() > n && key[n] == u'\\' && key.compare(0, n, c.oldKey) == 0) {
+          touched.push_back(editBefore(store, key));
+          touched.push_back(editBefore(store, c.newKey + key.substr(n)));
+        }
+  }
+  applyKeyChange(store, c);
+  for (PositionEdit& e : touched)
+    if (editAfter(store, e)) edits->push_back(std::move(e));
 }
 
 void applyKeyChange(PositionStore& store, const KeyChange& c) {

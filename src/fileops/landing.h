@@ -14,6 +14,7 @@
 namespace kestrune {
 
 class PositionStore;
+struct PositionEdit;
 
 // A file or folder as the disk shows it.
 struct DiskFacts {
@@ -67,6 +68,10 @@ std::vector<std::u16string> foldedOrder(std::vector<std::u16string> paths);
 // folder, until the item taking its place is there whole: the first of
 // "<name>.replaced", "<name>.replaced2", ... that the listing does not hold.
 std::u16string asideName(std::u16string_view name, const Listing& there);
+// The name of a copy made in the folder its original is in, as Explorer
+// names it: "a - Copy.mp3", then "a - Copy (2).mp3" and on ("Sub - Copy" for
+// a folder), the first that the listing does not hold.
+std::u16string copyName(std::u16string_view name, bool folder, const Listing& there);
 
 // What the disk shows of a file after the shell's call, against its facts
 // before.
@@ -99,7 +104,10 @@ struct KeyChange {
   bool tree = false;
   bool copy = false;
 };
+// With `edits`, each key the change changed is added to them, with what it
+// held before and after (what an undo puts back).
 void applyKeyChange(PositionStore& store, const KeyChange& change);
+void applyKeyChange(PositionStore& store, const KeyChange& change, std::vector<PositionEdit>* edits);
 
 // "4,404,019 bytes, changed 2024-01-05 14:03", and " (newer)" when `newer`:
 // a line of the replace question.

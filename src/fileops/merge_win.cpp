@@ -7,6 +7,7 @@
 
 #include "base/limits.h"
 #include "base/text_win.h"
+#include "fileops/disk_win.h"
 #include "fileops/land_win.h"
 
 namespace kestrune {
@@ -76,14 +77,32 @@ ItemOutcome mergeFolder(MoveCopyJob& job, const std::u16string& source, const st
       outcome = part;
     }
   }
-  // A moved folder goes once it is empty; one that kept a skipped file stays.
+  // A moved folder goes once it is empty; one that kept a skipped file
+  // stays. An undo makes each one again.
   if (!job.copy) {
     const std::vector<Listed>& items = sourceTree.items();
+    auto removed = [&](const std::u16string& below) {
+      const std::u16string folder = below.empty() ? source : source + u'\\' + below;
+      if (RemoveDirectoryW(asW(folder)))
+        recordItem(job, ChangedItem{folder, below.empty() ? into : into + u'\\' + below, true, ItemRole::Merged}, {});
+    };
     for (std::size_t i = items.size(); i-- > 0;)
-      if (items[i].folder) RemoveDirectoryW(asW(source + u'\\' + items[i].name));
-    RemoveDirectoryW(asW(source));
+      if (items[i].folder) removed(items[i].name);
+    removed({});
   }
   return outcome;
+}
+
+ItemOutcome landItem(MoveCopyJob& job, const std::u16string& source, EntryKind kind, const LandingSite& site,
+                     const std::u16string& name) {
+  if (kind != EntryKind::Folder) return landFile(job, source, kind, site, name);
+  const Listed* there = site.there.find(name);
+  if (!there) return landFolder(job, source, site, name);
+  if (!there->folder) return ItemOutcome::KindClash;
+  Listing from, into;
+  const std::u16string folder = site.root + u'\\' + there->name;
+  if (!listFolder(source, from, true) || !listFolder(folder, into, true)) return ItemOutcome::Unreadable;
+  return mergeFolder(job, source, folder, from, into);
 }
 
 }  // namespace kestrune

@@ -27,9 +27,9 @@ std::u16string pathRoot(std::u16string_view path) {
   return std::u16string(path.substr(0, share)) + u'\\';
 }
 
-std::u16string forGoodQuestionText(std::int32_t count) {
-  if (count == 1) return std::u16string(text(IDS_FOR_GOOD_QUESTION_ONE));
-  return formatText(IDS_FOR_GOOD_QUESTION, {groupedText(count)});
+std::u16string forGoodQuestionText(std::int32_t count, bool chosen) {
+  if (count == 1) return std::u16string(text(chosen ? IDS_DELETE_FOR_GOOD_ONE : IDS_FOR_GOOD_QUESTION_ONE));
+  return formatText(chosen ? IDS_DELETE_FOR_GOOD : IDS_FOR_GOOD_QUESTION, {groupedText(count)});
 }
 
 std::string deleteResultText(const JobReport& report, std::int32_t forGood, bool declined) {

@@ -18,8 +18,10 @@ namespace kestrune {
 std::u16string pathRoot(std::u16string_view path);
 
 // "3 items cannot go to the Recycle Bin. Delete them for good?" (the count
-// grouped, and the singular for one item).
-std::u16string forGoodQuestionText(std::int32_t count);
+// grouped, and the singular for one item); or, before the delete for good
+// that Shift+Delete asks for (`chosen`), "Delete 3 items for good? This
+// cannot be undone."
+std::u16string forGoodQuestionText(std::int32_t count, bool chosen = false);
 
 // A delete's result: the job's result, and how many of the items deleted
 // went for good (the bin could not take them): "Deleted 1 file for good",

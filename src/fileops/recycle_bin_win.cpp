@@ -118,7 +118,7 @@ INT_PTR CALLBACK questionProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
       // top-level window to the system.
       loopWindowMade(dialog);
       const auto& question = *reinterpret_cast<const ForGoodQuestion*>(lparam);
-      SetDlgItemTextW(dialog, IDC_FOR_GOOD_TEXT, asW(forGoodQuestionText(question.count)));
+      SetDlgItemTextW(dialog, IDC_FOR_GOOD_TEXT, asW(forGoodQuestionText(question.count, question.chosen)));
       SetFocus(GetDlgItem(dialog, IDNO));
       return FALSE;  // the focus is set
     }

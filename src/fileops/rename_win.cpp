@@ -21,13 +21,6 @@ void post(const PanelJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
   if (job.dispatcher && message) PostMessageW(job.dispatcher, message, wparam, lparam);
 }
 
-void movePositions(FileJobBase& job, const std::u16string& from, const std::u16string& to, bool folder) {
-  if (!job.positions) return;
-  // A folder's songs' keys go with it, as they do when the folder moves.
-  applyKeyChange(*job.positions, KeyChange{positionKey(from), positionKey(to), {}, folder, false});
-  job.positionsChanged = true;
-}
-
 // Where the item is after the rename: its name as the disk spells it when
 // it is under the new name and no longer under the old one (or the two
 // names are one file, a change of letter case only), else nothing. A
@@ -41,14 +34,15 @@ std::optional<std::u16string> renamedOnDisk(const std::u16string& from, const st
   return actual;
 }
 
-// Renames one item through the shell, keeping its positions and playback.
-// The item's new path as the disk spells it, or nothing when the shell
-// failed, was aborted or left the item where it was.
-// Why a rename did nothing.
-enum class NotRenamed { Exists, Refused };
+template <typename Job, void (*Run)(Job&)>
+UniqueHandle startWorker(std::unique_ptr<Job> job) {
+  return startPinnedThread(Run, std::move(job));
+}
 
-std::optional<std::u16string> renameItem(FileJobBase& job, const std::u16string& from, const std::u16string& to,
-                                         bool folder, UINT function, HWND owner, NotRenamed& why) {
+}  // namespace
+
+std::optional<std::u16string> renameOnDisk(FileJobBase& job, const std::u16string& from, const std::u16string& to,
+                                           bool folder, UINT function, HWND owner, NotRenamed& why) {
   why = NotRenamed::Refused;
   // A rename never replaces another item: some shells (Wine's) move over an
   // existing file without asking, and the file under that name would be
@@ -76,18 +70,13 @@ std::optional<std::u16string> renameItem(FileJobBase& job, const std::u16string&
     resumePlaying(job.player, now, *renamed, positionMs);
     job.playing.path = *renamed;
   }
-  movePositions(job, from, *renamed, folder);
+  // A folder's songs' keys go with it, as they do when the folder moves.
+  changeKeys(job, KeyChange{positionKey(from), positionKey(*renamed), {}, folder, false});
   job.touched.push_back(from);
   job.touched.push_back(*renamed);
+  recordItem(job, ChangedItem{from, *renamed, folder}, diskFacts(*renamed));
   return renamed;
 }
-
-template <typename Job, void (*Run)(Job&)>
-UniqueHandle startWorker(std::unique_ptr<Job> job) {
-  return startPinnedThread(Run, std::move(job));
-}
-
-}  // namespace
 
 void runNewFolder(NewFolderJob& job) {
   // A folder that exists already, or that cannot be made, is told in the
@@ -96,14 +85,17 @@ void runNewFolder(NewFolderJob& job) {
     const DWORD error = GetLastError();
     post(job, job.messages.refused, packPanelRefusal(job.pane, PanelRefusal::FolderNotMade),
          static_cast<LPARAM>(error));
+  } else {
+    recordItem(job, ChangedItem{{}, job.path, true}, {});
   }
+  finishJob(job);
   post(job, job.messages.done, 0, 0);
 }
 
 void runRename(RenameJob& job) {
   ComApartment com;
   NotRenamed why = NotRenamed::Refused;
-  if (!renameItem(job, job.from, job.to, job.isFolder, FO_MOVE, nullptr, why))
+  if (!renameOnDisk(job, job.from, job.to, job.isFolder, FO_MOVE, nullptr, why))
     post(job, job.messages.refused,
          packPanelRefusal(job.pane, why == NotRenamed::Exists ? PanelRefusal::RenameExists : PanelRefusal::RenameRefused),
          0);
@@ -144,7 +136,7 @@ void runAutoName(AutoNameJob& job) {
     }
     NotRenamed why = NotRenamed::Refused;
     const std::optional<std::u16string> renamed =
-        renameItem(job, entry->path, *wanted, false, FO_RENAME, job.owner, why);
+        renameOnDisk(job, entry->path, *wanted, false, FO_RENAME, job.owner, why);
     if (!renamed) {
       ++(why == NotRenamed::Exists ? report.exists : report.refused);
       continue;

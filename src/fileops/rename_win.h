@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,15 @@ struct AutoNamed : PostedOf<AutoNamed> {
   std::u16string newPath;
   std::u16string name;  // the title and the extension
 };
+
+// Why a rename did nothing.
+enum class NotRenamed { Exists, Refused };
+// Renames one item through the shell (`function` FO_RENAME or FO_MOVE),
+// keeping its positions and its playback, and never onto another item. The
+// item's new path as the disk spells it, or nothing when another item has
+// the name, the shell failed, was aborted or left the item where it was.
+std::optional<std::u16string> renameOnDisk(FileJobBase& job, const std::u16string& from, const std::u16string& to,
+                                           bool folder, UINT function, HWND owner, NotRenamed& why);
 
 // Each starts its worker on the job; no handle (and the job is freed) when
 // the thread could not be started.

@@ -71,10 +71,15 @@ std::u16string changeWords(const Change& c, bool redo) {
   const FileTexts* texts = fileTexts(c.kind);
   if (!texts) return {};
   bool folders = false;
-  for (const ChangedItem& item : c.items) folders = folders || item.folder;
+  std::size_t n = 0;
+  for (const ChangedItem& item : c.items) {
+    if (item.role != ItemRole::Item) continue;
+    folders = folders || item.folder;
+    ++n;
+  }
   const Forms forms = redo ? (folders ? texts->redoItems : texts->redoFiles)
                            : (folders ? texts->undoItems : texts->undoFiles);
-  return counted(forms, c.items.size());
+  return counted(forms, n);
 }
 
 std::string utf8(std::u16string_view text) {
@@ -143,9 +148,12 @@ void UndoList::clear() {
   redo_.clear();
 }
 
-std::string undoText(const Change* change, bool redo, std::size_t leftAlone) {
+std::string undoText(const Change* change, bool redo, std::size_t leftAlone, std::u16string_view reasons) {
   if (!change) return utf8Text(redo ? IDS_NOTHING_TO_REDO : IDS_NOTHING_TO_UNDO);
-  std::u16string out = formatText(redo ? IDS_REDONE : IDS_UNDONE, {changeWords(*change, redo)});
+  std::u16string out = !storeOnly(change->kind) && change->items.empty()
+                           ? std::u16string(text(redo ? IDS_NOT_REDONE : IDS_NOT_UNDONE))
+                           : formatText(redo ? IDS_REDONE : IDS_UNDONE, {changeWords(*change, redo)});
+  out += reasons;
   if (leftAlone > 0) out += counted({IDS_CHANGE_LEFT_ALONE_ONE, IDS_CHANGE_LEFT_ALONE}, leftAlone);
   return utf8(out);
 }

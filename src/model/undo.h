@@ -35,13 +35,28 @@ enum class ChangeKind : std::uint8_t {
   FolderMade,
 };
 
+// What an item of a file change is to its undo.
+enum class ItemRole : std::uint8_t {
+  Item,      // one the job took (a moved item, a copy, a deleted one...)
+  Replaced,  // one it sent to the Recycle Bin to make room: it comes back once the name is free
+  Merged,    // a folder it removed once its items had merged into one of its name
+};
+
 // An item a file job changed: where it was and where it is now (a deleted
-// one: where it was, and when it went to the bin, as a FILETIME).
+// one: where it was, and when it went to the bin, as a FILETIME; one
+// replaced: the name it waited under before the bin, and its own).
 struct ChangedItem {
   std::u16string from;
   std::u16string to;
   bool folder = false;
+  ItemRole role = ItemRole::Item;
   std::uint64_t deletedAt = 0;
+  // The file as the change left it, where it is now: another size or time
+  // there is another file, or the same one changed since.
+  std::uint64_t size = 0;
+  std::uint64_t writeTime = 0;
+  // Its song positions' edits: the next `edits` of the change's positions.
+  std::uint32_t edits = 0;
 };
 
 struct Change {
@@ -91,7 +106,10 @@ class UndoList {
 // What the status line says once a change was undone (redo false) or
 // redone: "Undone: position 01:35 - Verse deleted", "Redone: 12 files
 // moved"; with the items or songs that had changed since and were left
-// alone. "Nothing to undo" / "Nothing to redo" without a change.
-std::string undoText(const Change* change, bool redo, std::size_t leftAlone);
+// alone. "Nothing to undo" / "Nothing to redo" without a change; "Not
+// undone" / "Not redone" for a file change of which nothing could be done.
+// The items a job replaced are not counted. `reasons` (", 1 skipped: names
+// exist") follow what was done.
+std::string undoText(const Change* change, bool redo, std::size_t leftAlone, std::u16string_view reasons = {});
 
 }  // namespace kestrune

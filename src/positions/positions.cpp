@@ -1,5 +1,7 @@
 #include "positions/positions.h"
 
+#include <span>
+
 #include <algorithm>
 #include <new>
 
@@ -357,10 +359,10 @@ std::vector<std::u16string> PositionStore::keys() const {
   return out;
 }
 
-std::size_t PositionStore::applyEdits(const std::vector<PositionEdit>& edits, bool undo) {
+std::size_t PositionStore::applyEdits(const PositionEdit* edits, std::size_t count, bool undo) {
   MutexHold hold(lock_);
   std::size_t leftAlone = 0;
-  for (const PositionEdit& edit : edits) {
+  for (const PositionEdit& edit : std::span(edits, count)) {
     const std::optional<std::u16string>& from = undo ? edit.after : edit.before;
     const std::optional<std::u16string>& to = undo ? edit.before : edit.after;
     const auto* node = map_.find(edit.key);

@@ -141,7 +141,10 @@ class PositionStore {
   // other one now: a key that holds anything else was changed since, and is
   // left alone. Returns how many were left alone (one that memory ran out
   // for is too).
-  std::size_t applyEdits(const std::vector<PositionEdit>& edits, bool undo);
+  std::size_t applyEdits(const PositionEdit* edits, std::size_t count, bool undo);
+  std::size_t applyEdits(const std::vector<PositionEdit>& edits, bool undo) {
+    return applyEdits(edits.data(), edits.size(), undo);
+  }
 
  private:
   bool transferTree(std::u16string_view oldKey, std::u16string_view newKey, bool keepOld);

@@ -33,7 +33,8 @@
 
 // ---- menu 102 and its commands ----
 // Popups by position: 0 the root node, 1 several rows, 2 a folder, 3 the
-// drop menu, 4 a song, 5 another file, 6 no row, 7 a position row.
+// drop menu, 4 a song, 5 another file, 6 no row, 7 a position row, 8 Cut,
+// Copy and Paste (never shown itself).
 #define IDR_POPUPS 102
 #define IDM_ABOUT 40002
 #define IDM_CONFIGURATION 40003
@@ -51,6 +52,9 @@
 #define IDM_RENAME 40021
 #define IDM_ADD_POSITION 40022
 #define IDM_DELETE_POSITION 40023
+#define IDM_CUT 40100  // popup 8: the clipboard's commands, added to the item menus at start
+#define IDM_COPY 40101
+#define IDM_PASTE 40102
 #define IDM_GO_TO_PLAYING 40540  // the empty list's menu: the playing song's folder and row
 // A folder row's: every song below the folder, subfolders included.
 #define IDM_PLAY_FOLDER 40640

@@ -172,6 +172,14 @@
 #define IDS_REDO_AUTONAMED 3737
 #define IDS_UNDO_FOLDER_MADE 3738
 #define IDS_REDO_FOLDER_MADE 3739
+// Undo of file changes, paste and Shift+Delete
+#define IDS_NOT_UNDONE 3760  // the status line
+#define IDS_NOT_REDONE 3761
+#define IDS_NOTHING_TO_PASTE 3762
+#define IDS_DELETE_FOR_GOOD_ONE 3763  // the question before Shift+Delete
+#define IDS_DELETE_FOR_GOOD 3764
+#define IDS_COPY_NAME 3765  // a copy in its original's folder: "a - Copy.mp3"
+#define IDS_COPY_NAME_N 3766  // "a - Copy (2).mp3"
 // The clipboard (the status line)
 #define IDS_CLIPBOARD_COPIED_ONE 3750
 #define IDS_CLIPBOARD_COPIED 3751

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "base/ascii.h"
+#include "model/undo.h"
 #include "positions/positions.h"
 
 namespace kestrune {
@@ -128,13 +130,52 @@ TEST(Landing, KeysFollowWhatArrivedAndASongNeverLosesItsOwn) {
       {"no key: nothing", {u"", u"Out\\a.mp3", u"Out\\a.mp3", false, false}, {{u"Out\\a.mp3", u"5|there"}},
        {{u"Out\\a.mp3", u"5|there"}}},
   };
+  auto songs = [](const PositionStore& store) {
+    std::map<std::u16string, std::u16string> out;
+    for (const auto& [k, parts] : store.snapshot()) out[k] = parts;
+    return out;
+  };
   for (const Case& c : cases) {
-    PositionStore store;
-    for (const auto& [k, parts] : c.before) ASSERT_TRUE(store.set(k, parts));
-    applyKeyChange(store, c.change);
-    EXPECT_EQ(store.snapshot().size(), c.after.size()) << c.what;
-    for (const auto& [k, parts] : c.after) EXPECT_EQ(store.lookup(k), parts) << c.what << ": " << narrow(k);
+    // Once as a job changes the keys, once noting the edits for an undo:
+    // the same change, and the edits give back each side.
+    for (bool noted : {false, true}) {
+      PositionStore store;
+      for (const auto& [k, parts] : c.before) ASSERT_TRUE(store.set(k, parts));
+      // An unrelated song, which no edit may touch.
+      ASSERT_TRUE(store.set(u"Other\\z.mp3", u"9|z"));
+      const auto first = songs(store);
+      std::vector<PositionEdit> edits;
+      if (noted)
+        applyKeyChange(store, c.change, &edits);
+      else
+        applyKeyChange(store, c.change);
+      EXPECT_EQ(store.snapshot().size(), c.after.size() + 1) << c.what;
+      for (const auto& [k, parts] : c.after) EXPECT_EQ(store.lookup(k), parts) << c.what << ": " << narrow(k);
+      if (!noted) continue;
+      const auto last = songs(store);
+      for (const PositionEdit& e : edits) EXPECT_NE(e.key, u"Other\\z.mp3") << c.what;
+      EXPECT_EQ(store.applyEdits(edits, true), 0u) << c.what;
+      EXPECT_EQ(songs(store), first) << c.what << ": undone";
+      EXPECT_EQ(store.applyEdits(edits, false), 0u) << c.what;
+      EXPECT_EQ(songs(store), last) << c.what << ": redone";
+    }
   }
+}
+
+// A copy pasted into the folder of its original is named as Explorer names it.
+TEST(Landing, ACopyBesideItsOriginalTakesExplorersName) {
+  Listing l;
+  l.take({{u"a.mp3", false, 1, 1}, {u"Sub", true, 0, 0}, {u"notes", false, 1, 1}, {u"a.b.mp3", false, 1, 1}});
+  EXPECT_EQ(copyName(u"a.mp3", false, l), u"a - Copy.mp3");
+  EXPECT_EQ(copyName(u"Sub", true, l), u"Sub - Copy");
+  EXPECT_EQ(copyName(u"notes", false, l), u"notes - Copy");
+  EXPECT_EQ(copyName(u"a.b.mp3", false, l), u"a.b - Copy.mp3") << "the extension is the last dot's";
+  EXPECT_EQ(copyName(u".hidden", false, l), u".hidden - Copy") << "a name of an extension only keeps it whole";
+  EXPECT_EQ(copyName(u"v1.0", true, l), u"v1.0 - Copy") << "a folder has no extension";
+  l.add({u"A - COPY.mp3", false, 1, 1});
+  EXPECT_EQ(copyName(u"a.mp3", false, l), u"a - Copy (2).mp3") << "letters A-Z fold, as the disk compares";
+  l.add({u"a - Copy (2).mp3", false, 1, 1});
+  EXPECT_EQ(copyName(u"a.mp3", false, l), u"a - Copy (3).mp3");
 }
 
 TEST(Landing, AFactsLineTellsSizeTimeAndWhichIsNewer) {

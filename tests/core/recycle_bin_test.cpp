@@ -36,6 +36,10 @@ TEST(RecycleBin, TheQuestionCountsTheItemsInTheSingularForOne) {
   EXPECT_EQ(narrow(forGoodQuestionText(1)), "1 item cannot go to the Recycle Bin. Delete it for good?");
   EXPECT_EQ(narrow(forGoodQuestionText(3)), "3 items cannot go to the Recycle Bin. Delete them for good?");
   EXPECT_EQ(narrow(forGoodQuestionText(1234)), "1,234 items cannot go to the Recycle Bin. Delete them for good?");
+  // Shift+Delete asks before what it deletes for good.
+  EXPECT_EQ(narrow(forGoodQuestionText(1, true)), "Delete 1 item for good? This cannot be undone.");
+  EXPECT_EQ(narrow(forGoodQuestionText(3, true)), "Delete 3 items for good? This cannot be undone.");
+  EXPECT_EQ(narrow(forGoodQuestionText(1234, true)), "Delete 1,234 items for good? This cannot be undone.");
 }
 
 TEST(RecycleBin, TheResultSaysWhatWentForGood) {

@@ -77,6 +77,16 @@ TEST(Undo, TheStatusLineSaysWhatWasUndone) {
   Change all;
   all.kind = ChangeKind::EditorDeletedAll;
   all.positions.resize(1234);
+  // The items a move replaced, and the folders a merge emptied, are not
+  // what the person moved.
+  Change replacing;
+  replacing.kind = ChangeKind::Moved;
+  replacing.items.resize(4);
+  replacing.items[0].role = ItemRole::Replaced;
+  replacing.items[3].role = ItemRole::Merged;
+  replacing.items[3].folder = true;
+  Change nothing;
+  nothing.kind = ChangeKind::Deleted;
   struct Case {
     const Change* change;
     bool redo;
@@ -90,10 +100,16 @@ TEST(Undo, TheStatusLineSaysWhatWasUndone) {
       {&moved, true, 2, "Redone: 12 files moved; 2 left alone: they changed since"},
       {&movedFolder, false, 1, "Undone: 1 item moved back; 1 left alone: it changed since"},
       {&all, false, 0, "Undone: the positions of all 1,234 songs deleted"},
+      {&replacing, false, 0, "Undone: 2 files moved back"},
+      {&nothing, false, 1, "Not undone; 1 left alone: it changed since"},
+      {&nothing, true, 0, "Not redone"},
       {nullptr, false, 0, "Nothing to undo"},
       {nullptr, true, 0, "Nothing to redo"},
   };
   for (const Case& c : cases) EXPECT_EQ(undoText(c.change, c.redo, c.leftAlone), c.text);
+  // What could not be done follows what was, and what changed since comes last.
+  EXPECT_EQ(undoText(&moved, false, 1, u", 2 skipped: names exist"),
+            "Undone: 12 files moved back, 2 skipped: names exist; 1 left alone: it changed since");
 }
 
 // A position's name keeps every character on the status line (carried as

@@ -366,7 +366,7 @@ class FileOps : public ::testing::Test {
     plugin().browserContext.owner->startMoveCopy(u16(destination), copy, 0);
     ASSERT_TRUE(workersEnded());
   }
-  void deleteSelected() { plugin().browserContext.owner->deleteSelected(0); }
+  void deleteSelected() { plugin().browserContext.owner->deleteSelected(0, false); }
   // The plugin's own replace question, shown by a worker.
   HWND findQuestion() {
     for (int i = 0; i < 1000; ++i) {

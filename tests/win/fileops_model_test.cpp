@@ -49,6 +49,9 @@ std::vector<QuestionSeen> questionsSeen;
 // The step's kind of faults: a move or copy's main calls may meet any of
 // them, every other call only a plain failure.
 bool jobFaults = false;
+// An undo or a redo: the shell does what it is asked, and a redo's questions
+// are answered Replace, as the change's own were where it replaced.
+bool quietShell = false;
 // The full volume's folder, and whether S: is the real 1 MB tmpfs (else the
 // seam stands in for it, as Wine's shell treats a full disk).
 std::wstring fullFolder;
@@ -67,7 +70,9 @@ int modelShell(SHFILEOPSTRUCTW& operation) {
   const bool main = operation.wFunc == FO_MOVE || operation.wFunc == FO_COPY;
   const bool folder = isFolderPath(seen.from.c_str());
   const int roll = std::uniform_int_distribution<int>(0, 15)(*chance);
-  if (!jobFaults) {
+  if (quietShell) {
+    // no fault
+  } else if (!jobFaults) {
     if (roll < 2) seen.fault = Fault::Fail;
   } else if (main) {  // a job's own removals to the bin meet none
     if (roll == 0) seen.fault = Fault::Fail;
@@ -98,6 +103,10 @@ int modelShell(SHFILEOPSTRUCTW& operation) {
 }
 
 ReplaceAnswer modelAnswer(ReplaceQuestion& question) {
+  if (quietShell) {
+    questionsSeen.push_back({asW(question.existing), ReplaceAnswer::Replace, false, question.others});
+    return ReplaceAnswer::Replace;
+  }
   const int pick = std::uniform_int_distribution<int>(0, 4)(*chance);
   const ReplaceAnswer answer = pick <= 1 ? ReplaceAnswer::Replace : pick <= 3 ? ReplaceAnswer::Skip : ReplaceAnswer::CancelRest;
   question.forAll = question.others > 0 && std::uniform_int_distribution<int>(0, 3)(*chance) == 0;
@@ -227,6 +236,7 @@ class FileOpsModel : public FileOps, public ::testing::WithParamInterface<unsign
   void TearDown() override {
     chance = nullptr;
     jobFaults = false;
+    quietShell = false;
     heldOpen.clear();
     FileOps::TearDown();
     removeTree(twinPath + L"\\");
@@ -552,7 +562,7 @@ class FileOpsModel : public FileOps, public ::testing::WithParamInterface<unsign
   void deleteItems(int pane, const std::vector<std::wstring>& chosen) {
     shellSeen.clear();
     const std::vector<std::wstring> names = selectItems(pane, chosen);
-    plugin().browserContext.owner->deleteSelected(pane);
+    plugin().browserContext.owner->deleteSelected(pane, false);
     finishStep();
     call = 0;
     for (const std::wstring& name : names) {
@@ -714,8 +724,84 @@ class FileOpsModel : public FileOps, public ::testing::WithParamInterface<unsign
     }
   }
 
+  // The fixture on disk and in the store, the seams, and both lists shown.
+  void begin(std::mt19937& rng) {
+    chance = &rng;
+    makeFixture();
+    open();
+    addFixturePositions();
+    holdFiles();
+    systemCalls.shellOperation = modelShell;
+    fileOpsCalls.askReplace = modelAnswer;
+    showBoth();
+  }
+
+  // ---- undo and redo, as the plugin's undo list holds the changes ----
+  // A change the plugin recorded: the model before and after it, what it
+  // put in the bin (an undo takes it out again) and, of a copy, the files
+  // it made (an undo sends them to the bin).
+  struct Recorded {
+    Model before, after;
+    std::multiset<std::string> binned, made;
+  };
+  static std::multiset<std::string> without(std::multiset<std::string> from, const std::multiset<std::string>& less) {
+    for (const std::string& c : less)
+      if (auto it = from.find(c); it != from.end()) from.erase(it);
+    return from;
+  }
+  // After a step that may have changed files: a change the undo list took
+  // is recorded with the model before it, and nothing can be redone then.
+  void noteChange(const Model& before, std::size_t undoCountBefore, bool copy) {
+    if (plugin().undo.undoCount() <= undoCountBefore) return;
+    Recorded r{before, model, without(model.bin, before.bin), {}};
+    if (copy)
+      for (const auto& [k, item] : model.items)
+        if (const Item* was = before.at(item.spelled); !item.folder && (!was || was->content != item.content))
+          r.made.insert(item.content);
+    undone.clear();
+    done.push_back(std::move(r));
+  }
+  // Ctrl+Z (Ctrl+Y) as the keys call it, on a worker of its own; the model
+  // goes back to the state before the change (on to the state after it).
+  void undoStep(bool redo) {
+    shellSeen.clear();
+    questionsSeen.clear();
+    std::vector<Recorded>& from = redo ? undone : done;
+    std::vector<Recorded>& to = redo ? done : undone;
+    ASSERT_FALSE(from.empty());
+    quietShell = true;
+    plugin().browserContext.owner->undo(0, redo);
+    for (int i = 0; i < 2000 && plugin().undoRunning; ++i) host->pump(10);
+    EXPECT_FALSE(plugin().undoRunning);
+    EXPECT_TRUE(workersEnded() && bothSettled());
+    // In order, with nothing touched since, all of it is undone (redone).
+    const std::wstring said = status(statusControlId(0, true));
+    finishStep();
+    quietShell = false;
+    EXPECT_EQ(said.rfind(redo ? L"Redone: " : L"Undone: ", 0), 0u) << toAnsi(u16(said));
+    EXPECT_TRUE(said.find(L';') == std::wstring::npos && said.find(L", ") == std::wstring::npos) << toAnsi(u16(said));
+    Recorded r = std::move(from.back());
+    from.pop_back();
+    const std::multiset<std::string> bin = model.bin;
+    std::set<std::wstring> kept = model.keptForTwin;
+    model = redo ? r.after : r.before;
+    model.keptForTwin.insert(kept.begin(), kept.end());
+    if (redo) {
+      model.bin = bin;
+      model.bin.insert(r.binned.begin(), r.binned.end());
+    } else {
+      model.bin = without(bin, r.binned);
+      model.bin.insert(r.made.begin(), r.made.end());
+      EXPECT_TRUE(questionsSeen.empty()) << "an undo in order meets nothing in its way";
+    }
+    to.push_back(std::move(r));
+    EXPECT_EQ(plugin().undo.undoCount(), done.size());
+    EXPECT_EQ(plugin().undo.redoCount(), undone.size());
+  }
+
   std::wstring musicPath, destPath, twinPath, fullPath;
   Model model;
+  std::vector<Recorded> done, undone;
   std::vector<std::unique_ptr<HeldOpen>> heldOpen;
   int destinationsGone = 0, refused = 0;
 };
@@ -724,14 +810,7 @@ TEST_P(FileOpsModel, EveryFileEverySongsPositionsAndThePlayerAreWhereTheModelSay
   const unsigned seed = GetParam();
   std::printf("seed %u\n", seed);
   std::mt19937 rng(seed);
-  chance = &rng;
-  makeFixture();
-  open();
-  addFixturePositions();
-  holdFiles();
-  systemCalls.shellOperation = modelShell;
-  fileOpsCalls.askReplace = modelAnswer;
-  showBoth();
+  begin(rng);
   playSong(musicPath + L"\\" + song(2));
   check();
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
@@ -850,6 +929,111 @@ TEST_P(FileOpsModel, EveryFileEverySongsPositionsAndThePlayerAreWhereTheModelSay
       seed, questionsAsked, answersForAll, shellFaults, merges, playingMoved, fullDiskTries, heldTouched,
       twinsReplaced, destinationsGone, refused,
       realFullDisk ? "a real full disk on S:" : "S: stood in for a full disk through the shell's seam");
+}
+
+// Undo and redo as steps among the changes: each undo gives back the model
+// as it was before its change (each redo, as it was after), files, bin and
+// positions; and once every change is undone, the disk, the bin and the
+// store hold the first state again (the bin, the copies that undoing sent
+// there). No program but the plugin touches the folders meanwhile, and the
+// player plays nothing: the first state is then what the undo list can
+// give back whole. The changes themselves still meet the shell's faults.
+TEST_P(FileOpsModel, UndoingEveryChangeGivesBackTheFirstState) {
+  const unsigned seed = GetParam();
+  std::printf("seed %u\n", seed);
+  std::mt19937 rng(seed);
+  begin(rng);
+  check();
+  const Model first = model;
+  auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+  const std::vector<std::wstring> folderPool{L"F0" + tag, L"F2" + tag, L"F3" + tag};
+  int undos = 0, redos = 0;
+  std::string steps;  // what each step did, printed when one failed
+  auto did = [&](int step, const std::string& what) { steps += "step " + std::to_string(step) + ": " + what + "\n"; };
+  constexpr int kSteps = 70;
+  for (int step = 0; step < kSteps && !HasFailure(); ++step) {
+    const int pane = pick(3) == 0 ? 1 : 0;
+    std::vector<std::wstring> rows = model.children(paneFolder(pane));
+    for (std::wstring& r : rows) r = nameOf(r);
+    std::vector<std::wstring> chosen;
+    if (!rows.empty())
+      for (int n = 1 + pick(std::min<int>(2, static_cast<int>(rows.size()))); n > 0; --n) {
+        const std::wstring& r = rows[static_cast<std::size_t>(pick(static_cast<int>(rows.size())))];
+        if (std::find(chosen.begin(), chosen.end(), r) == chosen.end()) chosen.push_back(r);
+      }
+    std::ostringstream what;
+    for (const std::wstring& c : chosen) what << " " << toAnsi(u16(c));
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", step " + std::to_string(step) + ", rows" + what.str());
+    const Model before = model;
+    const std::size_t count = plugin().undo.undoCount();
+    const int kind = pick(10);
+    if (kind <= 1 && !done.empty()) {
+      did(step, "undo");
+      undoStep(false);
+      ++undos;
+    } else if (kind <= 3 && !undone.empty()) {
+      did(step, "redo");
+      undoStep(true);
+      ++redos;
+    } else if (kind <= 5 && !chosen.empty()) {
+      std::vector<std::wstring> destinations{paneFolder(1 - pane), twinPath, fullPath};
+      for (const std::wstring& r : rows)
+        if (model.isFolder(paneFolder(pane) + L"\\" + r) && std::find(chosen.begin(), chosen.end(), r) == chosen.end())
+          destinations.push_back(paneFolder(pane) + L"\\" + r);
+      const std::wstring destination = destinations[static_cast<std::size_t>(pick(static_cast<int>(destinations.size())))];
+      const bool copy = kind == 5;
+      did(step, std::string(copy ? "copy from pane " : "move from pane ") + std::to_string(pane) + what.str() + " into " +
+                    toAnsi(u16(destination)));
+      moveOrCopy(pane, chosen, destination, copy);
+      noteChange(before, count, copy);
+    } else if (kind == 6 && !chosen.empty()) {
+      did(step, "delete from pane " + std::to_string(pane) + what.str());
+      deleteItems(pane, chosen);
+      noteChange(before, count, false);
+    } else if (kind == 7) {
+      std::vector<std::wstring> inMusic = model.children(musicPath);
+      if (inMusic.empty()) continue;
+      const std::wstring name = nameOf(inMusic[static_cast<std::size_t>(pick(static_cast<int>(inMusic.size())))]);
+      const bool folder = model.isFolder(musicPath + L"\\" + name);
+      const std::wstring newName = pick(2) ? upper(name) : folder ? folderPool[static_cast<std::size_t>(pick(3))] : song(pick(10));
+      did(step, "rename " + toAnsi(u16(name)) + " to " + toAnsi(u16(newName)));
+      rename(name, newName);
+      noteChange(before, count, false);
+    } else if (kind == 8) {
+      const std::wstring name = folderPool[static_cast<std::size_t>(pick(3))];
+      did(step, "new folder " + toAnsi(u16(name)));
+      newFolder(name);
+      noteChange(before, count, false);
+    } else {
+      std::vector<std::wstring> inMusic = model.children(musicPath);
+      if (inMusic.empty()) continue;
+      const std::wstring c = nameOf(inMusic[static_cast<std::size_t>(pick(static_cast<int>(inMusic.size())))]);
+      std::wstring title = song(pick(10));
+      title.resize(title.size() - 4);
+      did(step, "auto-name " + toAnsi(u16(c)) + " as " + toAnsi(u16(title)));
+      autoName({{c, title}});
+      noteChange(before, count, false);
+    }
+    check();
+  }
+  // Every change undone, newest first.
+  for (int step = 0; !done.empty() && !HasFailure(); ++step) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", undoing all, undo " + std::to_string(step));
+    undoStep(false);
+    ++undos;
+    check();
+  }
+  if (HasFailure()) {
+    std::printf("seed %u, the steps:\n%s", seed, steps.c_str());
+    return;
+  }
+  EXPECT_EQ(model.items.size(), first.items.size());
+  for (const auto& [k, item] : first.items) {
+    const Item* now = model.at(item.spelled);
+    EXPECT_TRUE(now && now->content == item.content && now->folder == item.folder) << toAnsi(u16(item.spelled));
+  }
+  EXPECT_EQ(model.positions, first.positions);
+  std::printf("seed %u: %d undos, %d redos, %d shell faults in the changes\n", seed, undos, redos, shellFaults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, FileOpsModel, ::testing::Values(1u, 2u, 3u, 4u, 5u));

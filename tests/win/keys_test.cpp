@@ -52,7 +52,7 @@ std::wstring selectedNames(int pane) {
 
 struct RecordingOwner : PluginOwner {
   using PluginOwner::PluginOwner;
-  void deleteSelected(int pane) override { asked.push_back(L"delete " + std::to_wstring(pane) + L" " + selectedNames(pane)); }
+  void deleteSelected(int pane, bool) override { asked.push_back(L"delete " + std::to_wstring(pane) + L" " + selectedNames(pane)); }
   void createFolder(const std::u16string& path) override { asked.push_back(L"create " + toW(path)); }
   void rename(const std::u16string& from, const std::u16string& to, bool) override {
     asked.push_back(L"rename " + toW(from) + L" -> " + toW(to));
@@ -704,7 +704,7 @@ TEST_P(Keys, MenuKeysOpenTheItemMenuAndCtrlShiftNAndAltEnterDoWhatTheySay) {
   const int pane = keyPane(GetParam());
   start(GetParam());
   const std::vector<std::wstring> songMenu{L"Play", L"Enqueue", L"", L"View file info", L"Auto-Name",
-                                           L"Add position", L"", L"Rename", L"Delete"};
+                                           L"Add position", L"", L"Rename", L"Delete", L"", L"Cut", L"Copy"};
   for (const auto& [key, modifiers] : {std::pair<WORD, unsigned>{VK_F10, input::kShift}, {VK_APPS, 0u}}) {
     SCOPED_TRACE(key);
     select(pane, {L"a2.mp3"});
@@ -720,7 +720,7 @@ TEST_P(Keys, MenuKeysOpenTheItemMenuAndCtrlShiftNAndAltEnterDoWhatTheySay) {
     MenuDriver menu(-1);
     press(VK_APPS);
     host->pump(200);
-    EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"New folder", L"", L"Go to playing song"}))
+    EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"New folder", L"", L"Go to playing song", L"", L"Paste"}))
         << "the empty list's menu";
   }
   press('N', input::kCtrl | input::kShift);

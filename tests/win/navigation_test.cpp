@@ -341,7 +341,7 @@ TEST_F(Navigation, EachSelectionGetsItsMenuAndFileInfoGoesToThePlayer) {
     MenuDriver menu(-1);
     input::rightClickBelowRows(list);
     p.host.pump(200);
-    EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"New folder", L"", L"Go to playing song"}));
+    EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"New folder", L"", L"Go to playing song", L"", L"Paste"}));
   }
   {
     input::clickRow(list, rowOf(p, L".."));
@@ -356,7 +356,8 @@ TEST_F(Navigation, EachSelectionGetsItsMenuAndFileInfoGoesToThePlayer) {
     MenuDriver menu(-1);
     input::rightClickRow(list, rowOf(p, L"a.mp3"));
     p.host.pump(200);
-    EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"Play", L"Enqueue", L"", L"Auto-Name", L"", L"Delete"}));
+    EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"Play", L"Enqueue", L"", L"Auto-Name", L"", L"Delete", L"",
+                                                         L"Cut", L"Copy"}));
   }
   {
     input::clickRow(list, rowOf(p, L"a.mp3"));

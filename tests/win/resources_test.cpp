@@ -66,11 +66,12 @@ TEST_F(Resources, Menu102PopupsItemsAndCommandIds) {
       {{L"New folder", IDM_NEW_FOLDER}, sep, {L"Go to playing song", IDM_GO_TO_PLAYING}},
       {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"View file info", IDM_FILE_INFO}, sep,
        {L"Delete position", IDM_DELETE_POSITION}},
+      {{L"Cut", IDM_CUT}, {L"Copy", IDM_COPY}, {L"Paste", IDM_PASTE}},
   };
   HMENU menu = LoadMenuW(dll, MAKEINTRESOURCEW(102));
   ASSERT_NE(menu, nullptr);
-  ASSERT_EQ(GetMenuItemCount(menu), 8);
-  for (int p = 0; p < 8; ++p) EXPECT_TRUE(itemsOf(GetSubMenu(menu, p)) == expected[p]) << "popup " << p;
+  ASSERT_EQ(GetMenuItemCount(menu), 9);
+  for (int p = 0; p < 9; ++p) EXPECT_TRUE(itemsOf(GetSubMenu(menu, p)) == expected[p]) << "popup " << p;
   DestroyMenu(menu);
 }
 

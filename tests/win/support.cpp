@@ -153,8 +153,10 @@ namespace {
 
 struct MenuDriverState {
   int item = -1;
+  UINT command = 0;
   bool saw = false;
   std::vector<std::wstring> captions;
+  std::vector<std::wstring> grayed;
   UINT_PTR timer = 0;
   int ticks = 0;
 };
@@ -170,10 +172,15 @@ void CALLBACK menuTimer(HWND, UINT, UINT_PTR, DWORD) {
   driver.timer = 0;
   driver.saw = true;
   if (HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0))) {
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    for (int i = 0, chosen = 0; i < GetMenuItemCount(menu); ++i) {
       wchar_t text[128] = {};
       GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
       driver.captions.push_back(text);
+      const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+      if ((state & MF_GRAYED) && !(state & MF_SEPARATOR)) driver.grayed.push_back(text);
+      // The keys that reach a command count its items, separators aside.
+      if (driver.command && GetMenuItemID(menu, i) == driver.command) driver.item = chosen;
+      if (!(state & MF_SEPARATOR)) ++chosen;
     }
   }
   if (driver.item < 0) {
@@ -186,9 +193,10 @@ void CALLBACK menuTimer(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-MenuDriver::MenuDriver(int item) {
+MenuDriver::MenuDriver(int item, UINT command) {
   driver = MenuDriverState{};
-  driver.item = item;
+  driver.item = command ? -1 : item;
+  driver.command = command;
   driver.timer = SetTimer(nullptr, 0, 20, &menuTimer);
 }
 
@@ -199,6 +207,7 @@ MenuDriver::~MenuDriver() {
 
 bool MenuDriver::sawMenu() const { return driver.saw; }
 std::vector<std::wstring> MenuDriver::captions() const { return driver.captions; }
+std::vector<std::wstring> MenuDriver::grayed() const { return driver.grayed; }
 
 std::vector<HWND> ownWindows(const wchar_t* cls, const wchar_t* title) {
   std::vector<HWND> found;

@@ -4,11 +4,13 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "devhost/devhost.h"
+#include "positions/positions.h"
 
 namespace kestrune::test {
 
@@ -65,14 +67,16 @@ void writeMappedFolders(const std::wstring& ini, const std::vector<std::pair<std
 // The id of the plugin's tree node titled `title`, 0 when there is none.
 INT_PTR nodeIdOf(const LoadedPlugin& p, const wchar_t* title);
 
-// Chooses item `item` (by position; -1 dismisses) of the next popup menu that
-// opens on this thread, and records what it showed.
+// Chooses item `item` (by position; -1 dismisses), or the item of command
+// `command` when one is given, of the next popup menu that opens on this
+// thread, and records what it showed.
 class MenuDriver {
  public:
-  explicit MenuDriver(int item);
+  explicit MenuDriver(int item, UINT command = 0);
   ~MenuDriver();
   bool sawMenu() const;
   std::vector<std::wstring> captions() const;  // items of the menu that opened
+  std::vector<std::wstring> grayed() const;    // those of them that could not be chosen
 };
 
 // Top-level windows of this process (other test processes run beside it)
@@ -127,5 +131,13 @@ bool waitForThreadCount(int count, int milliseconds);
 HANDLE WINAPI createFileAsWindows(LPCWSTR name, DWORD access, DWORD share, LPSECURITY_ATTRIBUTES security,
                                   DWORD disposition, DWORD flags, HANDLE templateFile);
 BOOL WINAPI moveFileAsWindows(LPCWSTR from, LPCWSTR to, DWORD flags);
+
+// Every song's positions in a store, by key, to compare whole.
+using Songs = std::map<std::u16string, std::u16string>;
+inline Songs songsOf(const PositionStore& store) {
+  Songs out;
+  for (const auto& [key, parts] : store.snapshot()) out[key] = parts;
+  return out;
+}
 
 }  // namespace kestrune::test

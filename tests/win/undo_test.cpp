@@ -29,14 +29,6 @@ namespace {
 
 namespace input = devhost::input;
 
-using Songs = std::map<std::u16string, std::u16string>;
-
-Songs songsOf(const PositionStore& store) {
-  Songs out;
-  for (const auto& [key, parts] : store.snapshot()) out[key] = parts;
-  return out;
-}
-
 std::wstring importFile;  // what the import's file dialog picks
 BOOL WINAPI pickImportFile(LPOPENFILENAMEW request) {
   if (importFile.size() >= request->nMaxFile) return FALSE;
