@@ -36,6 +36,7 @@ bool listTrees(const MoveCopyJob& job, const std::u16string& source, const Liste
 bool readDestination(MoveCopyJob& job) {
   // "D:" alone names the drive's current folder, not its root.
   job.onDisk = job.destination.size() == 2 ? job.destination : diskSpelling(job.destination);
+  job.watch.start(job.onDisk);
   if (!listFolder(job.onDisk, job.there, false)) return false;
   for (const std::unique_ptr<FileEntry>& entry : job.entries) {
     if (!entry || equalsFolded(folderOf(entry->path), job.destination)) continue;
@@ -64,10 +65,10 @@ ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry, bool reada
   // folder's name, as a file: the destination is looked at before each item.
   if (!folderExists(job.destination + u'\\')) return ItemOutcome::DestinationGone;
   if (!readable) return ItemOutcome::Unreadable;
-  const LandingSite site{job.onDisk, job.there};
+  const LandingSite site{job.onDisk, job.there, &job.watch};
   const std::u16string name = lastPart(source);
   if (entry.kind != EntryKind::Folder) return landFile(job, source, entry.kind, site, name);
-  const Listed* there = job.there.find(name);
+  const Listed* there = job.watch.find(job.there, name);
   if (!there) return landFolder(job, source, site, name);
   if (!there->folder) return ItemOutcome::KindClash;
   Listing from, into;
@@ -81,7 +82,8 @@ void post(const MoveCopyJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-ListedCalls<FileOpsCalls> fileOpsCalls{FileOpsCalls{askReplaceByDialog, GetTickCount, systemDiskFacts, systemListFolder}};
+ListedCalls<FileOpsCalls> fileOpsCalls{FileOpsCalls{askReplaceByDialog, GetTickCount, systemDiskFacts, systemListFolder,
+                                                                     systemWatchFolder}};
 
 void postJobProgress(FileJobBase& job, JobVerb verb, int pane, std::int32_t at, std::int32_t total, bool folders) {
   if (!job.dispatcher || !job.report.progress) return;

@@ -72,7 +72,7 @@ ItemOutcome landFile(MoveCopyJob& job, const std::u16string& source, EntryKind k
   if (!before.present) return ItemOutcome::NotDone;  // gone since it was listed
   // Wine's shell replaces an item of the same name without asking, and
   // without the bin: the person is asked first, whatever the shell would do.
-  const Listed* existing = site.there.find(name);
+  const Listed* existing = site.watch ? site.watch->find(site.there, name) : site.there.find(name);
   Listed replaced;
   std::u16string parkedName, parked;
   if (existing) {

@@ -35,10 +35,13 @@ void countOutcome(JobReport& report, ItemOutcome outcome);
 
 // Where an item lands: `root` (no final separator, spelled as the disk
 // spells it) and `name` below it ("x.mp3", or "Sub\x.mp3" inside a folder
-// being merged), with `there` listing what is below `root`.
+// being merged), with `there` listing what is below `root` and `watch`
+// keeping it up to date with what other programs do there, when it is
+// watched.
 struct LandingSite {
   const std::u16string& root;
   Listing& there;
+  FolderWatch* watch = nullptr;
 };
 
 // A file: `source` lands as site.root\name. `kind` tells whether the
