@@ -25,7 +25,7 @@ struct LateIconAsks {
 namespace {
 
 struct HelperJob {
-  std::shared_ptr<LateIconAsks> asks;
+  LateIconAsks* asks;
 };
 
 void helperMain(HelperJob& job) {
@@ -63,6 +63,7 @@ std::int32_t askShell(std::u16string_view path) { return systemCalls.shellIconIn
 
 LateIcons::LateIcons(IconCache* cache) : cache_(cache) {}
 
+// The helper reads the questions until it is joined.
 LateIcons::~LateIcons() { stop(); }
 
 void LateIcons::stop() {
@@ -88,9 +89,9 @@ std::int32_t LateIcons::iconOrAsk(std::u16string_view path, std::int32_t& ask) {
   if (cache_->cached(path, icon)) return icon;
   if (!helper_ && !noHelper_) {
     try {
-      asks_ = std::make_shared<LateIconAsks>();
+      asks_ = std::make_unique<LateIconAsks>();
       asks_->cache = cache_;
-      if (asks_->wake) helper_ = startPinnedThread(&helperMain, std::make_unique<HelperJob>(HelperJob{asks_}));
+      if (asks_->wake) helper_ = startPinnedThread(&helperMain, std::make_unique<HelperJob>(HelperJob{asks_.get()}));
     } catch (const std::bad_alloc&) {
     }
     noHelper_ = !helper_;

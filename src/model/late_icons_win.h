@@ -48,7 +48,7 @@ class LateIcons {
   void stop();
 
   IconCache* cache_;
-  std::shared_ptr<LateIconAsks> asks_;
+  std::unique_ptr<LateIconAsks> asks_;  // the helper reads it until it is joined
   UniqueHandle helper_;
   bool noHelper_ = false;
   std::vector<std::pair<std::u16string, std::int32_t>> askedFor_;  // extension, question
