@@ -79,7 +79,7 @@ void initView(BrowserContext& context, HWND dialog) {
   }
   setUpList(context, 0, true);
   if (panes == 2) setUpList(context, 1, false);
-  SetTimer(dialog, kRestoreTimer, 5, nullptr);
+  if (!PostMessageW(dialog, kRestoreNow, 0, 0)) SetTimer(dialog, kRestoreTimer, 5, nullptr);
 }
 
 void onDisplayChange(BrowserContext& context) {
@@ -262,6 +262,9 @@ INT_PTR handle(BrowserContext& context, HWND dialog, UINT message, WPARAM wparam
       return TRUE;
     case kSearchNow:
       onSearchNow(context, dialog, static_cast<int>(wparam & 1));
+      return TRUE;
+    case kRestoreNow:
+      restoreFolders(context, dialog);
       return TRUE;
     case WM_MOUSEMOVE:
       dragMove(context, dialog, lparam);
