@@ -252,17 +252,26 @@ void viewFigures(const std::wstring& library100k) {
     if (host.load(path) && host.init() == 0) {
       const devhost::Node* node = host.findNode(L"Big");
       const devhost::Node* root = host.findNode(L"Browser");
-      std::vector<double> ratios, ours, bare;
+      std::vector<double> ratios, ours, bare, holds;
+      double first = 0;
       for (int i = 0; node && root && i < 6; ++i) {
         host.selectNode(root->id);  // the options page: the next selection opens a new view
         host.pump(50);
+        // The UI thread is held by the selection itself (the host creates
+        // the view inside it), then by each message up to the first rows.
         const double start = nowMs();
         if (!host.selectNode(node->id)) break;
+        double hold = nowMs() - start;
         HWND list = GetDlgItem(host.view(), IDC_LIST0);
-        if (!pumpUntil([&] { return ListView_GetItemCount(list) > 0; }, 300000)) break;
+        if (!pumpUntil([&] { return ListView_GetItemCount(list) > 0; }, 300000, &hold)) break;
         const double rows = nowMs() - start;
+        holds.push_back(hold);
         host.pump(100);  // the default columns ask the player nothing more
-        if (i == 0) continue;  // the first warms the caches
+        // The first visit of the process: nothing of the view was made yet.
+        if (i == 0) {
+          first = rows;
+          continue;
+        }
         const double b = bareMs(big);
         ratios.push_back(rows / b);
         ours.push_back(rows);
@@ -270,6 +279,10 @@ void viewFigures(const std::wstring& library100k) {
       }
       printSpread("view-first-rows-vs-bare", ratios, "x");
       std::printf("bench view-first-rows-ms %.3f ms (bare loop %.3f ms)\n", spread(ours).median, spread(bare).median);
+      if (!ours.empty()) {
+        std::printf("bench first-visit-vs-later-100k %.3f x (first %.3f ms)\n", first / spread(ours).median, first);
+        printSpread("view-open-ui-hold-ms", holds, "ms");
+      }
     }
     host.quit();
     host.unload();
@@ -284,8 +297,9 @@ void viewFigures(const std::wstring& library100k) {
 bool runLoadFigures(int argc, char** argv) {
   if (argc < 3) return false;
   const std::wstring library20k = toW(fromAnsi(argv[1])), library100k = toW(fromAnsi(argv[2]));
-  directFigures(library20k, library100k);
+  // The view first: its first visit is the process's first.
   viewFigures(library100k);
+  directFigures(library20k, library100k);
   return argc > 3 && std::string(argv[3]) == "--loads-at-limit-only";
 }
 

@@ -438,6 +438,8 @@ std::wstring moveFixture() {
   return root;
 }
 
+int songsIn(const std::wstring& folder, int count = kMoveFiles);
+
 bool bareMove(const std::wstring& from, const std::wstring& to) {
   SHFILEOPSTRUCTW op{};
   op.wFunc = FO_MOVE;
@@ -447,20 +449,31 @@ bool bareMove(const std::wstring& from, const std::wstring& to) {
   return SHFileOperationW(&op) == 0 && !op.fAnyOperationsAborted;
 }
 
-// 1,000 bare shell calls, one per file, as the baseline.
-double bareMoves(const std::wstring& from, const std::wstring& to) {
+// Bare shell calls, one per file, as the baseline.
+double bareMoves(const std::wstring& from, const std::wstring& to, int count = kMoveFiles) {
   const double start = nowMs();
-  for (int i = 0; i < kMoveFiles; ++i) bareMove(from + L"\\" + moveName(i) + L'\0', to + L'\0');
+  for (int i = 0; i < count; ++i) bareMove(from + L"\\" + moveName(i) + L'\0', to + L'\0');
   return nowMs() - start;
 }
 
-// One shell call for all of them.
+// One shell call for all of them, one destination a file: a multi-file
+// FO_MOVE into a folder returns 1223 under Wine and moves nothing. The
+// time is negative when the call did not move every file.
 double oneCallMove(const std::wstring& from, const std::wstring& to) {
-  std::wstring list;
-  for (int i = 0; i < kMoveFiles; ++i) list += from + L"\\" + moveName(i) + L'\0';
+  std::wstring list, targets;
+  for (int i = 0; i < kMoveFiles; ++i) {
+    list += from + L"\\" + moveName(i) + L'\0';
+    targets += to + L"\\" + moveName(i) + L'\0';
+  }
+  SHFILEOPSTRUCTW op{};
+  op.wFunc = FO_MOVE;
+  op.pFrom = list.c_str();
+  op.pTo = targets.c_str();
+  op.fFlags = FOF_ALLOWUNDO | FOF_MULTIDESTFILES;
   const double start = nowMs();
-  bareMove(list, to + L'\0');
-  return nowMs() - start;
+  SHFileOperationW(&op);
+  const double took = nowMs() - start;
+  return songsIn(to) == kMoveFiles ? took : -1;
 }
 
 // A stand-in browser view for the file benchmarks: a window with the first
@@ -485,13 +498,13 @@ struct StandInView {
   }
 };
 
-// Fills pane 0 with a row for each of the `kMoveFiles` songs in `folder`
-// (a tenth of them with positions) and selects every row.
-void showSongRows(HWND list, const std::wstring& folder) {
+// Fills pane 0 with a row for each of the `count` songs in `folder` (a
+// tenth of them with positions) and selects every row.
+void showSongRows(HWND list, const std::wstring& folder, int count = kMoveFiles) {
   Plugin& p = plugin();
   Pane& pane = p.panes[0];
   clearEntries(pane);
-  for (int i = 0; i < kMoveFiles; ++i) {
+  for (int i = 0; i < count; ++i) {
     FileEntry* e = &pane.store().make();
     e->path = toU16(folder + L"\\" + moveName(i));
     e->displayName = e->sortName = toU16(moveName(i));
@@ -502,7 +515,7 @@ void showSongRows(HWND list, const std::wstring& folder) {
     if (i % 10 == 0) p.positions.set(positionKey(e->path), u"30|Intro|90|Solo");
   }
   pane.visibleBuilt = true;
-  p.browser.lists[0].showRows(kMoveFiles);
+  p.browser.lists[0].showRows(count);
   ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
 }
 
@@ -512,9 +525,9 @@ double median(std::vector<double> v) {
 }
 
 // How many of the songs are in `folder` under their first names.
-int songsIn(const std::wstring& folder) {
+int songsIn(const std::wstring& folder, int count) {
   int n = 0;
-  for (int i = 0; i < kMoveFiles; ++i)
+  for (int i = 0; i < count; ++i)
     if (GetFileAttributesW((folder + L"\\" + moveName(i)).c_str()) != INVALID_FILE_ATTRIBUTES) ++n;
   return n;
 }
@@ -529,8 +542,9 @@ void waitForJobs() {
 // The plugin's move: pane 0 holds the files (a tenth of them with
 // positions), every row is selected in a list control, and the move starts
 // as a drop starts it. `hold` gets how long the UI thread was held.
-double pluginMove(devhost::Host& host, HWND list, const std::wstring& from, const std::wstring& to, double& hold) {
-  showSongRows(list, from);
+double pluginMove(devhost::Host& host, HWND list, const std::wstring& from, const std::wstring& to, double& hold,
+                  int count = kMoveFiles) {
+  showSongRows(list, from, count);
   const double start = nowMs();
   startMoveCopy(plugin(), toU16(to + L"\\"), false, 0);
   hold = nowMs() - start;
@@ -579,14 +593,50 @@ void benchMove() {
     ours.push_back(pluginMove(*bench.host, stand.list, b, a, hold));
     holds.push_back(hold);
     one.push_back(oneCallMove(a, b));
-    oneCallMove(b, a);
+    if (one.back() < 0) bareMoves(a, b);  // what the call left behind
+    bareMoves(b, a);
   }
   if (const int back = songsIn(a); back != kMoveFiles)
     std::printf("warning: %d of %d files back in place\n", back, kMoveFiles);
   print("move-1000-vs-shell", median(ours) / median(bare), "ratio");
-  print("move-1000-vs-one-call", median(ours) / median(one), "ratio");
+  if (std::find_if(one.begin(), one.end(), [](double t) { return t < 0; }) == one.end())
+    print("move-1000-vs-one-call", median(ours) / median(one), "ratio");
+  else
+    std::printf("warning: the one-call baseline did not move every file: no move-1000-vs-one-call\n");
   print("move-1000-ui-hold-ms", median(holds), "ms");
   print("move-1000-ms", median(ours), "ms");
+}
+
+// ---- Moving 10,000 files between two full folders ---------------------------
+
+constexpr int kMoveFiles10k = 10000;
+
+// <root>\a holds the 10,000 songs to move among 10,000 others, <root>\b
+// 10,000 others: the destination is as full as the source all along, which
+// is where a look-up of a free name (a scan of the folder under Wine) costs
+// most. `./dev bench` makes it from the Linux side (KESTRUNE_BENCH_MOVE10K).
+void benchMove10k() {
+  wchar_t given[MAX_PATH] = {};
+  if (!GetEnvironmentVariableW(L"KESTRUNE_BENCH_MOVE10K", given, MAX_PATH)) return;
+  const std::wstring a = std::wstring(given) + L"\\a", b = std::wstring(given) + L"\\b";
+  if (songsIn(a, kMoveFiles10k) != kMoveFiles10k) {
+    std::printf("warning: no 10,000 songs in %ls: no move-10k figures\n", a.c_str());
+    return;
+  }
+  BenchPlugin bench(L"kestrune-bench-move10k-plugin");
+  StandInView stand;
+  // The bare calls move them over, the plugin moves them back: each side
+  // goes from a folder of 20,000 names into one of 10,000.
+  const double bare = bareMoves(a, b, kMoveFiles10k);
+  double hold = 0;
+  const double ours = pluginMove(*bench.host, stand.list, b, a, hold, kMoveFiles10k);
+  if (const int back = songsIn(a, kMoveFiles10k); back != kMoveFiles10k) {
+    std::printf("warning: %d of %d files back in place: no move-10k figures\n", back, kMoveFiles10k);
+    return;
+  }
+  print("move-10k-vs-bare", ours / bare, "ratio");
+  print("move-10k-ms", ours, "ms");
+  print("move-10k-bare-ms", bare, "ms");
 }
 
 // ---- Auto-name ------------------------------------------------------------
@@ -691,12 +741,14 @@ int main(int argc, char** argv) {
     benchAutoName();
     return 0;
   }
+  if (argc > 1 && std::string(argv[1]) == "--move10k-only") return benchMove10k(), 0;
   benchLifecycle();
   benchHook();
   benchPositions();
   kestrune::bench::benchBigPositions();
   kestrune::bench::benchEditor();
   benchMove();
+  benchMove10k();
   benchAutoName();
   benchTree();
   if (argc > 1) benchLoads(toW(fromAnsi(argv[1])));

@@ -15,7 +15,7 @@ namespace kestrune {
 
 // Timers of the view.
 enum ViewTimer : UINT_PTR {
-  kRestoreTimer = 32,   // the folder restore, 5 ms after the view opens
+  kRestoreTimer = 32,   // the folder restore, where kRestoreNow could not be posted
   kRefreshTimer = 499,  // a refresh request: reload both panes
   kSearchTimer0 = 500,  // a search in pane 0, a moment after a keystroke
   kSearchTimer1 = 501,  // a search in pane 1
@@ -28,6 +28,9 @@ enum ViewMessage : UINT {
   kPathChecked = WM_APP + 1,
   // A search box changed: wparam the pane. Posted once per burst of changes.
   kSearchNow = WM_APP + 2,
+  // The folder restore, posted as the view opens: it comes once the host's
+  // selection has returned, before the view's first paint and any timer.
+  kRestoreNow = WM_APP + 3,
 };
 
 inline Pane& paneAt(BrowserContext& context, int pane) { return (*context.panes)[static_cast<std::size_t>(pane)]; }

@@ -79,7 +79,7 @@ void initView(BrowserContext& context, HWND dialog) {
   }
   setUpList(context, 0, true);
   if (panes == 2) setUpList(context, 1, false);
-  SetTimer(dialog, kRestoreTimer, 5, nullptr);
+  if (!PostMessageW(dialog, kRestoreNow, 0, 0)) SetTimer(dialog, kRestoreTimer, 5, nullptr);
 }
 
 void onDisplayChange(BrowserContext& context) {
@@ -299,6 +299,9 @@ INT_PTR handle(BrowserContext& context, HWND dialog, UINT message, WPARAM wparam
       // A list's menu comes from its own notification or from the keys: the
       // system's context-menu message from a list goes no further.
       return paneOfList(static_cast<UINT_PTR>(GetDlgCtrlID(reinterpret_cast<HWND>(wparam)))) >= 0;
+    case kRestoreNow:
+      restoreFolders(context, dialog);
+      return TRUE;
     case WM_MOUSEMOVE:
       dragMove(context, dialog, lparam);
       return FALSE;

@@ -37,6 +37,7 @@ bool listTrees(const MoveCopyJob& job, const std::u16string& source, const Liste
 bool readDestination(MoveCopyJob& job) {
   // "D:" alone names the drive's current folder, not its root.
   job.onDisk = job.destination.size() == 2 ? job.destination : diskSpelling(job.destination);
+  job.watch.start(job.onDisk);
   if (!listFolder(job.onDisk, job.there, false)) return false;
   for (const std::unique_ptr<FileEntry>& entry : job.entries) {
     if (!entry || equalsFolded(folderOf(entry->path), job.destination)) continue;
@@ -66,7 +67,7 @@ ItemOutcome moveOrCopyEntry(MoveCopyJob& job, const FileEntry& entry, bool reada
   if (inPlace && !(job.pasted && job.copy)) return ItemOutcome::AlreadyThere;
   if (!folderExists(job.destination + u'\\')) return ItemOutcome::DestinationGone;
   if (!readable) return ItemOutcome::Unreadable;
-  const LandingSite site{job.onDisk, job.there};
+  const LandingSite site{job.onDisk, job.there, &job.watch};
   const bool folder = entry.kind == EntryKind::Folder;
   const std::u16string name = inPlace ? copyName(lastPart(source), folder, job.there) : lastPart(source);
   return landItem(job, source, entry.kind, site, name);
@@ -78,7 +79,8 @@ void post(const MoveCopyJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-ListedCalls<FileOpsCalls> fileOpsCalls{FileOpsCalls{askReplaceByDialog, GetTickCount, systemDiskFacts, systemListFolder}};
+ListedCalls<FileOpsCalls> fileOpsCalls{FileOpsCalls{askReplaceByDialog, GetTickCount, systemDiskFacts, systemListFolder,
+                                                                     systemWatchFolder}};
 
 void postJobProgress(FileJobBase& job, JobVerb verb, int pane, std::int32_t at, std::int32_t total, bool folders) {
   if (!job.dispatcher || !job.report.progress) return;

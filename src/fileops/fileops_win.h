@@ -22,6 +22,7 @@
 #include "host/pass_through.h"
 #include "host/records.h"
 #include "fileops/fileops.h"
+#include "fileops/folder_watch_win.h"
 #include "fileops/landing.h"
 #include "model/entry.h"
 #include "model/tag_cache.h"
@@ -64,6 +65,8 @@ struct FileOpsCalls {
   // What the disk holds (fileops/disk_win.h): an item's facts and a listing.
   DiskFacts (*facts)(const std::u16string& path, bool identity);
   bool (*list)(const std::u16string& folder, Listing& out, bool tree);
+  // A folder opened for the reports of its changes (fileops/folder_watch_win.h).
+  HANDLE (*watchFolder)(const std::u16string& folder);
 };
 extern ListedCalls<FileOpsCalls> fileOpsCalls;
 
@@ -202,6 +205,7 @@ struct MoveCopyJob : FileJobBase {
   // What the worker reads of the destination as it starts:
   std::u16string onDisk;          // the destination as the disk spells it
   Listing there;                  // its items, kept up to date as items land
+  FolderWatch watch;              // and as other programs change them
   std::int32_t conflicts = 0;     // the job's names that meet an item there, still to come
   int answerForAll = -1;          // a ReplaceAnswer the person gave for the rest; -1 none
   // A paste: each item's kind is read from the disk on the worker (the UI

@@ -46,9 +46,13 @@ std::u16string lastPart(const std::u16string& path) {
   return cut == std::u16string::npos ? path : path.substr(cut + 1);
 }
 
+const Listed* findThere(const LandingSite& site, const std::u16string& name) {
+  return site.watch ? site.watch->find(site.there, name) : site.there.find(name);
+}
+
 ItemOutcome makeRoom(MoveCopyJob& job, const LandingSite& site, const std::u16string& name, const DiskFacts& coming,
                      SetAside& aside) {
-  const Listed* existing = site.there.find(name);
+  const Listed* existing = findThere(site, name);
   if (!existing) return ItemOutcome::Done;
   const Listed was = *existing;
   switch (answerFor(job, site.root + u'\\' + name, was, coming)) {
@@ -97,7 +101,7 @@ ItemOutcome landFile(MoveCopyJob& job, const std::u16string& source, EntryKind k
   if (!before.present) return ItemOutcome::NotDone;  // gone since it was listed
   // Wine's shell replaces an item of the same name without asking, and
   // without the bin: the person is asked first, whatever the shell would do.
-  if (const Listed* existing = site.there.find(name)) {
+  if (const Listed* existing = findThere(site, name)) {
     if (existing->folder) return ItemOutcome::KindClash;
     // The same file under another spelling is no other item.
     if (sameIdentity(identifiedFacts(source), identifiedFacts(path))) return ItemOutcome::AlreadyThere;

@@ -35,11 +35,18 @@ void countOutcome(JobReport& report, ItemOutcome outcome);
 
 // Where an item lands: `root` (no final separator, spelled as the disk
 // spells it) and `name` below it ("x.mp3", or "Sub\x.mp3" inside a folder
-// being merged), with `there` listing what is below `root`.
+// being merged), with `there` listing what is below `root` and `watch`
+// keeping it up to date with what other programs do there, when it is
+// watched.
 struct LandingSite {
   const std::u16string& root;
   Listing& there;
+  FolderWatch* watch = nullptr;
 };
+
+// The item of that name at the site, as the destination's listing has it,
+// brought up to date from the folder's own reports where it is watched.
+const Listed* findThere(const LandingSite& site, const std::u16string& name);
 
 // An item of another name that was at site.root\name, set aside to make
 // room: it waits under another name until the item taking its place is

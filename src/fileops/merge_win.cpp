@@ -96,7 +96,7 @@ ItemOutcome mergeFolder(MoveCopyJob& job, const std::u16string& source, const st
 ItemOutcome landItem(MoveCopyJob& job, const std::u16string& source, EntryKind kind, const LandingSite& site,
                      const std::u16string& name) {
   if (kind != EntryKind::Folder) return landFile(job, source, kind, site, name);
-  const Listed* there = site.there.find(name);
+  const Listed* there = findThere(site, name);
   if (!there) return landFolder(job, source, site, name);
   if (!there->folder) return ItemOutcome::KindClash;
   Listing from, into;

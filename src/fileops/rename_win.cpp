@@ -2,12 +2,15 @@
 
 #include <optional>
 
+#include "base/ascii.h"
 #include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "base/thread_win.h"
 #include "fileops/autoname.h"
 #include "fileops/disk_win.h"
 #include "fileops/fileops.h"
+#include "fileops/folder_watch_win.h"
+#include "fileops/land_win.h"
 
 namespace kestrune {
 
@@ -25,10 +28,17 @@ void post(const PanelJob& job, UINT message, WPARAM wparam, LPARAM lparam) {
 // it is under the new name and no longer under the old one (or the two
 // names are one file, a change of letter case only), else nothing. A
 // letter-case change that the shell reported done but did not make leaves
-// the item under its old spelling: nothing was renamed.
-std::optional<std::u16string> renamedOnDisk(const std::u16string& from, const std::u16string& to) {
-  if (!systemCalls.pathExists(to)) return std::nullopt;
-  if (systemCalls.pathExists(from) && !sameIdentity(identifiedFacts(from), identifiedFacts(to))) return std::nullopt;
+// the item under its old spelling: nothing was renamed. `was` is the item
+// before the call: the new name holding that very file tells it all, with
+// no look-up of the old name (a scan of the folder under Wine).
+std::optional<std::u16string> renamedOnDisk(const std::u16string& from, const std::u16string& to, const DiskFacts& was) {
+  const DiskFacts now = identifiedFacts(to);
+  if (!now.present) return std::nullopt;
+  const bool same = sameIdentity(was, now);
+  if (!same && systemCalls.pathExists(from) && !sameIdentity(identifiedFacts(from), now)) return std::nullopt;
+  // The file under a new name carries the name it was given; only a change
+  // of letter case may have left the old spelling.
+  if (same && !equalsFolded(from, to)) return to;
   std::u16string actual = nameOnDisk(to);
   if (actual == from) return std::nullopt;
   return actual;
@@ -41,13 +51,36 @@ UniqueHandle startWorker(std::unique_ptr<Job> job) {
 
 }  // namespace
 
+// The folder auto-name renames in, its names listed once and kept up to
+// date as the job goes (fileops/folder_watch_win.h), so that no rename
+// looks up a free name on the disk.
+struct RenameFolder {
+  std::u16string path;
+  bool listed = false;
+  Listing names;
+  FolderWatch watch;
+};
+
+namespace {
+
+// Whether `to` names an item of its own: the folder's kept names tell, or
+// the disk where the folder was not listed.
+bool nameTaken(const std::u16string& to, RenameFolder* folder) {
+  if (!folder || !folder->listed || !equalsFolded(folderOf(to), folder->path)) return systemCalls.pathExists(to);
+  return folder->watch.find(folder->names, lastPart(to)) != nullptr;
+}
+
+}  // namespace
+
 std::optional<std::u16string> renameOnDisk(FileJobBase& job, const std::u16string& from, const std::u16string& to,
-                                           bool folder, UINT function, HWND owner, NotRenamed& why) {
+                                           bool folder, UINT function, HWND owner, NotRenamed& why,
+                                           RenameFolder* names) {
   why = NotRenamed::Refused;
+  const DiskFacts was = identifiedFacts(from);
   // A rename never replaces another item: some shells (Wine's) move over an
   // existing file without asking, and the file under that name would be
   // lost. The same file under another letter case is no other item.
-  if (systemCalls.pathExists(to) && !sameIdentity(identifiedFacts(from), identifiedFacts(to))) {
+  if (nameTaken(to, names) && !sameIdentity(was, identifiedFacts(to))) {
     why = NotRenamed::Exists;
     return std::nullopt;
   }
@@ -62,8 +95,12 @@ std::optional<std::u16string> renameOnDisk(FileJobBase& job, const std::u16strin
   }
   // A stopped playing song whose rename failed stays stopped.
   if (!shellCall(function, from, &to, FOF_ALLOWUNDO, owner)) return std::nullopt;
-  const std::optional<std::u16string> renamed = renamedOnDisk(from, to);
+  const std::optional<std::u16string> renamed = renamedOnDisk(from, to, was);
   if (!renamed) return std::nullopt;
+  if (names && names->listed) {
+    names->names.remove(lastPart(from));
+    names->names.add(Listed{lastPart(*renamed), folder, was.size, was.writeTime});
+  }
   if (job.companion && job.companion->fileChanged)
     job.companion->fileChanged(from.c_str(), renamed->c_str(), folder ? kRenamedFolder : kRenamedFile);
   if (playing) {
@@ -111,6 +148,7 @@ void runAutoName(AutoNameJob& job) {
   report.total = static_cast<std::int32_t>(job.entries.size());
   report.leftAlone = job.leftAlone;
   std::int32_t at = 0;
+  RenameFolder folder;
   for (const std::unique_ptr<FileEntry>& entry : job.entries) {
     // Quit waits for the song under way, no more.
     if (stopAsked(job)) break;
@@ -134,9 +172,14 @@ void runAutoName(AutoNameJob& job) {
       }
       continue;
     }
+    if (const std::u16string in = folderOf(entry->path); !equalsFolded(in, folder.path)) {
+      folder.path = in;
+      folder.watch.start(in);
+      folder.listed = listFolder(in, folder.names, false);
+    }
     NotRenamed why = NotRenamed::Refused;
     const std::optional<std::u16string> renamed =
-        renameOnDisk(job, entry->path, *wanted, false, FO_RENAME, job.owner, why);
+        renameOnDisk(job, entry->path, *wanted, false, FO_RENAME, job.owner, why, &folder);
     if (!renamed) {
       ++(why == NotRenamed::Exists ? report.exists : report.refused);
       continue;

@@ -70,12 +70,16 @@ struct AutoNamed : PostedOf<AutoNamed> {
 
 // Why a rename did nothing.
 enum class NotRenamed { Exists, Refused };
+// A folder's names kept up to date while a job renames in it.
+struct RenameFolder;
 // Renames one item through the shell (`function` FO_RENAME or FO_MOVE),
 // keeping its positions and its playback, and never onto another item. The
 // item's new path as the disk spells it, or nothing when another item has
 // the name, the shell failed, was aborted or left the item where it was.
+// With `names`, whether the new name is free is told by those names.
 std::optional<std::u16string> renameOnDisk(FileJobBase& job, const std::u16string& from, const std::u16string& to,
-                                           bool folder, UINT function, HWND owner, NotRenamed& why);
+                                           bool folder, UINT function, HWND owner, NotRenamed& why,
+                                           RenameFolder* names = nullptr);
 
 // Each starts its worker on the job; no handle (and the job is freed) when
 // the thread could not be started.

@@ -20,6 +20,8 @@
 
 namespace kestrune::loading {
 
+class LateIcons;
+
 // Payloads made and not yet freed (see liveLoadPayloads).
 extern std::atomic<std::int32_t> livePayloads;
 
@@ -44,6 +46,8 @@ struct LoadJob {
   // Icons of the extensions this load has met: a folder holds few, and the
   // shared cache takes a lock.
   std::vector<std::pair<std::u16string, std::int32_t>> iconByExtension;
+  // Those the shell has not shown yet, asked on a helper thread meanwhile.
+  LateIcons* lateIcons = nullptr;
   bool positionsEmpty = false;  // no song has positions: no lookups
   LoaderFaults faults;
   // The pane's search text when the load started: the thread filters and

@@ -11,6 +11,7 @@
 #include "base/limits.h"
 #include "base/system_calls_win.h"
 #include "base/text_win.h"
+#include "model/late_icons_win.h"
 #include "model/load_job_win.h"
 #include "model/sorting.h"
 
@@ -60,9 +61,10 @@ struct Built {
   std::vector<FileEntry*> rows;
   bool lengthAndTitleAsked = false;
   FileStamp stamp;  // the tag cache's key, with the path
+  std::int32_t lateIcon = -1;  // the helper's question for its icon
 };
 
-std::int32_t iconOf(LoadJob& job, std::u16string_view path, bool isFolder) {
+std::int32_t iconOf(LoadJob& job, std::u16string_view path, bool isFolder, Built& built) {
   constexpr std::size_t kRemembered = 16;
   // The same rules as the shared cache's: folders and files whose icon is
   // their own have no key and always go on to ask.
@@ -70,6 +72,11 @@ std::int32_t iconOf(LoadJob& job, std::u16string_view path, bool isFolder) {
   if (!key.empty())
     for (const auto& [known, icon] : job.iconByExtension)
       if (known == key) return icon;
+  if (!key.empty() && job.lateIcons) {
+    const std::int32_t icon = job.lateIcons->iconOrAsk(path, built.lateIcon);
+    if (built.lateIcon < 0 && job.iconByExtension.size() < kRemembered) job.iconByExtension.emplace_back(key, icon);
+    return icon;
+  }
   const std::int32_t icon =
       job.icons->iconFor(path, isFolder, [](std::u16string_view p) { return systemCalls.shellIconIndex(p); });
   if (!key.empty() && job.iconByExtension.size() < kRemembered) job.iconByExtension.emplace_back(key, icon);
@@ -98,10 +105,10 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
                  (static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
                      data.ftLastWriteTime.dwLowDateTime};
   if (isFolder) {
-    e.icon = job.builtInIcons ? 2 : iconOf(job, e.path, true);
+    e.icon = job.builtInIcons ? 2 : iconOf(job, e.path, true, built);
     if (e.icon < 0) e.icon = 1;
   } else {
-    e.icon = job.builtInIcons ? 3 : iconOf(job, e.path, false);
+    e.icon = job.builtInIcons ? 3 : iconOf(job, e.path, false, built);
     if (e.icon < 0) e.icon = 3;
   }
   if (!job.current()) return false;
@@ -260,6 +267,7 @@ bool enumerate(LoadJob& job, Listing& listing) {
       job.outOfMemory = true;
       return true;  // the lists cannot grow: what they hold is handed over
     }
+    if (built.lateIcon >= 0) job.lateIcons->waitFor(*built.entry, built.lateIcon);
   } while (FindNextFileW(find.get(), &data));
   return true;
 }
@@ -300,7 +308,9 @@ void loaderMain(LoadJob& job) {
   const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);  // for the shell's icons
   try {
     Listing listing;
-    if (enumerate(job, listing)) {
+    LateIcons late(job.icons);
+    if (job.icons && !job.builtInIcons) job.lateIcons = &late;
+    if (enumerate(job, listing) && late.finish([&job] { return job.current(); })) {
       handOver(job, listing);
       // The previous folder's entries, which no list refers to any more, go
       // once this folder's rows are on their way.

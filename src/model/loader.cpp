@@ -141,6 +141,15 @@ std::int32_t IconCache::iconFor(std::u16string_view path, bool isFolder, const A
   return icon;
 }
 
+bool IconCache::cached(std::u16string_view path, std::int32_t& icon) {
+  const std::u16string_view ext = iconCacheKey(path, false);
+  if (ext.empty()) return false;
+  MutexHold hold(lock_);
+  const auto* known = byExtension_.find(ext);
+  if (known) icon = known->value;
+  return known != nullptr;
+}
+
 void IconCache::clear() {
   MutexHold hold(lock_);
   byExtension_.clear();

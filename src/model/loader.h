@@ -84,6 +84,8 @@ class IconCache {
   // own always ask the shell; other files without a "." get 0; every other
   // extension is asked once, whatever the shell answered.
   std::int32_t iconFor(std::u16string_view path, bool isFolder, const AskShell& askShell);
+  // The icon of a file whose extension the cache holds, without asking.
+  bool cached(std::u16string_view path, std::int32_t& icon);
   void clear();
 
  private:

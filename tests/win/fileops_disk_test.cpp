@@ -127,6 +127,65 @@ TEST_F(FileOpsDisk, ACopyOrMoveOntoAFullDiskLeavesNothingThere) {
   removeTree(full);
 }
 
+// Another program puts an item of a later song's name into the
+// destination while the job runs (here as the shell makes the first item
+// land). The job, which listed the destination as it started, still knows
+// of it before the song would land there: it asks, and Skip leaves the other
+// program's file as it is. Where the folder reports no changes, the job
+// looks each name up on the disk instead.
+HANDLE noWatch(const std::u16string&) { return INVALID_HANDLE_VALUE; }
+std::wstring arriving;  // what the other program writes at the first shell call
+int shellWhileAnotherProgramWrites(SHFILEOPSTRUCTW& operation) {
+  if (!arriving.empty()) writeFile(arriving, "written by another program");
+  arriving.clear();
+  return SHFileOperationW(&operation);
+}
+
+TEST_F(FileOpsDisk, AnItemAnotherProgramPutsInTheDestinationDuringTheJobIsNeverReplaced) {
+  struct Case {
+    const char* what;
+    bool copy;
+    bool watched;
+    const wchar_t* spelling;  // of the other program's item
+  };
+  const std::wstring b = L"b" + tag + L".mp3";
+  const std::wstring otherCase = L"B" + tag + L".MP3";
+  const Case cases[] = {
+      {"move, watched", false, true, b.c_str()},
+      {"copy, watched", true, true, b.c_str()},
+      {"move, watched, another letter case", false, true, otherCase.c_str()},
+      {"move, not watched, another letter case", false, false, otherCase.c_str()},
+  };
+  const std::wstring a = L"a" + tag + L".mp3";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    song(a);
+    song(b);
+    open();
+    fileOpsCalls.askReplace = scriptedAnswer;
+    if (!c.watched) fileOpsCalls.watchFolder = noWatch;
+    ASSERT_TRUE(plugin().positions.set(key(music + b), u"30|Intro"));
+    showMusic();
+    select({a, b});
+    answers = {ReplaceAnswer::Skip};
+    arriving = dest + c.spelling;
+    systemCalls.shellOperation = shellWhileAnotherProgramWrites;
+    moveTo(dest, c.copy);
+    EXPECT_EQ(asked, (std::vector<std::wstring>{dest + b})) << "the question names the item there";
+    Files there{{a, contentOf(a)}, {c.spelling, "written by another program"}};
+    EXPECT_EQ(treeOf(dest), there);
+    Files left{{b, contentOf(b)}};
+    if (c.copy) left[a] = contentOf(a);
+    EXPECT_EQ(treeOf(music), left);
+    EXPECT_EQ(positionsOf(music + b), u"30|Intro");
+    EXPECT_TRUE(trashOfMine().empty());
+    EXPECT_EQ(statusLine(), std::wstring(L"1 ") + verbOf(c.copy) + L", 1 skipped: the name exists");
+    systemCalls.shellOperation = realSystemCalls().shellOperation;
+    fileOpsCalls.watchFolder = systemWatchFolder;
+    startAfresh();
+  }
+}
+
 // A song dropped where a folder of its name is: Wine's shell returns
 // success and does nothing. No question is asked, nothing changes, and the
 // status line says why.

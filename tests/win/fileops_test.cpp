@@ -777,6 +777,41 @@ TEST_F(AutoName, TheSecondSongWithTheSameTitleKeepsItsName) {
   EXPECT_EQ(positionsOf(music + named), std::nullopt);
 }
 
+// Another program writes the name the second song is to take while the
+// job renames the first (as the shell renames it): the job, which lists the
+// folder once, still knows of it, and neither that file nor the song is lost.
+// The seam's shell renames over an existing name without asking, as some
+// shells move over one.
+std::wstring writtenMeanwhile;
+int renameWhileAnotherProgramWrites(SHFILEOPSTRUCTW& operation) {
+  if (!writtenMeanwhile.empty()) writeFile(writtenMeanwhile, "written by another program");
+  writtenMeanwhile.clear();
+  if (operation.wFunc != FO_RENAME) return SHFileOperationW(&operation);
+  return MoveFileExW(operation.pFrom, operation.pTo, MOVEFILE_REPLACE_EXISTING) ? 0 : 1;
+}
+
+TEST_F(AutoName, ANameAnotherProgramTakesDuringTheJobIsNotRenamedOnto) {
+  const std::wstring a = L"a" + tag + L".mp3", b = L"b" + tag + L".mp3";
+  const std::wstring first = L"Artist - First" + tag + L".mp3", second = L"Artist - Second" + tag + L".mp3";
+  song(a);
+  song(b);
+  open();
+  tagSong(a, L"Artist", L"First" + tag);
+  tagSong(b, L"Artist", L"Second" + tag);
+  ASSERT_TRUE(plugin().positions.set(key(music + b), u"40|b"));
+  showMusic();
+  {
+    const SavedSystemCalls shell;
+    writtenMeanwhile = music + second;
+    systemCalls.shellOperation = renameWhileAnotherProgramWrites;
+    autoName({a, b});
+  }
+  EXPECT_EQ(treeOf(music),
+            (Files{{first, contentOf(a)}, {b, contentOf(b)}, {second, "written by another program"}}));
+  EXPECT_EQ(positionsOf(music + b), u"40|b");
+  EXPECT_EQ(positionsOf(music + second), std::nullopt);
+}
+
 // In the one-list view the renamed rows change in place, without a reload:
 // the first column shows the new name unless it shows titles; the song's
 // position rows play the file under its new name and are searched by it.

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
 #include <string>
@@ -44,7 +45,7 @@ void onRow(int pane, std::int32_t row) {
   seen->redrawnPaths[pane].push_back(e ? toW(e->path) : L"<no row>");
 }
 
-int shellCalls = 0;
+std::atomic<int> shellCalls{0};  // the helper that asks for new extensions' icons counts too
 std::int32_t fakeShellIcon(std::u16string_view) {
   ++shellCalls;
   return 7;
@@ -244,7 +245,7 @@ TEST_F(Loader, ListsAFolderGroupedAndSortedWithItsStatusLine) {
   // Only files whose extension decides nothing are asked for their type.
   EXPECT_EQ(queries(player::kMetadata, L"type"), (std::vector<std::wstring>{L"mix.m3u8", L"notes"}));
   // The shell is asked once per extension; folders with a "." use the cache too.
-  EXPECT_EQ(shellCalls, 5);  // the folder Album.mp3, .mp3, .txt, .avi, .m3u8; none for "notes"
+  EXPECT_EQ(shellCalls.load(), 5);  // the folder Album.mp3, .mp3, .txt, .avi, .m3u8; none for "notes"
   EXPECT_EQ(find(0, L"notes")->icon, 0);
   EXPECT_EQ(find(0, L"b.mp3")->icon, 7);
   EXPECT_EQ(find(0, L"b.mp3")->normalIcon, 7);
@@ -275,12 +276,62 @@ TEST_F(Loader, FoldersAndFilesWithIconsOfTheirOwnNeverShareOneByExtension) {
     // Each of those asks on every load; the songs' ".mp3" only on the first.
     const int own = static_cast<int>(kIconsByName.size());
     if (pass == 0) {
-      EXPECT_GE(shellCalls, own);
-      EXPECT_LE(shellCalls, own + 1);
+      EXPECT_GE(shellCalls.load(), own);
+      EXPECT_LE(shellCalls.load(), own + 1);
     } else {
-      EXPECT_EQ(shellCalls, own);
+      EXPECT_EQ(shellCalls.load(), own);
     }
   }
+}
+
+// The shell takes its time over the first file of each extension in a
+// process (some 120 ms under Wine): the listing goes on meanwhile, and every
+// row still arrives with its extension's icon, the shell asked once for
+// each. A load abandoned while the shell is asked leaves no thread behind.
+std::int32_t slowShellIcon(std::u16string_view path) {
+  ++shellCalls;
+  Sleep(150);
+  const std::u16string_view ext = path.substr(path.rfind(u'.'));
+  return ext == u".mp3" ? 31 : ext == u".ogg" ? 32 : 33;
+}
+
+TEST_F(Loader, OnAFirstVisitEveryRowHasItsExtensionsIconThoughTheShellIsSlow) {
+  ASSERT_TRUE(folder(L"A"));
+  ASSERT_TRUE(folder(L"B"));
+  const std::map<std::wstring, std::int32_t> icons{{L".mp3", 31}, {L".ogg", 32}, {L".txt", 33}};
+  for (int i = 0; i < 30; ++i)
+    for (const auto& [ext, icon] : icons) {
+      ASSERT_TRUE(file(L"A\\a" + std::to_wstring(i) + ext));
+      ASSERT_TRUE(file(L"B\\b" + std::to_wstring(i) + ext));
+    }
+  systemCalls.shellIconIndex = slowShellIcon;
+  int threadsBefore = 0;
+  for (const bool abandonFirst : {false, true}) {
+    SCOPED_TRACE(abandonFirst ? "a load abandoned while the shell is asked" : "one load");
+    plugin().icons.clear();
+    shellCalls = 0;
+    if (abandonFirst) {
+      load(0, L"A\\", false);
+      host.pump(20);
+    }
+    ASSERT_TRUE(load(0, L"B\\"));
+    const Pane& pane = plugin().panes[0];
+    ASSERT_EQ(pane.full.count(), 91);
+    for (const FileEntry* e : pane.full) {
+      if (e->kind == EntryKind::Parent) continue;
+      const std::wstring path = toW(e->path);
+      const std::int32_t icon = icons.at(path.substr(path.rfind(L'.')));
+      EXPECT_EQ(e->icon, icon) << path;
+      EXPECT_EQ(e->normalIcon, icon) << path;
+    }
+    if (!abandonFirst) {
+      EXPECT_EQ(shellCalls.load(), 3);
+      // Counted after a whole load: Wine keeps threads of its own from the first.
+      host.pump(200);
+      threadsBefore = threadCount();
+    }
+  }
+  EXPECT_TRUE(waitForThreadCount(threadsBefore, 10000)) << "the abandoned load's helper ends with it";
 }
 
 TEST_F(Loader, DriveRootHasNoParentEntry) {
