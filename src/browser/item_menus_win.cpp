@@ -5,6 +5,7 @@
 #include "base/system_calls_win.h"
 #include "browser/navigation.h"
 #include "base/system_loops_win.h"
+#include "kit/menus_win.h"
 #include "browser/view_parts_win.h"
 #include "model/playback_win.h"
 #include "positions/positions.h"
@@ -77,8 +78,8 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
 
 }  // namespace
 
-int trackPopup(const BrowserContext& context, HWND owner, int index, POINT at) {
-  HMENU popup = context.menu ? GetSubMenu(context.menu, index) : nullptr;
+int trackPopup(const BrowserContext& context, HWND owner, int popupId, POINT at) {
+  HMENU popup = subMenuById(context.menu, static_cast<UINT>(popupId));
   if (!popup) return 0;
   SystemLoop loop(SystemLoop::Kind::Menu, owner);
   const int command = static_cast<int>(

@@ -32,9 +32,9 @@
 #define IDC_DROP 140  // the cursor where a drop is possible
 
 // ---- menu 102 and its commands ----
-// Popups by position: 0 the root node, 1 several rows, 2 a folder, 3 the
-// drop menu, 4 a song, 5 another file, 6 no row, 7 a position row.
+// Its popups' own ids, by which the code finds them: menu_ids.h
 #define IDR_POPUPS 102
+#include "menu_ids.h"
 #define IDM_ABOUT 40002
 #define IDM_CONFIGURATION 40003
 #define IDM_PLAY 40005

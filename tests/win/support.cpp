@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include <gtest/gtest.h>
+
 #include <shellapi.h>
 #include <tlhelp32.h>
 
@@ -152,6 +154,7 @@ LoadedPlugin::~LoadedPlugin() {
 namespace {
 
 struct MenuDriverState {
+  UINT command = 0;  // 0: `item` says what to choose
   int item = -1;
   bool saw = false;
   std::vector<std::wstring> captions;
@@ -159,6 +162,24 @@ struct MenuDriverState {
   int ticks = 0;
 };
 MenuDriverState driver;
+
+// Where the item with `command` stands among the items of the shown menu
+// that are not separators; -1, and the test fails, when none has it.
+int selectableIndexOf(HWND menuWindow, UINT command) {
+  HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+  int selectable = 0;
+  for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID;
+    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+    if (info.fType & MFT_SEPARATOR) continue;
+    if (info.wID == command) return selectable;
+    ++selectable;
+  }
+  ADD_FAILURE() << "the menu shown has no item " << command;
+  return -1;
+}
 
 void CALLBACK menuTimer(HWND, UINT, UINT_PTR, DWORD) {
   HWND menuWindow = ownWindow(L"#32768", nullptr);
@@ -176,21 +197,29 @@ void CALLBACK menuTimer(HWND, UINT, UINT_PTR, DWORD) {
       driver.captions.push_back(text);
     }
   }
-  if (driver.item < 0) {
+  int item = driver.item;
+  if (driver.command != 0) item = selectableIndexOf(menuWindow, driver.command);
+  if (item < 0) {
     EndMenu();
     return;
   }
-  for (int i = 0; i <= driver.item; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+  // Each Down goes to the next item that is not a separator.
+  for (int i = 0; i <= item; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
 }
 
 }  // namespace
 
-MenuDriver::MenuDriver(int item) {
+MenuDriver::MenuDriver(UINT command, int item) {
   driver = MenuDriverState{};
+  driver.command = command;
   driver.item = item;
   driver.timer = SetTimer(nullptr, 0, 20, &menuTimer);
 }
+
+MenuDriver MenuDriver::choosing(UINT command) { return MenuDriver(command, -1); }
+MenuDriver MenuDriver::dismissing() { return MenuDriver(0, -1); }
+MenuDriver::MenuDriver(int item) : MenuDriver(0, item) {}
 
 MenuDriver::~MenuDriver() {
   if (driver.timer) KillTimer(nullptr, driver.timer);

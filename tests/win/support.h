@@ -65,14 +65,25 @@ void writeMappedFolders(const std::wstring& ini, const std::vector<std::pair<std
 // The id of the plugin's tree node titled `title`, 0 when there is none.
 INT_PTR nodeIdOf(const LoadedPlugin& p, const wchar_t* title);
 
-// Chooses item `item` (by position; -1 dismisses) of the next popup menu that
-// opens on this thread, and records what it showed.
+// Chooses an item of the next popup menu that opens on this thread, as the
+// keyboard does, and records what it showed. The item is the one with the
+// command id given, found in the menu as shown: a test fails when the menu
+// has no such item.
 class MenuDriver {
  public:
+  static MenuDriver choosing(UINT command);
+  static MenuDriver dismissing();
+  // By position among the items that are not separators, -1 dismissing: to
+  // go once the branches that still call it have moved to choosing().
   explicit MenuDriver(int item);
   ~MenuDriver();
+  MenuDriver(const MenuDriver&) = delete;
+  MenuDriver& operator=(const MenuDriver&) = delete;
   bool sawMenu() const;
   std::vector<std::wstring> captions() const;  // items of the menu that opened
+
+ private:
+  MenuDriver(UINT command, int item);
 };
 
 // Top-level windows of this process (other test processes run beside it)
