@@ -1,6 +1,6 @@
 // What the timed drivers under Wine share: the clock, the message pump that
-// waits for a condition, and the bare listing loop the load figures compare
-// against.
+// waits for a condition, the bare listing loop the load figures compare
+// against, and the plugin folder of a view of one big folder.
 #pragma once
 
 #include <windows.h>
@@ -43,5 +43,37 @@ inline std::size_t bareListing(const std::wstring& folder) {
   FindClose(find);
   return n;
 }
+
+// `name` in the temporary folder.
+inline std::wstring tempPath(const wchar_t* name) {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  return std::wstring(temp) + name;
+}
+
+// A plugin folder for the stand-in host, made as `name` in the temporary
+// folder, whose options map `folder` as the node "Big" and leave out the
+// test drives; ends with the object.
+class BigFolderOptions {
+ public:
+  BigFolderOptions(const wchar_t* name, const std::wstring& folder)
+      : folder_(tempPath(name)), ini_(folder_ + L"\\ml_kestrune_options.ini") {
+    CreateDirectoryW(folder_.c_str(), nullptr);
+    WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;m;n;o;p;q;r;s;z", ini_.c_str());
+    WritePrivateProfileStringW(L"ml_ex", L"numofm", L"1", ini_.c_str());
+    WritePrivateProfileStringW(L"ml_ex", L"mappath0", folder.c_str(), ini_.c_str());
+    WritePrivateProfileStringW(L"ml_ex", L"mapname0", L"Big", ini_.c_str());
+  }
+  ~BigFolderOptions() {
+    DeleteFileW(ini_.c_str());
+    RemoveDirectoryW(folder_.c_str());
+  }
+  BigFolderOptions(const BigFolderOptions&) = delete;
+  BigFolderOptions& operator=(const BigFolderOptions&) = delete;
+  const std::wstring& folder() const { return folder_; }
+
+ private:
+  std::wstring folder_, ini_;
+};
 
 }  // namespace kestrune::bench_support

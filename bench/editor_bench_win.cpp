@@ -29,6 +29,7 @@ namespace kestrune::bench {
 namespace {
 
 using bench_support::nowMs;
+using bench_support::tempPath;
 
 constexpr int kSongs = 100000;
 constexpr int kRuns = 5;
@@ -36,11 +37,13 @@ constexpr int kRuns = 5;
 
 struct Times {
   std::vector<double> ms;
-  void print(const char* name, const char* what) {
-    if (ms.empty()) return;
+  // Prints the median with the fastest and the slowest; returns the median.
+  double print(const char* name, const char* what) {
+    if (ms.empty()) return 0;
     std::sort(ms.begin(), ms.end());
     std::printf("bench %s %.3f ms (min %.3f, max %.3f, %u runs; %s)\n", name, ms[ms.size() / 2], ms.front(),
                 ms.back(), static_cast<unsigned>(ms.size()), what);
+    return ms[ms.size() / 2];
   }
 };
 
@@ -56,12 +59,6 @@ std::wstring binFolder() {
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring s(path);
   return s.substr(0, s.rfind(L'\\'));
-}
-
-std::wstring tempPath(const wchar_t* name) {
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  return std::wstring(temp) + name;
 }
 
 std::u16string songKey(int i) {
@@ -115,7 +112,7 @@ void warnUnless(bool ok, const char* what) {
   if (!ok) std::printf("warning: %s\n", what);
 }
 
-void benchTheEditor(HINSTANCE resources) {
+void benchTheEditor(HINSTANCE resources, double repaintMs) {
   const std::wstring text = tempPath(L"kestrune-bench-editor-100k.txt");
   DeleteFileW(text.c_str());
   if (writePositionsTextFile(toU16(text), songs()) != PositionsFileWrite::Written) {
@@ -184,7 +181,10 @@ void benchTheEditor(HINSTANCE resources) {
   DeleteFileW(text.c_str());
   import.print("editor-import-100k-ms", "9.4 MB text file into an empty store, list filled");
   fill.print("editor-fill-100k-ms", "the editor opened on 100,000 songs");
-  save.print("editor-save-100k-ms", "a parts string edited and saved");
+  const double saveMs = save.print("editor-save-100k-ms", "a parts string edited and saved");
+  if (saveMs > 0 && repaintMs > 0)
+    std::printf("bench editor-save-100k-vs-repaint %.3f ratio (min %.3f, max %.3f against the median repaint)\n",
+                saveMs / repaintMs, save.ms.front() / repaintMs, save.ms.back() / repaintMs);
   saveOnto.print("editor-save-onto-100k-ms", "a path typed over with another song's path, saved");
   remove.print("editor-delete-100k-ms", "a selected song deleted");
   refresh.print("editor-refresh-100k-ms", "a song and a position added elsewhere, seen on activation");
@@ -223,7 +223,7 @@ void benchQuitSave() {
 // The baseline of a Save or a Delete: one repaint of a scroll bar, which
 // any change of a list with scroll bars ends with (the list's own
 // SetScrollInfo), on a bare window of the same size.
-void benchScrollBarRepaint() {
+double benchScrollBarRepaint() {
   HWND top = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr, nullptr, nullptr);
   HWND bare = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_VSCROLL, 0, 0, 380, 280, top, nullptr,
                               nullptr, nullptr);
@@ -234,17 +234,17 @@ void benchScrollBarRepaint() {
     repaint.ms.push_back(timed([&] { SetScrollInfo(bare, SB_VERT, &info, TRUE); }));
   }
   DestroyWindow(top);
-  repaint.print("scroll-bar-repaint-ms", "baseline: one SetScrollInfo with redraw on a bare window");
+  return repaint.print("scroll-bar-repaint-ms", "baseline: one SetScrollInfo with redraw on a bare window");
 }
 
 }  // namespace
 
 void benchEditor() {
-  benchScrollBarRepaint();
+  const double repaintMs = benchScrollBarRepaint();
   // The editor's dialog template comes from the built DLL.
   HMODULE dll = LoadLibraryExW((binFolder() + L"\\ml_kestrune.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (dll) {
-    benchTheEditor(dll);
+    benchTheEditor(dll, repaintMs);
     FreeLibrary(dll);
   } else {
     std::printf("warning: no ml_kestrune.dll for the editor's dialog\n");

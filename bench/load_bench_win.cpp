@@ -231,24 +231,13 @@ void directFigures(const std::wstring& library20k, const std::wstring& library10
 
 // ---- A real view in the stand-in host ---------------------------------------
 
-std::wstring tempFolder(const wchar_t* name) {
-  wchar_t temp[MAX_PATH] = {};
-  GetTempPathW(MAX_PATH, temp);
-  return std::wstring(temp) + name;
-}
-
 // From the selection of a mapped folder's node to its first rows in the
 // view's list, against the bare loop over the same folder.
 void viewFigures(const std::wstring& library100k) {
   const std::wstring big = library100k + L"\\Big Folder\\";
   if (bareListing(big) < 1000) return;
-  const std::wstring folder = tempFolder(L"kestrune-bench-view-loads");
-  CreateDirectoryW(folder.c_str(), nullptr);
-  const std::wstring ini = folder + L"\\ml_kestrune_options.ini";
-  WritePrivateProfileStringW(L"ml_ex", L"exclude", L"c;m;n;o;p;q;r;s;z", ini.c_str());
-  WritePrivateProfileStringW(L"ml_ex", L"numofm", L"1", ini.c_str());
-  WritePrivateProfileStringW(L"ml_ex", L"mappath0", big.c_str(), ini.c_str());
-  WritePrivateProfileStringW(L"ml_ex", L"mapname0", L"Big", ini.c_str());
+  const bench_support::BigFolderOptions options(L"kestrune-bench-view-loads", big);
+  const std::wstring& folder = options.folder();
   {
     devhost::Settings settings;
     settings.visible = true;
@@ -285,8 +274,6 @@ void viewFigures(const std::wstring& library100k) {
     host.quit();
     host.unload();
   }
-  DeleteFileW(ini.c_str());
-  RemoveDirectoryW(folder.c_str());
 }
 
 }  // namespace

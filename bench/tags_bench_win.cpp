@@ -5,6 +5,21 @@
 //   tag-pass-vs-queries         the first visit's completion pass (rows shown
 //                               to the load's end) against a worker thread
 //                               that makes the same host queries bare.
+// And on a library of 200,000 songs in artist and album folders (with the
+// flat folder of 20,000 among them), benchLibraryTags:
+//   tag-cache-bytes-per-song    the cache's memory after a sweep of every
+//                               folder with the tag columns, a song;
+//   library-revisit-200k-vs-first-rows
+//                               a second sweep with the tag columns, until
+//                               every folder's tags are in, against the same
+//                               sweep without them;
+//   restart-revisit-20k-vs-first-rows
+//                               the cache saved as at quit and read as after
+//                               init, then the 20,000-song folder with every
+//                               tag column (sorted by size) until its tags
+//                               are in, from the read's start, against that
+//                               folder's first rows on a visit that asks the
+//                               player (and against the revisit's own rows).
 // Each figure is the ratio of one pair of runs taken in turn; min, median
 // and max of the pairs are printed.
 #include <windows.h>
@@ -20,7 +35,10 @@
 #include "base/text_win.h"
 #include "devhost/devhost.h"
 #include "host/host_win.h"
+#include "model/columns.h"
 #include "model/loader_win.h"
+#include "model/tag_cache_file.h"
+#include "model/tag_cache_file_win.h"
 #include "resources/resource_ids.h"
 #include "bench_support_win.h"
 
@@ -101,26 +119,49 @@ double bareQueriesMs(const std::vector<std::u16string>& songs) {
   return nowMs() - start;
 }
 
+// The stand-in host answering from the library's tag table, and the
+// plugin's state with one list in a view of its own.
+struct Stage {
+  devhost::Host host;
+  HWND view = nullptr;
+
+  explicit Stage(const std::wstring& library) {
+    host.model().logQueries = false;
+    host.model().loadTags(library);
+    pluginRecord().playerWindow = host.player();
+    pluginRecord().libraryWindow = host.library();
+    pluginRecord().instance = GetModuleHandleW(nullptr);
+    attachHost(plugin());
+    Plugin& s = plugin();
+    s.options = Options{};
+    startDispatcher(plugin());
+    view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
+                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
+    s.view = view;
+    s.browserContext.rowsShown = onRowsShown;
+  }
+  ~Stage() {
+    Plugin& s = plugin();
+    for (Pane& pane : s.panes) {
+      abandonLoad(pane);
+      clearEntries(pane);
+    }
+    s.tags.clear();
+    s.browserContext.rowsShown = nullptr;
+    s.view = nullptr;
+    DestroyWindow(view);
+    stopDispatcher(plugin());
+  }
+};
+
 }  // namespace
 
 void benchTags(const std::wstring& library) {
   const std::wstring folder = library + L"\\Big Folder\\";
-  devhost::Host host;
-  host.model().logQueries = false;
-  host.model().loadTags(library);
-  pluginRecord().playerWindow = host.player();
-  pluginRecord().libraryWindow = host.library();
-  pluginRecord().instance = GetModuleHandleW(nullptr);
-  attachHost(plugin());
+  Stage stage(library);
   Plugin& s = plugin();
-  s.options = Options{};
   s.options.showAlbum = s.options.showGenre = s.options.showLength = 1;
-  startDispatcher(plugin());
-  HWND view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
-                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
-  s.view = view;
-  s.browserContext.rowsShown = onRowsShown;
 
   // A first load warms the file system's caches and the heap for all the pairs.
   s.options.showAlbum = s.options.showGenre = s.options.showLength = 0;
@@ -163,15 +204,121 @@ void benchTags(const std::wstring& library) {
     printSpread("tag-pass-vs-queries", passRatios, "x");
   }
 
-  for (Pane& pane : s.panes) {
-    abandonLoad(pane);
-    clearEntries(pane);
-  }
+}
+
+namespace {
+
+// The folders below `folder` (ending in a backslash) that hold files, the
+// folder itself first.
+void foldersWithFiles(const std::wstring& folder, std::vector<std::wstring>& out) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  std::vector<std::wstring> below;
+  bool files = false;
+  do {
+    const std::wstring name = data.cFileName;
+    if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      files = true;
+    else if (name != L"." && name != L"..")
+      below.push_back(folder + name + L"\\");
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+  if (files) out.push_back(folder);
+  for (const std::wstring& b : below) foldersWithFiles(b, out);
+}
+
+void showTagColumns(bool album, bool every) {
+  Options& o = plugin().options;
+  o.showAlbum = o.showGenre = o.showLength = album ? 1 : 0;
+  o.showTrackNumber = o.showYear = o.showBitrate = o.showSongTitles = every ? 1 : 0;
+}
+
+// Every folder listed in turn, each until its load ended: ms, or -1.
+double sweep(const std::vector<std::wstring>& folders) {
+  const double start = nowMs();
+  for (const std::wstring& f : folders)
+    if (timedLoad(f).endMs < 0) return -1;
+  return nowMs() - start;
+}
+
+}  // namespace
+
+void benchLibraryTags(const std::wstring& library) {
+  constexpr int kLibraryPairs = 3;
+  std::vector<std::wstring> folders;
+  foldersWithFiles(library + L"\\", folders);
+  Stage stage(library);
+  Plugin& s = plugin();
+  // A first sweep without tags warms the file system's caches.
+  showTagColumns(false, false);
+  const double cold = sweep(folders);
+  showTagColumns(true, false);
   s.tags.clear();
-  s.browserContext.rowsShown = nullptr;
-  s.view = nullptr;
-  DestroyWindow(view);
-  stopDispatcher(plugin());
+  const double first = sweep(folders);
+  std::printf("bench library-folders %u folders, sweeps: cold %.0f ms, first with tags %.0f ms\n",
+              static_cast<unsigned>(folders.size()), cold, first);
+  std::printf("bench tag-cache-bytes-per-song %.1f bytes (%u songs kept, %u bytes)\n",
+              static_cast<double>(s.tags.bytes()) / static_cast<double>(std::max<std::size_t>(1, s.tags.count())),
+              static_cast<unsigned>(s.tags.count()), static_cast<unsigned>(s.tags.bytes()));
+  std::vector<double> revisit;
+  for (int pair = 0; pair < kLibraryPairs && first > 0; ++pair) {
+    showTagColumns(false, false);
+    const double bare = sweep(folders);
+    showTagColumns(true, false);
+    const double again = sweep(folders);
+    if (bare <= 0 || again <= 0) break;
+    std::printf("bench library-pair-%d without tags %.0f ms, again with tags %.0f ms\n", pair, bare, again);
+    revisit.push_back(again / bare);
+  }
+  if (!revisit.empty()) printSpread("library-revisit-200k-vs-first-rows", revisit, "x");
+
+  // Quit and start: the cache saved over its file and read back on its
+  // thread, the 20k folder listed at once.
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  s.tagsFile.path = toU16(std::wstring(temp) + L"kestrune-bench-" + std::wstring(kTagCacheFileName.begin(), kTagCacheFileName.end()));
+  const std::wstring big = library + L"\\Big Folder\\";
+  std::vector<double> restart, ownRows, reads, saves;
+  showTagColumns(true, true);
+  // Sorted by size, no tag is asked before the rows: the rows come first and
+  // the tags follow, from the cache or the player.
+  s.options.sortColumn = sortcolOf(ColumnId::Size);
+  for (int pair = 0; pair < kPairs; ++pair) {
+    s.tags.forgetFolder(toU16(big));
+    const Load visit = timedLoad(big);  // asks the player: the folder is visited last
+    const double saveStart = nowMs();
+    saveTagCacheAtQuit(s.tagsFile, s.tags);
+    const double readStart = nowMs();
+    startTagCacheRead(s.tagsFile, s.tags);
+    const Load again = timedLoad(big);
+    const double revisitEnd = nowMs();
+    if (s.tagsFile.reading) WaitForSingleObject(s.tagsFile.reading.get(), INFINITE);
+    if (visit.rowsMs <= 0 || again.endMs <= 0) break;
+    // And the read alone, with no load beside it.
+    saveTagCacheAtQuit(s.tagsFile, s.tags);
+    const double aloneStart = nowMs();
+    startTagCacheRead(s.tagsFile, s.tags);
+    if (s.tagsFile.reading) WaitForSingleObject(s.tagsFile.reading.get(), INFINITE);
+    const double readEnd = nowMs();
+    std::printf("bench restart-pair-%d first rows %.1f ms, revisit after start %.1f ms, save %.0f ms, "
+                "read alone %.0f ms (%u songs back)\n",
+                pair, visit.rowsMs, revisitEnd - readStart, readStart - saveStart, readEnd - aloneStart,
+                static_cast<unsigned>(s.tags.count()));
+    restart.push_back((revisitEnd - readStart) / visit.rowsMs);
+    if (again.rowsMs > 0) ownRows.push_back(again.endMs / again.rowsMs);
+    saves.push_back(readStart - saveStart);
+    reads.push_back(readEnd - aloneStart);
+  }
+  if (!restart.empty()) {
+    printSpread("tag-cache-quit-save-ms", saves, "ms");
+    printSpread("tag-cache-start-read-ms", reads, "ms");
+    printSpread("restart-revisit-20k-vs-first-rows", restart, "x");
+    if (!ownRows.empty()) printSpread("restart-revisit-20k-vs-its-rows", ownRows, "x");
+  }
+  saveTagCacheAtQuit(s.tagsFile, s.tags);
+  DeleteFileW(asW(s.tagsFile.path));
+  s.tagsFile.path.clear();
 }
 
 }  // namespace kestrune

@@ -30,6 +30,7 @@
 #include "big_positions_bench_win.h"
 #include "editor_bench_win.h"
 #include "load_bench_win.h"
+#include "sort_bench_win.h"
 #include "bench_support_win.h"
 
 namespace {
@@ -660,11 +661,16 @@ void benchAutoName() {
 
 }  // namespace
 
-namespace kestrune { void benchTags(const std::wstring& library); }  // bench/tags_bench_win.cpp
+namespace kestrune {
+void benchTags(const std::wstring& library);         // bench/tags_bench_win.cpp
+void benchLibraryTags(const std::wstring& library);  // bench/tags_bench_win.cpp
+}  // namespace kestrune
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string(argv[1]) == "--editor-only") return kestrune::bench::benchEditor(), 0;
   if (argc > 2 && std::string(argv[2]) == "--tags-only") return kestrune::benchTags(toW(fromAnsi(argv[1]))), 0;
+  if (argc > 2 && std::string(argv[2]) == "--library-tags-only")
+    return kestrune::benchLibraryTags(toW(fromAnsi(argv[1]))), 0;
   if (kestrune::bench_loads::runLoadFigures(argc, argv)) return 0;
   if (argc > 2 && std::string(argv[2]) == "--loads-only") {
     benchLoads(toW(fromAnsi(argv[1])));
@@ -679,6 +685,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1 && std::string(argv[1]) == "--hook-only") return benchHook(), 0;
+  if (argc > 1 && std::string(argv[1]) == "--sort-only") return kestrune::bench::benchSortAt1m(), 0;
   if (argc > 1 && std::string(argv[1]) == "--move-only") {
     benchMove();
     benchAutoName();
@@ -695,5 +702,6 @@ int main(int argc, char** argv) {
   if (argc > 1) benchLoads(toW(fromAnsi(argv[1])));
   if (argc > 1) kestrune::benchTags(toW(fromAnsi(argv[1])));
   if (argc > 2) benchScroll(toW(fromAnsi(argv[2])));
+  kestrune::bench::benchSortAt1m();
   return 0;
 }

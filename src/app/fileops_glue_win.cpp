@@ -13,6 +13,7 @@
 #include "fileops/fileops_win.h"
 #include "fileops/recycle_bin.h"
 #include "fileops/rename_win.h"
+#include "model/sorting.h"
 #include "positions/positions_file_win.h"
 #include "resources/resource_ids.h"
 #include "tree/drives_win.h"
@@ -263,6 +264,7 @@ void onAutoNamed(Plugin& p, LPARAM payload) {
   FileEntry* e = pane.visible.at(done->row);
   if (!e || e->path != done->oldPath) return;
   e->sortName = done->name;
+  sortFieldChanged(pane, ColumnId::Name);
   e->path = done->newPath;
   if (!p.options.showSongTitles) e->displayName = done->name;
   showPaneRow(p.browserContext, done->pane, done->row);

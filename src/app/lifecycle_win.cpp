@@ -20,6 +20,7 @@
 #include "base/texts_win.h"
 #include "dialogs/about_win.h"
 #include "host/versions.h"
+#include "model/tag_cache_file.h"
 #include "persist/options_file.h"
 #include "persist/options_store_win.h"
 #include "positions/positions_file_win.h"
@@ -50,9 +51,13 @@ void loadSettings(Plugin& p) {
   p.options = Options{};
   p.optionsPath.clear();
   p.positionsPath.clear();
+  p.tagsFile.path.clear();
   p.positions.loadClear();
   if (p.hostVersion < kHostWithPluginFolder) return;
   p.optionsPath = fileInFolder(askPluginFolder(hostWindows()), kOptionsFileName);
+  // The tag cache's file beside it, of a shorter name.
+  if (!p.optionsPath.empty())
+    p.tagsFile.path = p.optionsPath.substr(0, p.optionsPath.size() - kOptionsFileName.size()).append(kTagCacheFileName);
   loadOptionsFile(p.optionsPath, p.options);
   const std::u16string positions = fileInFolder(askPluginFolder(hostWindows()), kPositionsFileName);
   p.positionsPath = positions;
@@ -106,6 +111,8 @@ void initImpl(Plugin& p) {
   applyMenuDefaults(p.menu.get(), p.options.doubleClickAction);
   p.dropCursor = LoadCursorW(hostWindows().instance, MAKEINTRESOURCEW(IDC_DROP));
   p.browserContext.dropCursor = p.dropCursor;
+  // Last, so that nothing of init waits for it.
+  startTagCacheRead(p.tagsFile, p.tags);
 }
 
 void quitImpl(Plugin& p) {
@@ -137,9 +144,10 @@ void quitImpl(Plugin& p) {
   }
   // A move or copy still running stops after the item it is on; what it
   // did changes positions that must be saved.
-  quitStep([&] { p.tags.clear(); });
   quitStep([&] { stopFileJobs(p); });
   quitStep([&] { waitForFileWorkers(p); });
+  // After the file jobs, which make it forget what they wrote.
+  quitStep([&] { saveTagCacheAtQuit(p.tagsFile, p.tags); });
   quitStep([&] { saveOptionsFile(p.optionsPath, p.options); });
   quitStep([&] { savePositionsAtQuit(p); });
   quitStep([&] { removePlayerHook(p); });

@@ -33,6 +33,7 @@
 #include "model/loader.h"
 #include "model/pane.h"
 #include "model/tag_cache.h"
+#include "model/tag_cache_file_win.h"
 #include "model/undo.h"
 #include "persist/options.h"
 #include "positions/positions.h"
@@ -68,7 +69,8 @@ struct Plugin {
   UndoList undo;  // the plugin's changes while the player runs
   std::array<Pane, 2> panes;
   IconCache icons;
-  TagCache tags;  // the player's answers for files listed before; emptied at quit
+  TagCache tags;  // the player's answers for files listed before; saved and emptied at quit
+  TagCacheFile tagsFile;  // where they are kept from one run to the next
   PassThroughCount titlePasses;
   TrackerState tracker;
   std::atomic<std::uint32_t> trackStarts{0};  // songs the player started: file jobs read it

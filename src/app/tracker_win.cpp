@@ -14,6 +14,7 @@
 #include "base/text_win.h"
 #include "host/host_win.h"
 #include "model/loader.h"
+#include "model/sorting.h"
 
 namespace kestrune {
 
@@ -105,6 +106,7 @@ void countPlay(Plugin& p, int pane) {
     e->stats->lastPlayed = when;
   } else {
     e->stats = std::make_unique<PlayStats>(PlayStats{1, 0, 0, when, when});
+    sortFieldChanged(p.panes[static_cast<std::size_t>(pane)], ColumnId::Rating);
   }
   redraw(p, pane, *e);
 }
@@ -241,6 +243,7 @@ void pollPlayingStatus(Plugin& s) {
       if (s.companion.api && e->stats) {
         ++e->stats->playLength;
         ++e->stats->rating;
+        sortFieldChanged(s.panes[static_cast<std::size_t>(i)], ColumnId::Rating);
       }
       redraw(s, i, *e);
     } else if (previous == 1 && s.options.showPlaying) {

@@ -1,8 +1,10 @@
-// The item menus: a right-click on a list shows the popup of menu 102 that
-// fits the pane's selection, and the chosen command is carried out.
+// The item menus: a right-click on a list (or Shift+F10 and the menu key)
+// shows the popup of menu 102 that fits the pane's selection, and the
+// chosen command is carried out; Alt+Enter shows the shell's properties.
 #include <windows.h>
 
 #include "base/system_calls_win.h"
+#include "browser/folder_look_win.h"
 #include "browser/navigation.h"
 #include "base/system_loops_win.h"
 #include "kit/menus_win.h"
@@ -88,14 +90,23 @@ int trackPopup(const BrowserContext& context, HWND owner, int popupId, POINT at)
   return loop.endedByQuit() ? 0 : command;
 }
 
-void showItemMenu(BrowserContext& context, HWND dialog, int pane) {
-  POINT at{};
-  GetCursorPos(&at);
+namespace {
+
+void showItemMenuAt(BrowserContext& context, HWND dialog, int pane, POINT at) {
   HWND list = paneList(context, pane);
   if (!list) return;
   const int selected = ListView_GetSelectedCount(list);
   if (selected <= 0) {
-    if (trackPopup(context, dialog, kPopupNoRow, at) == IDM_NEW_FOLDER) openNewFolderPanel(context, pane);
+    switch (trackPopup(context, dialog, kPopupNoRow, at)) {
+      case IDM_NEW_FOLDER:
+        openNewFolderPanel(context, pane);
+        break;
+      case IDM_GO_TO_PLAYING:
+        goToPlaying(context, dialog, pane);
+        break;
+      default:
+        break;
+    }
     return;
   }
   const int firstRow = context.view->lists[static_cast<std::size_t>(pane)].nextSelected(-1);
@@ -107,8 +118,52 @@ void showItemMenu(BrowserContext& context, HWND dialog, int pane) {
   // The menu runs its own message loop: a load may have released the pane's
   // rows meanwhile, and then the row is no more.
   const FileEntry* row = paneAt(context, pane).generation == generation ? first : nullptr;
-  if (command == IDM_NEW_FOLDER) return;  // only the empty list's menu offers it
+  if (command == IDM_NEW_FOLDER || command == IDM_GO_TO_PLAYING) return;  // only the empty list's menu offers them
   carryOut(context, dialog, pane, command, row);
+}
+
+}  // namespace
+
+void showItemMenu(BrowserContext& context, HWND dialog, int pane) {
+  POINT at{};
+  GetCursorPos(&at);
+  showItemMenuAt(context, dialog, pane, at);
+}
+
+void showItemMenuByKey(BrowserContext& context, HWND dialog, int pane) {
+  HWND list = paneList(context, pane);
+  if (!list) return;
+  // At the focused row, as Explorer puts it; at the list's corner when that
+  // row is out of sight.
+  POINT at{4, 4};
+  RECT client{}, row{};
+  GetClientRect(list, &client);
+  const int focused = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+  if (focused >= 0 && ListView_GetItemRect(list, focused, &row, LVIR_LABEL) && row.bottom > client.top &&
+      row.top < client.bottom)
+    at = POINT{row.left + 8, row.bottom};
+  ClientToScreen(list, &at);
+  showItemMenuAt(context, dialog, pane, at);
+}
+
+void showPropertiesByKey(BrowserContext& context, HWND dialog, int pane) {
+  // The focused row when it is selected, else the first selected one; with
+  // none selected, the folder the pane shows.
+  HWND list = paneList(context, pane);
+  if (!list) return;
+  const EntryList& rows = paneRows(paneAt(context, pane));
+  int row = ListView_GetNextItem(list, -1, LVNI_FOCUSED);
+  if (row < 0 || !context.view->lists[static_cast<std::size_t>(pane)].isSelected(row))
+    row = context.view->lists[static_cast<std::size_t>(pane)].nextSelected(-1);
+  std::u16string path = paneAt(context, pane).folder;
+  if (const FileEntry* e = row >= 0 ? rows.at(row) : nullptr) {
+    if (e->kind == EntryKind::Parent) return;
+    path = e->path;
+  }
+  if (path.empty()) return;
+  // The shell may take its time over a share, and its sheet has a message
+  // loop of its own: both on a thread of their own.
+  (void)startFolderLook(dialog, 0, newLook(LookFor::Properties, pane, std::move(path)));
 }
 
 namespace {

@@ -77,10 +77,10 @@ int paneRow(std::vector<ControlPlace>& out, int pathId, int labelId, int searchI
   const int searchLeft = right - s.x(kRowMargin) - search;
   const int labelLeft = searchLeft - s.x(kLabelGap) - t.searchLabel;
   const int pathRight = labelLeft - s.x(kPathGap) - reserved;
-  const int inner = top + s.y(3);  // the label and the path box sit 3 pixels into the row
+  const int inner = top + s.y(3);  // the label sits 3 pixels into the row
   out.push_back({searchId, searchLeft, top, search, s.y(kSearchBoxHeight)});
   out.push_back({labelId, labelLeft, inner, t.searchLabel, s.y(kLabelHeight)});
-  out.push_back({pathId, left + before, inner, pathRight - left - before, s.y(kPathBoxHeight)});
+  out.push_back({pathId, left + before, top, pathRight - left - before, s.y(kPathBoxHeight)});
   return pathRight;
 }
 

@@ -56,7 +56,7 @@ struct LayoutScale {
 // search box; the lists start below it.
 inline constexpr int kSearchBoxHeight = 18;
 inline constexpr int kLineThickness = 2;  // the etched lines between the lists and above the panel
-inline constexpr int kPathBoxHeight = 12;
+inline constexpr int kPathBoxHeight = kSearchBoxHeight;  // bordered as the search boxes are
 inline constexpr int kLabelHeight = 13;  // the "Search:" label, on the path box's line
 inline constexpr int kRefreshSize = 16;  // the refresh icon, squeezed to a square
 // A search box takes a quarter of its pane, within these bounds: room for a

@@ -12,7 +12,7 @@ namespace kestrune {
 void sortPane(BrowserContext& context, int pane) {
   Pane& p = paneAt(context, pane);
   if (!p.visibleBuilt) return;
-  sortVisible(p.visible, sortSettingsOf(*context.options));
+  sortPaneEntries(p, sortSettingsOf(*context.options));
   showPaneRows(context, pane);
 }
 

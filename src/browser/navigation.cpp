@@ -2,7 +2,7 @@
 
 #include "base/ascii.h"
 #include "base/limits.h"
-#include "browser/panel.h"
+#include "base/numbers.h"
 #include "tree/drives.h"
 
 namespace kestrune {
@@ -17,6 +17,11 @@ std::u16string parentFolder(std::u16string_view folder) {
   return std::u16string(folder.substr(0, before + 1));
 }
 
+std::u16string folderRowPath(std::u16string_view folder) {
+  if (!folder.empty() && folder.back() == u'\\') folder.remove_suffix(1);
+  return std::u16string(folder);
+}
+
 std::optional<std::u16string> openedFolder(std::u16string_view rowPath) {
   if (rowPath.empty() || rowPath.size() + 1 > kMaxPath) return std::nullopt;
   std::u16string folder(rowPath);
@@ -24,32 +29,21 @@ std::optional<std::u16string> openedFolder(std::u16string_view rowPath) {
   return folder;
 }
 
-bool canonicalFolderPath(std::u16string_view path) {
-  std::u16string_view names;
-  std::size_t leading = 0;  // names that must come first: a share's server and share
-  const bool letter = !path.empty() && foldAscii(path[0]) >= u'a' && foldAscii(path[0]) <= u'z';
-  if (path.size() >= 3 && letter && path[1] == u':' && path[2] == u'\\') {
-    names = path.substr(3);
-  } else if (path.size() >= 2 && path[0] == u'\\' && path[1] == u'\\') {
-    names = path.substr(2);
-    leading = 2;
-  } else {
-    return false;  // relative to a current folder, as C:Music or \Music are
-  }
-  if (!names.empty() && names.back() != u'\\') return false;
-  std::size_t count = 0;
-  while (!names.empty()) {
-    const std::size_t end = names.find(u'\\');
-    if (!acceptableName(names.substr(0, end))) return false;  // also the empty name of "\\\\"
-    names.remove_prefix(end + 1);
-    ++count;
-  }
-  return count >= leading;
+namespace {
+
+std::optional<std::u16string> fittingFolder(std::u16string_view typed) {
+  std::optional<std::u16string> folder = readTypedPath(typed);
+  if (folder && folder->size() > kMaxPath) return std::nullopt;  // never cut into another path
+  return folder;
 }
 
-bool typedPathWanted(std::u16string_view typed, std::u16string_view paneFolder) {
-  return typed.size() >= 2 && typed.back() == u'\\' && typed != paneFolder && typed.size() <= kMaxPath &&
-         canonicalFolderPath(typed);
+}  // namespace
+
+std::optional<std::u16string> typedFolderWanted(std::u16string_view typed, std::u16string_view paneFolder) {
+  if (!endsWithSeparator(typed) || typed == paneFolder) return std::nullopt;
+  std::optional<std::u16string> folder = fittingFolder(typed);
+  if (folder && *folder == paneFolder) return std::nullopt;
+  return folder;
 }
 
 SortClick sortClick(const ColumnMap& columns, std::int32_t sortColumn, std::int32_t sortDirection, std::int32_t clickedIndex) {
@@ -95,13 +89,7 @@ std::u16string restoredKeyOf(const NavNode& node, std::u16string_view folder) {
   return selectedKeyOf(node);  // the drive's root path
 }
 
-std::optional<std::u16string> enteredFolder(std::u16string_view typed) {
-  if (typed.empty()) return std::nullopt;
-  std::u16string folder(typed);
-  if (folder.back() != u'\\') folder.push_back(u'\\');
-  if (folder.size() > kMaxPath || !canonicalFolderPath(folder)) return std::nullopt;
-  return folder;
-}
+std::optional<std::u16string> enteredFolder(std::u16string_view typed) { return fittingFolder(typed); }
 
 namespace {
 
@@ -157,7 +145,7 @@ std::u16string rowKey(const FileEntry& row) {
   std::u16string key = row.path;
   if (row.isPosition()) {
     key.push_back(u'|');
-    for (char c : std::to_string(row.positionSeconds)) key.push_back(static_cast<char16_t>(c));
+    appendDecimal(key, row.positionSeconds);
   }
   return key;
 }

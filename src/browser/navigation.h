@@ -11,6 +11,7 @@
 
 #include "model/columns.h"
 #include "model/entry.h"
+#include "browser/typed_path.h"
 #include "tree/nodes.h"
 #include "resources/resource_ids.h"
 
@@ -21,6 +22,10 @@ namespace kestrune {
 // (a drive root) stays as it is.
 std::u16string parentFolder(std::u16string_view folder);
 
+// The path of a folder's row in its parent: the folder without its final
+// backslash.
+std::u16string folderRowPath(std::u16string_view folder);
+
 // The folder a folder row opens: its path and a backslash. Nothing when that
 // is longer than a pane's folder may be: it is never cut into another path.
 std::optional<std::u16string> openedFolder(std::u16string_view rowPath);
@@ -29,21 +34,11 @@ std::optional<std::u16string> openedFolder(std::u16string_view rowPath);
 // folder cut after one of its backslashes would name its parent.
 constexpr std::size_t kSearchBoxRoom = 510;
 
-// Whether a folder path is spelled the one way that the folder's listing and
-// its songs' position keys use: a drive letter, a colon and a backslash, or
-// \\server\share\, then names each followed by one backslash. Refused are
-// the spellings that the system would read as the same folder under another
-// text, or as something else: an empty name (a doubled backslash), "." and
-// "..", a name ending with a blank or a dot (the system drops those), a
-// forward slash, a colon past the drive's (a stream), wildcards and the other
-// characters no name may hold, and a path that is not absolute.
-bool canonicalFolderPath(std::u16string_view path);
-
-// Whether the text typed into a path box may become the pane's folder, once
-// the folder it names is found to exist: it ends with a backslash, it is
-// not the pane's folder already, it fits a pane's folder, and it is the
-// folder's canonical spelling.
-bool typedPathWanted(std::u16string_view typed, std::u16string_view paneFolder);
+// The folder a path box's text asks for while it is typed: once the text
+// ends with a separator, the folder it names (readTypedPath), when that
+// fits a pane's folder and is not, as typed, the folder the pane shows.
+// Under which spelling the disk has it is found off the UI thread.
+std::optional<std::u16string> typedFolderWanted(std::u16string_view typed, std::u16string_view paneFolder);
 
 // What a click on a column header does to the sort settings, and the sort
 // marks (0x505) it sends: {column index, ascending} for the clicked pane's
@@ -82,9 +77,8 @@ int popupFor(std::int32_t selected, const FileEntry* first);
 // folder its name.
 std::u16string restoredKeyOf(const NavNode& node, std::u16string_view folder);
 
-// The folder that Enter in a path box asks for: the typed text, with a
-// final backslash added when it has none, when that is a folder's canonical
-// spelling (canonicalFolderPath) and fits a pane's folder; nothing else.
+// The folder that Enter in a path box asks for: the one the text names,
+// with a final separator or without, when it fits a pane's folder.
 std::optional<std::u16string> enteredFolder(std::u16string_view typed);
 
 // The row that the list's find request (typing letters into it) names:

@@ -1,5 +1,6 @@
 // Moving the panes from folder to folder: the folders a new view opens with,
 // activation by double-click, opening a folder and moving up, the path boxes
+// (a typed folder opens under its disk's spelling, found off the UI thread)
 // and the Config button.
 #include <windows.h>
 #include <shellapi.h>
@@ -13,13 +14,12 @@
 #include "base/texts.h"
 #include "resources/resource_ids.h"
 #include "base/text_win.h"
-#include "base/thread_win.h"
+#include "browser/folder_look_win.h"
 #include "browser/navigation.h"
 #include "browser/view_parts_win.h"
 #include "model/playback_win.h"
 #include "model/sorting.h"
 #include "tree/drives.h"
-#include "tree/drives_win.h"
 
 namespace kestrune {
 
@@ -46,6 +46,27 @@ void emptyOwnSearchBox(BrowserContext& context, int pane) {
   emptySearchBox(context, pane);
 }
 
+int highestSelectedRow(const ListControl& list) {
+  int last = -1;
+  for (int row = list.nextSelected(-1); row >= 0; row = list.nextSelected(row)) last = row;
+  return last;
+}
+
+HWND pathBox(HWND dialog, int pane) { return GetDlgItem(dialog, pane == 0 ? IDC_PATH0 : IDC_PATH1); }
+
+// A typed folder opens under its disk's spelling, which the box then shows.
+// Neither the last folder nor the search box changes for a typed path.
+void openTyped(BrowserContext& context, HWND dialog, int pane, const std::u16string& folder) {
+  // The box takes the pane's folder again: what was typed is done with.
+  SendMessageW(pathBox(dialog, pane), EM_SETMODIFY, FALSE, 0);
+  Pane& p = paneAt(context, pane);
+  p.folder = folder;
+  visitFolder(p.history, folder, true);
+  startPaneLoad(context, pane);
+}
+
+}  // namespace
+
 void goTo(BrowserContext& context, int pane, std::u16string folder) {
   paneAt(context, pane).folder = std::move(folder);
   rememberFolder(context, pane);
@@ -53,39 +74,30 @@ void goTo(BrowserContext& context, int pane, std::u16string folder) {
   startPaneLoad(context, pane);
 }
 
-int highestSelectedRow(const ListControl& list) {
-  int last = -1;
-  for (int row = list.nextSelected(-1); row >= 0; row = list.nextSelected(row)) last = row;
-  return last;
+bool startLook(BrowserContext& context, HWND dialog, std::unique_ptr<FolderLook> look) {
+  const auto index = static_cast<std::size_t>(look->pane);
+  BrowserView& v = *context.view;
+  look->number = ++v.pathCheck[index];  // any earlier answer is stale now
+  v.asked[index].purpose = static_cast<std::uint8_t>(look->purpose);
+  return startFolderLook(dialog, kPathChecked, std::move(look));
 }
 
-// A check of a typed folder, off the UI thread: a path box may name a drive
-// or a share that takes long to answer, and typing must never freeze.
-struct PathCheck {
-  HWND view;
-  int pane;
-  std::uint32_t number;
-  std::u16string folder;
-};
+namespace {
 
-void pathCheckMain(PathCheck& check) {
-  const bool exists = folderExists(check.folder);
-  const WPARAM answer = static_cast<WPARAM>(check.pane) | (exists ? 2u : 0u);
-  PostMessageW(check.view, kPathChecked, answer, static_cast<LPARAM>(check.number));
-}
-
-// A box's whole text, or nothing when it could not be read whole: the length
-// it reports may exceed its text but never falls short of it, so a read that
-// fills the room given may have been cut.
-std::optional<std::u16string> wholeText(HWND box) {
-  if (!box) return std::nullopt;
-  const int length = GetWindowTextLengthW(box);
-  if (length < 0 || length > 0x7FFFFFF0) return std::nullopt;
-  std::u16string text(static_cast<std::size_t>(length) + 2, u'\0');
-  const int read = GetWindowTextW(box, asW(text.data()), length + 2);
-  if (read < 0 || read > length) return std::nullopt;
-  text.resize(static_cast<std::size_t>(read));
-  return text;
+// A look at what a path box holds, unless the text names no folder: then
+// the box's earlier look is stale (a step or the playing song's look goes
+// on: the box changes as the pane moves).
+void lookAtBox(BrowserContext& context, HWND dialog, int pane, LookFor purpose, std::optional<std::u16string> folder) {
+  BrowserView& v = *context.view;
+  const auto index = static_cast<std::size_t>(pane);
+  if (!folder) {
+    const auto last = static_cast<LookFor>(v.asked[index].purpose);
+    if (last == LookFor::Typed || last == LookFor::Entered) ++v.pathCheck[index];
+    if (purpose == LookFor::Entered) showPaneAnswer(context, pane, kFolderNotFound);
+    return;
+  }
+  if (!startLook(context, dialog, newLook(purpose, pane, std::move(*folder))) && purpose == LookFor::Entered)
+    showPaneAnswer(context, pane, kFolderNotFound);
 }
 
 }  // namespace
@@ -123,7 +135,11 @@ void openFolder(BrowserContext& context, int pane, const FileEntry& row) {
   if (std::optional<std::u16string> folder = openedFolder(row.path)) goTo(context, pane, std::move(*folder));
 }
 
-void moveUp(BrowserContext& context, int pane) { goTo(context, pane, parentFolder(paneAt(context, pane).folder)); }
+void moveUp(BrowserContext& context, int pane) {
+  const std::u16string left = paneAt(context, pane).folder;
+  goTo(context, pane, parentFolder(left));
+  selectAfterLoad(context, pane, folderRowPath(left));
+}
 
 void activateRow(BrowserContext& context, int pane) {
   const ListControl& list = context.view->lists[static_cast<std::size_t>(pane)];
@@ -156,61 +172,44 @@ void activateRow(BrowserContext& context, int pane) {
 void onPathBox(BrowserContext& context, HWND dialog, int pane) {
   // Read whole: a long folder cut just after one of its backslashes would
   // name its parent, and the pane would jump there.
-  const std::optional<std::u16string> read = wholeText(GetDlgItem(dialog, pane == 0 ? IDC_PATH0 : IDC_PATH1));
-  BrowserView& v = *context.view;
-  const auto index = static_cast<std::size_t>(pane);
-  if (!read) {  // text that could not be read whole is no path
-    v.checkedPath[index].clear();
-    ++v.pathCheck[index];
-    return;
-  }
-  const std::u16string& typed = *read;
-  if (typed == v.checkedPath[index]) return;  // one notification of several for the same text
-  v.checkedPath[index] = typed;
-  const std::uint32_t number = ++v.pathCheck[index];  // any earlier answer is stale now
-  v.checkEntered[index] = false;
-  if (!typedPathWanted(typed, paneAt(context, pane).folder)) return;
-  v.checkFolder[index] = typed;
-  auto check = std::make_unique<PathCheck>(PathCheck{dialog, pane, number, typed});
-  (void)startPinnedThread(&pathCheckMain, std::move(check));
+  const std::u16string read = windowText(pathBox(dialog, pane));
+  std::u16string& checked = context.view->checkedPath[static_cast<std::size_t>(pane)];
+  if (read == checked) return;  // one notification of several for the same text
+  checked = read;
+  lookAtBox(context, dialog, pane, LookFor::Typed, typedFolderWanted(read, paneAt(context, pane).folder));
 }
 
-// Enter: the folder the box names opens, once a check off this thread has
+// Enter: the folder the box names opens, once a look off this thread has
 // found it; else the status line says there is none.
 void onPathEnter(BrowserContext& context, HWND dialog, int pane) {
   if (pane == 1 && !twoLists(context)) return;
-  const std::optional<std::u16string> read = wholeText(GetDlgItem(dialog, pane == 0 ? IDC_PATH0 : IDC_PATH1));
-  BrowserView& v = *context.view;
-  const auto index = static_cast<std::size_t>(pane);
-  const std::uint32_t number = ++v.pathCheck[index];
-  v.checkEntered[index] = false;
-  const std::optional<std::u16string> folder = read ? enteredFolder(*read) : std::nullopt;
-  if (!folder) return showPaneStatusText(context, pane, kFolderNotFound);
-  v.checkedPath[index] = *read;
-  v.checkFolder[index] = *folder;
-  v.checkEntered[index] = true;
-  auto check = std::make_unique<PathCheck>(PathCheck{dialog, pane, number, *folder});
-  if (!startPinnedThread(&pathCheckMain, std::move(check))) showPaneStatusText(context, pane, kFolderNotFound);
+  const std::u16string read = windowText(pathBox(dialog, pane));
+  context.view->checkedPath[static_cast<std::size_t>(pane)] = read;
+  lookAtBox(context, dialog, pane, LookFor::Entered, enteredFolder(read));
 }
 
 void onPathChecked(BrowserContext& context, HWND dialog, WPARAM wparam, LPARAM lparam) {
+  std::unique_ptr<FolderLook> look = takePosted<FolderLook>(lparam);
   const int pane = static_cast<int>(wparam & 1);
-  const bool exists = (wparam & 2) != 0;
-  const auto index = static_cast<std::size_t>(pane);
-  BrowserView& v = *context.view;
-  if (static_cast<std::uint32_t>(lparam) != v.pathCheck[index]) return;
-  if (pane == 1 && !twoLists(context)) return;
-  const bool entered = v.checkEntered[index];
-  if (!exists) {
-    if (entered) showPaneStatusText(context, pane, kFolderNotFound);
-    return;
+  if (!look || look->pane != pane || (pane == 1 && !twoLists(context))) return;
+  if (look->purpose == LookFor::Names) return onFolderNamesListed(context, dialog, *look);
+  if (look->number != context.view->pathCheck[static_cast<std::size_t>(pane)]) return;
+  switch (look->purpose) {
+    case LookFor::Typed:
+      // A folder that is there opens as it is typed, unless it is the one
+      // the pane shows under another spelling.
+      if (look->found && look->folder != paneAt(context, pane).folder) openTyped(context, dialog, pane, look->folder);
+      break;
+    case LookFor::Entered:
+      if (look->found)
+        openTyped(context, dialog, pane, look->folder);
+      else
+        showPaneAnswer(context, pane, kFolderNotFound);
+      break;
+    default:
+      onPlaceLooked(context, pane, *look);
+      break;
   }
-  // Enter is done with the typing: the box shows the folder as the pane
-  // spells it (with its final backslash) from the next refresh on.
-  if (entered) SendDlgItemMessageW(dialog, pane == 0 ? IDC_PATH0 : IDC_PATH1, EM_SETMODIFY, FALSE, 0);
-  // Neither the last folder nor the search box changes for a typed path.
-  paneAt(context, pane).folder = v.checkFolder[index];
-  startPaneLoad(context, pane);
 }
 
 void openOptionsPage(BrowserContext& context) {

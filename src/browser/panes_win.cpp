@@ -99,6 +99,13 @@ void showPaneNotice(BrowserContext& context, int pane, const std::string& notice
   showPaneStatusText(context, pane, notice);
 }
 
+void showPaneAnswer(BrowserContext& context, int pane, const std::string& answer) {
+  if (pane < 0 || pane > 1) return;
+  Pane& p = paneAt(context, pane);
+  showPaneNotice(context, pane, answer, p.loading);
+  if (p.loading) p.notice.loadStarted(p.generation);  // the load under way is the one awaited
+}
+
 void emptySearchBox(BrowserContext& context, int pane) {
   if (pane < 0 || pane > 1) return;
   paneAt(context, pane).searchText.clear();
@@ -140,6 +147,9 @@ void startPaneLoad(BrowserContext& context, int pane) {
   LoadSetup setup = loadSetup(context);
   HWND view = shownBrowserView(context);
   setup.searchText = view ? searchBoxText(view, pane) : p.searchText;
+  // Every folder the pane shows goes into its history; a reload, or a
+  // step back or forward that landed there, is no new step.
+  visitFolder(p.history, p.folder);
   const bool started = startLoad(p, pane, setup);
   p.notice.loadStarted(p.generation);
   // The path box names the folder at once, not once its listing is done.
@@ -175,7 +185,7 @@ void sortPaneKeepingSelection(BrowserContext& context, int pane) {
       if (const FileEntry* e = p.visible.at(row)) selected.push_back(e);
     focused = p.visible.at(ListView_GetNextItem(window, -1, LVNI_FOCUSED));
   }
-  sortVisible(p.visible, sortSettingsOf(*context.options));
+  sortPaneEntries(p, sortSettingsOf(*context.options));
   // Showing the rows anew empties the list's selection.
   showPaneRows(context, pane);
   if (window && (!selected.empty() || focused)) {

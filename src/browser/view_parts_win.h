@@ -5,6 +5,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
+#include <string>
+
+#include "browser/folder_look_win.h"
 #include "browser/view_win.h"
 
 namespace kestrune {
@@ -19,8 +23,8 @@ enum ViewTimer : UINT_PTR {
 
 // Messages of the view's own.
 enum ViewMessage : UINT {
-  // A check of a typed path's folder answered: wparam the pane (bit 0) and
-  // whether the folder exists (bit 1), lparam the check's number.
+  // A look at folders answered: wparam the pane, lparam the FolderLook
+  // (posted owned).
   kPathChecked = WM_APP + 1,
   // A search box changed: wparam the pane. Posted once per burst of changes.
   kSearchNow = WM_APP + 2,
@@ -83,11 +87,29 @@ void openOptionsPage(BrowserContext& context);  // the Config button
 // A folder row opened or ".." activated in a pane.
 void openFolder(BrowserContext& context, int pane, const FileEntry& row);
 void moveUp(BrowserContext& context, int pane);
+// The pane opens `folder` (a folder row, a step, the playing song's folder):
+// pane 0 remembers it for its node, the search box empties, the load starts.
+void goTo(BrowserContext& context, int pane, std::u16string folder);
+// Starts a look at folders for its pane; its answer comes as kPathChecked.
+// An earlier look of the pane is stale from now on.
+bool startLook(BrowserContext& context, HWND dialog, std::unique_ptr<FolderLook> look);
+// places_win.cpp: back and forward (Alt+Left and Alt+Right, the mouse's
+// side buttons), the playing song's folder (Ctrl+J), and what their looks
+// found.
+void stepHistory(BrowserContext& context, HWND dialog, int pane, bool back);
+void goToPlaying(BrowserContext& context, HWND dialog, int pane);
+void onPlaceLooked(BrowserContext& context, int pane, const FolderLook& look);
+// The row of `key` (rowKey) is selected alone, focused and scrolled into
+// view once the load just started shows its rows.
+void selectAfterLoad(BrowserContext& context, int pane, const std::u16string& key);
 // Sorts the pane's visible list again and shows it (no new filter).
 void sortPane(BrowserContext& context, int pane);
 // item_menus_win.cpp: a right-click on a list; the popup of menu 102 with the
 // id `popupId` at a screen point, the command chosen or 0.
 void showItemMenu(BrowserContext& context, HWND dialog, int pane);
+// The same from the keyboard, at the focused row; and Alt+Enter.
+void showItemMenuByKey(BrowserContext& context, HWND dialog, int pane);
+void showPropertiesByKey(BrowserContext& context, HWND dialog, int pane);
 int trackPopup(const BrowserContext& context, HWND owner, int popupId, POINT at);
 // drag_win.cpp: dragging rows with either button, and the drop.
 void startDrag(BrowserContext& context, HWND dialog, int pane);
@@ -116,8 +138,21 @@ class ViewKeys final : public ControlFilter {
  private:
   BrowserContext& context_;
 };
-// The list's find request (letters typed into it): the row, or -1.
+// The list's find request (letters typed into it): the row, or -1. A blank
+// typed while that search goes on finds the next row by the name so far.
 LRESULT answerFind(BrowserContext& context, int pane, const NMLVFINDITEMW& find);
+void findByBlank(BrowserContext& context, int pane);
+// path_complete_win.cpp: the subfolders a path box offers as a folder is
+// typed: a list under the box that Up and Down walk, Enter and a click take
+// and Esc closes.
+HWND createFolderOffer(HWND dialog);  // the list, hidden, made with the view
+void offerFolderNames(BrowserContext& context, HWND dialog, int pane);
+void onFolderNamesListed(BrowserContext& context, HWND dialog, FolderLook& look);
+void closeFolderNames(BrowserContext& context);
+bool pathBoxTakes(const BrowserContext& context, HWND box, const Keystroke& key);
+bool onPathBoxKey(BrowserContext& context, HWND box, int pane, const Keystroke& key);
+bool completionMessage(BrowserContext& context, HWND control, UINT message, WPARAM wparam, LPARAM lparam,
+                       LRESULT& result);
 // F5: the pane's folder listed again, its selection, focus and top row
 // kept by name where the rows remain.
 void reloadKeeping(BrowserContext& context, int pane);

@@ -121,6 +121,13 @@ void releasePane0Rows(Pane& pane) {
 void onDestroy(BrowserContext& context, HWND dialog) {
   BrowserView& v = *context.view;
   for (UINT_PTR timer : {kRestoreTimer, kRefreshTimer, kSearchTimer0, kSearchTimer1}) KillTimer(dialog, timer);
+  // Looks still under way answer a window that is gone; those already
+  // posted are freed.
+  drainPosted(dialog);
+  if (v.offer.view == dialog) {
+    if (v.offer.list) DestroyWindow(v.offer.list);
+    v.offer.list = v.offer.view = nullptr;
+  }
   if (v.tipView == dialog) destroyLabelTip(context);
   for (int i = 0; i < 2; ++i) {
     ListControl& list = v.lists[static_cast<std::size_t>(i)];
@@ -176,11 +183,34 @@ INT_PTR onListNotify(BrowserContext& context, HWND dialog, const NMHDR& header) 
   return FALSE;
 }
 
+// The pane of a control of the view: 1 for pane 1's list (its header too),
+// boxes and status line in the two-list views, else 0.
+int paneOfControl(const BrowserContext& context, HWND dialog, HWND control) {
+  for (HWND w = control; twoLists(context) && w && w != dialog; w = GetParent(w)) {
+    const int id = GetDlgCtrlID(w);
+    if (id == IDC_LIST1 || id == IDC_PATH1 || id == IDC_SEARCH1 || id == IDC_STATUS1) return 1;
+  }
+  return 0;
+}
+
+// The mouse's back and forward buttons (and a keyboard's browser keys), as
+// the system reports them from wherever they came in the view.
+INT_PTR onAppCommand(BrowserContext& context, HWND dialog, WPARAM source, LPARAM lparam) {
+  const int command = GET_APPCOMMAND_LPARAM(lparam);
+  if (command != APPCOMMAND_BROWSER_BACKWARD && command != APPCOMMAND_BROWSER_FORWARD) return FALSE;
+  if (shownBrowserView(context) == dialog)
+    stepHistory(context, dialog, paneOfControl(context, dialog, reinterpret_cast<HWND>(source)),
+                command == APPCOMMAND_BROWSER_BACKWARD);
+  return answerWith(dialog, TRUE);
+}
+
 void onCommand(BrowserContext& context, HWND dialog, int id, int code) {
   switch (id) {
     case IDC_PATH0:
     case IDC_PATH1:
       onPathBox(context, dialog, id == IDC_PATH0 ? 0 : 1);
+      if (code == EN_CHANGE) offerFolderNames(context, dialog, id == IDC_PATH0 ? 0 : 1);
+      if (code == EN_KILLFOCUS) closeFolderNames(context);
       break;
     case IDC_SEARCH0:
     case IDC_SEARCH1:
@@ -263,6 +293,12 @@ INT_PTR handle(BrowserContext& context, HWND dialog, UINT message, WPARAM wparam
     case kSearchNow:
       onSearchNow(context, dialog, static_cast<int>(wparam & 1));
       return TRUE;
+    case WM_APPCOMMAND:
+      return onAppCommand(context, dialog, wparam, lparam);
+    case WM_CONTEXTMENU:
+      // A list's menu comes from its own notification or from the keys: the
+      // system's context-menu message from a list goes no further.
+      return paneOfList(static_cast<UINT_PTR>(GetDlgCtrlID(reinterpret_cast<HWND>(wparam)))) >= 0;
     case WM_MOUSEMOVE:
       dragMove(context, dialog, lparam);
       return FALSE;

@@ -10,12 +10,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "browser/cells.h"
 #include "browser/layout.h"
 #include "browser/list_control_win.h"
+#include "browser/type_ahead.h"
 #include "host/companion_win.h"
 #include "host/host_win.h"
 #include "host/pass_through.h"
@@ -29,6 +31,31 @@
 #include "tree/nodes.h"
 
 namespace kestrune {
+
+// The subfolders a path box offers while a folder is typed into it: one
+// popup list under the box, shown for one pane at a time, and the names of
+// the folder last listed, kept while the typing stays in it.
+struct FolderOffer {
+  HWND list = nullptr;  // the popup, made with the view
+  HWND view = nullptr;  // that view
+  int pane = 0;
+  std::uint32_t number = 0;           // of the last listing asked for
+  bool asking = false;                // that listing is under way
+  std::u16string folder;              // the folder listed, as read from the box
+  bool listed = false;                // its names below are in
+  std::vector<std::u16string> names;  // its subfolders
+  std::u16string typed;               // the box's text when the list showed
+  std::size_t typedFolder = 0;        // its characters up to the last separator
+  bool writing = false;               // the view writes the box itself
+};
+
+// What a pane's last look asked: a step asked while the one before still
+// looks goes on from where that one lands.
+struct LookAsked {
+  std::uint8_t purpose = 0;  // LookFor
+  std::size_t historyFrom = 0;
+  std::uint32_t historyRevision = 0;
+};
 
 // The image list of the list rows and where the plugin's own icons are in it.
 struct ListImages {
@@ -67,21 +94,25 @@ struct BrowserView {
   // Rows the next refresh scrolls pane 0's list down by (the commands that
   // reload the panes set it so that the list keeps its place), 0 for none.
   std::int32_t pendingScroll = 0;
-  // The last text of each path box handed to a check of its folder, and
-  // the number of that check: a later keystroke makes an answer stale.
+  // The last text of each path box handed to a look at its folder, and
+  // the number of each pane's last look (a typed path, a step back or
+  // forward, the playing song's folder): a later one makes an answer stale,
+  // and so does any change of the box's text.
   std::array<std::u16string, 2> checkedPath;
   std::array<std::uint32_t, 2> pathCheck{0, 0};
   std::array<bool, 2> searchPosted{false, false};  // a kSearchNow on its way, per pane
-  // The folder that each box's last check asks about (the typed text, or
-  // the folder Enter names), and whether Enter asked: then a folder that is
-  // not there is said so.
-  std::array<std::u16string, 2> checkFolder;
-  std::array<bool, 2> checkEntered{false, false};
+  std::array<LookAsked, 2> asked;
+  // Typing in a list that finds a row by its name, per pane.
+  std::array<TypeAhead, 2> typeAhead;
+  FolderOffer offer;
   // What F5 keeps of a pane's list across the reload it starts, by row key
   // (rowKey): the selected rows, the focused row and the top row. It comes
-  // back when that load (by its id) shows its rows.
+  // back when that load (by its id) shows its rows. A move to another
+  // folder keeps a row there to select (the folder just left, the playing
+  // song), which is then scrolled into view.
   struct KeptRows {
     bool pending = false;
+    bool reveal = false;
     std::uint32_t loadId = 0;
     std::vector<std::u16string> selected;
     std::u16string focused;
@@ -222,6 +253,10 @@ void showPaneStatusText(BrowserContext& context, int pane, const std::string& te
 // totals until the pane's next load (or the one after, when the operation's
 // own reload follows).
 void showPaneNotice(BrowserContext& context, int pane, const std::string& notice, bool reloadFollows);
+// Shows the view's answer to something the person asked (a folder not
+// found): while the pane loads it stands with that load's rows, then gives
+// way to the pane's line at the next refresh.
+void showPaneAnswer(BrowserContext& context, int pane, const std::string& answer);
 // Empties the pane's search box (and its search text).
 void emptySearchBox(BrowserContext& context, int pane);
 // Whether row `row` of the pane's list is selected.

@@ -15,6 +15,20 @@ void setExtent(HWND list, std::size_t longest) {
                static_cast<WPARAM>(std::max(longest, kMinExtentCharacters) * kExtentPerCharacter), 0);
 }
 
+RowsHidden::RowsHidden(HWND list) : list_(list), shown_(IsWindowVisible(list) != FALSE) {
+  if (shown_) SetWindowLongW(list_, GWL_STYLE, GetWindowLongW(list_, GWL_STYLE) & ~WS_VISIBLE);
+}
+
+RowsHidden::~RowsHidden() {
+  if (!shown_) return;
+  SetWindowLongW(list_, GWL_STYLE, GetWindowLongW(list_, GWL_STYLE) | WS_VISIBLE);
+  SCROLLINFO bar{};
+  bar.cbSize = sizeof bar;
+  bar.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  if (GetScrollInfo(list_, SB_VERT, &bar)) SetScrollInfo(list_, SB_VERT, &bar, TRUE);
+  InvalidateRect(list_, nullptr, TRUE);
+}
+
 LRESULT send(HWND dialog, int id, UINT message, WPARAM wparam, LPARAM lparam) {
   return SendDlgItemMessageW(dialog, id, message, wparam, lparam);
 }

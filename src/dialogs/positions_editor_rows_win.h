@@ -49,6 +49,24 @@ class RedrawOff {
   HWND list_;
 };
 
+// Hides the list for a change of a few rows, and shows it again with one
+// repaint of its vertical scroll bar however the change ends. A list that
+// draws again after WM_SETREDRAW repaints both of its scroll bars (under
+// Wine some 7 ms each), though a Save or a Delete leaves the horizontal one
+// as it was; a hidden list draws nothing, and its rows are drawn at the next
+// paint.
+class RowsHidden {
+ public:
+  explicit RowsHidden(HWND list);
+  ~RowsHidden();
+  RowsHidden(const RowsHidden&) = delete;
+  RowsHidden& operator=(const RowsHidden&) = delete;
+
+ private:
+  HWND list_;
+  bool shown_;
+};
+
 // A row for `key`, which has none yet, at `at`.
 void insertRow(PositionsEditorContext& c, HWND dialog, int at, std::u16string key);
 void deleteRow(PositionsEditorContext& c, HWND dialog, int row);

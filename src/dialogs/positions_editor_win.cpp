@@ -164,7 +164,7 @@ void onSave(PositionsEditorContext& c, HWND dialog) {
   if (row >= 0) edits.push_back(editBefore(*c.positions, keyOf(c, row)));
   if (row < 0 || keyOf(c, row) != key) edits.push_back(editBefore(*c.positions, key));
   {
-    RedrawOff quiet(GetDlgItem(dialog, IDC_EDITOR_SONGS));
+    RowsHidden quiet(GetDlgItem(dialog, IDC_EDITOR_SONGS));
     if (row >= 0) {
       c.positions->remove(keyOf(c, row));
       deleteRow(c, dialog, row);
@@ -189,7 +189,7 @@ void onDelete(PositionsEditorContext& c, HWND dialog) {
   if (row < 0) return;
   std::vector<PositionEdit> edits{editBefore(*c.positions, keyOf(c, row))};
   {
-    RedrawOff quiet(GetDlgItem(dialog, IDC_EDITOR_SONGS));
+    RowsHidden quiet(GetDlgItem(dialog, IDC_EDITOR_SONGS));
     c.positions->remove(keyOf(c, row));
     deleteRow(c, dialog, row);
   }

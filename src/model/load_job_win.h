@@ -82,6 +82,7 @@ struct EnumeratedPayload : PostedOf<EnumeratedPayload>, Counted {
   std::u16string searchText;
   std::int32_t sortColumn = 0;
   std::int32_t sortDirection = 0;
+  ListOrder order;  // the order of every entry, for the pane's searches
   bool cut = false;  // memory ran out: the folder holds more than the lists
 };
 
@@ -112,6 +113,9 @@ constexpr std::int32_t kTagTextRoom = 50;
 // which keeps what it held when the answer is no number.
 void askNumber(const LoadJob& job, const std::u16string& path, const char16_t* key, std::int32_t room,
                std::int32_t& value);
+// The play length and title of the file in this state: the tag cache's, or
+// else the player's, which the cache then keeps. Throws std::bad_alloc.
+LengthTitle lengthTitleOf(const LoadJob& job, const std::u16string& path, FileStamp stamp);
 // The entry, not yet handed over, is named after the player's title: its
 // display and sort names share one copy in the load's store. Throws
 // std::bad_alloc.

@@ -46,6 +46,7 @@ void takeEnumerated(Pane& pane, EnumeratedPayload& payload) {
   pane.loadSearchText.swap(payload.searchText);
   pane.loadSortColumn = payload.sortColumn;
   pane.loadSortDirection = payload.sortDirection;
+  pane.order = std::move(payload.order);
   pane.totalSizeKiB = payload.totals.sizeKiB;
   pane.totalLengthSeconds = payload.totals.lengthSeconds;
   pane.folderCount = payload.totals.folders;
@@ -67,6 +68,12 @@ void applyUpdate(Pane& pane, FieldUpdate& u, int paneIndex,
   if (u.fields & kAlbum) e->album = u.tags.album;
   if (u.fields & kGenre) e->genre = u.tags.genre;
   if (u.fields & kStats) e->stats = std::move(u.stats);
+  // The order kept for the pane's searches, under a key that reads a field
+  // filled in now, no longer holds.
+  static constexpr std::pair<std::uint32_t, ColumnId> kReadBy[] = {{kTitle, ColumnId::Name},
+      {kLength, ColumnId::Length}, {kTrack, ColumnId::Track}, {kYear, ColumnId::Year}, {kStats, ColumnId::Rating}};
+  for (const auto& [field, key] : kReadBy)
+    if (u.fields & field) sortFieldChanged(pane, key);
   if (rowChanged) rowChanged(paneIndex, e->row);
 }
 

@@ -122,7 +122,9 @@ bool buildEntry(LoadJob& job, const WIN32_FIND_DATAW& data, Built& built) {
     const EagerQueries eager = eagerQueries(o, e.kind);
     std::u16string lastTitle;
     if (eager.lengthAndTitle) {
-      LengthTitle answer = job.host.lengthTitle(e.path, kTitleRoom);
+      // Asked before the rows, as the title names the entry: a file seen
+      // before (this run or the last) is not asked again.
+      LengthTitle answer = lengthTitleOf(job, e.path, built.stamp);
       built.lengthAndTitleAsked = true;
       e.lengthSeconds = answer.length;
       // A player that gives no title leaves the file's name, not a blank row.
@@ -180,13 +182,11 @@ void failPastListLimit(const LoadJob& job, std::size_t needed) {
   failWhen(taken >= 0 && needed > static_cast<std::size_t>(taken));
 }
 
-// What the enumeration gathers: the full list in load order, what the
-// completion pass will ask, and the folded names for a sort by name.
+// What the enumeration gathers: the full list in load order and what the
+// completion pass will ask.
 struct Listing {
   EntryList full;
   PendingList pending;
-  FoldedNames folded;
-  bool foldsNames = false;
 };
 
 // Keeps one name's entry, its position rows and what the completion pass will
@@ -198,20 +198,7 @@ void keep(const LoadJob& job, Built& built, Listing& listing) {
   failPastListLimit(job, static_cast<std::size_t>(full.count()) + built.rows.size() + 1);
   if (!full.makeRoom(more)) throw std::bad_alloc();
   const std::int32_t index = full.count() + more - 1;
-  PendingList& pending = listing.pending;
-  const std::size_t pendingEntries = pending.entries.size();
-  const std::size_t pendingNames = pending.names.size();
-  addPending(job, pending, index, *built.entry, built.lengthAndTitleAsked, built.stamp);
-  // The rows' sort name is their song's: one folded name for all of them.
-  if (listing.foldsNames) {
-    try {
-      listing.folded.add(built.entry->sortName, static_cast<std::size_t>(more));
-    } catch (const std::bad_alloc&) {
-      pending.entries.resize(pendingEntries);  // shrinking allocates nothing
-      pending.names.resize(pendingNames);
-      throw;
-    }
-  }
+  addPending(job, listing.pending, index, *built.entry, built.lengthAndTitleAsked, built.stamp);
   // Nothing below allocates.
   for (FileEntry* row : built.rows) (void)full.append(row);
   (void)full.append(built.entry);
@@ -222,7 +209,6 @@ void keep(const LoadJob& job, Built& built, Listing& listing) {
 bool enumerate(LoadJob& job, Listing& listing) {
   WIN32_FIND_DATAW data;
   UniqueFind find;
-  listing.foldsNames = sortsBy(job.options, ColumnId::Name);
   try {
     job.store = std::make_unique<EntryStore>();
     if (!isDriveRoot(job.folder)) {
@@ -294,8 +280,7 @@ void handOver(LoadJob& job, Listing& listing) {
     payload->sortColumn = static_cast<std::int32_t>(sort.key);
     payload->sortDirection = sort.direction;
     try {
-      filterAndSort(listing.full, job.searchText, sort, payload->visible, payload->totals,
-                    listing.foldsNames ? &listing.folded : nullptr);
+      filterAndSort(listing.full, job.searchText, sort, payload->visible, payload->totals, &payload->order);
       payload->sorted = true;
     } catch (const std::bad_alloc&) {
       payload->visible.release();
@@ -320,7 +305,6 @@ void loaderMain(LoadJob& job) {
       // The previous folder's entries, which no list refers to any more, go
       // once this folder's rows are on their way.
       job.retired.reset();
-      listing.folded = FoldedNames{};
       completionPass(job, listing.pending);
     }
   } catch (...) {

@@ -6,9 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/limits.h"
 #include "model/entry.h"
+#include "model/history.h"
 #include "model/notice.h"
 
 namespace kestrune {
@@ -20,11 +22,37 @@ struct LoadToken {
   std::atomic<std::uint32_t> current{0};
 };
 
+// The order that a pane's lists were given last, kept so that a search, and
+// the emptying of the search box, filter an order already made instead of
+// sorting again (see refreshEntries in model/sorting.h).
+struct ListOrder {
+  // The place of each entry of the full list (by its index there) in the
+  // order of every entry under rankColumn and rankDirection; empty: none.
+  std::vector<std::uint32_t> rank;
+  std::int32_t rankColumn = 0;
+  std::int32_t rankDirection = 0;
+  // The visible list is in the order of visibleColumn and visibleDirection
+  // and holds exactly what the words of visibleSearch keep of the full list
+  // of visibleOf entries (a list that has had entries added or taken since
+  // is another list).
+  bool visibleOrdered = false;
+  std::int32_t visibleOf = 0;
+  std::int32_t visibleColumn = 0;
+  std::int32_t visibleDirection = 0;
+  std::u16string visibleSearch;
+
+  void forget() {
+    rank = {};
+    visibleOrdered = false;
+  }
+};
+
 struct Pane {
   int playingRow = -1;       // index in the full list of the row being played
   int dropTargetRow = -1;
   std::uint32_t generation = 0;  // bumped by every load
   std::u16string folder;     // ends with "\"; empty: no folder chosen yet
+  FolderHistory history;     // the folders it showed, for back and forward
   EntryList full;            // every entry of the folder, in load order
   EntryList visible;         // the filtered, sorted entries that the list shows
   std::unique_ptr<EntryStore> entries;  // owns every entry of `full`
@@ -36,6 +64,7 @@ struct Pane {
   std::u16string loadSearchText;
   std::int32_t loadSortColumn = 0;
   std::int32_t loadSortDirection = 0;
+  ListOrder order;
 
   bool loading = false;          // a loader is running for the pane
   std::shared_ptr<LoadToken> load = std::make_shared<LoadToken>();
@@ -76,9 +105,11 @@ struct Pane {
     load->current = 0;
     visibleBuilt = false;
     visibleFromLoad = false;
+    order.forget();
     notice.clear();
     folder.clear();
     folder.reserve(kMaxPath + 1);
+    history = FolderHistory{};
   }
 };
 
@@ -89,6 +120,7 @@ struct Pane {
   pane.full.release();
   pane.visibleBuilt = false;
   pane.visibleFromLoad = false;
+  pane.order.forget();
   return std::move(pane.entries);
 }
 

@@ -52,25 +52,6 @@ std::vector<std::u16string> splitWords(std::u16string_view text);
 // in every text.
 bool containsWord(std::u16string_view text, std::u16string_view word);
 
-// The names that sorting by name compares, folded (A to Z) and without a
-// leading article, kept as the loader builds each entry, one per index of
-// the full list (a position row has its song's).
-class FoldedNames {
- public:
-  // The folded form of a sort name, for the next `count` indexes. Throws
-  // std::bad_alloc, and then adds nothing.
-  void add(std::u16string_view sortName, std::size_t count = 1);
-  std::u16string_view at(std::size_t index) const {
-    const auto [start, length] = spans_[index];
-    return {text_.data() + start, length};
-  }
-  std::size_t count() const { return spans_.size(); }
-
- private:
-  std::vector<char16_t> text_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> spans_;
-};
-
 // The totals of a visible list: size and length of its entries that are not
 // position rows, its folders and its files.
 struct ListTotals {
@@ -81,11 +62,13 @@ struct ListTotals {
 };
 
 // Builds `visible` from `full`: the entries whose sort name contains every
-// word of `searchText`, sorted, rows numbered; and their totals. `folded`,
-// when given, holds the folded name of each index of `full`. Throws
-// std::bad_alloc (then `visible` may hold some entries but not in order).
+// word of `searchText`, sorted, rows numbered; and their totals. With
+// `order`, every entry of `full` is sorted and `visible` filtered from that
+// order, which `order` keeps for the searches that follow (a load does
+// this). Throws std::bad_alloc (then `visible` may hold some entries but not
+// in order, and `order` holds nothing).
 void filterAndSort(const EntryList& full, std::u16string_view searchText, SortSettings s, EntryList& visible,
-                   ListTotals& totals, const FoldedNames* folded = nullptr);
+                   ListTotals& totals, ListOrder* order = nullptr);
 
 // True when the pane's visible list is the one that its loader built under
 // `searchText` and `s`: the refresh that shows the rows keeps it. Whatever
@@ -96,6 +79,19 @@ bool takeLoadedView(Pane& pane, std::u16string_view searchText, SortSettings s);
 // every word of pane.searchText, sorted; recomputes the pane's totals (size
 // and length of the passing entries that are not position rows, folder and
 // file counts). Leaves the controls and the status line to the caller.
+// Sorts only when the pane keeps no order of its entries under `s`: a
+// search that narrows the last one filters the visible list, and any other
+// filters the kept order of every entry.
 void refreshEntries(Pane& pane, SortSettings s);
+
+// Sorts the pane's visible list, as a click on a column header does; rows
+// numbered. When it shows every entry, the order is kept for the searches
+// that follow. Throws std::bad_alloc (then the list may be out of order).
+void sortPaneEntries(Pane& pane, SortSettings s);
+
+// A field of the pane's entries that the order under `key` reads changed
+// after the sort (the sort name, which every key reads, for Name): what the
+// pane keeps of its order under that key no longer holds.
+void sortFieldChanged(Pane& pane, ColumnId key);
 
 }  // namespace kestrune

@@ -1,229 +1,227 @@
 #include "model/tag_cache.h"
 
-#include <algorithm>
 #include <new>
 #include <utility>
 
-#include "base/ascii.h"
+#include "model/tag_records.h"
 
 namespace kestrune {
 
-// One file's answers. Its path and texts share one buffer, path first; the
-// index's key views the path, so the buffer never changes after the item is
-// made (new answers make a new item).
-struct TagCache::Item {
-  Item* newer = nullptr;
-  Item* older = nullptr;
-  FileStamp stamp;
-  std::uint32_t known = 0;
-  std::int32_t length = 0;
-  std::int32_t track = -1;
-  std::int32_t year = -1;
-  std::int32_t bitrate = -1;
-  std::size_t pathChars = 0;
-  std::size_t titleChars = 0;
-  std::size_t albumChars = 0;
-  std::size_t charge = 0;
-  std::u16string text;  // path, title, album, genre
-
-  std::u16string_view path() const { return std::u16string_view(text).substr(0, pathChars); }
-  std::u16string_view title() const { return std::u16string_view(text).substr(pathChars, titleChars); }
-  std::u16string_view album() const {
-    return std::u16string_view(text).substr(pathChars + titleChars, albumChars);
-  }
-  std::u16string_view genre() const { return std::u16string_view(text).substr(pathChars + titleChars + albumChars); }
-
-  // The answers as TagAnswers, every known field.
-  TagAnswers answers() const {
-    TagAnswers a;
-    a.known = known;
-    a.length = length;
-    a.track = track;
-    a.year = year;
-    a.bitrate = bitrate;
-    a.title = title();
-    a.album = album();
-    a.genre = genre();
-    return a;
-  }
-};
+using tag_records::Folder;
+using tag_records::kNone;
 
 namespace {
 
-// The fields of `from` whose bits are in from.known, laid over `into`.
-void overlay(TagAnswers& into, const TagAnswers& from) {
-  const std::uint32_t k = from.known & kAllTagFields;
-  if (k & kTagLengthTitle) {
-    into.length = from.length;
-    into.title = from.title;
-  }
-  if (k & kTagTrack) into.track = from.track;
-  if (k & kTagYear) into.year = from.year;
-  if (k & kTagBitrate) into.bitrate = from.bitrate;
-  if (k & kTagAlbum) into.album = from.album;
-  if (k & kTagGenre) into.genre = from.genre;
-  into.known |= k;
+std::uint64_t folderKeyOf(const void* folders, std::uint32_t value) {
+  return (*static_cast<const std::vector<Folder>*>(folders))[value - 1].key;
 }
 
 }  // namespace
 
-std::size_t TagCache::cost(std::size_t pathChars, const TagAnswers& a) {
-  const std::size_t chars = pathChars + ((a.known & kTagLengthTitle) ? a.title.size() : 0) +
-                            ((a.known & kTagAlbum) ? a.album.size() : 0) +
-                            ((a.known & kTagGenre) ? a.genre.size() : 0);
-  return kEntryOverhead + chars * sizeof(char16_t);
-}
-
-TagCache::TagCache(std::size_t budgetBytes) : budget_(budgetBytes) {}
+TagCache::TagCache(std::size_t budgetBytes) : budget_(budgetBytes), newest_(kNone), oldest_(kNone) {}
 
 TagCache::~TagCache() = default;
 
-void TagCache::unlink(Item& item) {
-  (item.newer ? item.newer->older : newest_) = item.older;
-  (item.older ? item.older->newer : oldest_) = item.newer;
-  item.newer = item.older = nullptr;
+std::uint32_t TagCache::findFolder(std::uint64_t key) {
+  bool found = false;
+  const std::uint32_t* slot = index_.empty() ? nullptr : tag_records::probe(index_, key, folderKeyOf, &folders_, found);
+  return found ? *slot - 1 : kNone;
 }
 
-void TagCache::linkNewest(Item& item) {
-  item.older = newest_;
-  item.newer = nullptr;
-  (newest_ ? newest_->newer : oldest_) = &item;
-  newest_ = &item;
+std::uint32_t TagCache::addFolder(Folder&& folder, bool newest) {
+  const std::size_t inUse = folders_.size() - freeFolders_.size();
+  if ((indexUsed_ + 1) * 4 > index_.size() * 3) {
+    // Made again, at most half full, without the dropped slots.
+    std::vector<std::uint32_t> index(tag_records::slotsFor(2 * inUse + 8), 0);
+    bool found = false;
+    for (std::uint32_t i = 0; i < folders_.size(); ++i)
+      if (!folders_[i].block.empty()) *tag_records::probe(index, folders_[i].key, folderKeyOf, &folders_, found) = i + 1;
+    index_.swap(index);
+    indexUsed_ = static_cast<std::uint32_t>(inUse);
+  }
+  std::uint32_t at;
+  if (!freeFolders_.empty()) {
+    at = freeFolders_.back();
+    freeFolders_.pop_back();
+    folders_[at] = std::move(folder);
+  } else {
+    folders_.push_back(std::move(folder));
+    at = static_cast<std::uint32_t>(folders_.size() - 1);
+  }
+  Folder& f = folders_[at];
+  bool found = false;
+  std::uint32_t* slot = tag_records::probe(index_, f.key, folderKeyOf, &folders_, found);
+  indexUsed_ += *slot == 0;
+  *slot = at + 1;
+  link(at, newest);
+  f.charge = 0;
+  recharge(at);
+  files_ += f.live;
+  return at;
 }
 
-void TagCache::eraseLocked(std::u16string_view path) {
-  const auto found = index_.find(path);
-  if (found == index_.end()) return;
-  Item& item = *found->second;
-  unlink(item);
-  bytes_ -= item.charge;
-  index_.erase(found);
+void TagCache::dropFolder(std::uint32_t at) {
+  Folder& f = folders_[at];
+  bool found = false;
+  *tag_records::probe(index_, f.key, folderKeyOf, &folders_, found) = kNone;
+  unlink(at);
+  charges_ -= f.charge;
+  files_ -= f.live;
+  f = Folder{};  // an empty block: free
+  if (newest_ == kNone) return clearLocked();  // the last one: the tables go too
+  try {
+    freeFolders_.push_back(at);
+  } catch (const std::bad_alloc&) {
+    // Not used again: it stays free and empty.
+  }
+}
+
+void TagCache::link(std::uint32_t at, bool newest) {
+  Folder& f = folders_[at];
+  std::uint32_t& end = newest ? newest_ : oldest_;
+  (newest ? f.older : f.newer) = end;
+  (newest ? f.newer : f.older) = kNone;
+  if (end != kNone)
+    (newest ? folders_[end].newer : folders_[end].older) = at;
+  else
+    (newest ? oldest_ : newest_) = at;
+  end = at;
+}
+
+void TagCache::unlink(std::uint32_t at) {
+  Folder& f = folders_[at];
+  (f.newer != kNone ? folders_[f.newer].older : newest_) = f.older;
+  (f.older != kNone ? folders_[f.older].newer : oldest_) = f.newer;
+  f.newer = f.older = kNone;
+}
+
+void TagCache::recharge(std::uint32_t at) {
+  Folder& f = folders_[at];
+  const std::size_t charge = tag_records::chargeOf(f);
+  charges_ = charges_ - f.charge + charge;
+  f.charge = charge;
+}
+
+void TagCache::removeFile(std::uint32_t at, std::uint32_t offset) {
+  Folder& f = folders_[at];
+  tag_records::dropFile(f, offset);
+  --files_;
+  tag_records::compact(f, false);
+  recharge(at);
+  if (f.live == 0) dropFolder(at);
+}
+
+std::size_t TagCache::bytesLocked() const {
+  return charges_ + folders_.capacity() * sizeof(Folder) +
+         (index_.capacity() + freeFolders_.capacity()) * sizeof(std::uint32_t);
+}
+
+void TagCache::keepWithinBudget(std::uint32_t keep) {
+  while (bytesLocked() > budget_) {
+    std::uint32_t victim = oldest_;
+    if (victim == keep && victim != kNone) victim = folders_[keep].newer;
+    if (victim == kNone) return;
+    dropFolder(victim);
+  }
 }
 
 std::uint32_t TagCache::get(std::u16string_view path, FileStamp stamp, std::uint32_t wanted, TagAnswers& out) {
   MutexHold hold(lock_);
-  const auto found = index_.find(path);
-  if (found == index_.end()) return 0;
-  Item& item = *found->second;
-  if (!(item.stamp == stamp)) {
-    eraseLocked(path);  // the file changed: its answers are of no use any more
+  const std::uint32_t at = findFolder(tag_records::pathKey(tag_records::folderOf(path)));
+  const std::uint32_t offset = at == kNone ? kNone : tag_records::findFile(folders_[at], tag_records::pathKey(path));
+  tag_records::Fields kept;
+  if (offset == kNone || !tag_records::readFields(folders_[at].block, offset, kept)) return 0;
+  if (!(kept.stamp == stamp)) {
+    removeFile(at, offset);  // the file changed: its answers are of no use any more
     return 0;
   }
-  unlink(item);
-  linkNewest(item);
-  const std::uint32_t k = item.known & wanted;
-  if (k & kTagLengthTitle) {
-    out.length = item.length;
-    out.title = item.title();
-  }
-  if (k & kTagTrack) out.track = item.track;
-  if (k & kTagYear) out.year = item.year;
-  if (k & kTagBitrate) out.bitrate = item.bitrate;
-  if (k & kTagAlbum) out.album = item.album();
-  if (k & kTagGenre) out.genre = item.genre();
-  out.known |= k;
-  return item.known;
+  unlink(at);
+  link(at, true);
+  tag_records::decodeFields(kept, wanted, out);
+  return kept.known;
 }
 
 void TagCache::put(std::u16string_view path, FileStamp stamp, const TagAnswers& answers) noexcept {
-  if (!(answers.known & kAllTagFields)) return;
+  constexpr std::size_t kMost = tag_records::kMostUnits;
+  if (!(answers.known & kAllTagFields) || path.size() > kMost || answers.title.size() > kMost ||
+      answers.album.size() > kMost || answers.genre.size() > kMost)
+    return;
   MutexHold hold(lock_);
   try {
-    TagAnswers merged;
-    const auto found = index_.find(path);
-    if (found != index_.end() && found->second->stamp == stamp) merged = found->second->answers();
-    overlay(merged, answers);
-    const std::size_t charge = cost(path.size(), merged);
-    if (charge > budget_) {
-      eraseLocked(path);  // too big to keep: and an older state of it is stale
-      return;
+    // The new answers in their packed form; texts UTF-8 cannot hold (a lone
+    // surrogate) are not kept.
+    tag_records::Fields v;
+    v.known = answers.known & kAllTagFields;
+    v.key = tag_records::pathKey(path);
+    v.stamp = stamp;
+    std::string title, album, genre;
+    if (v.known & kTagLengthTitle) {
+      v.length = answers.length;
+      if (!tag_records::appendText(title, answers.title)) return;
+      v.title = title;
     }
-    auto item = std::make_unique<Item>();
-    item->stamp = stamp;
-    item->known = merged.known;
-    item->length = merged.length;
-    item->track = merged.track;
-    item->year = merged.year;
-    item->bitrate = merged.bitrate;
-    item->pathChars = path.size();
-    item->titleChars = merged.title.size();
-    item->albumChars = merged.album.size();
-    item->charge = charge;
-    item->text.reserve(path.size() + merged.title.size() + merged.album.size() + merged.genre.size());
-    item->text.append(path).append(merged.title).append(merged.album).append(merged.genre);
-    eraseLocked(path);
-    Item& kept = *item;
-    index_.emplace(kept.path(), std::move(item));  // on failure the new item goes, the old one went
-    linkNewest(kept);
-    bytes_ += charge;
-    while (bytes_ > budget_ && oldest_ != &kept) eraseLocked(oldest_->path());
+    if (v.known & kTagTrack) v.track = answers.track;
+    if (v.known & kTagBitrate) v.bitrate = answers.bitrate;
+    if (v.known & kTagYear) v.year = answers.year;
+    if ((v.known & kTagAlbum) && !tag_records::appendText(album, answers.album)) return;
+    if ((v.known & kTagGenre) && !tag_records::appendText(genre, answers.genre)) return;
+    v.album = album;
+    v.genre = genre;
+    const std::u16string_view folder = tag_records::folderOf(path);
+    std::uint32_t at = findFolder(tag_records::pathKey(folder));
+    if (at == kNone) {
+      Folder made;
+      if (!tag_records::appendText(made.block, folder)) return;
+      made.key = tag_records::pathKey(folder);
+      at = addFolder(std::move(made), true);
+    } else {
+      unlink(at);
+      link(at, true);
+    }
+    // What is kept for the file in the same state joins the new answers.
+    Folder& f = folders_[at];
+    tag_records::Fields kept;
+    const std::uint32_t old = tag_records::findFile(f, v.key);
+    if (old != kNone && tag_records::readFields(f.block, old, kept) && kept.stamp == stamp) tag_records::join(v, kept);
+    const std::uint32_t before = f.live;
+    tag_records::addFile(f, v);
+    files_ += f.live - before;
+    tag_records::compact(f, false);
+    recharge(at);
+    keepWithinBudget(at);
+    if (bytesLocked() <= budget_) return;
+    // The folder alone does not fit: the file is not kept.
+    const std::uint32_t offset = tag_records::findFile(folders_[at], v.key);
+    if (offset != kNone) removeFile(at, offset);
   } catch (const std::bad_alloc&) {
     // Not kept: the file is asked again next time.
   }
 }
 
+void TagCache::clearLocked() {
+  std::vector<Folder>().swap(folders_);
+  std::vector<std::uint32_t>().swap(freeFolders_);
+  std::vector<std::uint32_t>().swap(index_);
+  indexUsed_ = 0;
+  newest_ = oldest_ = kNone;
+  charges_ = files_ = 0;
+}
+
 void TagCache::clear() {
   MutexHold hold(lock_);
-  index_.clear();
-  newest_ = oldest_ = nullptr;
-  bytes_ = 0;
-}
-
-template <typename Gone>
-void TagCache::forgetIf(const Gone& gone) {
-  MutexHold hold(lock_);
-  for (auto at = index_.begin(); at != index_.end();) {
-    if (!gone(at->first)) {
-      ++at;
-      continue;
-    }
-    Item& item = *at->second;
-    unlink(item);
-    bytes_ -= item.charge;
-    at = index_.erase(at);
-  }
-}
-
-namespace {
-
-bool isSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
-std::u16string_view withoutSeparator(std::u16string_view path) {
-  while (!path.empty() && isSeparator(path.back())) path.remove_suffix(1);
-  return path;
-}
-bool foldedLess(std::u16string_view a, std::u16string_view b) { return compareFolded(a, b) < 0; }
-
-}  // namespace
-
-void TagCache::forget(const std::vector<std::u16string>& sorted) {
-  if (sorted.empty()) return;
-  // A path goes when it, or a folder it lies in, is one of them.
-  forgetIf([&](std::u16string_view path) {
-    for (std::size_t i = 1; i <= path.size(); ++i)
-      if ((i == path.size() || isSeparator(path[i])) &&
-          std::binary_search(sorted.begin(), sorted.end(), path.substr(0, i), foldedLess))
-        return true;
-    return false;
-  });
-}
-
-void TagCache::forgetFolder(std::u16string_view folder) {
-  folder = withoutSeparator(folder);
-  forgetIf([&](std::u16string_view path) {
-    return path.size() > folder.size() + 1 && isSeparator(path[folder.size()]) &&
-           equalsFolded(path.substr(0, folder.size()), folder) &&
-           path.find_first_of(u"\\/", folder.size() + 1) == std::u16string_view::npos;
-  });
+  // The file's answers still to come would bring back what is cleared.
+  if (restore_.load(std::memory_order_relaxed)) restoreGivenUp_ = true;
+  clearLocked();
 }
 
 std::size_t TagCache::count() const {
   MutexHold hold(lock_);
-  return index_.size();
+  return files_;
 }
 
 std::size_t TagCache::bytes() const {
   MutexHold hold(lock_);
-  return bytes_;
+  return bytesLocked();
 }
 
 }  // namespace kestrune

@@ -1,18 +1,24 @@
 // The player's tag answers for files the loaders have asked about, kept
-// while the player runs, so that a folder listed again fills its columns at
-// once instead of asking the player file by file. A file is known by its
-// path together with its size and last write time: a file that changed is
-// asked again. The cache holds at most a byte budget and forgets the file
-// used least recently first. Both panes' loaders share it; every operation
-// takes its lock.
+// while the player runs and, through the cache's file, from one run to the
+// next, so that a folder listed again fills its columns at once instead of
+// asking the player file by file. A file is known by its path together with
+// its size and last write time: a file that changed is asked again.
+//
+// The answers are kept packed, folder by folder (model/tag_records.h): a
+// song costs some 100 bytes, so the default budget holds well over half a
+// million of them. Past the budget whole folders go, the one visited least
+// recently first, so that a folder is either answered at once or asked
+// again, never half of it. Both panes' loaders share the cache, the file's
+// load after init fills it, and the file jobs and F5 make it forget; every
+// operation takes its lock.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "base/mutex.h"
@@ -26,16 +32,17 @@ struct FileStamp {
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
-// The answers a cache entry can hold, one bit each.
+// The answers a cache entry can hold, one bit each (the loader's bits of
+// the same fields; bit 2 is its title's, which the length's query gives).
 enum TagField : std::uint32_t {
   kTagLengthTitle = 1,  // one query gives both
-  kTagTrack = 2,
-  kTagYear = 4,
-  kTagBitrate = 8,
-  kTagAlbum = 16,
-  kTagGenre = 32,
+  kTagTrack = 4,
+  kTagYear = 8,
+  kTagBitrate = 16,
+  kTagAlbum = 32,
+  kTagGenre = 64,
 };
-constexpr std::uint32_t kAllTagFields = 63;
+constexpr std::uint32_t kAllTagFields = 125;
 
 // The player's answers for one file, as the loader keeps them: numbers as
 // read (-1 where the player gave nothing), texts as the player gave them.
@@ -51,13 +58,15 @@ struct TagAnswers {
   std::u16string genre;
 };
 
+namespace tag_records {
+struct Folder;
+}
+
 class TagCache {
  public:
-  // 32 MiB holds the answers of some 80,000 songs with typical paths and
-  // tags (a few hundred bytes each): several large folders, or one of the
-  // largest that a person browses, while staying a small part of the
+  // 64 MiB: some 650,000 songs of a library of albums, a small part of the
   // player's 32-bit address space.
-  static constexpr std::size_t kDefaultBudget = std::size_t{32} << 20;
+  static constexpr std::size_t kDefaultBudget = std::size_t{64} << 20;
 
   explicit TagCache(std::size_t budgetBytes = kDefaultBudget);
   ~TagCache();
@@ -67,12 +76,13 @@ class TagCache {
   // The fields known for the file in this state; those of them in `wanted`
   // are copied into `out` (and only their bits set in out.known). A file
   // kept under another stamp has changed: it is forgotten and nothing is
-  // known. A file found becomes the most recently used.
+  // known. The file's folder becomes the one visited last.
   std::uint32_t get(std::u16string_view path, FileStamp stamp, std::uint32_t wanted, TagAnswers& out);
   // Keeps the fields of `answers` whose bits are in answers.known, beside
   // those already kept for the file in the same state (a new stamp replaces
-  // the old entry), then forgets the least recently used files until the
-  // budget holds. When memory runs out the file is simply not kept.
+  // the old answers), then forgets the folders visited least recently until
+  // the budget holds. A file that does not fit even then, or when memory
+  // runs out, is simply not kept (nor its older answers).
   void put(std::u16string_view path, FileStamp stamp, const TagAnswers& answers) noexcept;
   void clear();
   // Forgets the answers for each of `sorted` (paths without a final
@@ -84,29 +94,65 @@ class TagCache {
   // asked for again, tags another program changed included.
   void forgetFolder(std::u16string_view folder);
 
-  std::size_t count() const;
-  std::size_t bytes() const;  // what the kept entries are charged, at most the budget
+  std::size_t count() const;   // files
+  std::size_t bytes() const;   // the memory the cache holds, at most the budget
   std::size_t budget() const { return budget_; }
 
-  // What one entry is charged: its texts and a fixed overhead for the entry
-  // record, its index node and the heap's headers.
-  static constexpr std::size_t kEntryOverhead = 128;
-  static std::size_t cost(std::size_t pathChars, const TagAnswers& answers);
+  // The cache in its file's form (model/tag_cache_file.cpp), passed to
+  // `write` a piece at a time, the folders visited last first. False when
+  // `write` gave up.
+  bool write(const std::function<bool(std::string_view piece)>& write) const;
+
+  // The file's answers come in folder by folder while the loaders run, as
+  // the folders visited before any of this run. beginRestore gives the
+  // restore's ticket; restoring(ticket) tells the reader to go on.
+  // restoreFolder takes one folder's block (checked as outside input),
+  // without what this run forgot meanwhile, and where this run has the
+  // folder already, only the files and fields this run does not know;
+  // false when the restore is over: cancelled, given up (too much forgotten
+  // meanwhile, a clear), the budget full, or the block out of form. endRestore: the file was read to its end. cancelRestore gives a
+  // restore up, and tells whether the file must be kept as it is rather
+  // than saved over: true while a restore was under way (the cache lacks
+  // some of the file's answers) unless this run forgot something meanwhile,
+  // which the file may still hold and must not give back.
+  std::uint32_t beginRestore();
+  bool restoring(std::uint32_t ticket) const { return restore_.load(std::memory_order_acquire) == ticket; }
+  bool restoreFolder(std::uint32_t ticket, std::string_view block);
+  void endRestore(std::uint32_t ticket);
+  bool cancelRestore();
 
  private:
-  struct Item;
-  void unlink(Item& item);
-  void linkNewest(Item& item);
-  void eraseLocked(std::u16string_view path);
-  template <typename Gone>
-  void forgetIf(const Gone& gone);
+  std::uint32_t findFolder(std::uint64_t key);
+  std::uint32_t addFolder(tag_records::Folder&& folder, bool newest);
+  void dropFolder(std::uint32_t index);
+  void link(std::uint32_t index, bool newest);
+  void unlink(std::uint32_t index);
+  void recharge(std::uint32_t index);
+  void removeFile(std::uint32_t folder, std::uint32_t offset);
+  std::size_t bytesLocked() const;
+  void keepWithinBudget(std::uint32_t keep);
+  bool joinFolder(std::uint32_t index, const tag_records::Folder& from);
+  void clearLocked();
+  void forgetLocked(const std::vector<std::u16string>& sorted);
+  void noteForgotten(std::u16string_view path);
 
   const std::size_t budget_;
   mutable Mutex lock_;
-  std::unordered_map<std::u16string_view, std::unique_ptr<Item>> index_;  // keys view their item's path
-  Item* newest_ = nullptr;
-  Item* oldest_ = nullptr;
-  std::size_t bytes_ = 0;
+  std::vector<tag_records::Folder> folders_;  // a folder whose block is empty is free
+  std::vector<std::uint32_t> freeFolders_;
+  std::vector<std::uint32_t> index_;  // folders (index + 1) by key; 0 empty, ~0 dropped
+  std::uint32_t indexUsed_ = 0;
+  std::uint32_t newest_;
+  std::uint32_t oldest_;
+  std::size_t charges_ = 0;  // the folders' own
+  std::size_t files_ = 0;
+
+  std::atomic<std::uint32_t> restore_{0};  // the ticket of the restore under way
+  std::uint32_t tickets_ = 0;
+  bool restoreGivenUp_ = false;
+  // What was forgotten while a restore was under way: paths whose folder,
+  // whose files and all below them the file's answers lose.
+  std::vector<std::u16string> forgottenMeanwhile_;
 };
 
 }  // namespace kestrune

@@ -2,8 +2,9 @@
 // media entry that does not have them yet. What the tag cache knows of an
 // unchanged file the entry takes while it is listed, before the hand-over,
 // so that a folder seen before shows its columns with its first rows. The
-// completion pass, after the hand-over, asks the player for the rest and
-// keeps the answers in the cache. It adds as little as it can to the
+// completion pass, after the hand-over, looks again (the cache's file may
+// have come in meanwhile), asks the player for the rest and keeps the
+// answers in the cache. It adds as little as it can to the
 // player's own time: the entries' paths are put together in one reused
 // buffer, and the only allocations per entry are the answers' own texts.
 #include <algorithm>
@@ -20,17 +21,12 @@ namespace {
 constexpr std::size_t kUpdateBatch = 64;
 constexpr DWORD kUpdateBatchMs = 40;
 
-// The cache's fields of a pending entry's UpdateField bits.
-std::uint32_t cachedFields(std::uint32_t asks) {
-  std::uint32_t f = 0;
-  if (asks & kLength) f |= kTagLengthTitle;
-  if (asks & kTrack) f |= kTagTrack;
-  if (asks & kYear) f |= kTagYear;
-  if (asks & kBitrate) f |= kTagBitrate;
-  if (asks & kAlbum) f |= kTagAlbum;
-  if (asks & kGenre) f |= kTagGenre;
-  return f;
-}
+// The cache's fields are the loader's bits of the same fields.
+constexpr std::uint32_t bit(std::uint32_t b) { return b; }
+static_assert(bit(kTagLengthTitle) == kLength && bit(kTagTrack) == kTrack && bit(kTagYear) == kYear &&
+              bit(kTagBitrate) == kBitrate && bit(kTagAlbum) == kAlbum && bit(kTagGenre) == kGenre &&
+              !(kAllTagFields & (kTitle | kStats)));
+constexpr std::uint32_t cachedFields(std::uint32_t asks) { return asks & kAllTagFields; }
 
 // Asks the player for the fields of `missing`, into `a`.
 void askPlayer(const LoadJob& job, const std::u16string& path, std::uint32_t missing, TagAnswers& a) {
@@ -47,17 +43,8 @@ void askPlayer(const LoadJob& job, const std::u16string& path, std::uint32_t mis
   a.known |= missing;
 }
 
-// The UpdateField bits of the cache's fields.
-std::uint32_t updateFields(std::uint32_t cached) {
-  std::uint32_t f = 0;
-  if (cached & kTagLengthTitle) f |= kLength | kTitle;
-  if (cached & kTagTrack) f |= kTrack;
-  if (cached & kTagYear) f |= kYear;
-  if (cached & kTagBitrate) f |= kBitrate;
-  if (cached & kTagAlbum) f |= kAlbum;
-  if (cached & kTagGenre) f |= kGenre;
-  return f;
-}
+// The UpdateField bits of the cache's fields: the length's query gives the title.
+constexpr std::uint32_t updateFields(std::uint32_t cached) { return cached | ((cached & kTagLengthTitle) ? bit(kTitle) : 0u); }
 
 // The entry, not yet handed over, takes what the cache knows of `asks`;
 // the bits it took leave `asks`. When memory runs out the pass asks for
@@ -84,12 +71,13 @@ void takeFromCache(const LoadJob& job, FileEntry& e, FileStamp stamp, std::uint3
   }
 }
 
-// One entry's fields, asked of the player. Those that the cache knew the
-// entry took before the hand-over (another load may have asked meanwhile,
-// but that is rare: it is not looked up again).
+// One entry's fields: those the cache knows by now (the cache's file, read
+// since the listing, or another load), and the player's answers for the
+// rest.
 FieldUpdate complete(const LoadJob& job, const PendingEntry& p, const std::u16string& path) {
-  const std::uint32_t missing = cachedFields(p.asks);
+  std::uint32_t missing = cachedFields(p.asks);
   TagAnswers a;
+  if (missing && job.tags) missing &= ~job.tags->get(path, p.stamp, missing, a);
   if (missing) {
     askPlayer(job, path, missing, a);
     if (job.tags) job.tags->put(path, p.stamp, a);
@@ -135,6 +123,23 @@ std::uint32_t laterAsks(const LoadJob& job, EntryKind kind, std::int32_t lengthS
 }
 
 }  // namespace
+
+LengthTitle lengthTitleOf(const LoadJob& job, const std::u16string& path, FileStamp stamp) {
+  LengthTitle answer;
+  TagAnswers a;
+  if (job.tags && (job.tags->get(path, stamp, kTagLengthTitle, a) & kTagLengthTitle)) {
+    answer.length = a.length;
+    answer.title = std::move(a.title);
+    return answer;
+  }
+  answer = job.host.lengthTitle(path, kTitleRoom);
+  if (!job.tags) return answer;
+  a.known = kTagLengthTitle;
+  a.length = answer.length;
+  a.title = answer.title;
+  job.tags->put(path, stamp, a);
+  return answer;
+}
 
 void askNumber(const LoadJob& job, const std::u16string& path, const char16_t* key, std::int32_t room,
                std::int32_t& value) {

@@ -32,6 +32,7 @@
 #define IDM_RENAME 40021
 #define IDM_ADD_POSITION 40022
 #define IDM_DELETE_POSITION 40023
+#define IDM_GO_TO_PLAYING 40540  // the empty list's menu: the playing song's folder and row
 // A folder row's: every song below the folder, subfolders included.
 #define IDM_PLAY_FOLDER 40640
 #define IDM_ENQUEUE_FOLDER 40641

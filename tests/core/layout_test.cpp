@@ -25,7 +25,7 @@ namespace {
 TEST(LayoutNumbers, AreTheOnesTheViewIsDrawnWith) {
   EXPECT_EQ(kSearchBoxHeight, 18);
   EXPECT_EQ(kLineThickness, 2);
-  EXPECT_EQ(kPathBoxHeight, 12);
+  EXPECT_EQ(kPathBoxHeight, 18);
   EXPECT_EQ(kRefreshSize, 16);
   EXPECT_EQ(kOneListPanelRoom, 95);
   EXPECT_EQ(kOneListClosedRoom, 45);
@@ -239,9 +239,10 @@ void expectPaneRow(const Boxes& b, const TextWidths& t, int path, int label, int
   EXPECT_EQ(l.width(), t.searchLabel);
   EXPECT_EQ(p.left, pathLeft);
   EXPECT_EQ(p.height(), kPathBoxHeight);
-  // The path box and the label share the line, centred in the row.
-  EXPECT_EQ(p.top, top + 3);
-  EXPECT_EQ(l.top, p.top);
+  // The path box is bordered as the search box is and shares its line;
+  // the label stands on the text's line within it.
+  EXPECT_EQ(p.top, top);
+  EXPECT_EQ(l.top, top + 3);
   EXPECT_EQ(l.height(), kLabelHeight);
 }
 

@@ -1,8 +1,10 @@
-// Moving up, opening a folder row, accepting a typed path and its spelling,
-// the sort a header click gives, the menu a selection gets, the key a folder
-// restore stores; the folder Enter opens, the row typed letters find, what a
-// row is known by across a reload and what Rename selects first.
+// Moving up, opening a folder row, the folder a typed path asks for, the
+// sort a header click gives, the menu a selection gets, the key a folder
+// restore stores; the folder Enter opens, the row typed letters find (blanks
+// and all), what a row is known by across a reload and what Rename selects
+// first.
 #include "browser/navigation.h"
+#include "browser/type_ahead.h"
 
 #include <deque>
 
@@ -32,84 +34,38 @@ TEST(Navigation, AFolderRowOpensOnlyWhatFitsAPane) {
   EXPECT_FALSE(openedFolder(u"").has_value());
 }
 
+std::string narrow(std::u16string_view s) { return std::string(s.begin(), s.end()); }
+
 TEST(Navigation, TypedPathsThatMayOpen) {
   const std::u16string pane = u"C:\\Music\\";
   const struct {
     std::u16string typed;
-    bool wanted;
+    std::optional<std::u16string> folder;  // as read, before the disk is asked
   } cases[] = {
-      {u"C:\\Windows", false},          // no final backslash yet
-      {u"C:\\Windows\\", true},
-      {u"C:\\Music\\", false},          // the pane's own folder: Refresh's own update
-      {u"C:\\", true},
-      {u"\\", false},
-      {u"", false},
-      {u"C:\\" + std::u16string(255, u'x') + u"\\", true},   // 259 characters
-      {u"C:\\" + std::u16string(256, u'x') + u"\\", false},  // 260
-      {u"C:\\" + std::u16string(250, u'x') + u"\\" + std::u16string(300, u'y') + u"\\", false},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(typedPathWanted(c.typed, pane), c.wanted) << std::string(c.typed.begin(), c.typed.end());
-}
-
-TEST(Navigation, OnlyAFoldersOneSpellingIsAPath) {
-  const struct {
-    std::u16string_view path;
-    bool canonical;
-  } cases[] = {
-      {u"C:\\", true},
-      {u"c:\\Music\\", true},
-      {u"C:\\Music\\Rock\\", true},
-      {u"C:\\ Music\\", true},               // a leading blank belongs to the name
-      {u"C:\\Mu.sic\\.hidden\\", true},
-      {u"C:\\a b\\", true},
-      {u"\\\\server\\share\\", true},
-      {u"\\\\server\\share\\Music\\", true},
-      // A doubled backslash: the system reads it as one.
-      {u"C:\\Music\\\\", false},
-      {u"C:\\Music\\\\Rock\\", false},
-      {u"C:\\\\Music\\", false},
-      {u"\\\\server\\\\share\\", false},
-      {u"\\\\\\server\\share\\", false},
-      // "." and ".." name the folder itself and its parent.
-      {u"C:\\Music\\.\\", false},
-      {u"C:\\Music\\.\\Rock\\", false},
-      {u"C:\\Music\\..\\", false},
-      {u"C:\\Music\\Rock\\..\\Rock\\", false},
-      // Blanks and dots that end a name are dropped.
-      {u"C:\\Music.\\", false},
-      {u"C:\\Music \\", false},
-      {u"C:\\Music\\Rock...\\", false},
-      {u"C:\\Music. \\Rock\\", false},
-      // Other separators, streams, wildcards and what no name holds.
-      {u"C:/Music/", false},
-      {u"C:\\Music/Rock\\", false},
-      {u"C:\\Music:alt\\", false},
-      {u"C:\\Mus*\\", false},
-      {u"C:\\Mus?c\\", false},
-      {u"C:\\Mus<\\", false},
-      {u"C:\\Mus>\\", false},
-      {u"C:\\Mus\"\\", false},
-      {u"C:\\Mus|\\", false},
-      {u"C:\\Mus\tic\\", false},
-      // Not absolute, or no folder.
-      {u"C:Music\\", false},
-      {u"\\Music\\", false},
-      {u"Music\\", false},
-      {u"1:\\", false},
-      {u"C:", false},
-      {u"C:\\Music", false},
-      {u"\\\\server\\", false},
-      {u"\\\\server\\share", false},
-      {u"\\\\?\\C:\\Music\\", false},
-      {u"\\\\.\\C:\\", false},
-      {u"", false},
+      {u"C:\\Windows", std::nullopt},  // no final separator yet
+      {u"C:\\Windows\\", u"C:\\Windows\\"},
+      {u"c:/windows/", u"C:\\windows\\"},  // the disk gives the letters their case
+      {u"C:\\Music\\", std::nullopt},      // the pane's own folder: Refresh's own update
+      {u"C:\\Music\\\\", std::nullopt},    // the same folder, read
+      {u"C:\\Music\\.\\", std::nullopt},
+      {u"c:\\music\\", u"C:\\music\\"},    // maybe the same folder: the disk tells
+      {u"C:\\Music\\..\\", u"C:\\"},
+      {u"C:\\", u"C:\\"},
+      {u"\\", std::nullopt},
+      {u"", std::nullopt},
+      {u"Rock\\", std::nullopt},  // relative to nothing the box knows
+      {u"C:\\Mus*\\", std::nullopt},
+      {u"C:\\" + std::u16string(255, u'x') + u"\\", u"C:\\" + std::u16string(255, u'x') + u"\\"},  // 259 characters
+      {u"C:\\" + std::u16string(256, u'x') + u"\\", std::nullopt},  // 260
+      {u"C:\\" + std::u16string(250, u'x') + u"\\" + std::u16string(300, u'y') + u"\\", std::nullopt},
+      // Long as typed, short as read: what counts is the folder it names.
+      {u"C:\\a\\" + std::u16string(300, u'.') + u"\\" + std::u16string(300, u'\\'), std::nullopt},
+      {u"C:\\a\\" + std::u16string(300, u'\\'), u"C:\\a\\"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(canonicalFolderPath(c.path), c.canonical) << std::string(c.path.begin(), c.path.end());
-    // The path box takes exactly these spellings (the pane shows another folder).
-    EXPECT_EQ(typedPathWanted(c.path, u"Z:\\Elsewhere\\"), c.canonical && !c.path.empty() && c.path.back() == u'\\')
-        << std::string(c.path.begin(), c.path.end());
+    SCOPED_TRACE(narrow(c.typed).substr(0, 80));
+    const std::optional<std::u16string> read = typedFolderWanted(c.typed, pane);
+    EXPECT_EQ(narrow(read.value_or(u"<none>")), narrow(c.folder.value_or(u"<none>")));
   }
 }
 
@@ -193,25 +149,29 @@ TEST(Navigation, TheKeyAFolderRestoreStores) {
   EXPECT_EQ(restoredKeyOf(mapped, u"D:\\Music\\Rock\\"), u"Music");
 }
 
-TEST(Navigation, EnterOpensAFoldersSpellingWithOrWithoutItsBackslash) {
+TEST(Navigation, EnterOpensAFolderTypedWithOrWithoutItsBackslash) {
   const struct {
     std::u16string typed;
     std::optional<std::u16string> folder;
   } cases[] = {
       {u"C:\\Music", u"C:\\Music\\"},
       {u"C:\\Music\\", u"C:\\Music\\"},
-      {u"C:", u"C:\\"},                      // the drive, as a file manager takes it
+      {u"C:", u"C:\\"},  // the drive, as a file manager takes it
       {u"C:\\", u"C:\\"},
       {u"Music", std::nullopt},
       {u"", std::nullopt},
-      {u"C:\\Music\\\\", std::nullopt},       // an empty name
-      {u"C:\\Music.", std::nullopt},         // the system would drop the dot
-      {u"C:/Music", std::nullopt},
+      {u"C:\\Music\\\\", u"C:\\Music\\"},
+      {u"C:\\Music.", u"C:\\Music\\"},  // the system drops the dot
+      {u"C:/Music", u"C:\\Music\\"},
       {u"\\\\server\\share", u"\\\\server\\share\\"},
       {u"C:\\" + std::u16string(255, u'x'), u"C:\\" + std::u16string(255, u'x') + u"\\"},  // 259 with it
       {u"C:\\" + std::u16string(256, u'x'), std::nullopt},
   };
-  for (const auto& c : cases) EXPECT_EQ(enteredFolder(c.typed), c.folder) << std::string(c.typed.begin(), c.typed.end());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(narrow(c.typed).substr(0, 80));
+    const std::optional<std::u16string> read = enteredFolder(c.typed);
+    EXPECT_EQ(narrow(read.value_or(u"<none>")), narrow(c.folder.value_or(u"<none>")));
+  }
 }
 
 // Rows as a list shows them, for the find request.
@@ -257,6 +217,51 @@ TEST(Navigation, TypedLettersFindTheNextRowByItsShownName) {
   }
   const Rows none{};
   EXPECT_EQ(findRow(none.list, u"a", true, true, 0, -1), -1);
+}
+
+// Keys as they come: a letter is the list's find request with the list's
+// own text (which keeps no blanks), a blank is typed while a search goes on.
+TEST(Navigation, TypedNamesKeepTheirBlanksWhileTheSearchGoesOn) {
+  struct Key {
+    std::uint32_t at;
+    const char16_t* list;  // the list's text; null: a blank
+    const char16_t* looked;  // what is looked for after this key; null: the blank is the list's Space
+  };
+  const struct {
+    const char* what;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"the b finds The Beatles", {{0, u"t", u"t"}, {100, u"th", u"th"}, {200, u"the", u"the"}, {300, nullptr, u"the "},
+                                   {400, u"theb", u"the b"}}},
+      {"the list's search ended during the blank: it goes on all the same",
+       {{0, u"a", u"a"}, {900, nullptr, u"a "}, {1800, u"b", u"a b"}}},
+      {"two blanks", {{0, u"a", u"a"}, {10, nullptr, u"a "}, {20, nullptr, u"a  "}, {30, u"ab", u"a  b"}}},
+      {"a blank first is the list's Space", {{0, nullptr, nullptr}, {10, u"a", u"a"}}},
+      {"a blank after a pause is the list's Space", {{0, u"a", u"a"}, {1000, nullptr, nullptr}, {1100, u"b", u"b"}}},
+      {"a letter after a pause starts anew", {{0, u"a", u"a"}, {100, nullptr, u"a "}, {1100, u"b", u"b"}}},
+      {"the list starts anew without a blank", {{0, u"ab", u"ab"}, {2000, u"c", u"c"}}},
+      {"a list text that does not follow the typed one is taken as it is", {{0, u"ab", u"ab"}, {10, u"xyz", u"xyz"}}},
+      {"the same letter again", {{0, u"t", u"t"}, {10, u"tt", u"tt"}, {20, u"ttt", u"ttt"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TypeAhead typed;
+    for (const Key& k : c.keys) {
+      if (!k.list) {
+        EXPECT_EQ(typeAheadTakesBlank(typed, k.at), k.looked != nullptr) << k.at;
+        if (k.looked) {
+          typeAheadBlank(typed, k.at);
+          EXPECT_EQ(narrow(typed.text), narrow(k.looked));
+        }
+        continue;
+      }
+      EXPECT_EQ(narrow(typeAheadText(typed, k.list, k.at)), narrow(k.looked)) << k.at;
+    }
+  }
+  // What is looked for finds a name with its blank.
+  const Rows rows{u"..", u"The Band", u"The Beatles", u"Thebes"};
+  EXPECT_EQ(findRow(rows.list, u"the b", true, true, 0, 0), 1);
+  EXPECT_EQ(findRow(rows.list, u"the be", true, true, 1, 1), 2);
 }
 
 TEST(Navigation, ARowIsKnownByItsPathAndAPositionByItsTimeToo) {

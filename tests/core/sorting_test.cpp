@@ -526,38 +526,42 @@ TEST(SortVisible, RandomEntriesEndSortedWithRowsUnderTheirSongs) {
 // ---------------------------------------------------------------------------
 // Search words
 
-// The loader keeps each entry's folded name as it builds the entry; sorting
-// by those gives exactly the order that folding at the sort gives, under
-// every key and direction, with or without a search.
-TEST(FilterAndSort, TheLoadersFoldedNamesGiveTheSameOrder) {
+// A load sorts every entry and filters its search text from that order,
+// which it keeps for the pane's searches; the list it gives is exactly the
+// one that filtering first and sorting what passes gives, under every key
+// and direction, with or without a search.
+TEST(FilterAndSort, TheLoadsKeptOrderGivesTheSameList) {
   RandomFolder folder(31u, 3000);
   EntryList full;
   folder.fill(full);
-  FoldedNames folded;
-  for (FileEntry* e : full) folded.add(e->sortName);
   for (const SortSettings s : kEverySetting) {
     for (const std::u16string_view search : {u"", u"a", u"the \"a b\""}) {
       SCOPED_TRACE(testing::Message() << "key " << sortcolOf(s.key) << ", direction " << s.direction << ", search "
                                       << ascii(search));
-      EntryList plain, prefolded;
-      ListTotals plainTotals, prefoldedTotals;
+      EntryList plain, kept;
+      ListTotals plainTotals, keptTotals;
+      ListOrder order;
       filterAndSort(full, search, s, plain, plainTotals);
-      filterAndSort(full, search, s, prefolded, prefoldedTotals, &folded);
-      ASSERT_EQ(plain.count(), prefolded.count());
-      for (std::int32_t i = 0; i < plain.count(); ++i) ASSERT_EQ(plain.at(i), prefolded.at(i)) << i;
-      EXPECT_EQ(plainTotals.sizeKiB, prefoldedTotals.sizeKiB);
-      EXPECT_EQ(plainTotals.files, prefoldedTotals.files);
+      filterAndSort(full, search, s, kept, keptTotals, &order);
+      ASSERT_EQ(plain.count(), kept.count());
+      for (std::int32_t i = 0; i < plain.count(); ++i) ASSERT_EQ(plain.at(i), kept.at(i)) << i;
+      for (std::int32_t i = 0; i < kept.count(); ++i) ASSERT_EQ(kept.at(i)->row, i);
+      EXPECT_EQ(plainTotals.sizeKiB, keptTotals.sizeKiB);
+      EXPECT_EQ(plainTotals.files, keptTotals.files);
+      EXPECT_EQ(order.rank.size(), static_cast<std::size_t>(full.count()));
     }
   }
-  // Folded names that do not match the list one for one are not used.
-  FoldedNames wrong;
-  wrong.add(u"zzz");
-  EntryList plain, guarded;
+  // A kept order that does not match the list one for one is not used.
+  Pane pane;
+  folder.fill(pane.full);
+  pane.order.rank = {0};
+  pane.order.rankColumn = 0;
+  EntryList plain;
   ListTotals totals;
-  filterAndSort(full, u"", kEverySetting[0], plain, totals);
-  filterAndSort(full, u"", kEverySetting[0], guarded, totals, &wrong);
-  ASSERT_EQ(plain.count(), guarded.count());
-  for (std::int32_t i = 0; i < plain.count(); ++i) ASSERT_EQ(plain.at(i), guarded.at(i)) << i;
+  filterAndSort(pane.full, u"", kEverySetting[0], plain, totals);
+  refreshEntries(pane, kEverySetting[0]);
+  ASSERT_EQ(plain.count(), pane.visible.count());
+  for (std::int32_t i = 0; i < plain.count(); ++i) ASSERT_EQ(plain.at(i), pane.visible.at(i)) << i;
 }
 
 // The rows a load sorted are kept by the refresh that shows them only while

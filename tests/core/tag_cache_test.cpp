@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <list>
 #include <map>
 #include <random>
@@ -51,7 +52,6 @@ TEST(TagCache, AFileWhoseSizeOrWriteTimeChangedIsForgotten) {
     EXPECT_EQ(out.known, 0u);
     EXPECT_TRUE(out.album.empty());
     EXPECT_EQ(cache.count(), 0u) << "the stale answers are dropped";
-    EXPECT_EQ(cache.bytes(), 0u);
     // Nor does the old state come back.
     EXPECT_EQ(cache.get(u"C:\\a.mp3", kFirst, kAllTagFields, out), 0u);
   }
@@ -86,7 +86,6 @@ TEST(TagCache, NewFieldsJoinThoseKeptForTheSameStateAndANewStateReplacesThem) {
   EXPECT_EQ(out.album, u"Blue");
   EXPECT_EQ(out.genre, u"Rock");
   EXPECT_EQ(cache.count(), 1u);
-  EXPECT_EQ(cache.bytes(), TagCache::cost(1, out));
 
   cache.put(u"x", kLater, genre);
   TagAnswers after;
@@ -109,35 +108,139 @@ TEST(TagCache, EmptyAnswersAreKnownAnswers) {
   EXPECT_EQ(cache.count(), 1u);
 }
 
-TEST(TagCache, TheLeastRecentlyUsedFileGoesFirstWhenTheBudgetIsFull) {
-  TagAnswers a;
-  a.known = kTagTrack;
-  const std::size_t one = TagCache::cost(1, a);
-  TagCache cache(3 * one);
-  cache.put(u"a", kFirst, a);
-  cache.put(u"b", kFirst, a);
-  cache.put(u"c", kFirst, a);
+// An album library as a collection has it: artist and album folders of a
+// dozen songs, each knowing every field; `title` names its songs.
+void putAlbums(TagCache& cache, int from, int to, int songs) {
+  for (int a = from; a < to; ++a) {
+    const std::u16string n = std::u16string(1, static_cast<char16_t>(u'A' + a % 26)) + std::u16string(a / 26 + 1, u'x');
+    for (int t = 1; t <= songs; ++t) {
+      TagAnswers s;
+      s.known = kAllTagFields;
+      s.album = u"The Album " + n;
+      s.genre = u"Progressive Rock";
+      s.year = 1970 + a % 40;
+      s.track = t;
+      s.bitrate = 192 + t;
+      s.length = 180 + t * 7;
+      s.title = u"Song number " + std::u16string(1, static_cast<char16_t>(u'a' + t % 26)) + n;
+      const std::u16string folder = u"D:\\Music\\Artist " + n + u"\\The Album " + n + u" (1999)\\";
+      cache.put(folder + s.title + u".mp3", FileStamp{4000000u + t, 133000000000000000ull + t}, s);
+    }
+  }
+}
+
+// How many songs of album `a` (as putAlbums made it) the cache gives back.
+int songsOf(TagCache& cache, int a, int songs) {
+  const std::u16string n = std::u16string(1, static_cast<char16_t>(u'A' + a % 26)) + std::u16string(a / 26 + 1, u'x');
+  int found = 0;
+  for (int t = 1; t <= songs; ++t) {
+    const std::u16string title = u"Song number " + std::u16string(1, static_cast<char16_t>(u'a' + t % 26)) + n;
+    const std::u16string path = u"D:\\Music\\Artist " + n + u"\\The Album " + n + u" (1999)\\" + title + u".mp3";
+    TagAnswers out;
+    if (cache.get(path, FileStamp{4000000u + t, 133000000000000000ull + t}, kAllTagFields, out) == kAllTagFields &&
+        out.title == title && out.track == t && out.album == u"The Album " + n)
+      ++found;
+  }
+  return found;
+}
+
+TEST(TagCache, ALibraryOfAlbumsCostsAtMost120BytesASongAndAtLeastItsTexts) {
+  TagCache cache;
+  putAlbums(cache, 0, 400, 12);
+  ASSERT_EQ(cache.count(), 400u * 12);
+  const double perSong = static_cast<double>(cache.bytes()) / static_cast<double>(cache.count());
+  EXPECT_LE(perSong, 120.0);
+  std::printf("%.1f bytes a song\n", perSong);
+  // What is counted covers at least each song's own title: the count is not
+  // below what the cache must hold.
+  EXPECT_GE(perSong, 25.0);
+  // Forgetting every folder gives its memory back.
+  const std::size_t full = cache.bytes();
+  cache.forget({u"D:\\Music"});
+  EXPECT_EQ(cache.count(), 0u);
+  EXPECT_EQ(cache.bytes(), 0u) << "of " << full;
+}
+
+// Past the budget whole folders go, the one visited least recently first: a
+// folder is answered whole or asked again whole.
+TEST(TagCache, TheFolderVisitedLeastRecentlyGoesWholeWhenTheBudgetIsFull) {
+  TagCache measure;
+  putAlbums(measure, 0, 3, 12);
+  const std::size_t three = measure.bytes();
+  TagCache cache(three + three / 6);  // room for three folders and half of one
+  putAlbums(cache, 0, 3, 12);
+  ASSERT_EQ(songsOf(cache, 0, 12), 12);  // album 1 is now the one visited least recently
+  putAlbums(cache, 3, 4, 12);
+  EXPECT_EQ(songsOf(cache, 1, 12), 0) << "the least recently visited folder goes whole";
+  EXPECT_EQ(songsOf(cache, 0, 12), 12) << "the first one put, visited since";
+  EXPECT_EQ(songsOf(cache, 2, 12), 12);
+  EXPECT_EQ(songsOf(cache, 3, 12), 12);
+  EXPECT_LE(cache.bytes(), cache.budget());
+}
+
+// A sweep through more folders than fit keeps the folders it visited last,
+// each of them whole, as many as the budget holds.
+TEST(TagCache, ASweepThatDoesNotFitKeepsTheLastFoldersWholeAndFillsTheBudget) {
+  TagCache measure;
+  putAlbums(measure, 0, 40, 12);
+  const std::size_t perFolder = measure.bytes() / 40;
+  TagCache cache(40 * perFolder);
+  putAlbums(cache, 0, 100, 12);
+  EXPECT_LE(cache.bytes(), cache.budget());
+  std::vector<int> kept;
+  for (int a = 0; a < 100; ++a) {
+    const int songs = songsOf(cache, a, 12);
+    EXPECT_TRUE(songs == 0 || songs == 12) << "album " << a << " half kept: " << songs;
+    if (songs) kept.push_back(a);
+  }
+  ASSERT_FALSE(kept.empty());
+  EXPECT_GE(kept.size(), 36u) << "most of the budget holds songs";
+  EXPECT_EQ(kept.back(), 99);
+  EXPECT_EQ(kept.front(), 100 - static_cast<int>(kept.size())) << "the last folders visited, none between them missing";
+}
+
+TEST(TagCache, AnswersUtf8CannotHoldAreNotKeptAndLeaveNoHalfState) {
+  struct Case {
+    const char* why;
+    std::u16string path;
+    std::u16string title;
+  };
+  const std::vector<Case> cases{
+      {"a lone surrogate in the title", u"C:\\m\\a.mp3", std::u16string(u"x") + char16_t(0xD800)},
+      {"a lone surrogate in the folder's name", std::u16string(u"C:\\m") + char16_t(0xDC00) + u"\\a.mp3", u"t"},
+      {"a path longer than any Windows takes", u"C:\\" + std::u16string(40000, u'a') + u"\\a.mp3", u"t"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TagCache cache;
+    cache.put(c.path, kFirst, albumAndTitle(u"Blue", c.title.c_str(), 1));
+    TagAnswers out;
+    EXPECT_EQ(cache.get(c.path, kFirst, kAllTagFields, out), 0u);
+    EXPECT_EQ(cache.count(), 0u);
+  }
+  // Beside them, any other character comes back as it was given.
+  TagCache cache;
+  const std::u16string odd = u"\u00e9\u4e2d\U0001F3B5 end";
+  cache.put(u"C:\\\u00e9\\" + odd, kFirst, albumAndTitle(odd.c_str(), odd.c_str(), 1));
   TagAnswers out;
-  ASSERT_NE(cache.get(u"a", kFirst, kAllTagFields, out), 0u);  // "b" is now the oldest
-  cache.put(u"d", kFirst, a);
-  EXPECT_EQ(cache.count(), 3u);
-  EXPECT_EQ(cache.bytes(), 3 * one);
-  EXPECT_EQ(cache.get(u"b", kFirst, kAllTagFields, out), 0u);
-  EXPECT_NE(cache.get(u"a", kFirst, kAllTagFields, out), 0u);
-  EXPECT_NE(cache.get(u"c", kFirst, kAllTagFields, out), 0u);
-  EXPECT_NE(cache.get(u"d", kFirst, kAllTagFields, out), 0u);
+  ASSERT_NE(cache.get(u"c:\\\u00e9\\" + odd, kFirst, kAllTagFields, out), 0u) << "letters A-Z folded";
+  EXPECT_EQ(out.album, std::u16string(odd.c_str()));
 }
 
 TEST(TagCache, AnEntryLargerThanTheBudgetIsNotKeptAndDropsItsOlderState) {
   TagAnswers small;
   small.known = kTagTrack;
-  TagCache cache(TagCache::cost(4, small) + 10);
-  cache.put(u"song", kFirst, small);
+  TagCache measure;
+  measure.put(u"C:\\m\\song", kFirst, small);
+  TagCache cache(measure.bytes() + 100);
+  cache.put(u"C:\\m\\song", kFirst, small);
   ASSERT_EQ(cache.count(), 1u);
-  TagAnswers big = albumAndTitle(u"An album whose name does not fit", u"", 1);
-  cache.put(u"song", kLater, big);
+  const std::u16string album(1000, u'a');
+  cache.put(u"C:\\m\\song", kLater, albumAndTitle(album.c_str(), u"", 1));
   EXPECT_EQ(cache.count(), 0u);
-  EXPECT_EQ(cache.bytes(), 0u);
+  TagAnswers out;
+  EXPECT_EQ(cache.get(u"C:\\m\\song", kFirst, kAllTagFields, out), 0u);
+  EXPECT_LE(cache.bytes(), cache.budget());
 }
 
 TEST(TagCache, ClearForgetsEverything) {
@@ -146,144 +249,11 @@ TEST(TagCache, ClearForgetsEverything) {
   cache.put(u"b", kFirst, albumAndTitle(u"x", u"y", 1));
   cache.clear();
   EXPECT_EQ(cache.count(), 0u);
-  EXPECT_EQ(cache.bytes(), 0u);
+  EXPECT_EQ(cache.bytes(), 0u) << "its memory too";
   TagAnswers out;
   EXPECT_EQ(cache.get(u"a", kFirst, kAllTagFields, out), 0u);
   cache.put(u"a", kFirst, albumAndTitle(u"x", u"y", 1));  // and works on
   EXPECT_EQ(cache.count(), 1u);
-}
-
-// ---- Against a plain model ----------------------------------------------------
-
-// The same rules, written as plainly as possible: a map of the kept files
-// and a list of their paths, most recently used first.
-struct Model {
-  struct Kept {
-    FileStamp stamp;
-    TagAnswers answers;
-  };
-  std::size_t budget;
-  std::map<std::u16string, Kept> files;
-  std::list<std::u16string> order;
-  std::size_t bytes = 0;
-
-  std::size_t costOf(const std::u16string& path) const { return TagCache::cost(path.size(), files.at(path).answers); }
-  void erase(const std::u16string& path) {
-    if (!files.count(path)) return;
-    bytes -= costOf(path);
-    files.erase(path);
-    order.remove(path);
-  }
-  void touch(const std::u16string& path) {
-    order.remove(path);
-    order.push_front(path);
-  }
-  std::uint32_t get(const std::u16string& path, FileStamp stamp, std::uint32_t wanted, TagAnswers& out) {
-    const auto found = files.find(path);
-    if (found == files.end()) return 0;
-    if (!(found->second.stamp == stamp)) {
-      erase(path);
-      return 0;
-    }
-    touch(path);
-    const TagAnswers& a = found->second.answers;
-    const std::uint32_t k = a.known & wanted;
-    if (k & kTagLengthTitle) out.length = a.length, out.title = a.title;
-    if (k & kTagTrack) out.track = a.track;
-    if (k & kTagYear) out.year = a.year;
-    if (k & kTagBitrate) out.bitrate = a.bitrate;
-    if (k & kTagAlbum) out.album = a.album;
-    if (k & kTagGenre) out.genre = a.genre;
-    out.known |= k;
-    return a.known;
-  }
-  void put(const std::u16string& path, FileStamp stamp, const TagAnswers& given) {
-    if (!given.known) return;
-    TagAnswers merged;
-    const auto found = files.find(path);
-    if (found != files.end() && found->second.stamp == stamp) merged = found->second.answers;
-    const std::uint32_t k = given.known;
-    if (k & kTagLengthTitle) merged.length = given.length, merged.title = given.title;
-    if (k & kTagTrack) merged.track = given.track;
-    if (k & kTagYear) merged.year = given.year;
-    if (k & kTagBitrate) merged.bitrate = given.bitrate;
-    if (k & kTagAlbum) merged.album = given.album;
-    if (k & kTagGenre) merged.genre = given.genre;
-    merged.known |= k;
-    erase(path);
-    if (TagCache::cost(path.size(), merged) > budget) return;
-    files[path] = Kept{stamp, merged};
-    order.push_front(path);
-    bytes += costOf(path);
-    while (bytes > budget && order.back() != path) erase(order.back());
-  }
-};
-
-std::u16string randomText(std::mt19937& random, std::size_t most) {
-  std::u16string s(std::uniform_int_distribution<std::size_t>(0, most)(random), u'a');
-  for (char16_t& c : s) c = static_cast<char16_t>(u'a' + random() % 26);
-  return s;
-}
-
-void expectSame(const TagAnswers& cached, const TagAnswers& model) {
-  EXPECT_EQ(cached.known, model.known);
-  EXPECT_EQ(cached.length, model.length);
-  EXPECT_EQ(cached.track, model.track);
-  EXPECT_EQ(cached.year, model.year);
-  EXPECT_EQ(cached.bitrate, model.bitrate);
-  EXPECT_EQ(cached.title, model.title);
-  EXPECT_EQ(cached.album, model.album);
-  EXPECT_EQ(cached.genre, model.genre);
-}
-
-TEST(TagCache, RandomPutsGetsAndEvictionsMatchAPlainModel) {
-  const std::vector<std::u16string> paths{u"C:\\a.mp3", u"C:\\b.mp3", u"C:\\music\\c.flac", u"D:\\d.ogg",
-                                          u"D:\\long\\folder\\name\\e.mp3", u"f", u"C:\\g.avi", u"C:\\h.cda",
-                                          u"E:\\i.mp3", u"E:\\j.mp3"};
-  const FileStamp stamps[] = {kFirst, kLater, kLonger};
-  for (std::uint32_t seed = 1; seed <= 25; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    const std::size_t budget = 300 + random() % 2000;
-    TagCache cache(budget);
-    Model model{budget, {}, {}, 0};
-    for (int step = 0; step < 1500; ++step) {
-      const std::u16string& path = paths[random() % paths.size()];
-      const FileStamp stamp = stamps[random() % 3];
-      const unsigned op = random() % 100;
-      if (op < 45) {
-        TagAnswers a;
-        a.known = static_cast<std::uint32_t>(random() % 64);
-        a.length = static_cast<std::int32_t>(random() % 600);
-        a.track = static_cast<std::int32_t>(random() % 20) - 1;
-        a.year = static_cast<std::int32_t>(random() % 3000) - 1;
-        a.bitrate = static_cast<std::int32_t>(random() % 400) - 1;
-        a.title = randomText(random, 119);
-        a.album = randomText(random, 49);
-        a.genre = randomText(random, 49);
-        cache.put(path, stamp, a);
-        model.put(path, stamp, a);
-      } else if (op < 98) {
-        const auto wanted = static_cast<std::uint32_t>(random() % 64);
-        TagAnswers fromCache, fromModel;
-        ASSERT_EQ(cache.get(path, stamp, wanted, fromCache), model.get(path, stamp, wanted, fromModel))
-            << "step " << step;
-        expectSame(fromCache, fromModel);
-      } else {
-        cache.clear();
-        model = Model{budget, {}, {}, 0};
-      }
-      ASSERT_EQ(cache.count(), model.files.size()) << "step " << step;
-      ASSERT_EQ(cache.bytes(), model.bytes) << "step " << step;
-      ASSERT_LE(cache.bytes(), budget);
-    }
-    // Everything the model still holds, the cache gives back whole.
-    for (const auto& [path, kept] : model.files) {
-      TagAnswers out;
-      EXPECT_EQ(cache.get(path, kept.stamp, kAllTagFields, out), kept.answers.known);
-      expectSame(out, kept.answers);
-    }
-  }
 }
 
 // What a file job wrote, renamed or removed is asked again, whatever its

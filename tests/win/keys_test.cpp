@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <memory>
@@ -14,6 +15,9 @@
 #include <vector>
 
 #include "app/plugin_win.h"
+#include "base/system_calls_win.h"
+#include "browser/folder_look_win.h"
+#include "browser/panel.h"
 #include "base/text_win.h"
 #include "browser/view_parts_win.h"
 #include "devhost/input.h"
@@ -429,6 +433,371 @@ TEST_P(Keys, ThePanelTakesTheFocusAndEnterIsOkEscCancel) {
   EXPECT_EQ(context.view->panelMode, 0);
   EXPECT_EQ(plugin().positions.count(), 1) << "Esc added nothing";
   EXPECT_EQ(GetFocus(), list(pane));
+}
+
+// ---- going places ----
+
+// The pane shows `folder` (a folder of the test's tree) and its rows.
+void showFolder(Keys& t, int pane, const std::wstring& folder) {
+  plugin().panes[static_cast<std::size_t>(pane)].folder = toU16(folder);
+  startPaneLoad(plugin().browserContext, pane);
+  t.host->pump(100);
+}
+
+TEST_P(Keys, BackAndForwardWalkTheFoldersShownAndUpOrBackSelectsTheFolderLeft) {
+  const int pane = keyPane(GetParam());
+  start(GetParam());
+  HWND l = list(pane);
+  const std::vector<std::wstring> subRows{L"..", L"s.mp3"};
+  select(pane, {L"sub"});
+  focus(l);
+  press(VK_RETURN);
+  ASSERT_TRUE(waitRows(pane, subRows));
+  // Up selects the folder just left, focused, so Down goes on from it.
+  press(VK_BACK);
+  ASSERT_TRUE(waitRows(pane, aRows()));
+  EXPECT_TRUE(waitFor([&] { return selectedNames(pane) == L"sub"; })) << toUtf8(selectedNames(pane));
+  EXPECT_EQ(focusedName(*this, pane), L"sub");
+  press(VK_DOWN);
+  EXPECT_EQ(selectedNames(pane), L"a1.mp3") << "Down starts at the folder left";
+  // The folders shown: A, sub, A. Back twice, the keys and the mouse.
+  press(VK_LEFT, input::kAlt);
+  EXPECT_TRUE(waitRows(pane, subRows)) << "Alt+Left";
+  press(VK_LEFT, input::kAlt);
+  EXPECT_TRUE(waitRows(pane, aRows()));
+  EXPECT_TRUE(waitFor([&] { return selectedNames(pane) == L"sub"; })) << "back selects the folder left";
+  input::pressSideButton(l, 2);
+  EXPECT_TRUE(waitRows(pane, subRows)) << "the forward button";
+  input::pressSideButton(l, 1);
+  EXPECT_TRUE(waitRows(pane, aRows())) << "the back button";
+  press(VK_RIGHT, input::kAlt);
+  EXPECT_TRUE(waitRows(pane, subRows)) << "Alt+Right";
+  press(VK_RIGHT, input::kAlt);
+  EXPECT_TRUE(waitRows(pane, aRows()));
+  press(VK_RIGHT, input::kAlt);
+  host->pump(200);
+  EXPECT_EQ(rows(pane), aRows()) << "nothing ahead";
+  // Opening a folder drops the ones ahead: A, sub, B.
+  press(VK_LEFT, input::kAlt);
+  ASSERT_TRUE(waitRows(pane, subRows));
+  HWND box = control(pathId(pane));
+  focus(box);
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  input::typeKeys(b);
+  ASSERT_TRUE(waitRows(pane, {L"..", L"b1.mp3"}));
+  focus(l);
+  press(VK_RIGHT, input::kAlt);
+  host->pump(200);
+  EXPECT_EQ(rows(pane), (std::vector<std::wstring>{L"..", L"b1.mp3"})) << "A went from ahead";
+  press(VK_LEFT, input::kAlt);
+  EXPECT_TRUE(waitRows(pane, subRows));
+  // A folder in the history that has gone is passed over, with a word.
+  const std::wstring gone = dir(L"Gone\\");
+  showFolder(*this, pane, gone);
+  ASSERT_TRUE(waitRows(pane, {L".."}));
+  showFolder(*this, pane, b);
+  ASSERT_TRUE(waitRows(pane, {L"..", L"b1.mp3"}));
+  ASSERT_TRUE(RemoveDirectoryW(gone.c_str()));
+  focus(l);
+  press(VK_LEFT, input::kAlt);
+  EXPECT_TRUE(waitRows(pane, subRows)) << "Gone is skipped";
+  EXPECT_TRUE(waitFor([&] { return status(pane) == L"Skipped a folder that is gone"; })) << toUtf8(status(pane));
+  press(VK_RIGHT, input::kAlt);
+  EXPECT_TRUE(waitRows(pane, {L"..", L"b1.mp3"})) << "Gone left the history";
+  // Backspace and Alt+Up stay up.
+  press(VK_UP, input::kAlt);
+  EXPECT_TRUE(waitFor([&] { return rowOf(pane, L"A") >= 0; }));
+  EXPECT_TRUE(waitFor([&] { return selectedNames(pane) == L"B"; }));
+  if (two) {
+    EXPECT_EQ(rows(1 - pane), aRows()) << "the other list is left alone";
+  }
+}
+
+// A folder typed in any spelling opens under the spelling its disk gives
+// it, which the box then shows; its song positions show, since they are
+// kept by that spelling.
+TEST_P(Keys, AnySpellingOfAPathOpensTheFolderUnderItsRealSpelling) {
+  const int pane = keyPane(GetParam());
+  const std::wstring song = b + L"b1.mp3";
+  const std::wstring parts = root + L"ml_kestrune_parts.ini";
+  WritePrivateProfileStringW(L"ml_ex", L"total", L"1", parts.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"song0path", song.substr(3).c_str(), parts.c_str());
+  WritePrivateProfileStringW(L"ml_ex", L"song0parts", L"90|Intro", parts.c_str());
+  start(GetParam());
+  const std::wstring bare = b.substr(0, b.size() - 1);
+  std::wstring slashes = b, doubled, shortName(MAX_PATH, L'\0');
+  for (wchar_t& c : slashes)
+    if (c == L'\\') c = L'/';
+  for (wchar_t c : b) doubled += c == L'\\' ? std::wstring(L"\\\\") : std::wstring(1, c);
+  shortName.resize(GetShortPathNameW(b.c_str(), shortName.data(), MAX_PATH));
+  struct Spelling {
+    const char* what;
+    std::wstring typed;
+  };
+  std::vector<Spelling> spellings = {
+      {"letter case", folded(b)},
+      {"no final backslash", folded(bare)},
+      {"slashes", slashes},
+      {"doubled backslashes", doubled},
+      {"dot and dot-dot", a + L".\\sub\\..\\..\\B\\"},
+      {"a final dot and blank", bare + L". "},
+  };
+  EXPECT_NE(shortName, b) << "Wine gives the test's long folder name a short one";
+  if (!shortName.empty()) spellings.push_back({"the short name", shortName});
+  HWND box = control(pathId(pane));
+  for (const Spelling& s : spellings) {
+    SCOPED_TRACE(std::string(s.what) + ": " + toUtf8(s.typed));
+    showFolder(*this, pane, a);
+    ASSERT_TRUE(waitRows(pane, aRows()));
+    focus(box);
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    input::typeKeys(s.typed);
+    host->pump(100);
+    press(VK_RETURN);
+    EXPECT_TRUE(waitFor([&] { return rowOf(pane, L"01:30 - Intro") >= 0; })) << "the position row shows";
+    EXPECT_TRUE(waitFor([&] { return text(pathId(pane)) == b; })) << "the box shows " << toUtf8(text(pathId(pane)));
+    EXPECT_EQ(toW(plugin().panes[static_cast<std::size_t>(pane)].folder), b);
+  }
+  // Typed with its final separator, it opens without Enter too.
+  showFolder(*this, pane, a);
+  focus(box);
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  input::typeKeys(folded(b));
+  EXPECT_TRUE(waitFor([&] { return rowOf(pane, L"01:30 - Intro") >= 0; }));
+  EXPECT_TRUE(waitFor([&] { return text(pathId(pane)) == b; }));
+  // Only a folder that is not there is not found (the folders its text
+  // names on the way open as it is typed).
+  for (const std::wstring& typed : {root + L"Nowhere", a + L"a1.mp3", root + L"A\\*", std::wstring(L"A\\sub")}) {
+    SCOPED_TRACE(toUtf8(typed));
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    input::typeKeys(typed);
+    host->pump(100);
+    press(VK_RETURN);
+    EXPECT_TRUE(waitFor([&] { return status(pane) == L"Folder not found"; }));
+    EXPECT_EQ(text(pathId(pane)), typed) << "the text stays for mending";
+  }
+}
+
+// A share that does not answer: the view goes on while its folder is looked for.
+HANDLE shareAnswers = nullptr;
+decltype(BrowserCalls::findNames) realBrowserFindNames = nullptr;
+bool slowFindNames(const std::u16string& pattern, bool foldersOnly, std::vector<std::u16string>& names, std::size_t limit) {
+  WaitForSingleObject(shareAnswers, 10000);
+  return realBrowserFindNames(pattern, foldersOnly, names, limit);
+}
+
+TEST_F(Keys, AFolderOnAShareThatDoesNotAnswerNeverHoldsTheView) {
+  start(L"0");
+  SavedSystemCalls saved;
+  realBrowserFindNames = browserCalls.findNames;
+  shareAnswers = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  browserCalls.findNames = &slowFindNames;
+  HWND box = control(IDC_PATH0);
+  focus(box);
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  input::typeKeys(b);
+  host->pump(100);
+  press(VK_RETURN);
+  // The keys go on working meanwhile.
+  press('F', input::kCtrl);
+  EXPECT_EQ(focusedId(), IDC_SEARCH0) << "the view answers while the share does not";
+  EXPECT_NE(rows(0), (std::vector<std::wstring>{L"..", L"b1.mp3"}));
+  SetEvent(shareAnswers);
+  EXPECT_TRUE(waitRows(0, {L"..", L"b1.mp3"})) << "the folder opens once the share answers";
+  CloseHandle(shareAnswers);
+}
+
+TEST_P(Keys, ThePathBoxOffersTheTypedFoldersSubfoldersAndEscGivesBackThePath) {
+  const int pane = keyPane(GetParam());
+  start(GetParam());
+  HWND box = control(pathId(pane));
+  EXPECT_TRUE((GetWindowLongW(box, GWL_STYLE) & WS_BORDER) || (GetWindowLongW(box, GWL_EXSTYLE) & WS_EX_CLIENTEDGE))
+      << "it looks like an edit box";
+  const FolderOffer& offer = plugin().browser.offer;
+  auto offered = [&] {
+    std::vector<std::wstring> names;
+    if (!offer.list || !IsWindowVisible(offer.list)) return names;
+    for (int i = 0; i < ListBox_GetCount(offer.list); ++i) {
+      wchar_t name[260] = {};
+      ListBox_GetText(offer.list, i, name);
+      names.push_back(name);
+    }
+    return names;
+  };
+  focus(box);
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  input::typeKeys(root);
+  ASSERT_TRUE(waitFor([&] { return offered() == std::vector<std::wstring>{L"A", L"B"}; })) << "the root's subfolders";
+  input::typeKeys(L"a");
+  EXPECT_TRUE(waitFor([&] { return offered().empty(); })) << "A is typed whole";
+  input::typeKeys(L"\\s");
+  ASSERT_TRUE(waitFor([&] { return offered() == std::vector<std::wstring>{L"sub"}; }));
+  press(VK_DOWN);
+  // A, typed, may have opened on its way and given the box its spelling.
+  EXPECT_EQ(folded(text(pathId(pane))), folded(a + L"sub")) << "Down writes the name into the box";
+  press(VK_RETURN);
+  EXPECT_TRUE(waitRows(pane, {L"..", L"s.mp3"}));
+  EXPECT_TRUE(waitFor([&] { return text(pathId(pane)) == a + L"sub\\"; }));
+  EXPECT_TRUE(offered().empty());
+  // A click on a name opens it.
+  SendMessageW(box, EM_SETSEL, 0, -1);
+  input::typeKeys(root);
+  ASSERT_TRUE(waitFor([&] { return offered().size() == 2; }));
+  // The root, typed with its final separator, has opened on its way.
+  ASSERT_TRUE(waitFor([&] { return rowOf(pane, L"B") >= 0; }));
+  host->pump(100);
+  RECT item{};
+  ListBox_GetItemRect(offer.list, 1, &item);
+  input::leftClickAt(offer.list, POINT{item.left + 4, (item.top + item.bottom) / 2});
+  EXPECT_TRUE(waitRows(pane, {L"..", L"b1.mp3"})) << "B, clicked";
+  EXPECT_EQ(GetFocus(), box) << "the focus stays in the box";
+  // Esc: the list closes, then the box gives back the folder, then the focus goes to the list.
+  input::typeKeys(L"x");
+  host->pump(100);
+  press(VK_ESCAPE);
+  EXPECT_EQ(text(pathId(pane)), b) << "the pane's folder again";
+  EXPECT_EQ(SendMessageW(box, EM_GETSEL, 0, 0), MAKELONG(0, b.size())) << "selected";
+  EXPECT_EQ(GetFocus(), box);
+  press(VK_ESCAPE);
+  EXPECT_EQ(GetFocus(), list(pane));
+}
+
+TEST_P(Keys, FocusKeysReachTheSearchAndPathBoxesAndEscComesBack) {
+  const int pane = keyPane(GetParam());
+  start(GetParam());
+  const int searchId = pane == 0 ? IDC_SEARCH0 : IDC_SEARCH1;
+  const struct {
+    WORD key;
+    unsigned modifiers;
+    int target;
+  } cases[] = {{'F', input::kCtrl, searchId},   {'E', input::kCtrl, searchId},  {'L', input::kCtrl, pathId(pane)},
+               {'D', input::kAlt, pathId(pane)}, {VK_F4, 0, pathId(pane)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    for (HWND from : {list(pane), control(searchId), control(pathId(pane))}) {
+      SetDlgItemTextW(view(), searchId, L"");
+      focus(from);
+      press(c.key, c.modifiers);
+      EXPECT_EQ(focusedId(), c.target);
+      if (c.target == pathId(pane)) {
+        EXPECT_EQ(SendMessageW(control(c.target), EM_GETSEL, 0, 0), MAKELONG(0, a.size())) << "its text selected";
+      }
+    }
+  }
+  // Esc in the search box empties it, and then gives the focus to the list.
+  focus(list(pane));
+  press('F', input::kCtrl);
+  input::typeKeys(L"t1");
+  EXPECT_TRUE(waitFor([&] { return rows(pane).size() == 10; })) << "t10 to t19";
+  press(VK_ESCAPE);
+  EXPECT_EQ(text(searchId), L"");
+  EXPECT_TRUE(waitRows(pane, aRows()));
+  EXPECT_EQ(focusedId(), searchId);
+  press(VK_ESCAPE);
+  EXPECT_EQ(GetFocus(), list(pane));
+}
+
+std::vector<std::wstring> propertiesShown;
+void recordProperties(const std::u16string& path) { propertiesShown.push_back(toW(path)); }
+
+TEST_P(Keys, MenuKeysOpenTheItemMenuAndCtrlShiftNAndAltEnterDoWhatTheySay) {
+  const int pane = keyPane(GetParam());
+  start(GetParam());
+  const std::vector<std::wstring> songMenu{L"Play", L"Enqueue", L"", L"View file info", L"Auto-Name",
+                                           L"Add position", L"", L"Rename", L"Delete"};
+  for (const auto& [key, modifiers] : {std::pair<WORD, unsigned>{VK_F10, input::kShift}, {VK_APPS, 0u}}) {
+    SCOPED_TRACE(key);
+    select(pane, {L"a2.mp3"});
+    focus(list(pane));
+    auto menu = MenuDriver::dismissing();
+    press(key, modifiers);
+    host->pump(200);
+    ASSERT_TRUE(menu.sawMenu());
+    EXPECT_EQ(menu.captions(), songMenu);
+  }
+  {
+    select(pane, {});
+    auto menu = MenuDriver::dismissing();
+    press(VK_APPS);
+    host->pump(200);
+    EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"New folder", L"", L"Go to playing song"}))
+        << "the empty list's menu";
+  }
+  press('N', input::kCtrl | input::kShift);
+  EXPECT_EQ(plugin().browser.panelMode, static_cast<int>(PanelMode::NewFolder));
+  EXPECT_EQ(focusedId(), IDC_PANEL_NAME);
+  press(VK_ESCAPE);
+  SavedSystemCalls saved;
+  browserCalls.showProperties = &recordProperties;
+  propertiesShown.clear();
+  select(pane, {L"a1.mp3", L"sub"});
+  focus(list(pane));
+  press(VK_RETURN, input::kAlt);
+  EXPECT_TRUE(waitFor([&] { return propertiesShown.size() == 1; }));
+  select(pane, {});
+  press(VK_RETURN, input::kAlt);
+  EXPECT_TRUE(waitFor([&] { return propertiesShown.size() == 2; }));
+  EXPECT_EQ(propertiesShown, (std::vector<std::wstring>{a + L"a1.mp3", a})) << "the focused row; with none, the folder";
+  EXPECT_EQ(rows(pane), aRows()) << "Enter did not open a row";
+}
+
+TEST_P(Keys, TypingANameWithBlanksSelectsItsRow) {
+  const int pane = keyPane(GetParam());
+  start(GetParam());
+  const std::wstring bands = dir(L"Bands\\");
+  for (const wchar_t* name : {L"Bands\\The Band.mp3", L"Bands\\The Beatles.mp3", L"Bands\\Thebes.mp3", L"Bands\\Them.mp3"})
+    file(name);
+  showFolder(*this, pane, bands);
+  ASSERT_TRUE(waitFor([&] { return rows(pane).size() == 5; }));
+  focus(list(pane));
+  input::typeKeys(L"the be");
+  host->pump(100);
+  EXPECT_EQ(selectedNames(pane), L"The Beatles.mp3");
+  host->pump(1200);  // a pause: the next letters search anew
+  input::typeKeys(L"thebe");
+  host->pump(100);
+  EXPECT_EQ(selectedNames(pane), L"Thebes.mp3");
+  host->pump(1200);
+  input::typeKeys(L"the b");
+  host->pump(100);
+  EXPECT_EQ(selectedNames(pane), L"The Band.mp3");
+  host->pump(1200);
+  // A blank after a pause is the list's own Space.
+  select(pane, {L"Them.mp3"});
+  press(VK_SPACE);
+  EXPECT_EQ(selectedNames(pane), L"Them.mp3");
+  for (const wchar_t* name : {L"Bands\\The Band.mp3", L"Bands\\The Beatles.mp3", L"Bands\\Thebes.mp3", L"Bands\\Them.mp3"})
+    DeleteFileW((root + name).c_str());
+}
+
+TEST_P(Keys, CtrlJAndTheEmptyListsMenuGoToThePlayingSong) {
+  const int pane = keyPane(GetParam());
+  start(GetParam());
+  host->model().playingPath = L"";
+  showFolder(*this, pane, b);
+  ASSERT_TRUE(waitRows(pane, {L"..", L"b1.mp3"}));
+  focus(list(pane));
+  press('J', input::kCtrl);
+  EXPECT_TRUE(waitFor([&] { return status(pane) == L"No song is playing from a folder"; }));
+  // The player names the song in a spelling of its own.
+  host->model().playingPath = folded(a) + L"t79.mp3";
+  press('J', input::kCtrl);
+  ASSERT_TRUE(waitRows(pane, aRows()));
+  EXPECT_TRUE(waitFor([&] { return selectedNames(pane) == L"t79.mp3"; }));
+  EXPECT_EQ(focusedName(*this, pane), L"t79.mp3");
+  const int row = rowOf(pane, L"t79.mp3");
+  const int top = ListView_GetTopIndex(list(pane));
+  EXPECT_TRUE(row >= top && row < top + ListView_GetCountPerPage(list(pane))) << "scrolled into view";
+  // The same from the empty list's menu.
+  host->model().playingPath = a + L"a2.mp3";
+  showFolder(*this, pane, b);
+  ASSERT_TRUE(waitRows(pane, {L"..", L"b1.mp3"}));
+  select(pane, {});
+  auto menu = MenuDriver::choosing(IDM_GO_TO_PLAYING);
+  input::rightClickBelowRows(list(pane));
+  host->pump(200);
+  ASSERT_TRUE(menu.sawMenu());
+  EXPECT_TRUE(waitFor([&] { return selectedNames(pane) == L"a2.mp3"; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, Keys, ::testing::Values(L"0", L"1", L"2"), [](const auto& layout) {

@@ -409,6 +409,7 @@ TEST_F(Loader, EnumerationAsksOnlyWhatTheSortKeyNeeds) {
   };
   for (const Case& c : cases) {
     host.clearLog();
+    plugin().tags.clear();  // each a first visit: a title asked before is kept
     plugin().options.sortColumn = c.sortColumn;
     ASSERT_TRUE(load(0));
     EXPECT_EQ(queries(c.code, c.key), c.asked) << "sort key " << c.sortColumn;

@@ -171,28 +171,24 @@ TEST_F(Navigation, ADeepFolderStaysOpenAndItsNodeReturnsToIt) {
   EXPECT_EQ(text(p, IDC_PATH0), deep);
 }
 
-// A typed folder spelled another way than its one spelling (which the
-// listing and the positions use) opens nothing.
-TEST_F(Navigation, AFolderTypedUnderASecondSpellingOpensNothing) {
+// A typed folder spelled another way than its disk spells it opens under
+// the disk's spelling, by which its songs' positions are kept.
+TEST_F(Navigation, AFolderTypedInAnotherSpellingOpensUnderItsDisksSpelling) {
   const std::wstring song = givePositionToA();
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   openMusicWithItsPositionRow(p, song);
   const std::vector<std::wstring> shown = rows(p);
-  const std::wstring rockBare = rock.substr(0, rock.size() - 1);
-  for (const std::wstring& typed : {music + L"\\", music + L"\\Rock\\", music + L".\\", music + L".\\Rock\\",
-                                    rockBare + L".\\", rockBare + L" \\", rock + L"..\\"}) {
+  const std::wstring musicBare = music.substr(0, music.size() - 1);
+  for (const std::wstring& typed : {folded(music), music + L"\\", music + L".\\", rock + L"..\\", musicBare + L".\\"}) {
     SCOPED_TRACE(testing::Message() << "typed " << std::string(typed.begin(), typed.end()));
+    ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Other")));
+    ASSERT_TRUE(waitRows(p, {L"..", L"o.mp3"}));
     typePath(p, IDC_PATH0, typed);
-    p.host.pump(200);
-    EXPECT_EQ(rows(p), shown) << "no load: the position row stays";
-    EXPECT_EQ(text(p, IDC_PATH0), typed) << "the typed text stays for more typing";
+    EXPECT_TRUE(waitRows(p, shown)) << "the position row shows";
+    for (int i = 0; i < 100 && text(p, IDC_PATH0) != music; ++i) p.host.pump(20);
+    EXPECT_EQ(text(p, IDC_PATH0), music) << "the box shows the disk's spelling";
   }
-  input::clickControl(control(p, IDC_REFRESH));
-  p.host.pump(200);
-  for (int i = 0; i < 100 && rowOf(p, L"01:30 - Intro") < 0; ++i) p.host.pump(20);
-  EXPECT_EQ(text(p, IDC_PATH0), music) << "the pane kept its folder";
-  EXPECT_EQ(rows(p), shown);
 }
 
 TEST_F(Navigation, KeystrokesWaitingTogetherGiveOneSearch) {
@@ -345,7 +341,7 @@ TEST_F(Navigation, EachSelectionGetsItsMenuAndFileInfoGoesToThePlayer) {
     auto menu = MenuDriver::dismissing();
     input::rightClickBelowRows(list);
     p.host.pump(200);
-    EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"New folder"}));
+    EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"New folder", L"", L"Go to playing song"}));
   }
   {
     input::clickRow(list, rowOf(p, L".."));

@@ -293,7 +293,7 @@ TEST_F(Panel, AnItemAddedToTheMenusMovesNoOtherCommand) {
     std::vector<std::wstring> shown;  // the menu's captions
     const wchar_t* panel;             // the panel's caption; null: no panel
   } cases[] = {
-      {nullptr, IDM_NEW_FOLDER, {L"Added", L"New folder"}, L"New Folder"},
+      {nullptr, IDM_NEW_FOLDER, {L"Added", L"New folder", L"", L"Go to playing song"}, L"New Folder"},
       {L"a1.mp3", IDM_ADD_POSITION,
        {L"Added", L"Play", L"Enqueue&&play", L"", L"View file info", L"Auto-Name", L"Add position", L"", L"Rename",
         L"Delete"},

@@ -68,7 +68,7 @@ TEST_F(Resources, Menu102PopupsItemsAndCommandIds) {
         {L"Auto-Name", IDM_AUTO_NAME}, {L"Add position", IDM_ADD_POSITION}, sep, {L"Rename", IDM_RENAME},
         {L"Delete", IDM_DELETE}}},
       {IDM_POPUP_OTHER, {{L"Open", IDM_OPEN}, sep, {L"Rename", IDM_RENAME}, {L"Delete", IDM_DELETE}}},
-      {IDM_POPUP_NO_ROW, {{L"New folder", IDM_NEW_FOLDER}}},
+      {IDM_POPUP_NO_ROW, {{L"New folder", IDM_NEW_FOLDER}, sep, {L"Go to playing song", IDM_GO_TO_PLAYING}}},
       {IDM_POPUP_POSITION,
        {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"View file info", IDM_FILE_INFO}, sep,
         {L"Delete position", IDM_DELETE_POSITION}}},

@@ -187,6 +187,28 @@ TEST_F(TagPass, AFileWhoseSizeOrWriteTimeChangedIsAskedAgain) {
   }
 }
 
+// Sorted by name with song titles shown, the listing asks each song's title
+// before its rows (the title names it): a song seen before takes the title
+// the cache keeps, unless it changed since.
+TEST_F(TagPass, ATitleAskedBeforeTheRowsIsTakenFromTheCacheOnASecondVisit) {
+  song(L"a.mp3", {L"Zed", L"Band", L"", L"", L"", L"", L"", 100});
+  song(L"b.mp3", {L"Alpha", L"Band", L"", L"", L"", L"", L"", 200});
+  Options& o = plugin().options;
+  o.showSongTitles = 1;
+  o.sortColumn = sortcolOf(ColumnId::Name);
+  ASSERT_TRUE(load());
+  EXPECT_EQ(asked(), (std::vector<std::wstring>{L"a.mp3", L"b.mp3"}));
+  host.model().tags[folded(root + L"a.mp3")].title = L"Changed";
+  rewrite(L"a.mp3", 10);
+  ASSERT_TRUE(load());
+  EXPECT_EQ(asked(), std::vector<std::wstring>{L"a.mp3"}) << "only the file that changed";
+  ASSERT_NE(entry(L"a.mp3"), nullptr);
+  ASSERT_NE(entry(L"b.mp3"), nullptr);
+  EXPECT_EQ(toW(entry(L"a.mp3")->displayName), L"Band - Changed");
+  EXPECT_EQ(toW(entry(L"b.mp3")->displayName), L"Band - Alpha");
+  EXPECT_EQ(entry(L"b.mp3")->lengthSeconds, 200);
+}
+
 TEST_F(TagPass, ColumnsNotShownAreNotAsked) {
   song(L"a.mp3", {L"T", L"A", L"Al", L"2001", L"Pop", L"3", L"128", 100});
   tree.file(L"b.txt");
@@ -240,21 +262,6 @@ TEST_F(TagPass, ALengthAndTitleAskedWhileListingIsNotAskedAgain) {
   ASSERT_TRUE(load());
   EXPECT_EQ(asked(), std::vector<std::wstring>{L"a.mp3"});
   EXPECT_EQ(toW(entry(L"a.mp3")->displayName), L"A - T");
-}
-
-TEST(TagCacheOfThePlugin, QuitForgetsTheAnswers) {
-  TempPluginFolder plugins;
-  devhost::Settings settings;
-  settings.pluginFolder = plugins.ansi();
-  devhost::Host own(settings);
-  own.adopt(&pluginRecord());
-  own.init();
-  TagAnswers a;
-  a.known = kTagAlbum;
-  plugin().tags.put(u"C:\\a.mp3", FileStamp{1, 1}, a);
-  ASSERT_EQ(plugin().tags.count(), 1u);
-  own.quit();
-  EXPECT_EQ(plugin().tags.count(), 0u);
 }
 
 }  // namespace

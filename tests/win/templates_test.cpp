@@ -171,7 +171,7 @@ void expectKind(HWND window, Kind kind) {
     case Kind::NumberEdit:
       EXPECT_TRUE(isClass(window, L"Edit")) << classOf(window);
       EXPECT_NE(style & ES_AUTOHSCROLL, 0u);
-      EXPECT_EQ(bordered(window), kind != Kind::PathEdit);
+      EXPECT_TRUE(bordered(window)) << "every edit looks like one, the path boxes too";
       EXPECT_EQ((style & ES_NUMBER) != 0, kind == Kind::NumberEdit);
       EXPECT_EQ(style & ES_MULTILINE, 0u);
       break;

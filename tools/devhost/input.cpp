@@ -154,4 +154,42 @@ void typeKeys(const std::wstring& text) {
   send(inputs);
 }
 
+namespace {
+
+// An absolute move of the pointer to a point of the screen: the moves are
+// in 0..65535 across the primary screen.
+INPUT moveTo(POINT screen) {
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dx = (screen.x * 65535 + (width - 1) / 2) / (width > 1 ? width - 1 : 1);
+  in.mi.dy = (screen.y * 65535 + (height - 1) / 2) / (height > 1 ? height - 1 : 1);
+  in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  return in;
+}
+
+void mouseAt(POINT screen, DWORD down, DWORD up, DWORD data) {
+  INPUT in[3] = {moveTo(screen), {}, {}};
+  for (int i = 1; i < 3; ++i) {
+    in[i].type = INPUT_MOUSE;
+    in[i].mi.mouseData = data;
+    in[i].mi.dwFlags = i == 1 ? down : up;
+  }
+  SendInput(3, in, sizeof(INPUT));
+}
+
+}  // namespace
+
+void pressSideButton(HWND window, int button) {
+  RECT rc{};
+  GetWindowRect(window, &rc);
+  mouseAt(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}, MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP,
+          button == 1 ? XBUTTON1 : XBUTTON2);
+}
+
+void leftClickAt(HWND window, POINT point) {
+  ClientToScreen(window, &point);
+  mouseAt(point, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, 0);
+}
+
 }  // namespace devhost::input

@@ -52,5 +52,10 @@ void pressKey(WORD key, unsigned modifiers = kNoModifier);
 // Each character typed on the keyboard: its key (with Shift where the
 // layout needs it), or the character itself where no key makes it.
 void typeKeys(const std::wstring& text);
+// The mouse's side button 1 (back) or 2 (forward) pressed and released with
+// the pointer over the middle of `window`, as a mouse sends it.
+void pressSideButton(HWND window, int button);
+// A left click at a point of `window`'s client area, as a mouse sends it.
+void leftClickAt(HWND window, POINT point);
 
 }  // namespace devhost::input
