@@ -26,6 +26,7 @@
 #include "model/loader_win.h"
 #include "resources/resource_ids.h"
 #include "bench_support_win.h"
+#include "plugin_stage_win.h"
 
 namespace kestrune::bench_loads {
 
@@ -107,21 +108,7 @@ struct DirectDriver {
   devhost::Host host;
   HWND view = nullptr;
 
-  explicit DirectDriver(const std::wstring& library) {
-    host.model().logQueries = false;
-    host.model().loadTags(library);
-    pluginRecord().playerWindow = host.player();
-    pluginRecord().libraryWindow = host.library();
-    pluginRecord().instance = GetModuleHandleW(nullptr);
-    attachHost(plugin());
-    plugin().options = Options{};
-    startDispatcher(plugin());
-    view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
-    plugin().view = view;
-    plugin().browserContext.rowsShown = onRowsShown;
-  }
+  explicit DirectDriver(const std::wstring& library) : view(bench_support::stagePlugin(host, library, onRowsShown)) {}
   ~DirectDriver() {
     emptyPane();
     plugin().browserContext.rowsShown = nullptr;

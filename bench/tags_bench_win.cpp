@@ -41,6 +41,7 @@
 #include "model/tag_cache_file_win.h"
 #include "resources/resource_ids.h"
 #include "bench_support_win.h"
+#include "plugin_stage_win.h"
 
 namespace kestrune {
 
@@ -125,22 +126,7 @@ struct Stage {
   devhost::Host host;
   HWND view = nullptr;
 
-  explicit Stage(const std::wstring& library) {
-    host.model().logQueries = false;
-    host.model().loadTags(library);
-    pluginRecord().playerWindow = host.player();
-    pluginRecord().libraryWindow = host.library();
-    pluginRecord().instance = GetModuleHandleW(nullptr);
-    attachHost(plugin());
-    Plugin& s = plugin();
-    s.options = Options{};
-    startDispatcher(plugin());
-    view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
-    s.view = view;
-    s.browserContext.rowsShown = onRowsShown;
-  }
+  explicit Stage(const std::wstring& library) : view(bench_support::stagePlugin(host, library, onRowsShown)) {}
   ~Stage() {
     Plugin& s = plugin();
     for (Pane& pane : s.panes) {

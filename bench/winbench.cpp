@@ -32,6 +32,7 @@
 #include "load_bench_win.h"
 #include "sort_bench_win.h"
 #include "bench_support_win.h"
+#include "plugin_stage_win.h"
 
 namespace {
 
@@ -200,21 +201,8 @@ void benchLoads(const std::wstring& library) {
     return;
   }
   devhost::Host host;
-  host.model().logQueries = false;
-  host.model().loadTags(library);
-  pluginRecord().playerWindow = host.player();
-  pluginRecord().libraryWindow = host.library();
-  pluginRecord().instance = GetModuleHandleW(nullptr);
-  attachHost(plugin());
+  HWND view = bench_support::stagePlugin(host, library, onRowsShown);
   Plugin& s = plugin();
-  s.options = Options{};
-  startDispatcher(plugin());
-  // A stand-in view: a window with a list where the view's first list goes.
-  HWND view = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | LVS_REPORT | LVS_OWNERDATA, 0, 0, 10, 10, view,
-                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_LIST0)), nullptr, nullptr);
-  s.view = view;
-  s.browserContext.rowsShown = onRowsShown;
 
   bareListing(folder);  // warm the file system's caches for both
   const double bare = medianMs(7, [&] { bareListing(folder); });

@@ -5,8 +5,13 @@
 namespace kestrune {
 
 std::array<MenuDefault, 6> menuDefaults(PlayMode doubleClick) {
-  const int playOrEnqueue = doubleClick == PlayMode::Play ? 0 : 1;
-  return {{{2, 0}, {3, 0}, {5, 0}, {1, playOrEnqueue}, {4, playOrEnqueue}, {7, playOrEnqueue}}};
+  const std::uint32_t playOrEnqueue = doubleClick == PlayMode::Play ? IDM_PLAY : IDM_ENQUEUE;
+  return {{{IDM_POPUP_FOLDER, IDM_PLAY},
+           {IDM_POPUP_DROP, IDM_MOVE_HERE},
+           {IDM_POPUP_OTHER, IDM_OPEN},
+           {IDM_POPUP_ROWS, playOrEnqueue},
+           {IDM_POPUP_SONG, playOrEnqueue},
+           {IDM_POPUP_POSITION, playOrEnqueue}}};
 }
 
 std::u16string_view enqueueCaption(PlayMode doubleClick) {

@@ -1,9 +1,9 @@
-// The default item and the enqueue caption that the double-click action (the
-// double-click action) gives the popups of menu 102, and the icons of the
-// list rows that the plugin adds.
+// The default item and the enqueue caption that the double-click action gives
+// the popups of menu 102, and the icons of the list rows that the plugin adds.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 
 #include "persist/options.h"
@@ -12,15 +12,16 @@
 namespace kestrune {
 
 struct MenuDefault {
-  int popup;
-  int item;  // by position
+  std::uint32_t popup;  // the popup's id (IDM_POPUP_...)
+  std::uint32_t item;   // the default item's command
 };
 
 // The default item of every popup that has one.
 std::array<MenuDefault, 6> menuDefaults(PlayMode doubleClick);
 
-// Popups whose item 1 is the enqueue command, and its caption.
-constexpr std::array<int, 3> kEnqueuePopups = {1, 4, 7};
+// Popups whose enqueue command's caption follows the double-click action,
+// and that caption.
+constexpr std::array<std::uint32_t, 3> kEnqueuePopups = {IDM_POPUP_ROWS, IDM_POPUP_SONG, IDM_POPUP_POSITION};
 std::u16string_view enqueueCaption(PlayMode doubleClick);
 
 // Icon resource of the position mark for the position icon setting.

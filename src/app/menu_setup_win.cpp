@@ -6,6 +6,7 @@
 #include "base/text_win.h"
 #include "dialogs/about_win.h"
 #include "host/host_win.h"
+#include "kit/menus_win.h"
 
 namespace kestrune {
 
@@ -23,21 +24,21 @@ void releasePopupMenu(Plugin& p) {
 void applyMenuDefaults(HMENU menu, PlayMode doubleClick) {
   if (!menu) return;
   for (const MenuDefault& d : menuDefaults(doubleClick))
-    if (HMENU popup = GetSubMenu(menu, d.popup)) SetMenuDefaultItem(popup, static_cast<UINT>(d.item), TRUE);
+    if (HMENU popup = subMenuById(menu, d.popup)) SetMenuDefaultItem(popup, d.item, FALSE);
   std::u16string caption(enqueueCaption(doubleClick));
-  for (int index : kEnqueuePopups) {
-    HMENU popup = GetSubMenu(menu, index);
+  for (UINT id : kEnqueuePopups) {
+    HMENU popup = subMenuById(menu, id);
     if (!popup) continue;
     MENUITEMINFOW item{};
     item.cbSize = sizeof item;
     item.fMask = MIIM_STRING;
     item.dwTypeData = asW(caption.data());
-    SetMenuItemInfoW(popup, 1, TRUE, &item);
+    SetMenuItemInfoW(popup, IDM_ENQUEUE, FALSE, &item);
   }
 }
 
 void showRootPopup(Plugin& p, HWND owner) {
-  HMENU popup = p.menu ? GetSubMenu(p.menu.get(), 0) : nullptr;
+  HMENU popup = subMenuById(p.menu.get(), IDM_POPUP_ROOT);
   if (!popup) return;
   if (!IsWindow(owner)) owner = hostWindows().library;
   POINT at{};

@@ -113,7 +113,7 @@ void deselectAll(BrowserContext& context, int pane) {
   if (HWND list = paneList(context, pane)) ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
 }
 
-// The drop menu (popup 3) at the pointer: 0 for "Cancel" or no choice.
+// The drop menu at the pointer: 0 for "Cancel" or no choice.
 int dropMenu(const BrowserContext& context, HWND dialog, POINT at) {
   const int command = trackPopup(context, dialog, kPopupDrop, at);
   return command == IDM_MOVE_HERE || command == IDM_COPY_HERE ? command : 0;

@@ -7,6 +7,7 @@
 #include "browser/folder_look_win.h"
 #include "browser/navigation.h"
 #include "base/system_loops_win.h"
+#include "kit/menus_win.h"
 #include "browser/view_parts_win.h"
 #include "model/playback_win.h"
 #include "positions/positions.h"
@@ -93,7 +94,7 @@ void carryOut(BrowserContext& context, HWND view, int pane, int command, const F
 // Cut and Copy have something to act on when a row of an item is selected;
 // Paste, when the clipboard holds files and there is a folder to put them.
 void enableClipboardCommands(BrowserContext& context, int popup, int pane) {
-  HMENU menu = context.menu ? GetSubMenu(context.menu, popup) : nullptr;
+  HMENU menu = context.menu ? subMenuById(context.menu, static_cast<UINT>(popup)) : nullptr;
   if (!menu) return;
   const ListControl& list = context.view->lists[static_cast<std::size_t>(pane)];
   const EntryList& rows = paneRows(paneAt(context, pane));
@@ -113,8 +114,8 @@ void enableClipboardCommands(BrowserContext& context, int popup, int pane) {
 
 }  // namespace
 
-int trackPopup(const BrowserContext& context, HWND owner, int index, POINT at) {
-  HMENU popup = context.menu ? GetSubMenu(context.menu, index) : nullptr;
+int trackPopup(const BrowserContext& context, HWND owner, int popupId, POINT at) {
+  HMENU popup = subMenuById(context.menu, static_cast<UINT>(popupId));
   if (!popup) return 0;
   SystemLoop loop(SystemLoop::Kind::Menu, owner);
   const int command = static_cast<int>(
@@ -124,10 +125,9 @@ int trackPopup(const BrowserContext& context, HWND owner, int index, POINT at) {
 }
 
 void addClipboardCommands(HMENU menu) {
-  constexpr int kPopupClipboard = 8;
-  HMENU clipboard = GetSubMenu(menu, kPopupClipboard);
+  HMENU clipboard = subMenuById(menu, IDM_POPUP_CLIPBOARD);
   for (int popup : {kPopupRows, kPopupFolder, kPopupSong, kPopupOther, kPopupNoRow}) {
-    HMENU m = GetSubMenu(menu, popup);
+    HMENU m = subMenuById(menu, static_cast<UINT>(popup));
     if (!m || !clipboard) continue;
     AppendMenuW(m, MF_SEPARATOR, 0, nullptr);
     for (UINT id : {IDM_CUT, IDM_COPY, IDM_PASTE}) {

@@ -13,6 +13,7 @@
 #include "model/entry.h"
 #include "browser/typed_path.h"
 #include "tree/nodes.h"
+#include "resources/resource_ids.h"
 
 namespace kestrune {
 
@@ -55,17 +56,17 @@ struct SortClick {
 };
 SortClick sortClick(const ColumnMap& columns, std::int32_t sortColumn, std::int32_t sortDirection, std::int32_t clickedIndex);
 
-// The popups of menu 102 by index; popupFor() gives a selection its popup,
-// kNoMenu for none.
+// The popups of menu 102 by their ids; popupFor() gives a selection its
+// popup, kNoMenu for none.
 enum Popup : int {
   kNoMenu = -1,
-  kPopupRows = 1,      // two or more rows
-  kPopupFolder = 2,
-  kPopupDrop = 3,      // the right-button drop's menu
-  kPopupSong = 4,      // a song, video or CD track
-  kPopupOther = 5,
-  kPopupNoRow = 6,
-  kPopupPosition = 7,
+  kPopupRows = IDM_POPUP_ROWS,  // two or more rows
+  kPopupFolder = IDM_POPUP_FOLDER,
+  kPopupDrop = IDM_POPUP_DROP,  // the right-button drop's menu
+  kPopupSong = IDM_POPUP_SONG,  // a song, video or CD track
+  kPopupOther = IDM_POPUP_OTHER,
+  kPopupNoRow = IDM_POPUP_NO_ROW,
+  kPopupPosition = IDM_POPUP_POSITION,
 };
 // `first` is the selection's first row when `selected` is 1.
 int popupFor(std::int32_t selected, const FileEntry* first);

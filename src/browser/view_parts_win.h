@@ -107,13 +107,13 @@ void onPlaceLooked(BrowserContext& context, int pane, const FolderLook& look);
 void selectAfterLoad(BrowserContext& context, int pane, const std::u16string& key);
 // Sorts the pane's visible list again and shows it (no new filter).
 void sortPane(BrowserContext& context, int pane);
-// item_menus_win.cpp: a right-click on a list; popup `index` of menu 102 at a
-// screen point, the command chosen or 0.
+// item_menus_win.cpp: a right-click on a list; the popup of menu 102 with the
+// id `popupId` at a screen point, the command chosen or 0.
 void showItemMenu(BrowserContext& context, HWND dialog, int pane);
 // The same from the keyboard, at the focused row; and Alt+Enter.
 void showItemMenuByKey(BrowserContext& context, HWND dialog, int pane);
 void showPropertiesByKey(BrowserContext& context, HWND dialog, int pane);
-int trackPopup(const BrowserContext& context, HWND owner, int index, POINT at);
+int trackPopup(const BrowserContext& context, HWND owner, int popupId, POINT at);
 // drag_win.cpp: dragging rows with either button, and the drop.
 void startDrag(BrowserContext& context, HWND dialog, int pane);
 void dragMove(BrowserContext& context, HWND dialog, LPARAM point);

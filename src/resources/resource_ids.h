@@ -31,34 +31,8 @@
 
 #define IDC_DROP 140  // the cursor where a drop is possible
 
-// ---- menu 102 and its commands ----
-// Popups by position: 0 the root node, 1 several rows, 2 a folder, 3 the
-// drop menu, 4 a song, 5 another file, 6 no row, 7 a position row, 8 Cut,
-// Copy and Paste (never shown itself).
-#define IDR_POPUPS 102
-#define IDM_ABOUT 40002
-#define IDM_CONFIGURATION 40003
-#define IDM_PLAY 40005
-#define IDM_ENQUEUE 40006
-#define IDM_DELETE 40007
-#define IDM_MAP_FOLDER 40009
-#define IDM_COPY_HERE 40010
-#define IDM_CANCEL_DROP 40011
-#define IDM_MOVE_HERE 40012
-#define IDM_FILE_INFO 40013
-#define IDM_OPEN 40014
-#define IDM_AUTO_NAME 40016
-#define IDM_NEW_FOLDER 40017
-#define IDM_RENAME 40021
-#define IDM_ADD_POSITION 40022
-#define IDM_DELETE_POSITION 40023
-#define IDM_CUT 40100  // popup 8: the clipboard's commands, added to the item menus at start
-#define IDM_COPY 40101
-#define IDM_PASTE 40102
-#define IDM_GO_TO_PLAYING 40540  // the empty list's menu: the playing song's folder and row
-// A folder row's: every song below the folder, subfolders included.
-#define IDM_PLAY_FOLDER 40640
-#define IDM_ENQUEUE_FOLDER 40641
+// ---- menu 102: its popups and commands, in menu_ids.h ----
+#include "menu_ids.h"
 
 // ---- dialogs ----
 #define IDD_ABOUT 153

@@ -10,15 +10,19 @@ namespace {
 TEST(MenuDefaults, DefaultItemByDoubleClickAction) {
   struct Case {
     int doubleClickAction;
-    int playPopupsDefault;  // popups 1, 4 and 7
+    std::uint32_t playPopupsDefault;  // several rows, a song and a position
     std::u16string_view caption;
   };
-  const Case cases[] = {{0, 0, u"Enqueue"}, {1, 1, u"Enqueue"}, {2, 1, u"Enqueue&&play"}, {7, 1, u"Enqueue"}};
+  const Case cases[] = {{0, IDM_PLAY, u"Enqueue"},
+                        {1, IDM_ENQUEUE, u"Enqueue"},
+                        {2, IDM_ENQUEUE, u"Enqueue&&play"},
+                        {7, IDM_ENQUEUE, u"Enqueue"}};
   for (const auto& c : cases) {
-    std::map<int, int> byPopup;
+    std::map<std::uint32_t, std::uint32_t> byPopup;
     for (const MenuDefault& d : menuDefaults(static_cast<PlayMode>(c.doubleClickAction))) byPopup[d.popup] = d.item;
-    const std::map<int, int> expected{{1, c.playPopupsDefault}, {2, 0}, {3, 0},
-                                      {4, c.playPopupsDefault}, {5, 0}, {7, c.playPopupsDefault}};
+    const std::map<std::uint32_t, std::uint32_t> expected{
+        {IDM_POPUP_ROWS, c.playPopupsDefault}, {IDM_POPUP_FOLDER, IDM_PLAY},   {IDM_POPUP_DROP, IDM_MOVE_HERE},
+        {IDM_POPUP_SONG, c.playPopupsDefault}, {IDM_POPUP_OTHER, IDM_OPEN}, {IDM_POPUP_POSITION, c.playPopupsDefault}};
     EXPECT_EQ(byPopup, expected) << "dca " << c.doubleClickAction;
     EXPECT_EQ(enqueueCaption(static_cast<PlayMode>(c.doubleClickAction)), c.caption) << "dca " << c.doubleClickAction;
   }

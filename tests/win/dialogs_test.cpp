@@ -29,6 +29,7 @@
 #include "base/system_calls_win.h"
 #include "base/text_win.h"
 #include "dialogs/dialog_parts_win.h"
+#include "kit/menus_win.h"
 #include "dialogs/positions_editor_win.h"
 #include "model/columns.h"
 #include "positions/positions_text_win.h"
@@ -425,21 +426,22 @@ TEST_F(Dialogs, RadioEffectsWidthsMenusAndPositionIcon) {
   click(page, IDC_OPTIONS_ONE_WINDOW);
   EXPECT_EQ(o.columnWidths[0], 1001 - (72 + 100) - 20);
 
-  // The double-click action: popups 1, 4 and 7 default to Enqueue and say
-  // "Enqueue&&play" for the action 2.
+  // The double-click action: the popups of several rows, a song and a
+  // position default to Enqueue and say "Enqueue&&play" for the action 2.
   const struct {
     int id;
     UINT defaultItem;
     const wchar_t* caption;
-  } actions[] = {{IDC_OPTIONS_DCA_ENQUEUE, 1, L"Enqueue"}, {IDC_OPTIONS_DCA_ENQUEUE_PLAY, 1, L"Enqueue&&play"},
-                 {IDC_OPTIONS_DCA_PLAY, 0, L"Enqueue"}};
+  } actions[] = {{IDC_OPTIONS_DCA_ENQUEUE, IDM_ENQUEUE, L"Enqueue"},
+                 {IDC_OPTIONS_DCA_ENQUEUE_PLAY, IDM_ENQUEUE, L"Enqueue&&play"},
+                 {IDC_OPTIONS_DCA_PLAY, IDM_PLAY, L"Enqueue"}};
   for (const auto& a : actions) {
     click(page, a.id);
-    for (int popup : {1, 4, 7}) {
-      HMENU menu = GetSubMenu(p.menu.get(), popup);
-      EXPECT_EQ(GetMenuDefaultItem(menu, TRUE, 0), a.defaultItem) << "popup " << popup;
+    for (UINT popup : {IDM_POPUP_ROWS, IDM_POPUP_SONG, IDM_POPUP_POSITION}) {
+      HMENU menu = subMenuById(p.menu.get(), popup);
+      EXPECT_EQ(GetMenuDefaultItem(menu, FALSE, 0), a.defaultItem) << "popup " << popup;
       wchar_t caption[64] = {};
-      GetMenuStringW(menu, 1, caption, 64, MF_BYPOSITION);
+      GetMenuStringW(menu, IDM_ENQUEUE, caption, 64, MF_BYCOMMAND);
       EXPECT_STREQ(caption, a.caption) << "popup " << popup;
     }
   }

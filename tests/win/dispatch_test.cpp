@@ -1,6 +1,7 @@
 // The message callback: the dispatch table, node clicks and the root popup.
 #include <gtest/gtest.h>
 
+#include "resources/resource_ids.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -80,7 +81,7 @@ TEST_F(Dispatch, ConfigureKeepsOneAboutDialog) {
 }
 
 TEST_F(Dispatch, RootPopupShowsAboutAndConfiguration) {
-  MenuDriver menu(-1);
+  auto menu = MenuDriver::dismissing();
   EXPECT_EQ(host().clickNode(root, 0), 1);
   EXPECT_TRUE(menu.sawMenu());
   EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"About Kestrune", L"Configuration"}));
@@ -88,7 +89,7 @@ TEST_F(Dispatch, RootPopupShowsAboutAndConfiguration) {
 }
 
 TEST_F(Dispatch, RootPopupAboutOpensTheDialogOwnedByParam3) {
-  MenuDriver menu(0);
+  auto menu = MenuDriver::choosing(IDM_ABOUT);
   EXPECT_EQ(host().clickNode(root, 0), 1);
   ASSERT_TRUE(menu.sawMenu());
   HWND about = ownWindow(L"#32770", L"About/Help");
@@ -98,7 +99,7 @@ TEST_F(Dispatch, RootPopupAboutOpensTheDialogOwnedByParam3) {
 
 TEST_F(Dispatch, RootPopupConfigurationSelectsTheRootNode) {
   host().clearLog();
-  MenuDriver menu(1);
+  auto menu = MenuDriver::choosing(IDM_CONFIGURATION);
   EXPECT_EQ(host().clickNode(root, 0), 1);
   ASSERT_TRUE(menu.sawMenu());
   const auto selects = host().logOf(LogEntry::Library, library::kSelectNode);

@@ -260,19 +260,19 @@ TEST_F(Drag, OntoTheParentRowMovesIntoTheParentFolder) {
 TEST_F(Drag, ARightDropAsksMoveCopyOrCancel) {
   start(L"1");
   const struct {
-    int item;  // Move here, Copy here, Cancel
+    UINT command;
     std::vector<MoveCopy> expected;
   } cases[] = {
-      {0, {{a + L"sub", false, 0}}},
-      {1, {{a + L"sub", true, 0}}},
-      {2, {}},
+      {IDM_MOVE_HERE, {{a + L"sub", false, 0}}},
+      {IDM_COPY_HERE, {{a + L"sub", true, 0}}},
+      {IDM_CANCEL_DROP, {}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.item);
+    SCOPED_TRACE(c.command);
     asked.clear();
     beginDrag(IDC_LIST0, {L"a1.mp3"}, true);
     moveTo(rowPoint(IDC_LIST1, rowOf(IDC_LIST1, L"sub")));
-    MenuDriver menu(c.item);
+    auto menu = MenuDriver::choosing(c.command);
     release(rowPoint(IDC_LIST1, rowOf(IDC_LIST1, L"sub")), true);
     EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"Move here", L"Copy here", L"", L"Cancel"}));
     EXPECT_EQ(asked, c.expected);
@@ -293,7 +293,7 @@ TEST_F(Drag, OntoAPluginNodeOfTheTree) {
   asked.clear();
   beginDrag(IDC_LIST0, {L"a1.mp3"}, true);
   moveTo(treeNodePoint(L"B"));
-  MenuDriver menu(1);
+  auto menu = MenuDriver::choosing(IDM_COPY_HERE);
   release(treeNodePoint(L"B"), true);
   EXPECT_EQ(asked, (std::vector<MoveCopy>{{b, true, 0}}));
   // The root node takes nothing.

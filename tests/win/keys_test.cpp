@@ -709,7 +709,7 @@ TEST_P(Keys, MenuKeysOpenTheItemMenuAndCtrlShiftNAndAltEnterDoWhatTheySay) {
     SCOPED_TRACE(key);
     select(pane, {L"a2.mp3"});
     focus(list(pane));
-    MenuDriver menu(-1);
+    auto menu = MenuDriver::dismissing();
     press(key, modifiers);
     host->pump(200);
     ASSERT_TRUE(menu.sawMenu());
@@ -717,7 +717,7 @@ TEST_P(Keys, MenuKeysOpenTheItemMenuAndCtrlShiftNAndAltEnterDoWhatTheySay) {
   }
   {
     select(pane, {});
-    MenuDriver menu(-1);
+    auto menu = MenuDriver::dismissing();
     press(VK_APPS);
     host->pump(200);
     EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"New folder", L"", L"Go to playing song", L"", L"Paste"}))
@@ -793,7 +793,7 @@ TEST_P(Keys, CtrlJAndTheEmptyListsMenuGoToThePlayingSong) {
   showFolder(*this, pane, b);
   ASSERT_TRUE(waitRows(pane, {L"..", L"b1.mp3"}));
   select(pane, {});
-  MenuDriver menu(1);  // New folder, Go to playing song
+  auto menu = MenuDriver::choosing(IDM_GO_TO_PLAYING);
   input::rightClickBelowRows(list(pane));
   host->pump(200);
   ASSERT_TRUE(menu.sawMenu());

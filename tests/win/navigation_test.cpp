@@ -312,7 +312,7 @@ TEST_F(Navigation, DeletePositionTakesEveryPositionAtItsSecondAndReloadsBothPane
     HWND list = control(p, IDC_LIST0);
     input::clickRow(list, row);
     p.host.pump(50);
-    MenuDriver menu(3);  // Play, Enqueue, View file info, Delete position
+    auto menu = MenuDriver::choosing(IDM_DELETE_POSITION);
     input::rightClickRow(list, row);
     p.host.pump(200);
     ASSERT_TRUE(menu.sawMenu());
@@ -338,14 +338,14 @@ TEST_F(Navigation, EachSelectionGetsItsMenuAndFileInfoGoesToThePlayer) {
   openMusic(p);
   HWND list = control(p, IDC_LIST0);
   {
-    MenuDriver menu(-1);
+    auto menu = MenuDriver::dismissing();
     input::rightClickBelowRows(list);
     p.host.pump(200);
     EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"New folder", L"", L"Go to playing song", L"", L"Paste"}));
   }
   {
     input::clickRow(list, rowOf(p, L".."));
-    MenuDriver menu(-1);
+    auto menu = MenuDriver::dismissing();
     input::rightClickRow(list, rowOf(p, L".."));
     p.host.pump(200);
     EXPECT_FALSE(menu.sawMenu()) << "the parent row alone has no menu";
@@ -353,7 +353,7 @@ TEST_F(Navigation, EachSelectionGetsItsMenuAndFileInfoGoesToThePlayer) {
   {
     input::clickRow(list, rowOf(p, L"Rock"));
     input::clickRow(list, rowOf(p, L"a.mp3"), true);
-    MenuDriver menu(-1);
+    auto menu = MenuDriver::dismissing();
     input::rightClickRow(list, rowOf(p, L"a.mp3"));
     p.host.pump(200);
     EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"Play", L"Enqueue", L"", L"Auto-Name", L"", L"Delete", L"",
@@ -361,7 +361,7 @@ TEST_F(Navigation, EachSelectionGetsItsMenuAndFileInfoGoesToThePlayer) {
   }
   {
     input::clickRow(list, rowOf(p, L"a.mp3"));
-    MenuDriver menu(2);  // Play, Enqueue, View file info
+    auto menu = MenuDriver::choosing(IDM_FILE_INFO);
     input::rightClickRow(list, rowOf(p, L"a.mp3"));
     p.host.pump(200);
     EXPECT_EQ(p.host.model().fileInfoShown, (std::vector<std::wstring>{music + L"a.mp3"}));

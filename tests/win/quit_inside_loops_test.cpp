@@ -380,7 +380,7 @@ TEST_F(QuitFromTheHost, WithNothingOfThePluginsUnderWayTheDllGoesAtTheUnload) {
   SendMessageW(list, WM_KEYUP, VK_DOWN, 0);
   SendMessageW(GetDlgItem(p.host.view(), IDC_PATH0), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Z:\\"));
   {
-    MenuDriver dismiss(-1);
+    auto dismiss = MenuDriver::dismissing();
     devhost::input::rightClickRow(list, 1);
     p.host.pump(300);
   }

@@ -13,6 +13,7 @@
 #include "app/image_list_win.h"
 #include "app/menu_setup_win.h"
 #include "app/plugin_win.h"
+#include "kit/menus_win.h"
 #include "resources/resource_ids.h"
 #include "support.h"
 
@@ -53,46 +54,58 @@ bool operator==(const Item& a, const Item& b) { return a.caption == b.caption &&
 
 TEST_F(Resources, Menu102PopupsItemsAndCommandIds) {
   const Item sep{L"", 0};
-  const std::vector<std::vector<Item>> expected = {
-      {{L"About Kestrune", IDM_ABOUT}, {L"Configuration", IDM_CONFIGURATION}},
-      {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"Auto-Name", IDM_AUTO_NAME}, sep, {L"Delete", IDM_DELETE}},
-      {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, {L"Play folder", IDM_PLAY_FOLDER},
+  const std::vector<std::pair<UINT, std::vector<Item>>> expected = {
+      {IDM_POPUP_ROOT, {{L"About Kestrune", IDM_ABOUT}, {L"Configuration", IDM_CONFIGURATION}}},
+      {IDM_POPUP_ROWS,
+       {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"Auto-Name", IDM_AUTO_NAME}, sep, {L"Delete", IDM_DELETE}}},
+      {IDM_POPUP_FOLDER,
+       {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, {L"Play folder", IDM_PLAY_FOLDER},
        {L"Enqueue folder", IDM_ENQUEUE_FOLDER}, sep, {L"Map folder", IDM_MAP_FOLDER}, sep, {L"Rename", IDM_RENAME},
-       {L"Delete", IDM_DELETE}},
-      {{L"Move here", IDM_MOVE_HERE}, {L"Copy here", IDM_COPY_HERE}, sep, {L"Cancel", IDM_CANCEL_DROP}},
-      {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"View file info", IDM_FILE_INFO}, {L"Auto-Name", IDM_AUTO_NAME},
-       {L"Add position", IDM_ADD_POSITION}, sep, {L"Rename", IDM_RENAME}, {L"Delete", IDM_DELETE}},
-      {{L"Open", IDM_OPEN}, sep, {L"Rename", IDM_RENAME}, {L"Delete", IDM_DELETE}},
-      {{L"New folder", IDM_NEW_FOLDER}, sep, {L"Go to playing song", IDM_GO_TO_PLAYING}},
-      {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"View file info", IDM_FILE_INFO}, sep,
-       {L"Delete position", IDM_DELETE_POSITION}},
-      {{L"Cut", IDM_CUT}, {L"Copy", IDM_COPY}, {L"Paste", IDM_PASTE}},
+        {L"Delete", IDM_DELETE}}},
+      {IDM_POPUP_DROP, {{L"Move here", IDM_MOVE_HERE}, {L"Copy here", IDM_COPY_HERE}, sep, {L"Cancel", IDM_CANCEL_DROP}}},
+      {IDM_POPUP_SONG,
+       {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"View file info", IDM_FILE_INFO},
+        {L"Auto-Name", IDM_AUTO_NAME}, {L"Add position", IDM_ADD_POSITION}, sep, {L"Rename", IDM_RENAME},
+        {L"Delete", IDM_DELETE}}},
+      {IDM_POPUP_OTHER, {{L"Open", IDM_OPEN}, sep, {L"Rename", IDM_RENAME}, {L"Delete", IDM_DELETE}}},
+      {IDM_POPUP_NO_ROW, {{L"New folder", IDM_NEW_FOLDER}, sep, {L"Go to playing song", IDM_GO_TO_PLAYING}}},
+      {IDM_POPUP_POSITION,
+       {{L"Play", IDM_PLAY}, {L"Enqueue", IDM_ENQUEUE}, sep, {L"View file info", IDM_FILE_INFO}, sep,
+        {L"Delete position", IDM_DELETE_POSITION}}},
   };
   HMENU menu = LoadMenuW(dll, MAKEINTRESOURCEW(102));
   ASSERT_NE(menu, nullptr);
   ASSERT_EQ(GetMenuItemCount(menu), 9);
-  for (int p = 0; p < 9; ++p) EXPECT_TRUE(itemsOf(GetSubMenu(menu, p)) == expected[p]) << "popup " << p;
+  for (const auto& [id, items] : expected) {
+    HMENU popup = subMenuById(menu, id);
+    ASSERT_NE(popup, nullptr) << "popup " << id;
+    EXPECT_TRUE(itemsOf(popup) == items) << "popup " << id;
+  }
   DestroyMenu(menu);
 }
 
 TEST_F(Resources, MenuDefaultsFollowTheDoubleClickAction) {
   struct Case {
     int doubleClickAction;
-    int playDefault;
+    UINT playDefault;
     const wchar_t* caption;
   };
-  for (const Case c : {Case{0, 0, L"Enqueue"}, Case{1, 1, L"Enqueue"}, Case{2, 1, L"Enqueue&&play"}}) {
+  for (const Case c : {Case{0, IDM_PLAY, L"Enqueue"}, Case{1, IDM_ENQUEUE, L"Enqueue"},
+                       Case{2, IDM_ENQUEUE, L"Enqueue&&play"}}) {
     HMENU menu = LoadMenuW(dll, MAKEINTRESOURCEW(102));
     ASSERT_NE(menu, nullptr);
     applyMenuDefaults(menu, PlayMode::EnqueueAndPlay);  // a change of setting overwrites an earlier one
     applyMenuDefaults(menu, static_cast<PlayMode>(c.doubleClickAction));
-    for (int p : {2, 3, 5}) EXPECT_EQ(GetMenuDefaultItem(GetSubMenu(menu, p), TRUE, 0), 0u) << p;
-    for (int p : {1, 4, 7}) {
-      EXPECT_EQ(GetMenuDefaultItem(GetSubMenu(menu, p), TRUE, 0), static_cast<UINT>(c.playDefault)) << p;
-      wchar_t text[64] = {};
-      GetMenuStringW(GetSubMenu(menu, p), 1, text, 64, MF_BYPOSITION);
-      EXPECT_STREQ(text, c.caption) << "popup " << p << " dca " << c.doubleClickAction;
-      EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, p), 1), 40006u);
+    for (const auto& [p, item] : {std::pair{IDM_POPUP_FOLDER, IDM_PLAY}, std::pair{IDM_POPUP_DROP, IDM_MOVE_HERE},
+                                  std::pair{IDM_POPUP_OTHER, IDM_OPEN}})
+      EXPECT_EQ(GetMenuDefaultItem(subMenuById(menu, p), FALSE, 0), static_cast<UINT>(item)) << p;
+    for (UINT p : {IDM_POPUP_ROWS, IDM_POPUP_SONG, IDM_POPUP_POSITION}) {
+      EXPECT_EQ(GetMenuDefaultItem(subMenuById(menu, p), FALSE, 0), c.playDefault) << p;
+      // The caption goes to the enqueue item and to no other.
+      const std::vector<Item> items = itemsOf(subMenuById(menu, p));
+      const auto said = std::find_if(items.begin(), items.end(), [&](const Item& i) { return i.caption == c.caption; });
+      ASSERT_NE(said, items.end()) << "popup " << p << " dca " << c.doubleClickAction;
+      EXPECT_EQ(said->id, UINT{IDM_ENQUEUE}) << "popup " << p;
     }
     DestroyMenu(menu);
   }

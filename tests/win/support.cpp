@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include <gtest/gtest.h>
+
 #include <shellapi.h>
 #include <tlhelp32.h>
 
@@ -152,8 +154,7 @@ LoadedPlugin::~LoadedPlugin() {
 namespace {
 
 struct MenuDriverState {
-  int item = -1;
-  UINT command = 0;
+  UINT command = 0;  // 0: dismiss the menu
   bool saw = false;
   std::vector<std::wstring> captions;
   std::vector<std::wstring> grayed;
@@ -161,6 +162,24 @@ struct MenuDriverState {
   int ticks = 0;
 };
 MenuDriverState driver;
+
+// Where the item with `command` stands among the items of the shown menu
+// that are not separators; -1, and the test fails, when none has it.
+int selectableIndexOf(HWND menuWindow, UINT command) {
+  HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+  int selectable = 0;
+  for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_ID;
+    GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &info);
+    if (info.fType & MFT_SEPARATOR) continue;
+    if (info.wID == command) return selectable;
+    ++selectable;
+  }
+  ADD_FAILURE() << "the menu shown has no item " << command;
+  return -1;
+}
 
 void CALLBACK menuTimer(HWND, UINT, UINT_PTR, DWORD) {
   HWND menuWindow = ownWindow(L"#32768", nullptr);
@@ -172,33 +191,34 @@ void CALLBACK menuTimer(HWND, UINT, UINT_PTR, DWORD) {
   driver.timer = 0;
   driver.saw = true;
   if (HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0))) {
-    for (int i = 0, chosen = 0; i < GetMenuItemCount(menu); ++i) {
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
       wchar_t text[128] = {};
       GetMenuStringW(menu, static_cast<UINT>(i), text, 128, MF_BYPOSITION);
       driver.captions.push_back(text);
       const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
       if ((state & MF_GRAYED) && !(state & MF_SEPARATOR)) driver.grayed.push_back(text);
-      // The keys that reach a command count its items, separators aside.
-      if (driver.command && GetMenuItemID(menu, i) == driver.command) driver.item = chosen;
-      if (!(state & MF_SEPARATOR)) ++chosen;
     }
   }
-  if (driver.item < 0) {
+  const int item = driver.command != 0 ? selectableIndexOf(menuWindow, driver.command) : -1;
+  if (item < 0) {
     EndMenu();
     return;
   }
-  for (int i = 0; i <= driver.item; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+  // Each Down goes to the next item that is not a separator.
+  for (int i = 0; i <= item; ++i) PostMessageW(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
   PostMessageW(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
 }
 
 }  // namespace
 
-MenuDriver::MenuDriver(int item, UINT command) {
+MenuDriver::MenuDriver(UINT command) {
   driver = MenuDriverState{};
-  driver.item = command ? -1 : item;
   driver.command = command;
   driver.timer = SetTimer(nullptr, 0, 20, &menuTimer);
 }
+
+MenuDriver MenuDriver::choosing(UINT command) { return MenuDriver(command); }
+MenuDriver MenuDriver::dismissing() { return MenuDriver(0); }
 
 MenuDriver::~MenuDriver() {
   if (driver.timer) KillTimer(nullptr, driver.timer);

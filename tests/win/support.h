@@ -67,16 +67,23 @@ void writeMappedFolders(const std::wstring& ini, const std::vector<std::pair<std
 // The id of the plugin's tree node titled `title`, 0 when there is none.
 INT_PTR nodeIdOf(const LoadedPlugin& p, const wchar_t* title);
 
-// Chooses item `item` (by position; -1 dismisses), or the item of command
-// `command` when one is given, of the next popup menu that opens on this
-// thread, and records what it showed.
+// Chooses an item of the next popup menu that opens on this thread, as the
+// keyboard does, and records what it showed. The item is the one with the
+// command id given, found in the menu as shown: a test fails when the menu
+// has no such item.
 class MenuDriver {
  public:
-  explicit MenuDriver(int item, UINT command = 0);
+  static MenuDriver choosing(UINT command);
+  static MenuDriver dismissing();
   ~MenuDriver();
+  MenuDriver(const MenuDriver&) = delete;
+  MenuDriver& operator=(const MenuDriver&) = delete;
   bool sawMenu() const;
   std::vector<std::wstring> captions() const;  // items of the menu that opened
   std::vector<std::wstring> grayed() const;    // those of them that could not be chosen
+
+ private:
+  explicit MenuDriver(UINT command);
 };
 
 // Top-level windows of this process (other test processes run beside it)

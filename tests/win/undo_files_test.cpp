@@ -332,7 +332,7 @@ TEST_F(UndoFiles, TheMenusCutCopyAndPasteWhereExplorersDo) {
   };
   {
     // Nothing on the clipboard: the empty list's Paste is greyed.
-    MenuDriver menu(-1);
+    auto menu = MenuDriver::dismissing();
     input::rightClickBelowRows(list());
     host->pump(200);
     EXPECT_EQ(menu.captions(), (std::vector<std::wstring>{L"New folder", L"", L"Go to playing song", L"", L"Paste"}));
@@ -340,7 +340,7 @@ TEST_F(UndoFiles, TheMenusCutCopyAndPasteWhereExplorersDo) {
   }
   {
     input::clickRow(list(), rowOf(a));
-    MenuDriver menu(0, IDM_COPY);
+    auto menu = MenuDriver::choosing(IDM_COPY);
     input::rightClickRow(list(), rowOf(a));
     host->pump(200);
     EXPECT_TRUE(menu.grayed().empty());
@@ -350,7 +350,7 @@ TEST_F(UndoFiles, TheMenusCutCopyAndPasteWhereExplorersDo) {
     // ".." and a position row: nothing that can go on the clipboard.
     input::clickRow(list(), rowOf(L".."));
     input::clickRow(list(), rowOf(L"01:00 - Intro"), true);
-    MenuDriver menu(-1);
+    auto menu = MenuDriver::dismissing();
     input::rightClickRow(list(), rowOf(L"01:00 - Intro"));
     host->pump(200);
     EXPECT_EQ(menu.grayed(), (std::vector<std::wstring>{L"Cut", L"Copy"}));
@@ -358,7 +358,7 @@ TEST_F(UndoFiles, TheMenusCutCopyAndPasteWhereExplorersDo) {
   {
     // The folder's Paste pastes into it.
     input::clickRow(list(), rowOf(sub));
-    MenuDriver menu(0, IDM_PASTE);
+    auto menu = MenuDriver::choosing(IDM_PASTE);
     input::rightClickRow(list(), rowOf(sub));
     host->pump(200);
     // The clipboard's commands close the menu, whatever else it offers.
