@@ -24,6 +24,26 @@ bool answering(const ForGoodQuestion& question) {
   return asked.yes;
 }
 
+// Drive C:'s Recycle Bin settings are the prefix's own, which test programs
+// running at the same time share: who reads or changes them holds this lock
+// (a mutex named in the prefix) while it does.
+class BinSettingsLock {
+ public:
+  BinSettingsLock() : mutex_(CreateMutexW(nullptr, FALSE, L"kestrune-tests-bin-settings")) {
+    if (mutex_) WaitForSingleObject(mutex_, 60000);
+  }
+  ~BinSettingsLock() {
+    if (!mutex_) return;
+    ReleaseMutex(mutex_);
+    CloseHandle(mutex_);
+  }
+  BinSettingsLock(const BinSettingsLock&) = delete;
+  BinSettingsLock& operator=(const BinSettingsLock&) = delete;
+
+ private:
+  HANDLE mutex_;
+};
+
 // The Recycle Bin settings of drive C:'s volume, as Windows keeps them for
 // each volume, while the object lives.
 class BinSettings {
@@ -51,6 +71,7 @@ class BinSettings {
   bool ready() const { return ready_; }
 
  private:
+  BinSettingsLock lock_;
   std::wstring key_;
   bool ready_ = false;
 };
@@ -173,6 +194,7 @@ TEST(RecycleBinAsWindows, TakesFromFixedDrivesOnly) {
   const Case cases[] = {{u"C:\\", true},  {u"M:\\", true},  {u"N:\\", false},
                         {u"P:\\", false}, {u"Q:\\", false}, {u"R:\\", false},
                         {u"\\\\server\\share\\", false},    {u"", false}};
+  const BinSettingsLock lock;  // C:'s own settings, not another test's
   for (const Case& c : cases) EXPECT_EQ(recycleBinAsWindows(c.root).takes, c.takes) << toAnsi(c.root);
 }
 
