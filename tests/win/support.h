@@ -67,7 +67,8 @@ inline constexpr wchar_t kDrivesLeftOut[] = L"c;m;n;o;p;q;r;s;z";
 // A mapped folder of the tree: its name, and its path ending in "\".
 using MappedFolders = std::vector<std::pair<std::wstring, std::wstring>>;
 
-// The plugin's options file as a test writes it before the plugin starts.
+// The plugin's options file (or its positions file, an INI file of the
+// same kind) as a test writes it before the plugin starts.
 struct OptionsFile {
   std::wstring path;  // "<folder>\ml_kestrune_options.ini"
   const OptionsFile& set(const std::wstring& key, const std::wstring& value) const;
