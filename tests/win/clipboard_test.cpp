@@ -83,13 +83,10 @@ class Clipboard : public ::testing::Test, public MadeTree {
     file(L"Music\\b \u66F2.mp3");
     ini = root + L"ml_kestrune_options.ini";
     parts = root + L"ml_kestrune_parts.ini";
-    set(ini, L"exclude", L"c;m;n;o;p;q;r;s;z");
-    set(ini, L"numofm", L"1");
-    set(ini, L"mappath0", music.c_str());
-    set(ini, L"mapname0", L"Music");
-    set(parts, L"total", L"1");
-    set(parts, L"song0path", (music + L"a.mp3").substr(3).c_str());
-    set(parts, L"song0parts", L"60|Intro");
+    OptionsFile{ini}.mapped({{L"Music", music}});
+    OptionsFile{parts}.set(L"total", L"1");
+    OptionsFile{parts}.set(L"song0path", (music + L"a.mp3").substr(3).c_str());
+    OptionsFile{parts}.set(L"song0parts", L"60|Intro");
     emptyTheClipboard();
     host = std::make_unique<devhost::Host>(shownHostSettings(root));
     host->adopt(&pluginRecord());
@@ -103,9 +100,6 @@ class Clipboard : public ::testing::Test, public MadeTree {
     DeleteFileW(ini.c_str());
     DeleteFileW(parts.c_str());
     removeAll();
-  }
-  static void set(const std::wstring& file, const wchar_t* name, const wchar_t* value) {
-    WritePrivateProfileStringW(L"ml_ex", name, value, file.c_str());
   }
   HWND list() { return GetDlgItem(host->view(), IDC_LIST0); }
   int rowOf(const std::wstring& name) {

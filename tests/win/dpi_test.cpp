@@ -149,7 +149,7 @@ TEST(LargerText, NoControlOverlapsAnotherOrLeavesTheView) {
   for (const DWORD dpi : {96u, 120u, 144u}) {
     for (const Layout layout : {Layout{L"one-list", L"0"}, Layout{L"side-by-side", L"1"}, Layout{L"stacked", L"2"}}) {
       SCOPED_TRACE(testing::Message() << dpi << " DPI, " << layout.name);
-      writeMappedFolders(ini, {{L"Music", music}});
+      OptionsFile{ini}.mapped({{L"Music", music}});
       ASSERT_TRUE(WritePrivateProfileStringW(L"ml_ex", L"multiple", layout.multiple, ini.c_str()));
       Shown shown;
       {

@@ -15,6 +15,7 @@
 #include "base/text_win.h"
 #include "devhost/input.h"
 #include "resources/resource_ids.h"
+#include "shown_plugin.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -46,45 +47,33 @@ void recordMoveCopy(const std::u16string& destination, bool copy, int pane) {
   draggedAtDrop.push_back(selected);
 }
 
-// The plugin's owner with its moves and copies caught.
-struct RecordingOwner : PluginOwner {
-  using PluginOwner::PluginOwner;
-  void startMoveCopy(const std::u16string& destination, bool copy, int pane) override {
-    recordMoveCopy(destination, copy, pane);
-  }
-};
-
 class Drag : public ::testing::Test, protected MadeTree {
  protected:
   void SetUp() override {
     asked.clear();
     draggedAtDrop.clear();
+    recorder.onMoveCopy = recordMoveCopy;  // the moves and copies are caught
     root = makeTempRoot(L"kestrune-drag");
     a = dir(L"A\\");
     dir(L"A\\sub\\");
     b = dir(L"B\\");
     for (const wchar_t* f : {L"A\\a1.mp3", L"A\\a2.mp3", L"A\\sub\\s.mp3", L"B\\b1.mp3"}) file(f);
-    ini = root + L"ml_kestrune_options.ini";
-    writeMappedFolders(ini, {{L"A", a}, {L"B", b}});
-    set(L"showcreated", L"0");
+    options.path = root + L"ml_kestrune_options.ini";
+    options.mapped({{L"A", a}, {L"B", b}});
+    options.set(L"showcreated", L"0");
   }
   void TearDown() override {
-    host.reset();
-    plugin().browserContext.owner = &plugin().owner;
-    DeleteFileW(ini.c_str());
+    host.end();
+    options.remove();
     removeAll();
   }
-  void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
 
   // The plugin, run in this program, with a view of node A open.
   void start(const wchar_t* multiple, bool acceptDrops = true) {
-    set(L"multiple", multiple);
+    options.set(L"multiple", multiple);
     devhost::Settings s = shownHostSettings(root);
     s.acceptDrops = acceptDrops;
-    host = std::make_unique<devhost::Host>(s);
-    host->adopt(&pluginRecord());
-    host->init();
-    plugin().browserContext.owner = &recorder;
+    host.show(s, recorder);
     // Other test programs share the desktop: keep this host's windows on top.
     SetWindowPos(host->library(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     ASSERT_TRUE(host->selectNode(host->findNode(L"A")->id));
@@ -93,7 +82,7 @@ class Drag : public ::testing::Test, protected MadeTree {
       ASSERT_TRUE(waitRows(IDC_LIST1, aRows));
     }
   }
-  RecordingOwner recorder{plugin()};
+  RecordingOwner recorder;
   HWND view() { return host->view(); }
   HWND list(int id) { return GetDlgItem(view(), id); }
   std::vector<std::wstring> rows(int id) {
@@ -181,8 +170,9 @@ class Drag : public ::testing::Test, protected MadeTree {
     return POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
   }
 
-  std::unique_ptr<devhost::Host> host;
-  std::wstring a, b, ini;
+  ShownPlugin host;
+  std::wstring a, b;
+  OptionsFile options;
   const std::vector<std::wstring> aRows{L"..", L"sub", L"a1.mp3", L"a2.mp3"};
 };
 

@@ -52,7 +52,7 @@ class FolderPlay : public ::testing::Test, protected MadeTree {
       file(f);
     SetFileAttributesW((music + L"hidden.mp3").c_str(), FILE_ATTRIBUTE_HIDDEN);
     ini = root + L"ml_kestrune_options.ini";
-    writeMappedFolders(ini, {{L"Root", root}});
+    OptionsFile{ini}.mapped({{L"Root", root}});
     set(L"showcreated", L"0");
     clockNow = 0;
     texts.clear();

@@ -24,6 +24,7 @@
 #include "dialogs/about_win.h"
 #include "fileops/fileops_win.h"
 #include "resources/resource_ids.h"
+#include "shown_plugin.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -50,19 +51,15 @@ std::wstring selectedNames(int pane) {
   return names;
 }
 
-struct RecordingOwner : PluginOwner {
-  using PluginOwner::PluginOwner;
-  void deleteSelected(int pane, bool) override { asked.push_back(L"delete " + std::to_wstring(pane) + L" " + selectedNames(pane)); }
-  void createFolder(const std::u16string& path) override { asked.push_back(L"create " + toW(path)); }
-  void rename(const std::u16string& from, const std::u16string& to, bool) override {
-    asked.push_back(L"rename " + toW(from) + L" -> " + toW(to));
-  }
-};
-
 class Keys : public ::testing::TestWithParam<const wchar_t*>, public MadeTree {
  public:
   void SetUp() override {
     asked.clear();
+    recorder.onDelete = [](int pane, bool) { asked.push_back(L"delete " + std::to_wstring(pane) + L" " + selectedNames(pane)); };
+    recorder.onCreateFolder = [](const std::u16string& path) { asked.push_back(L"create " + toW(path)); };
+    recorder.onRename = [](const std::u16string& from, const std::u16string& to, bool) {
+      asked.push_back(L"rename " + toW(from) + L" -> " + toW(to));
+    };
     root = makeTempRoot(L"kestrune-keys");
     a = dir(L"A\\");
     dir(L"A\\sub\\");
@@ -72,32 +69,22 @@ class Keys : public ::testing::TestWithParam<const wchar_t*>, public MadeTree {
     file(L"A\\a2.mp3");
     file(L"B\\b1.mp3");
     for (int i = 0; i < kSongs; ++i) file(L"A\\t" + std::to_wstring(10 + i) + L".mp3");
-    ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
-    set(L"numofm", L"2");
-    set(L"mappath0", a.c_str());
-    set(L"mapname0", L"A");
-    set(L"mappath1", b.c_str());
-    set(L"mapname1", L"B");
-    set(L"showcreated", L"0");
+    options.path = root + L"ml_kestrune_options.ini";
+    options.mapped({{L"A", a}, {L"B", b}});
+    options.set(L"showcreated", L"0");
   }
   void TearDown() override {
-    host.reset();
-    plugin().browserContext.owner = &plugin().owner;
-    DeleteFileW(ini.c_str());
+    host.end();
+    options.remove();
     DeleteFileW((root + L"ml_kestrune_parts.ini").c_str());
     DeleteFileW((a + L"a0.mp3").c_str());
     removeAll();
   }
-  void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
 
   // The plugin with a view of node A in the layout `multiple`.
   void start(const wchar_t* multiple) {
-    set(L"multiple", multiple);
-    host = std::make_unique<devhost::Host>(shownHostSettings(root));
-    host->adopt(&pluginRecord());
-    host->init();
-    plugin().browserContext.owner = &recorder;
+    options.set(L"multiple", multiple);
+    host.show(shownHostSettings(root), recorder);
     two = multiple[0] != L'0';
     ASSERT_TRUE(host->selectNode(host->findNode(L"A")->id));
     ASSERT_TRUE(waitRows(0, aRows()));
@@ -180,9 +167,10 @@ class Keys : public ::testing::TestWithParam<const wchar_t*>, public MadeTree {
 
   // Songs t10.mp3 and on: more rows than the tallest list shows.
   static constexpr int kSongs = 70;
-  RecordingOwner recorder{plugin()};
-  std::unique_ptr<devhost::Host> host;
-  std::wstring a, b, ini;
+  RecordingOwner recorder;
+  ShownPlugin host;
+  std::wstring a, b;
+  OptionsFile options;
   bool two = false;
 };
 

@@ -20,6 +20,7 @@
 #include "devhost/input.h"
 #include "devhost/mouse.h"
 #include "resources/resource_ids.h"
+#include "shown_plugin.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -38,18 +39,14 @@ struct MoveCopy {
 };
 std::vector<MoveCopy> asked;
 
-// The plugin's own owner, but for the moves and copies, which are noted.
-struct RecordingOwner : PluginOwner {
-  using PluginOwner::PluginOwner;
-  void startMoveCopy(const std::u16string& destination, bool copy, int pane) override {
-    asked.push_back({toW(destination), copy, pane});
-  }
-};
-
 class InputFixture : public ::testing::Test, protected MadeTree {
  protected:
   void SetUp() override {
     asked.clear();
+    // The plugin's own owner, but for the moves and copies, which are noted.
+    recorder.onMoveCopy = [](const std::u16string& destination, bool copy, int pane) {
+      asked.push_back({toW(destination), copy, pane});
+    };
     root = makeTempRoot(L"kestrune-lists-input");
     a = dir(L"A\\");
     dir(L"A\\sub\\");
@@ -61,28 +58,23 @@ class InputFixture : public ::testing::Test, protected MadeTree {
                              L"B\\b1.mp3"})
       file(f);
     file(L"A\\" + kLongName);
-    ini = root + L"ml_kestrune_options.ini";
-    writeMappedFolders(ini, {{L"A", a}, {L"B", b}});
-    set(L"showcreated", L"0");
+    options.path = root + L"ml_kestrune_options.ini";
+    options.mapped({{L"A", a}, {L"B", b}});
+    options.set(L"showcreated", L"0");
   }
   void TearDown() override {
     if (host) host->quit();
-    host.reset();
-    plugin().browserContext.owner = &plugin().owner;
-    DeleteFileW(ini.c_str());
+    host.end();
+    options.remove();
     DeleteFileW((root + L"ml_kestrune_parts.ini").c_str());
     removeAll();
   }
-  void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
 
   // The plugin, run in this program, its windows on top and in front; with
   // `node`, that node's view open and its lists showing their rows.
   void start(const wchar_t* multiple, const wchar_t* node = L"A") {
-    set(L"multiple", multiple);
-    host = std::make_unique<devhost::Host>(shownHostSettings(root));
-    host->adopt(&pluginRecord());
-    host->init();
-    plugin().browserContext.owner = &recorder;
+    options.set(L"multiple", multiple);
+    host.show(shownHostSettings(root), recorder);
     two = multiple[0] != L'0';
     onTop();
     if (!node) return;
@@ -160,9 +152,10 @@ class InputFixture : public ::testing::Test, protected MadeTree {
     return text;
   }
 
-  RecordingOwner recorder{plugin()};
-  std::unique_ptr<devhost::Host> host;
-  std::wstring a, b, ini;
+  RecordingOwner recorder;
+  ShownPlugin host;
+  std::wstring a, b;
+  OptionsFile options;
   bool two = false;
 };
 
@@ -187,7 +180,7 @@ std::wstring tipText(HWND tip, HWND list) {
 
 // The name column is narrow: the long name is cut, the short ones are not.
 TEST_P(ListsInput, ANameCutByItsColumnShowsWholeInATipWhereTheMouseRests) {
-  set(L"cwids0", L"150");
+  options.set(L"cwids0", L"150");
   start(GetParam());
   const int p = pane();
   HWND l = list(p);
@@ -343,8 +336,8 @@ TEST_F(OptionsPageInput, TheOptionsPageScrollsAt640By480) {
 // the columns of the next view to its lists: nothing but the name column's
 // room changes, and the columns fill each list without passing it.
 TEST_F(OptionsPageInput, SwitchingBetweenOneAndTwoListsFitsTheColumns) {
-  set(L"showlength", L"1");
-  set(L"shownumber", L"1");
+  options.set(L"showlength", L"1");
+  options.set(L"shownumber", L"1");
   start(L"0", nullptr);
   SetWindowPos(host->library(), HWND_TOPMOST, 0, 0, 1100, 760, SWP_SHOWWINDOW);
   auto columnsWidth = [&](HWND l) {

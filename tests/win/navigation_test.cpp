@@ -39,22 +39,16 @@ class Navigation : public ::testing::Test, protected MadeTree {
     for (const wchar_t* f : {L"Music\\a.mp3", L"Music\\Live in 99.mp3", L"Music\\Live at Wembley.mp3",
                              L"Music\\notes.txt", L"Music\\Rock\\r1.mp3", L"Other\\o.mp3"})
       file(f);
-    ini = root + L"ml_kestrune_options.ini";
+    options.path = root + L"ml_kestrune_options.ini";
     parts = root + L"ml_kestrune_parts.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
-    set(L"numofm", L"2");
-    set(L"mappath0", music.c_str());
-    set(L"mapname0", L"Music");
-    set(L"mappath1", other.c_str());
-    set(L"mapname1", L"Other");
-    set(L"showcreated", L"0");
+    options.mapped({{L"Music", music}, {L"Other", other}});
+    options.set(L"showcreated", L"0");
   }
   void TearDown() override {
-    DeleteFileW(ini.c_str());
+    options.remove();
     DeleteFileW(parts.c_str());
     removeAll();
   }
-  void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
   static HWND control(LoadedPlugin& p, int id) { return GetDlgItem(p.host.view(), id); }
   static std::vector<std::wstring> rows(LoadedPlugin& p, int listId = IDC_LIST0) {
     HWND list = control(p, listId);
@@ -112,7 +106,8 @@ class Navigation : public ::testing::Test, protected MadeTree {
     p.host.pump(100);
   }
 
-  std::wstring music, rock, other, ini, parts;
+  std::wstring music, rock, other, parts;
+  OptionsFile options;
   const std::vector<std::wstring> musicRows{L"..",        L"Jazz",      L"Rock", L"notes.txt", L"a.mp3",
                                             L"Live at Wembley.mp3", L"Live in 99.mp3"};
   const std::vector<std::wstring> rockRows{L"..", L"r1.mp3"};
@@ -142,9 +137,7 @@ TEST_F(Navigation, ADeepFolderStaysOpenAndItsNodeReturnsToIt) {
   ASSERT_EQ(parent.size(), 253u);
   ASSERT_EQ(deep.size(), 255u);
   ASSERT_NE(GetFileAttributesW((deep + L"f").c_str()), INVALID_FILE_ATTRIBUTES);
-  set(L"numofm", L"3");
-  set(L"mappath2", parent.c_str());
-  set(L"mapname2", L"Deep");
+  options.mapped({{L"Music", music}, {L"Other", other}, {L"Deep", parent}});
   const std::vector<std::wstring> parentRows{L"..", L"x"}, deepRows{L"..", L"f"};
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
@@ -220,7 +213,7 @@ TEST_F(Navigation, KeystrokesWaitingTogetherGiveOneSearch) {
 TEST_F(Navigation, DoubleClicksOpenFoldersGoUpAndPlaySongs) {
   for (const wchar_t* dca : {L"0", L"1", L"2"}) {
     SCOPED_TRACE(testing::Message() << "dca=" << dca);
-    set(L"dca", dca);
+    options.set(L"dca", dca);
     LoadedPlugin p(shownHostSettings(root));
     ASSERT_TRUE(p.ok);
     openMusic(p);
@@ -273,7 +266,7 @@ TEST_F(Navigation, EachNodeRestoresItsOwnLastFolder) {
 }
 
 TEST_F(Navigation, Pane1WalksWithoutTouchingPane0) {
-  set(L"multiple", L"1");
+  options.set(L"multiple", L"1");
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
@@ -296,7 +289,7 @@ TEST_F(Navigation, Pane1WalksWithoutTouchingPane0) {
 }
 
 TEST_F(Navigation, DeletePositionTakesEveryPositionAtItsSecondAndReloadsBothPanes) {
-  set(L"multiple", L"2");
+  options.set(L"multiple", L"2");
   const std::wstring song = music + L"a.mp3";
   WritePrivateProfileStringW(L"ml_ex", L"total", L"1", parts.c_str());
   WritePrivateProfileStringW(L"ml_ex", L"song0path", song.substr(3).c_str(), parts.c_str());
@@ -369,8 +362,8 @@ TEST_F(Navigation, EachSelectionGetsItsMenuAndFileInfoGoesToThePlayer) {
 }
 
 TEST_F(Navigation, HeaderClicksSortAndMarkBothLists) {
-  set(L"multiple", L"1");
-  set(L"showalbum", L"1");
+  options.set(L"multiple", L"1");
+  options.set(L"showalbum", L"1");
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"Music")));
@@ -400,7 +393,7 @@ TEST_F(Navigation, HeaderClicksSortAndMarkBothLists) {
 TEST_F(Navigation, WidthsAreWrittenAtQuitOnlyAfterARealChange) {
   for (const bool change : {false, true}) {
     SCOPED_TRACE(change ? "changed" : "unchanged");
-    WritePrivateProfileStringW(L"ml_ex", L"cwids0", nullptr, ini.c_str());
+    WritePrivateProfileStringW(L"ml_ex", L"cwids0", nullptr, options.path.c_str());
     {
       LoadedPlugin p(shownHostSettings(root));
       ASSERT_TRUE(p.ok);
@@ -411,7 +404,7 @@ TEST_F(Navigation, WidthsAreWrittenAtQuitOnlyAfterARealChange) {
       SetFocus(list);  // the list reports that it got the focus
       p.host.pump(50);
     }
-    const UINT width = GetPrivateProfileIntW(L"ml_ex", L"cwids0", -1, ini.c_str());
+    const UINT width = GetPrivateProfileIntW(L"ml_ex", L"cwids0", -1, options.path.c_str());
     EXPECT_EQ(width, change ? 222u : static_cast<UINT>(-1));
   }
 }

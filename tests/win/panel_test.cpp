@@ -17,6 +17,7 @@
 #include "devhost/input.h"
 #include "kit/menus_win.h"
 #include "resources/resource_ids.h"
+#include "shown_plugin.h"
 #include "support.h"
 
 namespace kestrune::test {
@@ -31,54 +32,40 @@ void recordRename(const std::u16string& from, const std::u16string& to, bool isF
   renamed.push_back(toW(from) + L" -> " + toW(to) + (isFolder ? L" (folder)" : L""));
 }
 
-// The plugin's owner with the panel's two file operations caught.
-struct RecordingOwner : PluginOwner {
-  using PluginOwner::PluginOwner;
-  void createFolder(const std::u16string& path) override { recordCreate(path); }
-  void rename(const std::u16string& from, const std::u16string& to, bool isFolder) override {
-    recordRename(from, to, isFolder);
-  }
-};
-
 class Panel : public ::testing::Test {
  protected:
   void SetUp() override {
     created.clear();
     renamed.clear();
+    // The panel's two file operations are caught.
+    recorder.onCreateFolder = recordCreate;
+    recorder.onRename = recordRename;
     root = makeTempRoot(L"kestrune-panel");
     a = root + L"A\\";
     CreateDirectoryW(a.c_str(), nullptr);
     CreateDirectoryW((a + L"sub").c_str(), nullptr);
     for (const wchar_t* f : {L"a1.mp3", L"a2.mp3"}) CloseHandle(CreateFileW((a + f).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
-    set(L"numofm", L"1");
-    set(L"mappath0", a.c_str());
-    set(L"mapname0", L"A");
-    set(L"showcreated", L"0");
+    options.path = root + L"ml_kestrune_options.ini";
+    options.mapped({{L"A", a}});
+    options.set(L"showcreated", L"0");
   }
   void TearDown() override {
-    host.reset();
-    plugin().browserContext.owner = &plugin().owner;
+    host.end();
     for (const wchar_t* f : {L"a1.mp3", L"a2.mp3"}) DeleteFileW((a + f).c_str());
     RemoveDirectoryW((a + L"sub").c_str());
     RemoveDirectoryW(a.c_str());
-    DeleteFileW(ini.c_str());
+    options.remove();
     DeleteFileW((root + L"ml_kestrune_parts.ini").c_str());
     RemoveDirectoryW(root.c_str());
   }
-  void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
   void start(const wchar_t* multiple) {
-    set(L"multiple", multiple);
+    options.set(L"multiple", multiple);
     devhost::Settings s = shownHostSettings(root);
-    host = std::make_unique<devhost::Host>(s);
-    host->adopt(&pluginRecord());
-    host->init();
-    plugin().browserContext.owner = &recorder;
+    host.show(s, recorder);
     ASSERT_TRUE(host->selectNode(host->findNode(L"A")->id));
     ASSERT_TRUE(waitRows(aRows));
   }
-  RecordingOwner recorder{plugin()};
+  RecordingOwner recorder;
   HWND view() { return host->view(); }
   HWND control(int id) { return GetDlgItem(view(), id); }
   bool shown(int id) { return control(id) && IsWindowVisible(control(id)); }
@@ -129,8 +116,9 @@ class Panel : public ::testing::Test {
     host->pump(20);
   }
 
-  std::unique_ptr<devhost::Host> host;
-  std::wstring root, a, ini;
+  ShownPlugin host;
+  std::wstring root, a;
+  OptionsFile options;
   const std::vector<std::wstring> aRows{L"..", L"sub", L"a1.mp3", L"a2.mp3"};
 };
 
@@ -166,7 +154,7 @@ TEST_F(Panel, EachModeShowsItsControlsAndTakesRoomFromTheLists) {
     EXPECT_FALSE(shown(IDC_PANEL_FRAME));
     EXPECT_FALSE(shown(IDC_PANEL_LINE));
     EXPECT_EQ(listHeight(listId), closed);
-    host.reset();
+    host.end();
   }
 }
 

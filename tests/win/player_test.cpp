@@ -173,13 +173,10 @@ class PlayingView : public ::testing::Test, protected MadeTree {
     root = makeTempRoot(L"kestrune-playing");
     music = dir(L"M\\");
     for (const wchar_t* name : {L"a1.mp3", L"a2.mp3", L"a3.mp3"}) songs.push_back(file(L"M\\" + std::wstring(name)));
-    ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
-    set(L"numofm", L"1");
-    set(L"mappath0", music.c_str());
-    set(L"mapname0", L"M");
-    set(L"showcreated", L"0");
-    set(L"multiple", L"0");
+    options.path = root + L"ml_kestrune_options.ini";
+    options.mapped({{L"M", music}});
+    options.set(L"showcreated", L"0");
+    options.set(L"multiple", L"0");
     host = std::make_unique<devhost::Host>(shownHostSettings(root));
     const int lengths[] = {10, 300, 30};
     for (std::size_t i = 0; i < songs.size(); ++i)
@@ -191,11 +188,10 @@ class PlayingView : public ::testing::Test, protected MadeTree {
   }
   void TearDown() override {
     host.reset();
-    DeleteFileW(ini.c_str());
+    options.remove();
     DeleteFileW((root + L"ml_kestrune_parts.ini").c_str());
     removeAll();
   }
-  void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
   HWND list() { return GetDlgItem(host->view(), IDC_LIST0); }
   std::vector<std::wstring> rows() {
     std::vector<std::wstring> out;
@@ -239,7 +235,8 @@ class PlayingView : public ::testing::Test, protected MadeTree {
     return host->model().playingPath == path;
   }
 
-  std::wstring music, ini;
+  std::wstring music;
+  OptionsFile options;
   std::vector<std::wstring> songs;
   std::unique_ptr<devhost::Host> host;
 };

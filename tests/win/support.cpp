@@ -42,17 +42,22 @@ devhost::Settings shownHostSettings(const std::wstring& folder) {
   return s;
 }
 
-void writeMappedFolders(const std::wstring& ini, const std::vector<std::pair<std::wstring, std::wstring>>& folders) {
-  auto set = [&](const std::wstring& key, const std::wstring& value) {
-    WritePrivateProfileStringW(L"ml_ex", key.c_str(), value.c_str(), ini.c_str());
-  };
-  set(L"exclude", L"c;m;n;o;p;q;r;s;z");
+const OptionsFile& OptionsFile::set(const std::wstring& key, const std::wstring& value) const {
+  WritePrivateProfileStringW(L"ml_ex", key.c_str(), value.c_str(), path.c_str());
+  return *this;
+}
+
+const OptionsFile& OptionsFile::mapped(const MappedFolders& folders) const {
+  set(L"exclude", kDrivesLeftOut);
   set(L"numofm", std::to_wstring(folders.size()));
   for (std::size_t i = 0; i < folders.size(); ++i) {
     set(L"mapname" + std::to_wstring(i), folders[i].first);
     set(L"mappath" + std::to_wstring(i), folders[i].second);
   }
+  return *this;
 }
+
+void OptionsFile::remove() const { DeleteFileW(path.c_str()); }
 
 INT_PTR nodeIdOf(const LoadedPlugin& p, const wchar_t* title) {
   const devhost::Node* n = p.host.findNode(title);

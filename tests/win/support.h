@@ -60,10 +60,22 @@ struct LoadedPlugin {
 // Settings of a host whose windows are shown, with `folder` (ending in a
 // backslash) as its plugin folder.
 devhost::Settings shownHostSettings(const std::wstring& folder);
-// Writes into the options file `ini` the mapped folders (each a name and a
-// path ending in "\") that the tree shows, and leaves out every drive, so
-// that a test's tree holds its own folders alone.
-void writeMappedFolders(const std::wstring& ini, const std::vector<std::pair<std::wstring, std::wstring>>& folders);
+// The drives the test machine's tree leaves out, so that a test's tree
+// holds its own mapped folders alone.
+inline constexpr wchar_t kDrivesLeftOut[] = L"c;m;n;o;p;q;r;s;z";
+
+// A mapped folder of the tree: its name, and its path ending in "\".
+using MappedFolders = std::vector<std::pair<std::wstring, std::wstring>>;
+
+// The plugin's options file (or its positions file, an INI file of the
+// same kind) as a test writes it before the plugin starts.
+struct OptionsFile {
+  std::wstring path;  // "<folder>\ml_kestrune_options.ini"
+  const OptionsFile& set(const std::wstring& key, const std::wstring& value) const;
+  // The mapped folders the tree shows, and every drive left out.
+  const OptionsFile& mapped(const MappedFolders& folders) const;
+  void remove() const;
+};
 // The id of the plugin's tree node titled `title`, 0 when there is none.
 INT_PTR nodeIdOf(const LoadedPlugin& p, const wchar_t* title);
 

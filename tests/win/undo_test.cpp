@@ -48,13 +48,10 @@ class Undo : public ::testing::Test, public MadeTree {
     file(L"Music\\b.mp3");
     ini = root + L"ml_kestrune_options.ini";
     parts = root + L"ml_kestrune_parts.ini";
-    set(ini, L"exclude", L"c;m;n;o;p;q;r;s;z");
-    set(ini, L"numofm", L"1");
-    set(ini, L"mappath0", music.c_str());
-    set(ini, L"mapname0", L"Music");
-    set(parts, L"total", L"1");
-    set(parts, L"song0path", key(L"a.mp3").c_str());
-    set(parts, L"song0parts", L"60|Intro");
+    OptionsFile{ini}.mapped({{L"Music", music}});
+    OptionsFile{parts}.set(L"total", L"1");
+    OptionsFile{parts}.set(L"song0path", key(L"a.mp3").c_str());
+    OptionsFile{parts}.set(L"song0parts", L"60|Intro");
     systemCalls.openFileName = &pickImportFile;
     systemCalls.messageBox = &sayYes;
     host = std::make_unique<devhost::Host>(shownHostSettings(root));
@@ -69,9 +66,6 @@ class Undo : public ::testing::Test, public MadeTree {
     DeleteFileW(parts.c_str());
     DeleteFileW((root + L"import.txt").c_str());
     removeAll();
-  }
-  static void set(const std::wstring& file, const wchar_t* name, const wchar_t* value) {
-    WritePrivateProfileStringW(L"ml_ex", name, value, file.c_str());
   }
   // A song's key: its path without the drive.
   std::wstring key(const std::wstring& name) const { return (music + name).substr(3); }

@@ -23,20 +23,15 @@ class ViewSwitch : public ::testing::Test {
     root = makeTempRoot(L"kestrune-switch");
     first = folder(L"First", {L"a1.mp3", L"a2.txt"});                          // "..", 2 files
     second = folder(L"Second", {L"b1.mp3", L"b2.mp3", L"b3.txt", L"b4.txt"});  // "..", 4 files
-    ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
-    set(L"numofm", L"2");
-    set(L"mappath0", first.c_str());
-    set(L"mapname0", L"First");
-    set(L"mappath1", second.c_str());
-    set(L"mapname1", L"Second");
+    options.path = root + L"ml_kestrune_options.ini";
+    options.mapped({{L"First", first}, {L"Second", second}});
   }
   void TearDown() override {
     for (const auto& [dir, names] : made) {
       for (const std::wstring& n : names) DeleteFileW((dir + n).c_str());
       RemoveDirectoryW(dir.c_str());
     }
-    DeleteFileW(ini.c_str());
+    options.remove();
     RemoveDirectoryW(root.c_str());
   }
   std::wstring folder(const std::wstring& name, std::vector<std::wstring> files) {
@@ -49,7 +44,6 @@ class ViewSwitch : public ::testing::Test {
     made.emplace_back(dir, std::move(files));
     return dir;
   }
-  void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
   // Waits until a list of the shown view has `rows` rows; its count then.
   static int waitRows(LoadedPlugin& p, int listId, int rows) {
     for (int i = 0; i < 150; ++i) {
@@ -76,7 +70,8 @@ class ViewSwitch : public ::testing::Test {
     return nullptr;
   }
 
-  std::wstring root, first, second, ini;
+  std::wstring root, first, second;
+  OptionsFile options;
   std::vector<std::pair<std::wstring, std::vector<std::wstring>>> made;
 };
 
@@ -84,7 +79,7 @@ TEST_F(ViewSwitch, StraightFromOneFolderNodeToAnotherInEveryOrderAndLayout) {
   for (const wchar_t* multiple : {L"0", L"1", L"2"}) {
     for (const bool destroyFirst : {false, true}) {
       SCOPED_TRACE(testing::Message() << "multiple=" << multiple << " destroy first=" << destroyFirst);
-      set(L"multiple", multiple);
+      options.set(L"multiple", multiple);
       devhost::Settings s = shownHostSettings(root);
       s.destroyViewFirst = destroyFirst;
       LoadedPlugin p(s);
@@ -130,7 +125,7 @@ TEST_F(ViewSwitch, TheOptionsPageTakingOverLeavesNoRowsBehind) {
 TEST_F(ViewSwitch, AWatcherRebuildWithTheViewOpenShowsTheSameFolder) {
   for (const wchar_t* multiple : {L"0", L"1", L"2"}) {
     SCOPED_TRACE(testing::Message() << "multiple=" << multiple);
-    set(L"multiple", multiple);
+    options.set(L"multiple", multiple);
     LoadedPlugin p(shownHostSettings(root));
     ASSERT_TRUE(p.ok);
     const INT_PTR b = nodeIdOf(p, L"Second");
@@ -182,7 +177,7 @@ TEST_F(ViewSwitch, TheHostsHookAnswersByReturnValueAndSeesEveryLaterView) {
 }
 
 TEST_F(ViewSwitch, TheHostsFontStaysTheHosts) {
-  set(L"multiple", L"1");
+  options.set(L"multiple", L"1");
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   ASSERT_TRUE(p.host.selectNode(nodeIdOf(p, L"First")));
@@ -197,13 +192,13 @@ TEST_F(ViewSwitch, TheHostsFontStaysTheHosts) {
 }
 
 TEST_F(ViewSwitch, QuitLeavesNoWindowOfThePlugin) {
-  for (const bool options : {false, true}) {
-    SCOPED_TRACE(options ? "options page" : "browser view");
+  for (const bool onOptionsPage : {false, true}) {
+    SCOPED_TRACE(onOptionsPage ? "options page" : "browser view");
     devhost::Settings s = shownHostSettings(root);
     s.closeViewBeforeQuit = false;
     LoadedPlugin p(s);
     ASSERT_TRUE(p.ok);
-    ASSERT_TRUE(p.host.selectNode(options ? p.host.nodes().at(0).id : nodeIdOf(p, L"First")));
+    ASSERT_TRUE(p.host.selectNode(onOptionsPage ? p.host.nodes().at(0).id : nodeIdOf(p, L"First")));
     const HWND view = p.host.view();
     ASSERT_TRUE(IsWindow(view));
     p.host.send(plugin_msg::kConfigure);

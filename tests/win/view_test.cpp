@@ -30,21 +30,18 @@ class View : public ::testing::Test {
     CreateDirectoryW((music + L"Sub").c_str(), nullptr);
     file(L"b.mp3", 5 * 1024);
     file(L"a.txt", 2048);
-    ini = root + L"ml_kestrune_options.ini";
-    set(L"exclude", L"c;m;n;o;p;q;r;s;z");
-    set(L"numofm", L"1");
-    set(L"mappath0", music.c_str());
-    set(L"mapname0", L"Music");
-    set(L"showlength", L"1");
-    set(L"shownumber", L"1");
-    set(L"showcreated", L"0");
+    options.path = root + L"ml_kestrune_options.ini";
+    options.mapped({{L"Music", music}});
+    options.set(L"showlength", L"1");
+    options.set(L"shownumber", L"1");
+    options.set(L"showcreated", L"0");
   }
   void TearDown() override {
     DeleteFileW((music + L"b.mp3").c_str());
     DeleteFileW((music + L"a.txt").c_str());
     RemoveDirectoryW((music + L"Sub").c_str());
     RemoveDirectoryW(music.c_str());
-    DeleteFileW(ini.c_str());
+    options.remove();
     RemoveDirectoryW(root.c_str());
   }
   void file(const std::wstring& name, DWORD bytes) {
@@ -54,7 +51,6 @@ class View : public ::testing::Test {
     WriteFile(h, data.data(), bytes, &written, nullptr);
     CloseHandle(h);
   }
-  void set(const wchar_t* key, const wchar_t* value) { WritePrivateProfileStringW(L"ml_ex", key, value, ini.c_str()); }
   // Opens the mapped folder's view and waits until pane 0 shows `rows` rows.
   HWND open(LoadedPlugin& p, int rows, int listId = IDC_LIST0) {
     const devhost::Node* node = p.host.findNode(L"Music");
@@ -84,7 +80,8 @@ class View : public ::testing::Test {
     return out;
   }
 
-  std::wstring root, music, ini;
+  std::wstring root, music;
+  OptionsFile options;
 };
 
 TEST_F(View, TheListShowsEveryColumnsText) {
@@ -132,8 +129,8 @@ TEST_F(View, SizesReadAsExplorerWritesThem) {
   sparseFile(music + names[1], 100);
   sparseFile(music + names[2], 0);
   sparseFile(music + names[3], 1234567LL * 1024);
-  set(L"shownumber", L"0");
-  set(L"showlength", L"0");
+  options.set(L"shownumber", L"0");
+  options.set(L"showlength", L"0");
   {
     LoadedPlugin p(shownHostSettings(root));
     ASSERT_TRUE(p.ok);
@@ -177,8 +174,8 @@ int WINAPI standInLocale(LCID, LCTYPE type, LPWSTR out, int room) {
 
 TEST_F(View, SizesFollowAChangeOfTheUsersLocale) {
   sparseFile(music + L"c.mp3", 12345678LL * 1024);
-  set(L"shownumber", L"0");
-  set(L"showlength", L"0");
+  options.set(L"shownumber", L"0");
+  options.set(L"showlength", L"0");
   {
     const SavedSystemCalls saved;
     wcscpy(kLocaleSeparator, L".");
@@ -203,9 +200,9 @@ TEST_F(View, SizesFollowAChangeOfTheUsersLocale) {
 }
 
 TEST_F(View, TheCreatedColumnShowsLocalTime) {
-  set(L"showcreated", L"1");
-  set(L"shownumber", L"0");
-  set(L"showlength", L"0");
+  options.set(L"showcreated", L"1");
+  options.set(L"shownumber", L"0");
+  options.set(L"showlength", L"0");
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   HWND list = open(p, 4);
@@ -286,7 +283,7 @@ TEST_F(View, TheHostsMessage8800) {
 }
 
 TEST_F(View, SideBySideListsAreLaidOutByHand) {
-  set(L"multiple", L"1");
+  options.set(L"multiple", L"1");
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   ASSERT_NE(open(p, 4), nullptr);
@@ -317,7 +314,7 @@ TEST_F(View, SideBySideListsAreLaidOutByHand) {
 TEST_F(View, TheTwoListViewsShowEveryControlWholeAndApartAtEveryWidth) {
   for (const wchar_t* multiple : {L"1", L"2"}) {
     SCOPED_TRACE(testing::Message() << "multiple=" << multiple);
-    set(L"multiple", multiple);
+    options.set(L"multiple", multiple);
     LoadedPlugin p(shownHostSettings(root));
     ASSERT_TRUE(p.ok);
     ASSERT_NE(open(p, 4), nullptr);
@@ -375,7 +372,7 @@ TEST_F(View, TheTwoListViewsShowEveryControlWholeAndApartAtEveryWidth) {
 }
 
 TEST_F(View, ANewViewShowsPane1AsItWas) {
-  set(L"multiple", L"2");
+  options.set(L"multiple", L"2");
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   HWND list = open(p, 4, IDC_LIST1);
@@ -412,8 +409,8 @@ TEST_F(View, TheSortMarkNamesTheSortColumnAndItsDirection) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "sortcol=" << c.sortcol << " sortdir=" << c.sortdir);
-    set(L"sortcol", c.sortcol);
-    set(L"sortdir", c.sortdir);
+    options.set(L"sortcol", c.sortcol);
+    options.set(L"sortdir", c.sortdir);
     LoadedPlugin p(shownHostSettings(root));
     ASSERT_TRUE(p.ok);
     HWND list = open(p, 4);
@@ -433,14 +430,14 @@ TEST_F(View, TheSortMarkNamesTheSortColumnAndItsDirection) {
 // Widths belong to display positions: with Size and Created hidden, the
 // Length column stands third and takes cwids2.
 TEST_F(View, EachColumnTakesTheWidthOfItsDisplayPosition) {
-  set(L"showsize", L"0");
-  set(L"showcreated", L"1");
-  set(L"showyear", L"1");
-  set(L"cwids0", L"210");
-  set(L"cwids1", L"31");
-  set(L"cwids2", L"47");
-  set(L"cwids3", L"58");
-  set(L"cwids4", L"88");
+  options.set(L"showsize", L"0");
+  options.set(L"showcreated", L"1");
+  options.set(L"showyear", L"1");
+  options.set(L"cwids0", L"210");
+  options.set(L"cwids1", L"31");
+  options.set(L"cwids2", L"47");
+  options.set(L"cwids3", L"58");
+  options.set(L"cwids4", L"88");
   LoadedPlugin p(shownHostSettings(root));
   ASSERT_TRUE(p.ok);
   HWND list = open(p, 4);
@@ -453,12 +450,10 @@ TEST_F(View, EachColumnTakesTheWidthOfItsDisplayPosition) {
 // A click of the kind that may open a popup (param2 0) on a folder node
 // opens it in pane 1 when two lists are shown; pane 0 stays.
 TEST_F(View, AMenuClickOnAFolderNodeInATwoListViewOpensItInPane1) {
-  set(L"multiple", L"1");
+  options.set(L"multiple", L"1");
   const std::wstring other = root + L"Other\\";
   CreateDirectoryW(other.c_str(), nullptr);
-  set(L"numofm", L"2");
-  set(L"mappath1", other.c_str());
-  set(L"mapname1", L"Other");
+  options.mapped({{L"Music", music}, {L"Other", other}});
   {
     LoadedPlugin p(shownHostSettings(root));
     ASSERT_TRUE(p.ok);
