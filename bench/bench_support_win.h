@@ -44,6 +44,16 @@ inline std::size_t bareListing(const std::wstring& folder) {
   return n;
 }
 
+// The folder of this program, where the plugin's DLL lands too.
+inline std::wstring programFolder() {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  const std::wstring path(self);
+  return path.substr(0, path.rfind(L'\\'));
+}
+
+inline std::wstring dllBesideProgram() { return programFolder() + L"\\ml_kestrune.dll"; }
+
 // `name` in the temporary folder.
 inline std::wstring tempPath(const wchar_t* name) {
   wchar_t temp[MAX_PATH] = {};

@@ -54,12 +54,6 @@ double timed(F&& f) {
   return nowMs() - start;
 }
 
-std::wstring binFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring s(path);
-  return s.substr(0, s.rfind(L'\\'));
-}
 
 std::u16string songKey(int i) {
   return u"Music\\Artist " + decimalText(i % 97) + u"\\Album " + decimalText(i % 13) + u"\\Song number " +
@@ -242,7 +236,7 @@ double benchScrollBarRepaint() {
 void benchEditor() {
   const double repaintMs = benchScrollBarRepaint();
   // The editor's dialog template comes from the built DLL.
-  HMODULE dll = LoadLibraryExW((binFolder() + L"\\ml_kestrune.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HMODULE dll = LoadLibraryExW((bench_support::programFolder() + L"\\ml_kestrune.dll").c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
   if (dll) {
     benchTheEditor(dll, repaintMs);
     FreeLibrary(dll);

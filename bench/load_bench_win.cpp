@@ -232,10 +232,7 @@ void viewFigures(const std::wstring& library100k) {
     devhost::Host host(settings);
     host.model().logQueries = false;
     host.model().loadTags(library100k);
-    wchar_t dll[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, dll, MAX_PATH);
-    std::wstring path(dll);
-    path = path.substr(0, path.rfind(L'\\')) + L"\\ml_kestrune.dll";
+    const std::wstring path = bench_support::dllBesideProgram();
     if (host.load(path) && host.init() == 0) {
       const devhost::Node* node = host.findNode(L"Big");
       const devhost::Node* root = host.findNode(L"Browser");

@@ -81,10 +81,7 @@ void benchView(const std::wstring& big, const std::vector<std::u16string>& names
     settings.pluginFolder = toAnsi(toU16(folder));
     devhost::Host host(settings);
     host.model().logQueries = false;
-    wchar_t dll[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, dll, MAX_PATH);
-    std::wstring path(dll);
-    path = path.substr(0, path.rfind(L'\\')) + L"\\ml_kestrune.dll";
+    const std::wstring path = bench_support::dllBesideProgram();
     const devhost::Node* node = nullptr;
     if (host.load(path) && host.init() == 0) node = host.findNode(L"Big");
     const int expected = static_cast<int>(names.size()) + 1;  // and ".."

@@ -57,12 +57,6 @@ double medianMs(int runs, F&& f) {
 
 void print(const char* name, double value, const char* unit) { std::printf("bench %s %.3f %s\n", name, value, unit); }
 
-std::wstring exeFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring s(path);
-  return s.substr(0, s.rfind(L'\\'));
-}
 
 std::wstring tempFile(const wchar_t* name) {
   wchar_t temp[MAX_PATH] = {};
@@ -124,7 +118,7 @@ void benchPositions() {
 }
 
 void benchLifecycle() {
-  const std::wstring dll = exeFolder() + L"\\ml_kestrune.dll";
+  const std::wstring dll = bench_support::programFolder() + L"\\ml_kestrune.dll";
   std::vector<double> init, quit;
   for (int i = 0; i < 20; ++i) {
     devhost::Host host;
@@ -150,7 +144,7 @@ void benchLifecycle() {
 // player window with the hook in front of its procedure, against the same
 // messages to the bare window before init, in the same process.
 void benchHook() {
-  const std::wstring dll = exeFolder() + L"\\ml_kestrune.dll";
+  const std::wstring dll = bench_support::programFolder() + L"\\ml_kestrune.dll";
   constexpr int kMessages = 100000;
   devhost::Host host;
   if (!host.load(dll)) return;
@@ -336,7 +330,7 @@ void benchScroll(const std::wstring& library) {
     devhost::Host host(settings);
     host.model().logQueries = false;
     host.model().loadTags(library);
-    if (host.load(exeFolder() + L"\\ml_kestrune.dll") && host.init() == 0) {
+    if (host.load(bench_support::programFolder() + L"\\ml_kestrune.dll") && host.init() == 0) {
       const devhost::Node* node = host.findNode(L"Big");
       if (node && host.selectNode(node->id)) {
         HWND list = GetDlgItem(host.view(), IDC_LIST0);
